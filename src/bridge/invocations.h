@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every argument list the window passes to vesk. The calls that change something name the
+// user first ("--as" and the name, also when it is empty); no other call does.
+namespace VeskArgs {
+
+QStringList Version();
+QStringList ConfigRaw();
+QStringList PrivateStatus();
+QStringList ConfigSet(const QString &user, const QString &key, const QString &value);
+QStringList ConfigReset(const QString &user, const QString &key);
+QStringList ModelsList();
+QStringList ModelsPull(const QString &user, const QString &model);
+QStringList ModelsRm(const QString &user, const QString &model);
+QStringList ModelsFind();
+QStringList UpdateCheck();
+QStringList UpdateYes(const QString &user);
+QStringList AgentsList();
+QStringList Connect(const QString &slug);
+
+} // namespace VeskArgs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A captured run that has not ended by then is stopped; nothing the tool does legitimately
+// without showing progress takes this long.
+inline constexpr int kRunLimitMs = 120'000;
+// How long a stopped tool gets between SIGTERM and SIGKILL.
+inline constexpr int kRunGraceMs = 2'000;
+
+// Status of a run that started no child.
+inline constexpr int kNotStarted = -1;
+
+QString NotFoundText();
+QString CouldNotRunText(const QString &program, const QProcess &process);
+
+// The one way both runners set a child up: arguments as they are (no shell), output and error
+// merged, standard input at end of file from the start, environment and folder inherited.
+void PrepareVesk(QProcess &process, const QString &program, const QStringList &arguments);
+
+// 0 exactly for a normal exit with code 0; never 0 for a crash, whatever the signal number.
+int RunStatus(const QProcess &process);
+
+// SIGTERM, then SIGKILL when the grace period passes; returns once the child is reaped.
+void StopProcess(QProcess &process, int graceMs);
+
+// Runs program with arguments until it has exited and what it wrote is read, and gives its
+// status and its output, trimmed. A program that does not exit within limitMs is stopped and
+// reported in the output.
+int RunVesk(const QString &program, const QStringList &arguments, QString &output,
+            int limitMs = kRunLimitMs);

@@ -1,0 +1,1 @@
+#include "pages/settings_text.h"

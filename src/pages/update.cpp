@@ -1,0 +1,4 @@
+#include "window/mainform.h"
+
+void TMainForm::CheckUpdateButtonClick() {}
+void TMainForm::UpdateNowButtonClick() {}

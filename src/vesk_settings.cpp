@@ -1,0 +1,30 @@
+#include "commandline.h"
+#include "window/mainform.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // --version and --help are answered before the GUI starts, so they need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString answer = InformationalAnswer(WithoutQtOptions(arguments));
+    if (!answer.isEmpty()) {
+        std::fputs(answer.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kProgramName));
+    QApplication::setApplicationVersion(QString::fromLatin1(kWindowVersion));
+    QApplication::setDesktopFileName(QStringLiteral("vesk-settings"));
+
+    QStringList rest = QApplication::arguments();
+    rest.removeFirst();
+    TMainForm window(rest);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,34 @@
+#include "window/confirm.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+QList<bool> &PresetAnswers()
+{
+    static QList<bool> answers;
+    return answers;
+}
+
+QStringList &Asked()
+{
+    static QStringList asked;
+    return asked;
+}
+} // namespace
+
+bool Confirm(QWidget *parent, const QString &text)
+{
+    Asked().append(text);
+    if (!PresetAnswers().isEmpty())
+        return PresetAnswers().takeFirst();
+    // Closing the box by its frame or Escape counts as No.
+    return QMessageBox::question(parent, QStringLiteral("Veskara Settings"), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void SetConfirmAnswers(const QList<bool> &answers) { PresetAnswers() = answers; }
+QStringList AskedConfirmations() { return Asked(); }
+void ClearAskedConfirmations() { Asked().clear(); }

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "pages/settings_text.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProcess;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TMainForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(const QStringList &arguments, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Window-wide
+    void ShowProblem(const QString &text, bool problem);
+    void ApplyTheme();
+    void ThemeButtonClick();
+    void ReloadButtonClick();
+    void CloseButtonClick();
+    void PagesChange();
+
+    // Running the tool
+    int RunVesk(const QStringList &arguments, QString &output);
+    int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
+    void SetBusy(bool busy);
+
+    // Settings page
+    void LoadSettings();
+    int SelectedSettingIndex() const;
+    void ShowSelectedSetting();
+    void SettingsListSelectItem(QTreeWidgetItem *item, bool selected);
+    void SaveButtonClick();
+    void ResetButtonClick();
+    void ValueEditKeyDown(int &key);
+
+    // Local models page
+    void LoadModels();
+    void ModelsRefreshButtonClick();
+    void ModelsListSelectItem(QTreeWidgetItem *item, bool selected);
+    void DownloadButtonClick();
+    void RemoveButtonClick();
+    void FindModelsButtonClick();
+
+    // Update page
+    void CheckUpdateButtonClick();
+    void UpdateNowButtonClick();
+
+    // Agents page
+    void LoadAgents();
+    void AgentsRefreshButtonClick();
+    void AgentsListSelectItem(QTreeWidgetItem *item, bool selected);
+    void ConnectButtonClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPushButton *AddButton(QWidget *row, const QString &caption, int width,
+                           void (TMainForm::*handler)());
+    void BuildFrame();
+    void BuildSettingsPage();
+    void BuildModelsPage();
+    void BuildUpdatePage();
+    void BuildAgentsPage();
+    QTreeWidget *AddReportList(QWidget *page, const QString &name,
+                               const QList<QPair<QString, int>> &columns,
+                               void (TMainForm::*handler)(QTreeWidgetItem *, bool));
+    QPlainTextEdit *AddOutputPane(QWidget *page, const QString &name,
+                                  const QString &accessibleName);
+    int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane, const QString &echo);
+
+    // The tool and the run
+    QString FVeskPath;
+    QString FVeskVersion;
+    QString FUserName;
+    bool FDarkTheme = true;
+    bool FBusy = false;
+    bool FClosing = false;           // the window was closed while a live run went on
+    QPointer<QProcess> FLiveProcess; // the live run's child, stopped when the window closes
+
+    // Frame: header, pages, bottom bar
+    QWidget *FHeaderPanel = nullptr;
+    QLabel *FTitleLabel = nullptr;
+    QLabel *FLocationLabel = nullptr;
+    QLabel *FPrivateLabel = nullptr;
+    QWidget *FBottomPanel = nullptr;
+    QLabel *FStatusLabel = nullptr;
+    QPushButton *FReloadButton = nullptr;
+    QPushButton *FThemeButton = nullptr;
+    QPushButton *FCloseButton = nullptr;
+    QTabWidget *FPages = nullptr;
+    QWidget *FSettingsTab = nullptr;
+    QWidget *FModelsTab = nullptr;
+    QWidget *FUpdateTab = nullptr;
+    QWidget *FAgentsTab = nullptr;
+
+    // Settings page
+    QList<TSettingEntry> FSettings;
+    QTreeWidget *FSettingsList = nullptr;
+    QWidget *FEditorPanel = nullptr;
+    QLabel *FSettingNameLabel = nullptr;
+    QLabel *FSettingHelpLabel = nullptr;
+    QLabel *FSettingKindLabel = nullptr;
+    QWidget *FEditRow = nullptr;
+    QLineEdit *FValueEdit = nullptr;
+    QPushButton *FSaveButton = nullptr;
+    QPushButton *FResetButton = nullptr;
+
+    // Local models page
+    QWidget *FModelsTopPanel = nullptr;
+    QLabel *FModelsHelpLabel = nullptr;
+    QWidget *FModelsButtonRow = nullptr;
+    QLineEdit *FModelEdit = nullptr;
+    QPushButton *FDownloadButton = nullptr;
+    QPushButton *FRemoveButton = nullptr;
+    QPushButton *FModelsRefreshButton = nullptr;
+    QPushButton *FFindModelsButton = nullptr;
+    QTreeWidget *FModelsList = nullptr;
+    QPlainTextEdit *FModelsOutput = nullptr;
+
+    // Update page
+    QWidget *FUpdateTopPanel = nullptr;
+    QLabel *FInstalledLabel = nullptr;
+    QPushButton *FCheckUpdateButton = nullptr;
+    QPushButton *FUpdateNowButton = nullptr;
+    QPlainTextEdit *FUpdateOutput = nullptr;
+
+    // Agents page
+    QWidget *FAgentsTopPanel = nullptr;
+    QLabel *FAgentsHelpLabel = nullptr;
+    QWidget *FAgentsButtonRow = nullptr;
+    QPushButton *FAgentsRefreshButton = nullptr;
+    QPushButton *FConnectButton = nullptr;
+    QTreeWidget *FAgentsList = nullptr;
+    QPlainTextEdit *FAgentsOutput = nullptr;
+};

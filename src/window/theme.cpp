@@ -1,0 +1,96 @@
+#include "window/theme.h"
+
+#include "window/mainform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+const TColourSet &ColourSet(bool dark)
+{
+    static const TColourSet darkSet{QColor(0x0B, 0x12, 0x20), QColor(0x0F, 0x1A, 0x2E),
+                                    QColor(0xE6, 0xF0, 0xFF), QColor(0x9F, 0xB3, 0xD1),
+                                    QColor(0xF5, 0x9E, 0x0B), QColor(0x22, 0xD3, 0xEE)};
+    static const TColourSet lightSet{QColor(0xF5, 0xF7, 0xFB), QColor(0xFF, 0xFF, 0xFF),
+                                     QColor(0x10, 0x1C, 0x30), QColor(0x44, 0x55, 0x70),
+                                     QColor(0xB4, 0x53, 0x09), QColor(0x03, 0x69, 0xA1)};
+    return dark ? darkSet : lightSet;
+}
+
+namespace {
+
+// The same colour in the active and the inactive group, so an unfocused window keeps its look.
+void SetRole(QPalette &palette, QPalette::ColorRole role, const QColor &colour)
+{
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+}
+
+void PaintBackground(QWidget *widget, const QColor &background)
+{
+    QPalette palette = widget->palette();
+    SetRole(palette, QPalette::Window, background);
+    widget->setPalette(palette); // Qt skips the repaint when nothing changed
+}
+
+void PaintField(QWidget *widget, const QColor &field, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    SetRole(palette, QPalette::Base, field);
+    SetRole(palette, QPalette::Text, text);
+    // Lists keep their selected row as visible when they lose the focus.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    widget->setPalette(palette);
+}
+
+void PaintText(QLabel *label, const QColor &text)
+{
+    QPalette palette = label->palette();
+    SetRole(palette, QPalette::WindowText, text);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void TMainForm::ApplyTheme()
+{
+    const TColourSet &colours = ColourSet(FDarkTheme);
+    FThemeButton->setText(FDarkTheme ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
+    FThemeButton->setAccessibleName(FThemeButton->text());
+
+    for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel,
+                            FEditRow, FModelsTopPanel, FModelsButtonRow, FUpdateTopPanel,
+                            FAgentsTopPanel, FAgentsButtonRow, FSettingsTab, FModelsTab,
+                            FUpdateTab, FAgentsTab})
+        PaintBackground(widget, colours.Background);
+
+    for (QWidget *widget :
+         {static_cast<QWidget *>(FSettingsList), static_cast<QWidget *>(FModelsList),
+          static_cast<QWidget *>(FAgentsList), static_cast<QWidget *>(FValueEdit),
+          static_cast<QWidget *>(FModelEdit), static_cast<QWidget *>(FModelsOutput),
+          static_cast<QWidget *>(FUpdateOutput), static_cast<QWidget *>(FAgentsOutput)})
+        PaintField(widget, colours.Field, colours.Text);
+
+    for (QLabel *label : {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel,
+                          FInstalledLabel, FAgentsHelpLabel})
+        PaintText(label, colours.Text);
+    for (QLabel *label : {FSettingKindLabel, FModelsHelpLabel})
+        PaintText(label, colours.Muted);
+
+    PaintText(FPrivateLabel,
+              FPrivateLabel->property("mark").toInt() == 1 ? colours.Warning : colours.Muted);
+    PaintText(FStatusLabel,
+              FStatusLabel->property("mark").toInt() == 1 ? colours.Warning : colours.Accent);
+}
+
+void TMainForm::ThemeButtonClick()
+{
+    FDarkTheme = !FDarkTheme;
+    ApplyTheme();
+}

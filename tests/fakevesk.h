@@ -1,0 +1,71 @@
+#pragma once
+
+// A fake vesk for one test: a private folder, a behaviour snippet, and the calls it received.
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class TFakeVesk
+{
+public:
+    TFakeVesk()
+    {
+        qputenv("FAKE_VESK_DIR", FDir.path().toLocal8Bit());
+        QDir(FDir.path()).mkpath(QStringLiteral("calls"));
+    }
+
+    static QString Path() { return QStringLiteral(VESK_FIXTURES "/fakevesk"); }
+    QString Dir() const { return FDir.path(); }
+
+    // A bash snippet run for every call with the call's arguments as "$@".
+    void SetBehaviour(const QByteArray &script) const
+    {
+        QFile file(FDir.filePath(QStringLiteral("behaviour")));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(script);
+    }
+
+    // Every call so far, oldest first, each as its exact argument list.
+    QList<QStringList> Calls() const
+    {
+        QList<QStringList> calls;
+        QDir dir(FDir.filePath(QStringLiteral("calls")));
+        for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            file.open(QIODevice::ReadOnly);
+            QByteArray bytes = file.readAll();
+            QStringList arguments;
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < bytes.size(); ++i) {
+                if (bytes.at(i) == '\0') {
+                    arguments.append(QString::fromUtf8(bytes.mid(start, i - start)));
+                    start = i + 1;
+                }
+            }
+            calls.append(arguments);
+        }
+        return calls;
+    }
+
+    // The calls joined by blanks, handy for comparing a sequence of invocations.
+    QStringList CallLines() const
+    {
+        QStringList lines;
+        for (const QStringList &call : Calls())
+            lines.append(call.join(u' '));
+        return lines;
+    }
+
+    void ClearCalls() const
+    {
+        QDir dir(FDir.filePath(QStringLiteral("calls")));
+        for (const QString &name : dir.entryList(QDir::Files))
+            dir.remove(name);
+    }
+
+private:
+    QTemporaryDir FDir;
+};
