@@ -1,4 +1,58 @@
 #include "window/mainform.h"
 
-void TMainForm::CheckUpdateButtonClick() {}
-void TMainForm::UpdateNowButtonClick() {}
+#include "bridge/invocations.h"
+#include "pages/update_text.h"
+#include "window/confirm.h"
+#include "window/pane.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+
+void TMainForm::CheckUpdateButtonClick()
+{
+    QString output;
+    {
+        SetBusy(true);
+        const auto unbusy = qScopeGuard([this] { SetBusy(false); });
+        RunVesk(VeskArgs::UpdateCheck(), output);
+    }
+    AppendLine(FUpdateOutput, output);
+
+    switch (ReadUpdateCheck(output)) {
+    case TUpdateCheck::Newer:
+        FInstalledLabel->setText(NewerVersionText(FVeskVersion));
+        FUpdateNowButton->setEnabled(true);
+        ShowProblem(QStringLiteral("A newer version is available."), false);
+        break;
+    case TUpdateCheck::UpToDate:
+        FInstalledLabel->setText(UpToDateText(FVeskVersion));
+        ShowProblem(QStringLiteral("Up to date."), false);
+        break;
+    case TUpdateCheck::Unknown:
+        ShowProblem(QStringLiteral("could not check for updates (see the text below)"), true);
+        break;
+    }
+}
+
+void TMainForm::UpdateNowButtonClick()
+{
+    if (!Confirm(this, QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
+                                      "is replaced. The window closes when it is done; open it "
+                                      "again.")))
+        return;
+    const int status = RunLiveAction(VeskArgs::UpdateYes(FUserName), FUpdateOutput,
+                                     QStringLiteral("> vesk update --yes"));
+    if (FClosing)
+        return;
+    if (status == 0) {
+        FInstalledLabel->setText(
+            QStringLiteral("Updated. Close this window and open it again to use the new version."));
+        ShowProblem(QStringLiteral("Updated. Close and open the window again."), false);
+    } else {
+        ShowProblem(QStringLiteral("the update did not finish (see the text below); nothing was "
+                                   "changed if the check failed"),
+                    true);
+    }
+}

@@ -29,6 +29,15 @@ bool Confirm(QWidget *parent, const QString &text)
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void SetConfirmAnswers(const QList<bool> &answers) { PresetAnswers() = answers; }
-QStringList AskedConfirmations() { return Asked(); }
-void ClearAskedConfirmations() { Asked().clear(); }
+void SetConfirmAnswers(const QList<bool> &answers)
+{
+    PresetAnswers() = answers;
+}
+QStringList AskedConfirmations()
+{
+    return Asked();
+}
+void ClearAskedConfirmations()
+{
+    Asked().clear();
+}

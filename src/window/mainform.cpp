@@ -4,6 +4,7 @@
 #include "bridge/locate.h"
 #include "bridge/rawoutput.h"
 #include "commandline.h"
+#include "pages/update_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -180,8 +181,8 @@ void TMainForm::BuildFrame()
                   QString::fromLatin1(kWindowVersion) + u')'
             : QStringLiteral("Veskara ") + FVeskVersion + QStringLiteral("   (settings window ") +
                   QString::fromLatin1(kWindowVersion) + u')');
-    FLocationLabel = NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"),
-                              QStringLiteral("Veskara folder"));
+    FLocationLabel =
+        NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), QStringLiteral("Veskara folder"));
     FPrivateLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), QStringLiteral("Private mode"));
     FPrivateLabel->setProperty("mark", 0);
@@ -193,17 +194,16 @@ void TMainForm::BuildFrame()
     FBottomPanel = NewPanel(this, QStringLiteral("FBottomPanel"), QStringLiteral("Bottom bar"));
     FBottomPanel->setFixedHeight(30);
     NewRow(FBottomPanel);
-    FCloseButton = AddButton(FBottomPanel, QStringLiteral("Close"), 90,
-                             &TMainForm::CloseButtonClick);
+    FCloseButton =
+        AddButton(FBottomPanel, QStringLiteral("Close"), 90, &TMainForm::CloseButtonClick);
     FCloseButton->setObjectName(QStringLiteral("FCloseButton"));
-    FThemeButton = AddButton(FBottomPanel, QStringLiteral("Light theme"), 110,
-                             &TMainForm::ThemeButtonClick);
+    FThemeButton =
+        AddButton(FBottomPanel, QStringLiteral("Light theme"), 110, &TMainForm::ThemeButtonClick);
     FThemeButton->setObjectName(QStringLiteral("FThemeButton"));
-    FReloadButton = AddButton(FBottomPanel, QStringLiteral("Reload"), 90,
-                              &TMainForm::ReloadButtonClick);
+    FReloadButton =
+        AddButton(FBottomPanel, QStringLiteral("Reload"), 90, &TMainForm::ReloadButtonClick);
     FReloadButton->setObjectName(QStringLiteral("FReloadButton"));
-    FStatusLabel =
-        NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
+    FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FStatusLabel->setProperty("mark", 0);
     // A long message must not widen the window; it is cut at the bar's edge instead.
@@ -216,8 +216,7 @@ void TMainForm::BuildFrame()
     FPages->setDocumentMode(false);
     KeepToolkitLook(FPages);
     FSettingsTab = NewPanel(nullptr, QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
-    FModelsTab =
-        NewPanel(nullptr, QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
+    FModelsTab = NewPanel(nullptr, QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
     FUpdateTab = NewPanel(nullptr, QStringLiteral("FUpdateTab"), QStringLiteral("Update"));
     FAgentsTab = NewPanel(nullptr, QStringLiteral("FAgentsTab"), QStringLiteral("Agents"));
     FPages->addTab(FSettingsTab, QStringLiteral("Settings"));
@@ -311,8 +310,8 @@ void TMainForm::BuildSettingsPage()
     FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), QStringLiteral("Value row"));
     FEditRow->setFixedHeight(32);
     NewRow(FEditRow);
-    FResetButton = AddButton(FEditRow, QStringLiteral("Reset to default"), 140,
-                             &TMainForm::ResetButtonClick);
+    FResetButton =
+        AddButton(FEditRow, QStringLiteral("Reset to default"), 140, &TMainForm::ResetButtonClick);
     FResetButton->setObjectName(QStringLiteral("FResetButton"));
     FSaveButton = AddButton(FEditRow, QStringLiteral("Save"), 90, &TMainForm::SaveButtonClick);
     FSaveButton->setObjectName(QStringLiteral("FSaveButton"));
@@ -348,8 +347,8 @@ void TMainForm::BuildModelsPage()
         "Big downloads take a while: the size is shown before and after."));
     top->addWidget(FModelsHelpLabel, 1);
 
-    FModelsButtonRow = NewPanel(FModelsTab, QStringLiteral("FModelsButtonRow"),
-                                QStringLiteral("Model actions"));
+    FModelsButtonRow =
+        NewPanel(FModelsTab, QStringLiteral("FModelsButtonRow"), QStringLiteral("Model actions"));
     FModelsButtonRow->setFixedHeight(32);
     NewRow(FModelsButtonRow);
     FFindModelsButton = AddButton(FModelsButtonRow, QStringLiteral("Where to find models"), 170,
@@ -374,8 +373,8 @@ void TMainForm::BuildModelsPage()
                                  {QStringLiteral("Size"), 110}},
                                 &TMainForm::ModelsListSelectItem);
     FModelsList->setAccessibleName(QStringLiteral("Local models"));
-    FModelsOutput = AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"),
-                                  QStringLiteral("Models output"));
+    FModelsOutput =
+        AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"));
     FModelsOutput->setFixedHeight(150);
 
     page->addWidget(FModelsTopPanel);
@@ -388,8 +387,8 @@ void TMainForm::BuildUpdatePage()
 {
     auto *page = NewColumn(FUpdateTab, QMargins(4, 4, 4, 4), 4);
 
-    FUpdateTopPanel =
-        NewPanel(FUpdateTab, QStringLiteral("FUpdateTopPanel"), QStringLiteral("Installed version"));
+    FUpdateTopPanel = NewPanel(FUpdateTab, QStringLiteral("FUpdateTopPanel"),
+                               QStringLiteral("Installed version"));
     FUpdateTopPanel->setFixedHeight(64);
     NewRow(FUpdateTopPanel);
     FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("Update now"), 120,
@@ -402,13 +401,11 @@ void TMainForm::BuildUpdatePage()
     FInstalledLabel = NewLabel(FUpdateTopPanel, QStringLiteral("FInstalledLabel"),
                                QStringLiteral("Installed version"), true);
     FInstalledLabel->setWordWrap(true);
-    FInstalledLabel->setText(QStringLiteral("Installed: ") + FVeskVersion +
-                             QStringLiteral(".  Press \"Check for updates\" to look for a newer "
-                                            "Veskara."));
+    FInstalledLabel->setText(InstalledText(FVeskVersion));
     FillRow(FUpdateTopPanel, FInstalledLabel);
 
-    FUpdateOutput = AddOutputPane(FUpdateTab, QStringLiteral("FUpdateOutput"),
-                                  QStringLiteral("Update output"));
+    FUpdateOutput =
+        AddOutputPane(FUpdateTab, QStringLiteral("FUpdateOutput"), QStringLiteral("Update output"));
     FUpdateOutput->setPlainText(
         QStringLiteral("The update downloads the new version, checks its sha256 and runs its "
                        "setup on this\nVeskara folder. Your files stay; only the program is "
@@ -437,16 +434,16 @@ void TMainForm::BuildAgentsPage()
         "for your yes."));
     top->addWidget(FAgentsHelpLabel, 1);
 
-    FAgentsButtonRow = NewPanel(FAgentsTab, QStringLiteral("FAgentsButtonRow"),
-                                QStringLiteral("Agent actions"));
+    FAgentsButtonRow =
+        NewPanel(FAgentsTab, QStringLiteral("FAgentsButtonRow"), QStringLiteral("Agent actions"));
     FAgentsButtonRow->setFixedHeight(32);
     NewRow(FAgentsButtonRow);
     FAgentsRefreshButton = AddButton(FAgentsButtonRow, QStringLiteral("Refresh"), 90,
                                      &TMainForm::AgentsRefreshButtonClick);
     FAgentsRefreshButton->setObjectName(QStringLiteral("FAgentsRefreshButton"));
     FAgentsRefreshButton->setAccessibleName(QStringLiteral("Refresh agents"));
-    FConnectButton = AddButton(FAgentsButtonRow, QStringLiteral("Connect"), 110,
-                               &TMainForm::ConnectButtonClick);
+    FConnectButton =
+        AddButton(FAgentsButtonRow, QStringLiteral("Connect"), 110, &TMainForm::ConnectButtonClick);
     FConnectButton->setObjectName(QStringLiteral("FConnectButton"));
     FConnectButton->setEnabled(false);
     static_cast<QBoxLayout *>(FAgentsButtonRow->layout())->insertStretch(0, 1);
@@ -459,8 +456,8 @@ void TMainForm::BuildAgentsPage()
                                  {QStringLiteral("Found at / note"), 360}},
                                 &TMainForm::AgentsListSelectItem);
     FAgentsList->setAccessibleName(QStringLiteral("Agents"));
-    FAgentsOutput = AddOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"),
-                                  QStringLiteral("Agents output"));
+    FAgentsOutput =
+        AddOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"), QStringLiteral("Agents output"));
     FAgentsOutput->setFixedHeight(130);
 
     page->addWidget(FAgentsTopPanel);

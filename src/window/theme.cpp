@@ -61,13 +61,14 @@ void PaintText(QLabel *label, const QColor &text)
 void TMainForm::ApplyTheme()
 {
     const TColourSet &colours = ColourSet(FDarkTheme);
-    FThemeButton->setText(FDarkTheme ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
+    FThemeButton->setText(FDarkTheme ? QStringLiteral("Light theme")
+                                     : QStringLiteral("Dark theme"));
     FThemeButton->setAccessibleName(FThemeButton->text());
 
-    for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel,
-                            FEditRow, FModelsTopPanel, FModelsButtonRow, FUpdateTopPanel,
-                            FAgentsTopPanel, FAgentsButtonRow, FSettingsTab, FModelsTab,
-                            FUpdateTab, FAgentsTab})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel, FEditRow,
+          FModelsTopPanel, FModelsButtonRow, FUpdateTopPanel, FAgentsTopPanel, FAgentsButtonRow,
+          FSettingsTab, FModelsTab, FUpdateTab, FAgentsTab})
         PaintBackground(widget, colours.Background);
 
     for (QWidget *widget :

@@ -1,0 +1,192 @@
+#include "fakevesk.h"
+#include "window/confirm.h"
+#include "window/mainform.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kIntro = QStringLiteral(
+    "The update downloads the new version, checks its sha256 and runs its setup on this\n"
+    "Veskara folder. Your files stay; only the program is replaced (the old one is kept in "
+    "vesk/old/).\n");
+
+struct TUpdatePage
+{
+    explicit TUpdatePage(const QStringList &arguments) : Form(arguments) {}
+    QLabel *Label(const char *name) { return Form.findChild<QLabel *>(QString::fromLatin1(name)); }
+    QPushButton *Button(const char *name)
+    {
+        return Form.findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    QString Pane() const
+    {
+        return Form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"))->toPlainText();
+    }
+    TMainForm Form;
+};
+
+QStringList FakeArguments()
+{
+    return {QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+            QStringLiteral("update")};
+}
+
+} // namespace
+
+class TestUpdate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ClearAskedConfirmations(); }
+    void check_data();
+    void check();
+    void checkTwiceKeepsBothOutputs();
+    void updateNow_data();
+    void updateNow();
+    void declinedUpdateRunsNothing();
+};
+
+void TestUpdate::check_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QByteArray>("check");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("updateNow");
+    QTest::addColumn<QString>("status");
+
+    const QString start =
+        QStringLiteral("Installed: 1.9.  Press \"Check for updates\" to look for a newer Veskara.");
+    QTest::newRow("newer") << QByteArray("echo 'vesk 1.9 (Veskara)'")
+                           << QByteArray("echo 'A newer version is available: 2.0'")
+                           << "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
+                              "now\"."
+                           << true << "A newer version is available.";
+    QTest::newRow("both phrases") << QByteArray("echo 'vesk 1.9 (Veskara)'")
+                                  << QByteArray("echo 'up to date? no: newer version is "
+                                                "available'")
+                                  << "A newer Veskara is available.  Installed: 1.9.  Press "
+                                     "\"Update now\"."
+                                  << true << "A newer version is available.";
+    QTest::newRow("current, failing") << QByteArray("echo 'vesk 1.9 (Veskara)'")
+                                      << QByteArray("echo 'Veskara is up to date'; exit 4")
+                                      << "Veskara 1.9 is up to date." << false << "Up to date.";
+    QTest::newRow("no version") << QByteArray("exit 1") << QByteArray("echo 'up to date'")
+                                << "Veskara  is up to date." << false << "Up to date.";
+    QTest::newRow("capital U") << QByteArray("echo 'vesk 1.9 (Veskara)'")
+                               << QByteArray("echo 'Up to date'") << start << false
+                               << "Problem: could not check for updates (see the text below)";
+}
+
+void TestUpdate::check()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(QByteArray, check);
+    QFETCH(QString, label);
+    QFETCH(bool, updateNow);
+    QFETCH(QString, status);
+
+    TFakeVesk fake;
+    fake.SetBehaviour("case \"$1\" in version) " + version + " ;; update) " + check +
+                      " ;; esac; true");
+    TUpdatePage page(FakeArguments());
+
+    page.Button("FCheckUpdateButton")->click();
+
+    QCOMPARE(fake.Calls().last(), (QStringList{"update", "--check"}));
+    QCOMPARE(page.Label("FInstalledLabel")->text(), label);
+    QCOMPARE(page.Button("FUpdateNowButton")->isEnabled(), updateNow);
+    QCOMPARE(page.Label("FStatusLabel")->text(), status);
+    QVERIFY(page.Pane().startsWith(kIntro));
+    QVERIFY(page.Button("FCheckUpdateButton")->isEnabled());
+}
+
+void TestUpdate::checkTwiceKeepsBothOutputs()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh([ "$1" = update ] && printf 'line one\nup to date\n'; true)sh");
+    TUpdatePage page(FakeArguments());
+
+    page.Button("FCheckUpdateButton")->click();
+    page.Button("FCheckUpdateButton")->click();
+
+    QCOMPARE(page.Pane(), kIntro + QStringLiteral("line one\nup to date\nline one\nup to date\n"));
+}
+
+void TestUpdate::updateNow_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("done") << QByteArray("echo installed")
+                          << "Updated. Close this window and open it again to use the new "
+                             "version."
+                          << "Updated. Close and open the window again.";
+    QTest::newRow("failed") << QByteArray("echo 'vesk: checksum mismatch'; exit 1")
+                            << "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
+                               "now\"."
+                            << "Problem: the update did not finish (see the text below); "
+                               "nothing was changed if the check failed";
+}
+
+void TestUpdate::updateNow()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(QString, label);
+    QFETCH(QString, status);
+
+    TFakeVesk fake;
+    fake.SetBehaviour("case \"$*\" in version) echo 'vesk 1.9 (Veskara)' ;; 'config --raw') "
+                      "printf 'user\\tana\\tdefault\\tshared\\tname\\t\\tWho\\n' ;; 'update "
+                      "--check') echo 'newer version is available' ;; '--as ana update --yes') " +
+                      behaviour + " ;; esac; true");
+    TUpdatePage page(FakeArguments());
+    page.Button("FCheckUpdateButton")->click();
+
+    // The real box, answered Yes.
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        box->button(QMessageBox::Yes)->click();
+    });
+    page.Button("FUpdateNowButton")->click();
+
+    QCOMPARE(AskedConfirmations(),
+             QStringList{"Update Veskara now?\n\nYour files stay; only the program is replaced. "
+                         "The window closes when it is done; open it again."});
+    QCOMPARE(fake.Calls().last(), (QStringList{"--as", "ana", "update", "--yes"}));
+    QVERIFY(page.Pane().contains(QStringLiteral("> vesk update --yes\n")));
+    QCOMPARE(page.Label("FInstalledLabel")->text(), label);
+    QCOMPARE(page.Label("FStatusLabel")->text(), status);
+    QVERIFY(!page.Button("FUpdateNowButton")->isEnabled());
+    QCOMPARE(page.Form.windowTitle(), QStringLiteral("Veskara Settings 1.9"));
+}
+
+void TestUpdate::declinedUpdateRunsNothing()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh([ "$1" = update ] && echo 'newer version is available'; true)sh");
+    TUpdatePage page(FakeArguments());
+    page.Button("FCheckUpdateButton")->click();
+    const QString before = page.Pane();
+    const qsizetype calls = fake.Calls().size();
+
+    SetConfirmAnswers({false});
+    page.Button("FUpdateNowButton")->click();
+
+    QCOMPARE(fake.Calls().size(), calls);
+    QCOMPARE(page.Pane(), before);
+    QVERIFY(page.Button("FUpdateNowButton")->isEnabled());
+}
+
+QTEST_MAIN(TestUpdate)
+#include "test_update.moc"

@@ -1,0 +1,388 @@
+#include "fakevesk.h"
+#include "window/mainform.h"
+#include "window/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// Answers every query the window makes at start-up and on its pages with a little content.
+const QByteArray kEveryPage = R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "config --raw") printf 'user\tana\tdefault\tshared\tname\t\tWho\nlocation\t/home/ana/V\tdefault\tshared\tpath\t\tWhere\n' ;;
+  "private status") echo "nothing is private" ;;
+  "models list --raw") printf 'ollama\tllama3.2:3b\t2019393189\n' ;;
+  "agents --all --raw") printf 'claude\tClaude Code\tconnected\t1.0\t/usr/bin/claude\n' ;;
+esac
+)sh";
+
+QColor TextColour(const QWidget *widget, QPalette::ColorRole role = QPalette::WindowText,
+                  QPalette::ColorGroup group = QPalette::Active)
+{
+    return widget->palette().color(group, role);
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void versionShowsInTitleHeaderAndUpdatePage_data();
+    void versionShowsInTitleHeaderAndUpdatePage();
+    void missingToolStillOpensTheWindow();
+    void tabChoosesTheFirstPage_data();
+    void tabChoosesTheFirstPage();
+    void startUpRunsTheLoadersOfThePageShown_data();
+    void startUpRunsTheLoadersOfThePageShown();
+    void pageChangeLoadsEmptyListsAndAlwaysTheSettings();
+    void reloadReadsThePageShown();
+    void reloadClearsTheMarkButKeepsTheText();
+    void showProblemMarksAndColours_data();
+    void showProblemMarksAndColours();
+    void themeButtonSwitchesEveryColourRole();
+    void controlsAreNamedForTestsAndScreenReaders();
+};
+
+void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("installed");
+
+    const QString missing = QStringLiteral("Veskara: the vesk command was not found   (settings "
+                                           "window 1.5.0)");
+    QTest::newRow("plain") << QByteArray("echo 'vesk 1.9 (Veskara)'") << "Veskara Settings 1.9"
+                           << "Veskara 1.9   (settings window 1.5.0)"
+                           << "Installed: 1.9.  Press \"Check for updates\" to look for a newer "
+                              "Veskara.";
+    QTest::newRow("blanks around") << QByteArray("printf '\\n  vesk 2.0.1-rc2 (Veskara)\\t\\n'")
+                                   << "Veskara Settings 2.0.1-rc2"
+                                   << "Veskara 2.0.1-rc2   (settings window 1.5.0)"
+                                   << "Installed: 2.0.1-rc2.  Press \"Check for updates\" to "
+                                      "look for a newer Veskara.";
+    QTest::newRow("vesk twice") << QByteArray("echo 'vesk vesk 3 (Veskara)'")
+                                << "Veskara Settings vesk 3"
+                                << "Veskara vesk 3   (settings "
+                                   "window 1.5.0)"
+                                << "Installed: vesk 3.  Press \"Check for updates\" to look for "
+                                   "a newer Veskara.";
+    QTest::newRow("other case stays")
+        << QByteArray("echo 'Vesk 4 (veskara)'") << "Veskara Settings Vesk 4 (veskara)"
+        << "Veskara Vesk 4 (veskara)   (settings window 1.5.0)"
+        << "Installed: Vesk 4 (veskara).  Press \"Check for "
+           "updates\" to look for a newer Veskara.";
+    QTest::newRow("only trimmed") << QByteArray("echo ' 5.1 '") << "Veskara Settings 5.1"
+                                  << "Veskara 5.1   (settings window 1.5.0)"
+                                  << "Installed: 5.1.  Press \"Check for updates\" to look for a "
+                                     "newer Veskara.";
+    QTest::newRow("failing") << QByteArray("echo 'vesk 6 (Veskara)'; exit 1") << "Veskara Settings"
+                             << missing
+                             << "Installed: .  Press \"Check for updates\" to look for a newer "
+                                "Veskara.";
+}
+
+void TestWindow::versionShowsInTitleHeaderAndUpdatePage()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(QString, title);
+    QFETCH(QString, header);
+    QFETCH(QString, installed);
+
+    TFakeVesk fake;
+    fake.SetBehaviour("[ \"$1\" = version ] && { " + behaviour + "; }\ntrue\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+
+    QCOMPARE(form.windowTitle(), title);
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text(), header);
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FInstalledLabel"))->text(), installed);
+    QCOMPARE(fake.Calls().first(), QStringList{QStringLiteral("version")});
+    QCOMPARE(form.size(), QSize(940, 620));
+}
+
+void TestWindow::missingToolStillOpensTheWindow()
+{
+    TMainForm form({QStringLiteral("--vesk"), QString()});
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings"));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text(),
+             QStringLiteral("Veskara: the vesk command was not found   (settings window 1.5.0)"));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
+             QStringLiteral("Problem: The vesk command was not found."));
+}
+
+void TestWindow::tabChoosesTheFirstPage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("none") << QStringList{} << "FSettingsTab";
+    QTest::newRow("models") << QStringList{"--tab", "models"} << "FModelsTab";
+    QTest::newRow("update") << QStringList{"--tab", "update"} << "FUpdateTab";
+    QTest::newRow("agents") << QStringList{"--tab", "agents"} << "FAgentsTab";
+    QTest::newRow("settings") << QStringList{"--tab", "models", "--tab", "settings"}
+                              << "FModelsTab";
+    QTest::newRow("wrong case") << QStringList{"--tab", "Models"} << "FSettingsTab";
+    QTest::newRow("later wins") << QStringList{"--tab", "agents", "--tab", "models"}
+                                << "FModelsTab";
+    QTest::newRow("last --tab ignored") << QStringList{"--tab", "agents", "--tab"} << "FAgentsTab";
+    QTest::newRow("lone --tab") << QStringList{"--tab"} << "FSettingsTab";
+    QTest::newRow("--version later") << QStringList{"--tab", "update", "--version"} << "FUpdateTab";
+}
+
+void TestWindow::tabChoosesTheFirstPage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, page);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path()} + arguments);
+
+    QCOMPARE(form.findChild<QTabWidget *>(QStringLiteral("FPages"))->currentWidget()->objectName(),
+             page);
+}
+
+void TestWindow::startUpRunsTheLoadersOfThePageShown_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList settings{"version", "config --raw", "private status"};
+    QTest::newRow("settings") << QStringList{} << settings;
+    QTest::newRow("models") << QStringList{"--tab", "models"}
+                            << settings + QStringList{"models list --raw"};
+    QTest::newRow("agents") << QStringList{"--tab", "agents"}
+                            << settings + QStringList{"agents --all --raw"};
+    QTest::newRow("update") << QStringList{"--tab", "update"} << settings;
+}
+
+void TestWindow::startUpRunsTheLoadersOfThePageShown()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, calls);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path()} + arguments);
+
+    QCOMPARE(fake.CallLines(), calls);
+}
+
+void TestWindow::pageChangeLoadsEmptyListsAndAlwaysTheSettings()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    auto *models = form.findChild<QWidget *>(QStringLiteral("FModelsTab"));
+    auto *agents = form.findChild<QWidget *>(QStringLiteral("FAgentsTab"));
+    auto *settings = form.findChild<QWidget *>(QStringLiteral("FSettingsTab"));
+    auto *update = form.findChild<QWidget *>(QStringLiteral("FUpdateTab"));
+
+    fake.ClearCalls();
+    pages->setCurrentWidget(models);
+    pages->setCurrentWidget(agents);
+    pages->setCurrentWidget(update);
+    QCOMPARE(fake.CallLines(), (QStringList{"models list --raw", "agents --all --raw"}));
+
+    // Lists with rows are not read again; the settings are, every time.
+    fake.ClearCalls();
+    pages->setCurrentWidget(models);
+    pages->setCurrentWidget(agents);
+    pages->setCurrentWidget(settings);
+    pages->setCurrentWidget(update);
+    pages->setCurrentWidget(settings);
+    QCOMPARE(fake.CallLines(),
+             (QStringList{"config --raw", "private status", "config --raw", "private status"}));
+
+    // An empty list is read again each time its page is shown.
+    fake.SetBehaviour("true");
+    form.findChild<QPushButton *>(QStringLiteral("FModelsRefreshButton"))->click();
+    fake.ClearCalls();
+    pages->setCurrentWidget(models);
+    pages->setCurrentWidget(update);
+    pages->setCurrentWidget(models);
+    QCOMPARE(fake.CallLines(), (QStringList{"models list --raw", "models list --raw"}));
+}
+
+void TestWindow::reloadReadsThePageShown()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
+
+    const QList<QPair<QString, QStringList>> cases{
+        {QStringLiteral("FModelsTab"), {"models list --raw"}},
+        {QStringLiteral("FAgentsTab"), {"agents --all --raw"}},
+        {QStringLiteral("FUpdateTab"), {"config --raw", "private status"}},
+        {QStringLiteral("FSettingsTab"), {"config --raw", "private status"}},
+    };
+    for (const auto &[page, calls] : cases) {
+        pages->setCurrentWidget(form.findChild<QWidget *>(page));
+        fake.ClearCalls();
+        reload->click();
+        QCOMPARE(fake.CallLines(), calls);
+    }
+}
+
+void TestWindow::reloadClearsTheMarkButKeepsTheText()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("update")});
+    auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    const TColourSet &dark = ColourSet(true);
+
+    // The loader's summary replaces a problem once Reload has cleared the mark.
+    form.ShowProblem(QStringLiteral("it broke"), true);
+    form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
+    QCOMPARE(status->property("mark").toInt(), 0);
+    QVERIFY(!status->text().startsWith(QStringLiteral("Problem: ")));
+    QCOMPARE(TextColour(status), dark.Accent);
+
+    // With the settings failing, the re-read's own problem stands.
+    fake.SetBehaviour("echo 'vesk: broken'; exit 1");
+    form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
+    QCOMPARE(status->text(), QStringLiteral("Problem: vesk: broken"));
+    QCOMPARE(status->property("mark").toInt(), 1);
+}
+
+void TestWindow::showProblemMarksAndColours_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("problem");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mark");
+
+    QTest::newRow("dark problem") << true << true << "Problem: T" << 1;
+    QTest::newRow("dark message") << true << false << "T" << 0;
+    QTest::newRow("light problem") << false << true << "Problem: T" << 1;
+    QTest::newRow("light message") << false << false << "T" << 0;
+}
+
+void TestWindow::showProblemMarksAndColours()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, problem);
+    QFETCH(QString, text);
+    QFETCH(int, mark);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    if (!dark)
+        form.ThemeButtonClick();
+    form.ShowProblem(QStringLiteral("T"), problem);
+
+    auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    const TColourSet &colours = ColourSet(dark);
+    QCOMPARE(status->text(), text);
+    QCOMPARE(status->property("mark").toInt(), mark);
+    const QColor expected = problem ? colours.Warning : colours.Accent;
+    QCOMPARE(TextColour(status), expected);
+    QCOMPARE(TextColour(status, QPalette::WindowText, QPalette::Inactive), expected);
+
+    // A problem keeps the warning colour of whichever set is shown next.
+    form.ThemeButtonClick();
+    const TColourSet &other = ColourSet(!dark);
+    QCOMPARE(TextColour(status), problem ? other.Warning : other.Accent);
+}
+
+void TestWindow::themeButtonSwitchesEveryColourRole()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *button = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
+    auto *panel = form.findChild<QWidget *>(QStringLiteral("FModelsTopPanel"));
+    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"));
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
+    auto *title = form.findChild<QLabel *>(QStringLiteral("FTitleLabel"));
+    auto *kind = form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"));
+    auto *help = form.findChild<QLabel *>(QStringLiteral("FModelsHelpLabel"));
+    auto *agentsHelp = form.findChild<QLabel *>(QStringLiteral("FAgentsHelpLabel"));
+    auto *privateLine = form.findChild<QLabel *>(QStringLiteral("FPrivateLabel"));
+
+    for (const bool dark : {true, false, true}) {
+        const TColourSet &colours = ColourSet(dark);
+        QCOMPARE(button->text(),
+                 dark ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(TextColour(&form, QPalette::Window, group), colours.Background);
+            QCOMPARE(TextColour(panel, QPalette::Window, group), colours.Background);
+            QCOMPARE(TextColour(list, QPalette::Base, group), colours.Field);
+            QCOMPARE(TextColour(list, QPalette::Text, group), colours.Text);
+            QCOMPARE(TextColour(pane, QPalette::Base, group), colours.Field);
+            QCOMPARE(TextColour(title, QPalette::WindowText, group), colours.Text);
+            QCOMPARE(TextColour(agentsHelp, QPalette::WindowText, group), colours.Text);
+            QCOMPARE(TextColour(kind, QPalette::WindowText, group), colours.Muted);
+            QCOMPARE(TextColour(help, QPalette::WindowText, group), colours.Muted);
+            QCOMPARE(TextColour(privateLine, QPalette::WindowText, group), colours.Muted);
+        }
+        // Buttons keep the toolkit's look.
+        QCOMPARE(button->palette().color(QPalette::Button),
+                 QApplication::palette(button).color(QPalette::Button));
+        button->click();
+    }
+}
+
+void TestWindow::controlsAreNamedForTestsAndScreenReaders()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+
+    const QStringList fields{"FHeaderPanel",      "FTitleLabel",
+                             "FLocationLabel",    "FPrivateLabel",
+                             "FBottomPanel",      "FStatusLabel",
+                             "FReloadButton",     "FThemeButton",
+                             "FCloseButton",      "FPages",
+                             "FSettingsTab",      "FModelsTab",
+                             "FUpdateTab",        "FAgentsTab",
+                             "FSettingsList",     "FEditorPanel",
+                             "FSettingNameLabel", "FSettingHelpLabel",
+                             "FSettingKindLabel", "FEditRow",
+                             "FValueEdit",        "FSaveButton",
+                             "FResetButton",      "FModelsTopPanel",
+                             "FModelsHelpLabel",  "FModelsButtonRow",
+                             "FModelEdit",        "FDownloadButton",
+                             "FRemoveButton",     "FModelsRefreshButton",
+                             "FFindModelsButton", "FModelsList",
+                             "FModelsOutput",     "FUpdateTopPanel",
+                             "FInstalledLabel",   "FCheckUpdateButton",
+                             "FUpdateNowButton",  "FUpdateOutput",
+                             "FAgentsTopPanel",   "FAgentsHelpLabel",
+                             "FAgentsButtonRow",  "FAgentsRefreshButton",
+                             "FConnectButton",    "FAgentsList",
+                             "FAgentsOutput"};
+    for (const QString &field : fields) {
+        const QList<QWidget *> found = form.findChildren<QWidget *>(field);
+        QVERIFY2(found.size() == 1, qPrintable(field));
+        QVERIFY2(!found.first()->accessibleName().isEmpty(), qPrintable(field));
+    }
+    for (const QPushButton *button : form.findChildren<QPushButton *>())
+        QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+
+    QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->isEnabled());
+    QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->isEnabled());
+    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"))->toPlainText(),
+             QStringLiteral("The update downloads the new version, checks its sha256 and runs "
+                            "its setup on this\nVeskara folder. Your files stay; only the "
+                            "program is replaced (the old one is kept in vesk/old/).\n"));
+}
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
