@@ -8,13 +8,20 @@ namespace {
 const QSet<QString> &OptionsWithValue()
 {
     static const QSet<QString> options{
-        QStringLiteral("-platform"),   QStringLiteral("-platformpluginpath"),
-        QStringLiteral("-platformtheme"), QStringLiteral("-plugin"),
-        QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
-        QStringLiteral("-qwindowtitle"), QStringLiteral("-session"),
-        QStringLiteral("-display"),    QStringLiteral("-geometry"),
-        QStringLiteral("-style"),      QStringLiteral("-stylesheet"),
-        QStringLiteral("-name"),       QStringLiteral("-title"),
+        QStringLiteral("-platform"),
+        QStringLiteral("-platformpluginpath"),
+        QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),
+        QStringLiteral("-qwindowgeometry"),
+        QStringLiteral("-qwindowicon"),
+        QStringLiteral("-qwindowtitle"),
+        QStringLiteral("-session"),
+        QStringLiteral("-display"),
+        QStringLiteral("-geometry"),
+        QStringLiteral("-style"),
+        QStringLiteral("-stylesheet"),
+        QStringLiteral("-name"),
+        QStringLiteral("-title"),
         QStringLiteral("-visual"),
     };
     return options;

@@ -9,9 +9,18 @@ QStringList As(const QString &user, const QStringList &command)
 }
 } // namespace
 
-QStringList Version() { return {QStringLiteral("version")}; }
-QStringList ConfigRaw() { return {QStringLiteral("config"), QStringLiteral("--raw")}; }
-QStringList PrivateStatus() { return {QStringLiteral("private"), QStringLiteral("status")}; }
+QStringList Version()
+{
+    return {QStringLiteral("version")};
+}
+QStringList ConfigRaw()
+{
+    return {QStringLiteral("config"), QStringLiteral("--raw")};
+}
+QStringList PrivateStatus()
+{
+    return {QStringLiteral("private"), QStringLiteral("status")};
+}
 
 QStringList ConfigSet(const QString &user, const QString &key, const QString &value)
 {
@@ -39,8 +48,14 @@ QStringList ModelsRm(const QString &user, const QString &model)
               {QStringLiteral("models"), QStringLiteral("rm"), model, QStringLiteral("--yes")});
 }
 
-QStringList ModelsFind() { return {QStringLiteral("models"), QStringLiteral("find")}; }
-QStringList UpdateCheck() { return {QStringLiteral("update"), QStringLiteral("--check")}; }
+QStringList ModelsFind()
+{
+    return {QStringLiteral("models"), QStringLiteral("find")};
+}
+QStringList UpdateCheck()
+{
+    return {QStringLiteral("update"), QStringLiteral("--check")};
+}
 
 QStringList UpdateYes(const QString &user)
 {
@@ -52,6 +67,9 @@ QStringList AgentsList()
     return {QStringLiteral("agents"), QStringLiteral("--all"), QStringLiteral("--raw")};
 }
 
-QStringList Connect(const QString &slug) { return {QStringLiteral("connect"), slug}; }
+QStringList Connect(const QString &slug)
+{
+    return {QStringLiteral("connect"), slug};
+}
 
 } // namespace VeskArgs

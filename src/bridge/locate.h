@@ -7,9 +7,9 @@
 // Everything the search looks at besides the file system, so that tests can stage it.
 struct TLocateInputs
 {
-    QStringList Arguments;         // after Qt's own options, without the program name
+    QStringList Arguments; // after Qt's own options, without the program name
     QProcessEnvironment Environment;
-    QString ProgramDir;            // folder of the running executable, links resolved
+    QString ProgramDir; // folder of the running executable, links resolved
     QString CurrentDir;
 };
 

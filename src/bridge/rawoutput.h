@@ -6,7 +6,10 @@
 
 // The tool's idea of blank: every code from 0 to 32, so control characters go too (unlike
 // QString::trimmed, which keeps them and also drops Unicode spaces the tool never trims).
-constexpr bool IsBlankCode(char16_t c) { return c <= 32; }
+constexpr bool IsBlankCode(char16_t c)
+{
+    return c <= 32;
+}
 
 QString TrimControl(const QString &text);
 void TrimControlInPlace(QByteArray &bytes);

@@ -59,8 +59,8 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
 
     // QProcess ends the wait when the child exits, not when the pipe closes, so a process the
     // tool leaves behind holding the pipe cannot keep the window waiting.
-    const bool stopped = !process.waitForFinished(limitMs) &&
-                         process.state() != QProcess::NotRunning;
+    const bool stopped =
+        !process.waitForFinished(limitMs) && process.state() != QProcess::NotRunning;
     if (stopped)
         StopProcess(process, kRunGraceMs);
 
@@ -73,8 +73,8 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
     if (stopped) {
         if (!output.isEmpty())
             output += u'\n';
-        output += QStringLiteral("vesk did not finish within %1 s and was stopped.")
-                      .arg(limitMs / 1000);
+        output +=
+            QStringLiteral("vesk did not finish within %1 s and was stopped.").arg(limitMs / 1000);
         if (status == 0)
             status = 128 + 15;
     }
