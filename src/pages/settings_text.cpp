@@ -1,1 +1,153 @@
 #include "pages/settings_text.h"
+
+#include "bridge/rawoutput.h"
+
+QList<TSettingEntry> ReadSettings(const QString &output)
+{
+    QList<TSettingEntry> entries;
+    for (const QString &line : SplitLines(output)) {
+        const QStringList fields = SplitAtTabs(line);
+        if (fields.size() < 7)
+            continue;
+        entries.append({fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.at(4),
+                        fields.at(5), fields.at(6)});
+    }
+    return entries;
+}
+
+QString SettingFromWord(const QString &source)
+{
+    if (source == u"default")
+        return QStringLiteral("default");
+    if (source.startsWith(u"environment"))
+        return QStringLiteral("environment");
+    if (source.contains(u"settings.rec"))
+        return QStringLiteral("changed");
+    return QStringLiteral("your file");
+}
+
+QString SettingForWord(const QString &scope)
+{
+    return scope == u"shared" ? QStringLiteral("every agent") : QStringLiteral("you only");
+}
+
+QStringList SettingRowTexts(const TSettingEntry &entry)
+{
+    return {entry.Key, entry.Value, SettingFromWord(entry.Source), SettingForWord(entry.Scope)};
+}
+
+QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t c = text.at(i).unicode();
+        qsizetype units = 1;
+        qsizetype length = 3;
+        if (c < 0x80)
+            length = 1;
+        else if (c < 0x800)
+            length = 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                 QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            length = 4;
+            units = 2;
+        }
+        if (bytes + length > maxBytes)
+            break;
+        bytes += length;
+        i += units;
+    }
+    return text.left(i);
+}
+
+namespace {
+
+QString OptionsText(const QString &options)
+{
+    return CutToUtf8Bytes(options, 200).replace(u',', QStringLiteral(", "));
+}
+
+QString RangeText(const QString &range)
+{
+    QString text = CutToUtf8Bytes(range, 50);
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash >= 0)
+        text.replace(dash, 1, QStringLiteral(" to "));
+    return text;
+}
+
+QString KindText(const QString &kind)
+{
+    static const QString intPrefix = QStringLiteral("int:");
+    static const QString choicePrefix = QStringLiteral("choice:");
+    static const QString autointPrefix = QStringLiteral("autoint:");
+
+    if (kind.startsWith(intPrefix))
+        return QStringLiteral("A whole number from ") + RangeText(kind.mid(intPrefix.size()));
+    if (kind == u"list")
+        return QStringLiteral("Words separated by single spaces, lower case");
+    if (kind == u"slug")
+        return QStringLiteral("Lower case letters, digits, dot, dash, underscore");
+    if (kind == u"path")
+        return QStringLiteral("The full path of a Veskara folder");
+    if (kind == u"url")
+        return QStringLiteral("An http:// or https:// address");
+    if (kind == u"name")
+        return QStringLiteral("A name: letters, digits, dot, dash, underscore, colon, slash");
+    if (kind == u"dir")
+        return QStringLiteral("auto, or the full path of a folder");
+    if (kind.startsWith(choicePrefix))
+        return QStringLiteral("One of: ") + OptionsText(kind.mid(choicePrefix.size()));
+    if (kind.startsWith(autointPrefix))
+        return QStringLiteral("auto, or a whole number from ") +
+               RangeText(kind.mid(autointPrefix.size()));
+    return kind;
+}
+
+} // namespace
+
+QString DescribeKind(const TSettingEntry &entry)
+{
+    QString text = KindText(entry.Kind);
+    if (entry.DefaultValue.isEmpty())
+        text += QStringLiteral(".   No default");
+    else
+        text += QStringLiteral(".   Default: ") + entry.DefaultValue;
+    text += QStringLiteral(".   Stored in: ") + entry.Source;
+    return text;
+}
+
+QString LocationText(const QString &location)
+{
+    return QStringLiteral("Veskara at ") + location;
+}
+
+QString LocationNotFoundText()
+{
+    return QStringLiteral("Veskara: not found");
+}
+
+QString PrivateLineText(const QString &output)
+{
+    QString text = output;
+    text.replace(u'\n', QStringLiteral("  "));
+    return QStringLiteral("Private mode: ") + RemoveFirst(text, QStringLiteral("vesking: "));
+}
+
+int PrivateLineMark(const QString &output)
+{
+    return output.contains(u"nothing is private") ? 0 : 1;
+}
+
+QString SettingsSummary(qsizetype count, const QString &userName)
+{
+    return QStringLiteral("%1 settings. Changes apply to the next vesk command. You change them "
+                          "as \"%2\".")
+        .arg(QString::number(count), userName);
+}
+
+QString RefusalText(const QString &output)
+{
+    return RemoveFirst(output, QStringLiteral("vesk: "));
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One line of `vesk config --raw`, every field exactly as the tool wrote it.
 struct TSettingEntry
@@ -14,3 +15,35 @@ struct TSettingEntry
     QString DefaultValue;
     QString Description;
 };
+
+// Every line of `vesk config --raw` with at least seven fields, in the tool's order; shorter
+// lines are skipped and fields after the seventh are dropped.
+QList<TSettingEntry> ReadSettings(const QString &output);
+
+// The words of the columns "From" and "For".
+QString SettingFromWord(const QString &source);
+QString SettingForWord(const QString &scope);
+
+// A row's caption and sub-items: the key, the value, the "From" word and the "For" word.
+QStringList SettingRowTexts(const TSettingEntry &entry);
+
+// The longest start of text whose UTF-8 form takes at most maxBytes; a character that would
+// straddle the limit is left out whole.
+QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes);
+
+// The line under the help text: the kind in words, the default and where the value is stored.
+QString DescribeKind(const TSettingEntry &entry);
+
+// Header line 2 from the value of the setting "location", and after a failed read.
+QString LocationText(const QString &location);
+QString LocationNotFoundText();
+
+// Header line 3 and its mark (1 when something is private) from `vesk private status`.
+QString PrivateLineText(const QString &output);
+int PrivateLineMark(const QString &output);
+
+// The status line after a successful read.
+QString SettingsSummary(qsizetype count, const QString &userName);
+
+// The tool's refusal as the status line shows it: its first "vesk: " goes.
+QString RefusalText(const QString &output);

@@ -1,0 +1,885 @@
+#include "bridge/rawoutput.h"
+#include "fakevesk.h"
+#include "pages/settings_text.h"
+#include "window/mainform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// A vesk that keeps its settings in a file of its folder, one `config --raw` line each, and
+// changes them on `config set` and `config reset`. Flag files in the folder make it fail:
+// raw-fails (config --raw), raw-fails-after-change (from the next change on), refuse (changes,
+// printing the file), private-exit (the status of private status, which prints private).
+const QByteArray kBehaviour = R"sh(
+d=$FAKE_VESK_DIR
+[ "$1" = --as ] && shift 2
+case "$1" in
+version) echo "vesk 2.0 (Veskara)" ;;
+private)
+    if [ -f "$d/private" ]; then cat "$d/private"; else echo "nothing is private"; fi
+    exit "$(cat "$d/private-exit" 2>/dev/null || echo 0)" ;;
+config)
+    case "$2" in
+    --raw)
+        if [ -f "$d/raw-fails" ]; then echo "vesk: cannot read the settings"; exit 1; fi
+        cat "$d/settings" ;;
+    set|reset)
+        if [ -f "$d/refuse" ]; then cat "$d/refuse"; exit 1; fi
+        if ! cut -f1 "$d/settings" | grep -qxF -- "$3"; then echo "vesk: no such setting"; exit 1; fi
+        K=$3 V=$4 A=$2 awk -F'\t' -v OFS='\t' '
+            $1 == ENVIRON["K"] && !done {
+                if (ENVIRON["A"] == "set") { $2 = ENVIRON["V"]; $3 = "/home/ana/settings.rec" }
+                else { $2 = $6; $3 = "default" }
+                done = 1
+            }
+            { print }' "$d/settings" >"$d/settings.new" && mv "$d/settings.new" "$d/settings"
+        if [ "$2" = set ]; then echo "vesk: $3 = $4"; else echo "vesk: $3 back to its default"; fi
+        [ -f "$d/raw-fails-after-change" ] && touch "$d/raw-fails"
+        ;;
+    esac ;;
+esac
+true
+)sh";
+
+const QByteArray kSettings = "user\tÅsa\tdefault\tshared\tname\t\tWho makes the changes\n"
+                             "location\t/home/åsa/Väskara\tdefault\tshared\tpath\t\tThe folder\n"
+                             "threads\t8\t/home/åsa/settings.rec\tyou\tint:1-64\t4\tHow many\n"
+                             "level\tmedium\tenvironment VESK_LEVEL\tshared\tchoice:low,medium,"
+                             "high\tmedium\tHow careful\n";
+
+class TSettingsVesk : public TFakeVesk
+{
+public:
+    explicit TSettingsVesk(const QByteArray &settings = kSettings)
+    {
+        SetBehaviour(kBehaviour);
+        Write("settings", settings);
+    }
+
+    void Write(const char *name, const QByteArray &bytes) const
+    {
+        QFile file(Dir() + u'/' + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    void Remove(const char *name) const { QFile::remove(Dir() + u'/' + QLatin1String(name)); }
+};
+
+// The Settings page's controls, found the way a screen reader or a test finds them.
+struct TPage
+{
+    explicit TPage(TMainForm &form)
+        : List(form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))),
+          Edit(form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))),
+          Name(form.findChild<QLabel *>(QStringLiteral("FSettingNameLabel"))),
+          Help(form.findChild<QLabel *>(QStringLiteral("FSettingHelpLabel"))),
+          Kind(form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"))),
+          Status(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))),
+          Location(form.findChild<QLabel *>(QStringLiteral("FLocationLabel"))),
+          Private(form.findChild<QLabel *>(QStringLiteral("FPrivateLabel"))),
+          Save(form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))),
+          Reset(form.findChild<QPushButton *>(QStringLiteral("FResetButton")))
+    {}
+
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < List->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = List->topLevelItem(i);
+            rows.append(
+                QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(u'|'));
+        }
+        return rows;
+    }
+
+    int SelectedRow() const
+    {
+        const QList<QTreeWidgetItem *> selected = List->selectedItems();
+        if (selected.size() != 1)
+            return selected.isEmpty() ? -1 : -2;
+        return List->indexOfTopLevelItem(selected.first());
+    }
+
+    void Select(int row) const { List->setCurrentItem(List->topLevelItem(row)); }
+
+    // What the editor shows: name, help, kind line, value, and whether Save and Reset work.
+    QString Editor() const
+    {
+        return QStringList{Name->text(),
+                           Help->text(),
+                           Kind->text(),
+                           Edit->text(),
+                           Save->isEnabled() ? QStringLiteral("save") : QStringLiteral("-"),
+                           Reset->isEnabled() ? QStringLiteral("reset") : QStringLiteral("-")}
+            .join(u'|');
+    }
+
+    QTreeWidget *List;
+    QLineEdit *Edit;
+    QLabel *Name, *Help, *Kind, *Status, *Location, *Private;
+    QPushButton *Save, *Reset;
+};
+
+QString Summary(int count, const QString &user)
+{
+    return QStringLiteral("%1 settings. Changes apply to the next vesk command. You change them "
+                          "as \"%2\".")
+        .arg(count)
+        .arg(user);
+}
+
+const QStringList kReRead{QStringLiteral("config --raw"), QStringLiteral("private status")};
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The readers and formatters
+    void readsLines_data();
+    void readsLines();
+    void fromWord_data();
+    void fromWord();
+    void forWord_data();
+    void forWord();
+    void describesKinds_data();
+    void describesKinds();
+    void privateLine_data();
+    void privateLine();
+
+    // Reading into the window
+    void loadFillsListHeaderEditorAndSummary();
+    void emptyOutputLeavesNothingSelected();
+    void userAndLocationAreOnlyOverwritten();
+    void reloadRestoresTheSelection_data();
+    void reloadRestoresTheSelection();
+    void duplicateKeysUseTheFirstEntry();
+    void failedReadKeepsTheRest();
+    void missingToolIsAProblem();
+    void failingPrivateStatusKeepsTheLine();
+    void losingTheSelectionChangesNothing();
+
+    // Saving and resetting
+    void save_data();
+    void save();
+    void renamingTheUserPassesTheOldName();
+    void emptyUserNameIsPassedAsItIs();
+    void reReadFailingAfterASave();
+    void reset_data();
+    void reset();
+    void locationCannotBeReset();
+    void keysInTheValueEdit_data();
+    void keysInTheValueEdit();
+    void escapeRestoresTheStoredValue();
+    void withoutASelectedRowNothingRuns();
+};
+
+void TestSettings::readsLines_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("entries"); // each entry's seven fields joined by "|"
+
+    QTest::newRow("seven fields") << "a\t1\tdefault\tshared\tint:0-9\t1\tHelp"
+                                  << QStringList{"a|1|default|shared|int:0-9|1|Help"};
+    QTest::newRow("nine fields") << "a\t1\ts\tshared\tk\td\tHelp\tmore\tstill"
+                                 << QStringList{"a|1|s|shared|k|d|Help"};
+    QTest::newRow("short lines skipped")
+        << "a\t1\ts\tshared\tk\td\nplain text\n\nb\t2\ts\tyou\tk\t\tB"
+        << QStringList{"b|2|s|you|k||B"};
+    // Only the ends of the whole output are trimmed, not those of inner lines or fields.
+    QTest::newRow("empty fields and blanks kept")
+        << "a\t1\ts\tp\tk\td\tA\n  a \t Ab \tDefault\tShared\tList\t 0\t h "
+           "\n\t\t\t\t\t\t\nz\t9\ts\tp\tk\td\tZ"
+        << QStringList{"a|1|s|p|k|d|A", "  a | Ab |Default|Shared|List| 0| h ", "||||||",
+                       "z|9|s|p|k|d|Z"};
+    QTest::newRow("line ends") << "a\t1\ts\tp\tk\td\tA\r\nb\t2\ts\tp\tk\td\tB\rc\t3\ts\tp\tk\td\tC"
+                               << QStringList{"a|1|s|p|k|d|A", "b|2|s|p|k|d|B", "c|3|s|p|k|d|C"};
+    QTest::newRow("duplicate and empty keys")
+        << "a\t1\ts\tp\tk\td\tA\n\t2\ts\tp\tk\td\tE\na\t3\ts\tp\tk\td\tA2"
+        << QStringList{"a|1|s|p|k|d|A", "|2|s|p|k|d|E", "a|3|s|p|k|d|A2"};
+    QTest::newRow("empty description inside") << "a\t1\ts\tp\tk\td\t\nb\t2\ts\tp\tk\td\tB"
+                                              << QStringList{"a|1|s|p|k|d|", "b|2|s|p|k|d|B"};
+    // The trim of the whole output takes the last line's final TAB, leaving it six fields.
+    QTest::newRow("empty description last") << "b\t2\ts\tp\tk\td\tB\na\t1\ts\tp\tk\td\t\n"
+                                            << QStringList{"b|2|s|p|k|d|B"};
+    QTest::newRow("UTF-8") << "名前\tÅsa Öberg\t/home/åsa/settings.rec\tshared\tname\t\tWer ändert"
+                           << QStringList{"名前|Åsa Öberg|/home/åsa/settings.rec|shared|name||Wer "
+                                          "ändert"};
+    QTest::newRow("empty output") << "" << QStringList{};
+}
+
+void TestSettings::readsLines()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, entries);
+
+    QStringList read;
+    for (const TSettingEntry &e : ReadSettings(TrimControl(output)))
+        read.append(
+            QStringList{e.Key, e.Value, e.Source, e.Scope, e.Kind, e.DefaultValue, e.Description}
+                .join(u'|'));
+    QCOMPARE(read, entries);
+}
+
+void TestSettings::fromWord_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("default") << "default"
+                             << "default";
+    QTest::newRow("Default") << "Default"
+                             << "your file";
+    QTest::newRow("default with a blank") << "default "
+                                          << "your file";
+    QTest::newRow("environment") << "environment"
+                                 << "environment";
+    QTest::newRow("environment variable") << "environment VESK_X"
+                                          << "environment";
+    QTest::newRow("environment and file") << "environment settings.rec"
+                                          << "environment";
+    QTest::newRow("environment later") << "from environment"
+                                       << "your file";
+    QTest::newRow("file") << "/home/ana/Veskara/settings.rec"
+                          << "changed";
+    QTest::newRow("file inside") << "from environment, settings.rec.old"
+                                 << "changed";
+    QTest::newRow("other file") << "/home/ana/.veskrc"
+                                << "your file";
+    QTest::newRow("empty") << ""
+                           << "your file";
+}
+
+void TestSettings::fromWord()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, word);
+    QCOMPARE(SettingFromWord(source), word);
+}
+
+void TestSettings::forWord_data()
+{
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("shared") << "shared"
+                            << "every agent";
+    QTest::newRow("Shared") << "Shared"
+                            << "you only";
+    QTest::newRow("shared with a blank") << " shared"
+                                         << "you only";
+    QTest::newRow("other") << "user"
+                           << "you only";
+    QTest::newRow("empty") << ""
+                           << "you only";
+}
+
+void TestSettings::forWord()
+{
+    QFETCH(QString, scope);
+    QFETCH(QString, word);
+    QCOMPARE(SettingForWord(scope), word);
+}
+
+void TestSettings::describesKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("defaultValue");
+    QTest::addColumn<QString>("text");
+
+    const QString tail = QStringLiteral(".   No default.   Stored in: src");
+    QTest::newRow("int") << "int:1-64"
+                         << "8"
+                         << "A whole number from 1 to 64.   Default: 8.   Stored in: src";
+    QTest::newRow("choice") << "choice:low,medium,high"
+                            << ""
+                            << "One of: low, medium, high" + tail;
+    QTest::newRow("autoint") << "autoint:1-16"
+                             << ""
+                             << "auto, or a whole number from 1 to 16" + tail;
+    QTest::newRow("int without hyphen") << "int:5"
+                                        << ""
+                                        << "A whole number from 5" + tail;
+    QTest::newRow("int alone") << "int:"
+                               << ""
+                               << "A whole number from " + tail;
+    QTest::newRow("first hyphen only") << "int:-5-5"
+                                       << ""
+                                       << "A whole number from  to 5-5" + tail;
+    QTest::newRow("choice with blank") << "choice:a, b"
+                                       << ""
+                                       << "One of: a,  b" + tail;
+    QTest::newRow("list") << "list"
+                          << ""
+                          << "Words separated by single spaces, lower case" + tail;
+    QTest::newRow("slug") << "slug"
+                          << ""
+                          << "Lower case letters, digits, dot, dash, underscore" + tail;
+    QTest::newRow("path") << "path"
+                          << ""
+                          << "The full path of a Veskara folder" + tail;
+    QTest::newRow("url") << "url"
+                         << ""
+                         << "An http:// or https:// address" + tail;
+    QTest::newRow("name") << "name"
+                          << ""
+                          << "A name: letters, digits, dot, dash, underscore, colon, slash" + tail;
+    QTest::newRow("dir") << "dir"
+                         << ""
+                         << "auto, or the full path of a folder" + tail;
+    QTest::newRow("List") << "List"
+                          << ""
+                          << "List" + tail;
+    QTest::newRow("bool") << "bool"
+                          << ""
+                          << "bool" + tail;
+    QTest::newRow("int without colon") << "int"
+                                       << ""
+                                       << "int" + tail;
+    QTest::newRow("empty kind") << ""
+                                << "" << tail;
+    QTest::newRow("default as written") << "slug"
+                                        << " a b "
+                                        << "Lower case letters, digits, dot, dash, underscore.   "
+                                           "Default:  a b .   Stored in: src";
+
+    // Cuts come before the replacement, at 50 and 200 bytes of the UTF-8 form.
+    const QString x49 = QString(49, u'x');
+    QTest::newRow("range of 50") << "int:" + x49 + "-"
+                                 << ""
+                                 << "A whole number from " + x49 + " to " + tail;
+    QTest::newRow("hyphen beyond the cut") << "int:" + x49 + "x-9"
+                                           << ""
+                                           << "A whole number from " + x49 + "x" + tail;
+    QTest::newRow("two-byte letters")
+        << "autoint:1-" + QString(25, u'é') << ""
+        << "auto, or a whole number from 1 to " + QString(24, u'é') + tail;
+    QTest::newRow("letter across the cut")
+        << "int:1-" + QString(46, u'x') + "€z"
+        << ""
+        << "A whole number from 1 to " + QString(46, u'x') + tail;
+    QTest::newRow("emoji across the cut") << "int:" + QString(48, u'x') + "😀"
+                                          << ""
+                                          << "A whole number from " + QString(48, u'x') + tail;
+    QString options;
+    for (int i = 0; i < 100; ++i)
+        options += QStringLiteral("a,");
+    QTest::newRow("options of 200")
+        << "choice:" + options << ""
+        << "One of: " + options.replace(u',', QStringLiteral(", ")) + tail;
+    QTest::newRow("comma beyond the cut") << "choice:" + QString(200, u'y') + ",z"
+                                          << ""
+                                          << "One of: " + QString(200, u'y') + tail;
+    QTest::newRow("comma at the cut") << "choice:" + QString(199, u'y') + ",z"
+                                      << ""
+                                      << "One of: " + QString(199, u'y') + ", " + tail;
+}
+
+void TestSettings::describesKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, defaultValue);
+    QFETCH(QString, text);
+
+    TSettingEntry entry;
+    entry.Kind = kind;
+    entry.DefaultValue = defaultValue;
+    entry.Source = QStringLiteral("src");
+    QCOMPARE(DescribeKind(entry), text);
+}
+
+void TestSettings::privateLine_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mark");
+
+    QTest::newRow("two lines") << "vesking: on\nnotes"
+                               << "Private mode: on  notes" << 1;
+    QTest::newRow("nothing private") << "nothing is private"
+                                     << "Private mode: nothing is private" << 0;
+    QTest::newRow("first prefix only") << "vesking: nothing is private\nvesking: x"
+                                       << "Private mode: nothing is private  vesking: x" << 0;
+    QTest::newRow("other case") << "Nothing is private"
+                                << "Private mode: Nothing is private" << 1;
+    QTest::newRow("empty") << ""
+                           << "Private mode: " << 1;
+}
+
+void TestSettings::privateLine()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, text);
+    QFETCH(int, mark);
+    QCOMPARE(PrivateLineText(output), text);
+    QCOMPARE(PrivateLineMark(output), mark);
+}
+
+void TestSettings::loadFillsListHeaderEditorAndSummary()
+{
+    TSettingsVesk fake;
+    fake.Write("private", "vesking: on\nnotes\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+
+    QCOMPARE(fake.CallLines(), QStringList{"version"} + kReRead);
+    QCOMPARE(page.Rows(),
+             (QStringList{"user|Åsa|default|every agent",
+                          "location|/home/åsa/Väskara|default|every agent",
+                          "threads|8|changed|you only", "level|medium|environment|every agent"}));
+    QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /home/åsa/Väskara"));
+    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: on  notes"));
+    QCOMPARE(page.Private->property("mark").toInt(), 1);
+    QCOMPARE(page.SelectedRow(), 0);
+    QCOMPARE(page.Editor(), QStringLiteral("user|Who makes the changes|A name: letters, digits, "
+                                           "dot, dash, underscore, colon, slash.   No default.   "
+                                           "Stored in: default|Åsa|save|reset"));
+    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->property("mark").toInt(), 0);
+    QVERIFY(page.List->updatesEnabled());
+
+    page.Select(2);
+    QCOMPARE(page.Editor(), QStringLiteral("threads|How many|A whole number from 1 to 64.   "
+                                           "Default: 4.   Stored in: /home/åsa/settings.rec|8|"
+                                           "save|reset"));
+}
+
+void TestSettings::emptyOutputLeavesNothingSelected()
+{
+    TSettingsVesk fake("only\ta few\tfields\n\nplain text\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+
+    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(page.SelectedRow(), -1);
+    QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
+    QCOMPARE(page.Status->text(), Summary(0, QString()));
+    QCOMPARE(page.Location->text(), QString());
+}
+
+void TestSettings::userAndLocationAreOnlyOverwritten()
+{
+    TSettingsVesk fake("user\tana\ts\tp\tk\td\th\nlocation\t/a\ts\tp\tk\td\th\n"
+                       "user\tbo\ts\tp\tk\td\th\nlocation\t/b\ts\tp\tk\td\th\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    // A later line with the same key wins.
+    QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /b"));
+    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("bo")));
+
+    fake.Write("settings", "threads\t8\ts\tp\tk\td\th\n");
+    form.ReloadButtonClick();
+    QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /b"));
+    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("bo")));
+}
+
+void TestSettings::reloadRestoresTheSelection_data()
+{
+    QTest::addColumn<int>("selectRow"); // -1: take the selection away
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("selectedRow");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("kept") << 1 << QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 1
+                          << "22";
+    QTest::newRow("moved") << 1 << QByteArray("c\t3\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 1
+                           << "22";
+    QTest::newRow("gone") << 1 << QByteArray("a\t1\ts\tp\tk\td\th\nc\t3\ts\tp\tk\td\th\n") << 0
+                          << "1";
+    QTest::newRow("nothing selected")
+        << -1 << QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 0 << "1";
+    QTest::newRow("duplicated key")
+        << 1 << QByteArray("b\t5\ts\tp\tk\td\th\na\t1\ts\tp\tk\td\th\nb\t6\ts\tp\tk\td\th\n") << 2
+        << "5";
+}
+
+void TestSettings::reloadRestoresTheSelection()
+{
+    QFETCH(int, selectRow);
+    QFETCH(QByteArray, after);
+    QFETCH(int, selectedRow);
+    QFETCH(QString, value);
+
+    TSettingsVesk fake("a\t1\ts\tp\tk\td\th\nb\t2\ts\tp\tk\td\th\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    if (selectRow < 0)
+        page.List->clearSelection();
+    else
+        page.Select(selectRow);
+    page.Edit->setText(QStringLiteral("typed, not saved"));
+
+    fake.Write("settings", after);
+    form.ReloadButtonClick();
+
+    QCOMPARE(page.SelectedRow(), selectedRow);
+    QCOMPARE(page.Edit->text(), value);
+}
+
+void TestSettings::duplicateKeysUseTheFirstEntry()
+{
+    TSettingsVesk fake("b\t5\ts\tp\tk\td\tfirst\nb\t6\ts\tp\tk\td\tsecond\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    QCOMPARE(page.Rows(), (QStringList{"b|5|your file|you only", "b|6|your file|you only"}));
+
+    page.Select(1);
+    QCOMPARE(page.Edit->text(), QStringLiteral("5"));
+    QCOMPARE(page.Help->text(), QStringLiteral("first"));
+    fake.ClearCalls();
+    page.Edit->setText(QStringLiteral("6"));
+    page.Save->click();
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "", "config", "set", "b", "6"}));
+}
+
+void TestSettings::failedReadKeepsTheRest()
+{
+    TSettingsVesk fake;
+    fake.Write("private", "vesking: on");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(2);
+    const QString editor = page.Editor();
+
+    fake.Write("raw-fails", "");
+    fake.Write("private", "nothing is private");
+    fake.ClearCalls();
+    form.ReloadButtonClick();
+
+    const QString problem = QStringLiteral("Problem: vesk: cannot read the settings");
+    QCOMPARE(fake.CallLines(), QStringList{"config --raw"});
+    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
+    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: on"));
+    QCOMPARE(page.Private->property("mark").toInt(), 1);
+    QCOMPARE(page.Editor(), editor);
+    QCOMPARE(page.Status->text(), problem);
+    QCOMPARE(page.Status->property("mark").toInt(), 1);
+    QVERIFY(page.List->updatesEnabled());
+
+    // The user name survives the failed read; the summary does not replace a problem until
+    // Reload clears its mark.
+    fake.Remove("raw-fails");
+    fake.Write("settings", "threads\t8\ts\tp\tk\td\th\n");
+    form.PagesChange();
+    QCOMPARE(page.Status->text(), problem);
+    form.ReloadButtonClick();
+    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
+}
+
+void TestSettings::missingToolIsAProblem()
+{
+    TMainForm form({QStringLiteral("--vesk"), QString()});
+    const TPage page(form);
+    QCOMPARE(page.Status->text(), QStringLiteral("Problem: The vesk command was not found."));
+    QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
+    QCOMPARE(page.List->topLevelItemCount(), 0);
+}
+
+void TestSettings::failingPrivateStatusKeepsTheLine()
+{
+    TSettingsVesk fake;
+    fake.Write("private", "vesking: something is private");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: something is private"));
+
+    fake.Write("private", "nothing is private, but vesk: broken");
+    fake.Write("private-exit", "3");
+    form.ReloadButtonClick();
+    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: something is private"));
+    QCOMPARE(page.Private->property("mark").toInt(), 1);
+    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+
+    fake.Remove("private-exit");
+    form.ReloadButtonClick();
+    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: nothing is private, but vesk: "
+                                                  "broken"));
+    QCOMPARE(page.Private->property("mark").toInt(), 0);
+}
+
+void TestSettings::losingTheSelectionChangesNothing()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(2);
+    const QString editor = page.Editor();
+
+    page.List->clearSelection();
+    QCOMPARE(page.Editor(), editor);
+
+    // With no row selected, the buttons that still look enabled do nothing.
+    fake.ClearCalls();
+    const QString status = page.Status->text();
+    page.Edit->setText(QStringLiteral("9"));
+    page.Save->click();
+    page.Reset->click();
+    QCOMPARE(fake.Calls().size(), 0);
+    QCOMPARE(page.Status->text(), status);
+}
+
+void TestSettings::save_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("refusal"); // empty: the tool accepts
+    QTest::addColumn<QStringList>("call");   // empty: the tool is not run
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("edit"); // afterwards
+
+    const QStringList none;
+    QTest::newRow("no change") << 2 << " \t8  " << QByteArray() << none << "No change."
+                               << " \t8  ";
+    QTest::newRow("new value") << 2 << "12" << QByteArray()
+                               << QStringList{"--as", "Åsa", "config", "set", "threads", "12"}
+                               << "Saved: vesk: threads = 12"
+                               << "12";
+    QTest::newRow("emptied") << 2 << "" << QByteArray()
+                             << QStringList{"--as", "Åsa", "config", "set", "threads", ""}
+                             << "Saved: vesk: threads ="
+                             << "";
+    QTest::newRow("only blanks") << 2 << "   " << QByteArray()
+                                 << QStringList{"--as", "Åsa", "config", "set", "threads", ""}
+                                 << "Saved: vesk: threads ="
+                                 << "";
+    QTest::newRow("blanks inside")
+        << 3 << "  very  high, or  low\t" << QByteArray()
+        << QStringList{"--as", "Åsa", "config", "set", "level", "very  high, or  low"}
+        << "Saved: vesk: level = very  high, or  low"
+        << "very  high, or  low";
+    QTest::newRow("UTF-8 path") << 1 << "/home/åsa/Ny mapp" << QByteArray()
+                                << QStringList{"--as", "Åsa",      "config",
+                                               "set",  "location", "/home/åsa/Ny mapp"}
+                                << "Saved: vesk: location = /home/åsa/Ny mapp"
+                                << "/home/åsa/Ny mapp";
+    QTest::newRow("refused") << 2 << "99" << QByteArray("vesk: no such setting\n")
+                             << QStringList{"--as", "Åsa", "config", "set", "threads", "99"}
+                             << "Problem: no such setting"
+                             << "99";
+    QTest::newRow("vesk: twice") << 2 << "99" << QByteArray("vesk: 99: vesk: out of range")
+                                 << QStringList{"--as", "Åsa", "config", "set", "threads", "99"}
+                                 << "Problem: 99: vesk: out of range"
+                                 << "99";
+}
+
+void TestSettings::save()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, refusal);
+    QFETCH(QStringList, call);
+    QFETCH(QString, status);
+    QFETCH(QString, edit);
+
+    TSettingsVesk fake;
+    if (!refusal.isEmpty())
+        fake.Write("refuse", refusal);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(row);
+    const QStringList rowsBefore = page.Rows();
+    fake.ClearCalls();
+
+    page.Edit->setText(typed);
+    page.Save->click();
+
+    QList<QStringList> expected;
+    if (!call.isEmpty())
+        expected.append(call);
+    const bool saved = !call.isEmpty() && refusal.isEmpty();
+    if (saved)
+        expected << QStringList{"config", "--raw"} << QStringList{"private", "status"};
+    QCOMPARE(fake.Calls(), expected);
+    QCOMPARE(page.Status->text(), status);
+    QCOMPARE(page.Status->property("mark").toInt(), status.startsWith(u"Problem: ") ? 1 : 0);
+    QCOMPARE(page.SelectedRow(), row);
+    QCOMPARE(page.Edit->text(), edit);
+    if (saved)
+        QCOMPARE(page.List->topLevelItem(row)->text(2), QStringLiteral("changed"));
+    else
+        QCOMPARE(page.Rows(), rowsBefore);
+}
+
+void TestSettings::renamingTheUserPassesTheOldName()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    fake.ClearCalls();
+
+    page.Edit->setText(QStringLiteral("Björn"));
+    page.Save->click();
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "user", "Björn"}));
+    QCOMPARE(page.Edit->text(), QStringLiteral("Björn"));
+
+    fake.ClearCalls();
+    page.Select(2);
+    page.Reset->click();
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Björn", "config", "reset", "threads"}));
+}
+
+void TestSettings::emptyUserNameIsPassedAsItIs()
+{
+    TSettingsVesk fake("threads\t8\ts\tp\tint:1-9\t4\th\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    QCOMPARE(page.Status->text(), Summary(1, QString()));
+    fake.ClearCalls();
+
+    page.Edit->setText(QStringLiteral("9"));
+    page.Save->click();
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "", "config", "set", "threads", "9"}));
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 9"));
+}
+
+void TestSettings::reReadFailingAfterASave()
+{
+    TSettingsVesk fake;
+    fake.Write("raw-fails-after-change", "");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(2);
+
+    page.Edit->setText(QStringLiteral("12"));
+    page.Save->click();
+
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 12"));
+    QCOMPARE(page.Status->property("mark").toInt(), 0);
+    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
+    QVERIFY(page.List->updatesEnabled());
+}
+
+void TestSettings::reset_data()
+{
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("row"); // the threads row afterwards
+
+    QTest::newRow("reset") << QByteArray() << "Reset: vesk: threads back to its default"
+                           << "threads|4|default|you only";
+    QTest::newRow("refused") << QByteArray("vesk: not now") << "Problem: not now"
+                             << "threads|8|changed|you only";
+}
+
+void TestSettings::reset()
+{
+    QFETCH(QByteArray, refusal);
+    QFETCH(QString, status);
+    QFETCH(QString, row);
+
+    TSettingsVesk fake;
+    if (!refusal.isEmpty())
+        fake.Write("refuse", refusal);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(2);
+    page.Edit->setText(QStringLiteral("typed"));
+    fake.ClearCalls();
+
+    page.Reset->click();
+
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "threads"}));
+    QCOMPARE(fake.Calls().size(), refusal.isEmpty() ? 3 : 1);
+    QCOMPARE(page.Status->text(), status);
+    QCOMPARE(page.Rows().at(2), row);
+    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.Edit->text(), refusal.isEmpty() ? QStringLiteral("4") : QStringLiteral("typed"));
+}
+
+void TestSettings::locationCannotBeReset()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(1);
+    QVERIFY(page.Save->isEnabled());
+    QVERIFY(!page.Reset->isEnabled());
+    page.Select(2);
+    QVERIFY(page.Reset->isEnabled());
+}
+
+void TestSettings::keysInTheValueEdit_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TestSettings::keysInTheValueEdit()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(2);
+    fake.ClearCalls();
+    QSignalSpy returnPressed(page.Edit, &QLineEdit::returnPressed);
+
+    page.Edit->selectAll();
+    QTest::keyClicks(page.Edit, QStringLiteral("16"));
+    QTest::keyClick(page.Edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "16"}));
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 16"));
+    QCOMPARE(returnPressed.count(), 0); // consumed before the edit saw it
+}
+
+void TestSettings::escapeRestoresTheStoredValue()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(2);
+    const QString status = page.Status->text();
+    fake.ClearCalls();
+
+    QTest::keyClicks(page.Edit, QStringLiteral("123"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("8123"));
+    QTest::keyClick(page.Edit, Qt::Key_Escape, Qt::ShiftModifier);
+
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QCOMPARE(fake.Calls().size(), 0);
+    QCOMPARE(page.Status->text(), status);
+}
+
+void TestSettings::withoutASelectedRowNothingRuns()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    fake.Write("raw-fails", "");
+    form.ReloadButtonClick();
+    fake.ClearCalls();
+    const QString status = page.Status->text();
+
+    page.Edit->setText(QStringLiteral("x"));
+    page.Save->click();
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+    page.Reset->click();
+    QCOMPARE(fake.Calls().size(), 0);
+    QCOMPARE(page.Status->text(), status);
+
+    // Escape shows the selection there is: none.
+    QTest::keyClick(page.Edit, Qt::Key_Escape);
+    QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
+}
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"
