@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One row of the model list, as shown; the size in bytes is not kept.
+struct TModelRow
+{
+    QString Runner;
+    QString Name;
+    QString Size;
+};
+
+// Powers of 1024 labelled KB, MB and GB; "-" for nothing or a size that is not a number.
+QString ModelSizeText(qint64 bytes);
+// A field that is not a whole decimal number counts as 0.
+qint64 ModelSizeBytes(const QString &field);
+
+// Every line of `vesk models list --raw` (trimmed as a whole) with at least three fields.
+QList<TModelRow> ReadModels(const QString &output);
+
+QString ModelsSummary(qsizetype count);
+
+// hf:<user>/<repo> only lists a repository's files, so downloading it needs no confirmation.
+bool IsListingForm(const QString &model);
+
+// The name as the model commands take it: LocalAI's models carry the runner's prefix.
+QString ModelNameFor(const QString &runner, const QString &name);
