@@ -1,0 +1,193 @@
+// Whole flows of the window against the bundled demo vesk, one per page.
+
+#include "window/confirm.h"
+#include "window/mainform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QTreeWidgetItem *RowWith(QTreeWidget *list, int column, const QString &text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->text(column) == text)
+            return list->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { FForm.reset(); }
+    void changeAndResetASetting();
+    void downloadAndRemoveAModel();
+    void checkAndApplyAnUpdate();
+    void connectAnAgent();
+
+private:
+    template <typename T> T *Find(const char *name)
+    {
+        T *found = FForm->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QString Status() { return Find<QLabel>("FStatusLabel")->text(); }
+    void Open(const QString &tab)
+    {
+        FForm = std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"),
+                                                        QStringLiteral(VESK_BUILD_DIR "/demo/vesk"),
+                                                        QStringLiteral("--tab"), tab});
+        FForm->show();
+    }
+
+    std::unique_ptr<QTemporaryDir> FHome;
+    std::unique_ptr<TMainForm> FForm;
+};
+
+void TestEndToEnd::init()
+{
+    FHome = std::make_unique<QTemporaryDir>();
+    qputenv("VESK_DEMO_HOME", FHome->path().toLocal8Bit());
+    qputenv("VESK_DEMO_FAST", "1");
+    ClearAskedConfirmations();
+}
+
+void TestEndToEnd::changeAndResetASetting()
+{
+    Open(QStringLiteral("settings"));
+    auto *list = Find<QTreeWidget>("FSettingsList");
+    auto *edit = Find<QLineEdit>("FValueEdit");
+    QVERIFY(Find<QLabel>("FTitleLabel")->text().startsWith(QStringLiteral("Veskara 2.3.1   ")));
+    QVERIFY(Find<QLabel>("FLocationLabel")->text().startsWith(QStringLiteral("Veskara at ")));
+
+    QTreeWidgetItem *row = RowWith(list, 0, QStringLiteral("context_tokens"));
+    QVERIFY(row);
+    list->setCurrentItem(row);
+    QCOMPARE(edit->text(), QStringLiteral("8192"));
+    QVERIFY(Find<QLabel>("FSettingKindLabel")
+                ->text()
+                .startsWith(QStringLiteral("A whole number from 512 to 131072")));
+
+    edit->setText(QStringLiteral("16384"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY2(Status().startsWith(QStringLiteral("Saved: ")), qPrintable(Status()));
+    row = RowWith(list, 0, QStringLiteral("context_tokens"));
+    QCOMPARE(row->text(1), QStringLiteral("16384"));
+    QCOMPARE(row->text(2), QStringLiteral("changed"));
+    QVERIFY(row->isSelected());
+
+    // The demo refuses a value out of range; the typed text stays for the user to fix.
+    edit->setText(QStringLiteral("12"));
+    Find<QPushButton>("FSaveButton")->click();
+    QVERIFY2(Status().startsWith(QStringLiteral("Problem: ")), qPrintable(Status()));
+    QVERIFY(!Status().startsWith(QStringLiteral("Problem: vesk: ")));
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+
+    Find<QPushButton>("FResetButton")->click();
+    QVERIFY2(Status().startsWith(QStringLiteral("Reset: ")), qPrintable(Status()));
+    row = RowWith(list, 0, QStringLiteral("context_tokens"));
+    QCOMPARE(row->text(1), QStringLiteral("8192"));
+    QCOMPARE(row->text(2), QStringLiteral("default"));
+    QCOMPARE(edit->text(), QStringLiteral("8192"));
+}
+
+void TestEndToEnd::downloadAndRemoveAModel()
+{
+    Open(QStringLiteral("models"));
+    auto *list = Find<QTreeWidget>("FModelsList");
+    auto *edit = Find<QLineEdit>("FModelEdit");
+    auto *pane = Find<QPlainTextEdit>("FModelsOutput");
+    const int before = list->topLevelItemCount();
+    QCOMPARE(Status(), QStringLiteral("%1 local models.").arg(before));
+    QVERIFY(!RowWith(list, 1, QStringLiteral("gemma2:2b")));
+
+    edit->setText(QStringLiteral("  gemma2:2b "));
+    SetConfirmAnswers({true});
+    Find<QPushButton>("FDownloadButton")->click();
+    QCOMPARE(Status(), QStringLiteral("Done: gemma2:2b"));
+    QVERIFY(pane->toPlainText().contains(QStringLiteral("> vesk models pull gemma2:2b\n")));
+    QTreeWidgetItem *row = RowWith(list, 1, QStringLiteral("gemma2:2b"));
+    QVERIFY(row);
+    QCOMPARE(row->text(0), QStringLiteral("ollama"));
+    QVERIFY(row->text(2).endsWith(QStringLiteral(" GB")) ||
+            row->text(2).endsWith(QStringLiteral(" MB")));
+
+    edit->clear();
+    list->setCurrentItem(row);
+    QCOMPARE(edit->text(), QStringLiteral("gemma2:2b"));
+    SetConfirmAnswers({true});
+    Find<QPushButton>("FRemoveButton")->click();
+    QCOMPARE(Status(), QStringLiteral("Removed: gemma2:2b"));
+    QVERIFY(!RowWith(list, 1, QStringLiteral("gemma2:2b")));
+    QCOMPARE(list->topLevelItemCount(), before);
+    QCOMPARE(AskedConfirmations().size(), 2);
+}
+
+void TestEndToEnd::checkAndApplyAnUpdate()
+{
+    Open(QStringLiteral("update"));
+    auto *updateNow = Find<QPushButton>("FUpdateNowButton");
+    auto *label = Find<QLabel>("FInstalledLabel");
+
+    Find<QPushButton>("FCheckUpdateButton")->click();
+    QCOMPARE(Status(), QStringLiteral("A newer version is available."));
+    QVERIFY(updateNow->isEnabled());
+
+    SetConfirmAnswers({true});
+    updateNow->click();
+    QCOMPARE(Status(), QStringLiteral("Updated. Close and open the window again."));
+    QCOMPARE(label->text(),
+             QStringLiteral("Updated. Close this window and open it again to use the new "
+                            "version."));
+    QVERIFY(!updateNow->isEnabled());
+    QVERIFY(Find<QPlainTextEdit>("FUpdateOutput")
+                ->toPlainText()
+                .contains(QStringLiteral("> vesk update --yes\n")));
+
+    Find<QPushButton>("FCheckUpdateButton")->click();
+    QCOMPARE(Status(), QStringLiteral("Up to date."));
+    QCOMPARE(label->text(), QStringLiteral("Veskara 2.3.1 is up to date."));
+    QCOMPARE(FForm->windowTitle(), QStringLiteral("Veskara Settings 2.3.1"));
+}
+
+void TestEndToEnd::connectAnAgent()
+{
+    Open(QStringLiteral("agents"));
+    auto *list = Find<QTreeWidget>("FAgentsList");
+    auto *connectButton = Find<QPushButton>("FConnectButton");
+    QVERIFY2(Status().endsWith(QStringLiteral(" installed but not connected.")),
+             qPrintable(Status()));
+
+    list->setCurrentItem(RowWith(list, 2, QStringLiteral("claude")));
+    QVERIFY(!connectButton->isEnabled());
+    list->setCurrentItem(RowWith(list, 2, QStringLiteral("codex")));
+    QVERIFY(connectButton->isEnabled());
+
+    connectButton->click();
+    QCOMPARE(Status(), QStringLiteral("Started: codex (see the text below)."));
+    QVERIFY(Find<QPlainTextEdit>("FAgentsOutput")
+                ->toPlainText()
+                .startsWith(QStringLiteral("> vesk connect codex\n")));
+    QCOMPARE(RowWith(list, 2, QStringLiteral("codex"))->text(0),
+             QStringLiteral("[ ] not connected"));
+
+    Find<QPushButton>("FAgentsRefreshButton")->click();
+    QCOMPARE(RowWith(list, 2, QStringLiteral("codex"))->text(0), QStringLiteral("[ok] connected"));
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "test_end_to_end.moc"
