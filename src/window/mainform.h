@@ -82,6 +82,9 @@ private:
                                void (TMainForm::*handler)(QTreeWidgetItem *, bool));
     QPlainTextEdit *AddOutputPane(QWidget *page, const QString &name,
                                   const QString &accessibleName);
+    // A long action's frame: busy on, the echo line (when not empty), the live run, busy off
+    // on every path; gives the run's status. The window may have been closed during the run:
+    // callers return at once when FClosing is set, before reporting anything.
     int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane, const QString &echo);
 
     // The tool and the run
@@ -92,6 +95,7 @@ private:
     bool FBusy = false;
     bool FClosing = false;           // the window was closed while a live run went on
     QPointer<QProcess> FLiveProcess; // the live run's child, stopped when the window closes
+    friend class TestLive;           // drives the live frame and reads the busy state
 
     // Frame: header, pages, bottom bar
     QWidget *FHeaderPanel = nullptr;

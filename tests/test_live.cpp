@@ -1,0 +1,597 @@
+#include "bridge/livetext.h"
+#include "fakevesk.h"
+#include "window/confirm.h"
+#include "window/mainform.h"
+#include "window/pane.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
+using TChunks = QList<QByteArray>;
+
+namespace {
+
+// A printf call that writes these bytes exactly, whatever they are.
+QByteArray PrintfBytes(const QByteArray &bytes)
+{
+    QByteArray format;
+    for (const char byte : bytes)
+        format += '\\' + QByteArray::number(uchar(byte), 8).rightJustified(3, '0');
+    return "printf '" + format + "'\n";
+}
+
+// A tool that, called as "live", writes the chunks with a pause between them, so each reaches
+// the window as a read of its own.
+QByteArray PiecesBehaviour(const TChunks &chunks)
+{
+    QByteArray script = "if [ \"$1\" = live ]; then\n";
+    for (const QByteArray &chunk : chunks)
+        script += PrintfBytes(chunk) + "sleep 0.1\n";
+    return script + "fi\n";
+}
+
+// Lets a behaviour wait until the test, which watches the pane, says go.
+const QByteArray kWaitFor = R"sh(
+waitfor() {
+    local i
+    for i in $(seq 500); do [ -e "$FAKE_VESK_DIR/$1" ] && return 0; sleep 0.01; done
+    return 1
+}
+)sh";
+
+void Go(const TFakeVesk &fake, const QString &name)
+{
+    QFile file(fake.Dir() + u'/' + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// What a pane would show that a writer fills part by part, a part after each read and the
+// backlog at the end, each write replacing the pane from the part's start.
+QString WrittenPane(const TChunks &pieces, qsizetype limit)
+{
+    TLiveText live;
+    QString pane;
+    const auto write = [&] {
+        const TLiveText::TTail tail = live.TakeTail(limit);
+        if (pane.size() < tail.From)
+            pane += u"<gap>";
+        pane.truncate(tail.From);
+        pane += live.Text().sliced(tail.From, tail.To - tail.From);
+    };
+    for (const QByteArray &piece : pieces) {
+        live.AddBytes(piece);
+        if (live.HasUnwritten())
+            write();
+    }
+    live.Finish();
+    while (live.HasUnwritten())
+        write();
+    return pane;
+}
+
+bool ProcessGone(pid_t pid)
+{
+    return ::kill(pid, 0) == -1 && errno == ESRCH; // a zombie would still answer
+}
+
+// Steps taken while a live run goes on: each waits until its condition holds, then acts.
+class TDuringRun
+{
+public:
+    TDuringRun()
+    {
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (FSteps.isEmpty()) {
+                FTimer.stop();
+                return;
+            }
+            if (!FSteps.first().first())
+                return;
+            const std::function<void()> action = FSteps.takeFirst().second;
+            action();
+        });
+        FTimer.start();
+    }
+
+    void When(std::function<bool()> condition, std::function<void()> action)
+    {
+        FSteps.append({std::move(condition), std::move(action)});
+    }
+    qsizetype Left() const { return FSteps.size(); }
+
+private:
+    QTimer FTimer;
+    QList<std::pair<std::function<bool()>, std::function<void()>>> FSteps;
+};
+
+QStringList LiveArguments()
+{
+    return {QStringLiteral("live")};
+}
+
+QStringList FakeArguments()
+{
+    return {QStringLiteral("--vesk"), TFakeVesk::Path()};
+}
+
+void AddByteCases()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<TChunks>("chunks");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("progress ends in its last state")
+        << "" << TChunks{"50%\r75%\r100%\n"} << "100%\n";
+    QTest::newRow("CR LF is a plain line end") << "" << TChunks{"abc\r\n"} << "abc\n";
+    QTest::newRow("shorter text replaces the whole line") << "" << TChunks{"abcdef\rxy"} << "xy";
+    QTest::newRow("several CRs act as one") << "" << TChunks{"one\ntwo\r\r\rxy"} << "one\nxy";
+    QTest::newRow("CR at the very end changes nothing") << "" << TChunks{"abc\r"} << "abc";
+    QTest::newRow("CR ending a chunk acts on the next") << "" << TChunks{"abcdef\r", "xy"} << "xy";
+    QTest::newRow("CR ending a chunk, LF starting the next")
+        << "" << TChunks{"abc\r", "\nnext"} << "abc\nnext";
+    QTest::newRow("progress redrawn over chunks between lines")
+        << "" << TChunks{"get\n10%", "\r20%", "\r30%\ndone"} << "get\n30%\ndone";
+    QTest::newRow("earlier text kept when output starts with CR")
+        << "> vesk models pull x\n"
+        << TChunks{"\rxy\r", "z"} << "> vesk models pull x\nz";
+    QTest::newRow("output placed right after earlier text")
+        << "earlier" << TChunks{"out\n"} << "earlierout\n";
+    QTest::newRow("CR does not reach into earlier text")
+        << "earlier" << TChunks{"abc\rd"} << "earlierd";
+    QTest::newRow("two-byte character split between writes")
+        << "" << TChunks{"caf\xc3", "\xa9\n"} << QString::fromUtf8("café\n");
+    QTest::newRow("three-byte character in three writes")
+        << "" << TChunks{"\xe2", "\x82", "\xac 5\n"} << QString::fromUtf8("€ 5\n");
+    QTest::newRow("bytes that are not UTF-8 show as replacements")
+        << ""
+        << TChunks{"a\xff"
+                   "b\n",
+                   "\xc3(c\n"}
+        << QString::fromUtf8("a\uFFFDb\n\uFFFD(c\n");
+    QTest::newRow("unfinished character at the end")
+        << "" << TChunks{"ab\xe2\x82"} << QString::fromUtf8("ab\uFFFD\uFFFD");
+    QTest::newRow("NUL and escape bytes pass through")
+        << "" << TChunks{QByteArray("a\0b\x1b[1m\n", 8)} << QString::fromUtf8("a\0b\x1b[1m\n", 8);
+}
+
+} // namespace
+
+class TestLive : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void textRules_data() { AddByteCases(); }
+    void textRules();
+    void paneRules_data() { AddByteCases(); }
+    void paneRules();
+    void statusAndFailures_data();
+    void statusAndFailures();
+    void paneBelongsToTheRun_data();
+    void paneBelongsToTheRun();
+    void nestedActions_data();
+    void nestedActions();
+    void busyButtons_data();
+    void busyButtons();
+    void busyPointer();
+    void liveFrame_data();
+    void liveFrame();
+    void closeDuringRun_data();
+    void closeDuringRun();
+};
+
+void TestLive::init()
+{
+    ClearAskedConfirmations();
+}
+
+void TestLive::cleanup()
+{
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// The same output fed in the chunks given, whole, byte by byte and split at every place gives
+// the same text: nothing of the state may be lost between reads.
+void TestLive::textRules()
+{
+    QFETCH(QString, before);
+    QFETCH(TChunks, chunks);
+    QFETCH(QString, after);
+    const QString expected = after.sliced(before.size());
+    const QByteArray whole = chunks.join();
+
+    const auto feed = [](const TChunks &pieces) {
+        TLiveText live;
+        for (const QByteArray &piece : pieces)
+            live.AddBytes(piece);
+        live.Finish();
+        return live.Text();
+    };
+    QCOMPARE(feed(chunks), expected);
+    QCOMPARE(feed({whole}), expected);
+    TChunks bytes;
+    for (const char byte : whole)
+        bytes.append(QByteArray(1, byte));
+    QCOMPARE(feed(bytes), expected);
+    for (qsizetype at = 1; at < whole.size(); ++at)
+        QCOMPARE(feed({whole.first(at), whole.sliced(at)}), expected);
+
+    // Written in parts of whole lines, however small the parts, the pane ends the same.
+    for (const qsizetype limit : {qsizetype(1), qsizetype(4), qsizetype(1) << 20}) {
+        QCOMPARE(WrittenPane(chunks, limit), expected);
+        QCOMPARE(WrittenPane(bytes, limit), expected);
+    }
+}
+
+void TestLive::paneRules()
+{
+    QFETCH(QString, before);
+    QFETCH(TChunks, chunks);
+    QFETCH(QString, after);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(PiecesBehaviour(chunks));
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    pane->setPlainText(before);
+
+    QCOMPARE(form.RunVeskLive(LiveArguments(), pane), 0);
+    QCOMPARE(pane->toPlainText(), after);
+    QCOMPARE(pane->textCursor().position(), pane->document()->characterCount() - 1);
+    QCOMPARE(fake.Calls().last(), LiveArguments());
+}
+
+void TestLive::statusAndFailures_data()
+{
+    QTest::addColumn<QString>("vesk"); // empty: the fake tool
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("pane");
+
+    const QString big(300'000, u'x');
+    QTest::newRow("success") << "" << QByteArray("printf 'done\\n'") << 0 << "before\ndone\n";
+    QTest::newRow("exit code") << "" << QByteArray("printf 'no space'; exit 3") << 3
+                               << "before\nno space";
+    QTest::newRow("killed by a signal")
+        << "" << QByteArray("printf 'half'; kill -KILL $$") << 128 + 9 << "before\nhalf";
+    QTest::newRow("burst right before the end is all shown")
+        << "" << QByteArray("head -c 300000 /dev/zero | tr '\\0' x; printf '\\nend'") << 0
+        << "before\n" + big + "\nend";
+    QTest::newRow("tool not found")
+        << "none" << QByteArray() << -1 << "before\nThe vesk command was not found.\n";
+    QTest::newRow("tool cannot start") << VESK_FIXTURES "/missing-vesk" << QByteArray() << -1
+                                       << "before\nCould not run " VESK_FIXTURES "/missing-vesk: ";
+}
+
+void TestLive::statusAndFailures()
+{
+    QFETCH(QString, vesk);
+    QFETCH(QByteArray, behaviour);
+    QFETCH(int, status);
+    QFETCH(QString, pane);
+
+    TFakeVesk fake;
+    fake.SetBehaviour("[ \"$1\" = live ] || return 0\n" + behaviour);
+    const QString path = vesk.isEmpty() ? TFakeVesk::Path() : vesk == u"none" ? QString() : vesk;
+    TMainForm form({QStringLiteral("--vesk"), path});
+    auto *output = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    output->setPlainText(QStringLiteral("before\n"));
+
+    QCOMPARE(form.RunVeskLive(LiveArguments(), output), status);
+    if (pane.endsWith(u": "))
+        QVERIFY2(output->toPlainText().startsWith(pane), qPrintable(output->toPlainText()));
+    else
+        QCOMPARE(output->toPlainText(), pane);
+}
+
+// Lines another action appends to the pane during the run go at the run's next write and stay
+// when none follows.
+void TestLive::paneBelongsToTheRun_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("empty pane") << "";
+    QTest::newRow("pane with earlier lines") << "> vesk models pull x\n";
+}
+
+void TestLive::paneBelongsToTheRun()
+{
+    QFETCH(QString, before);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + R"sh(
+[ "$1" = live ] || return 0
+printf '10%%'; waitfor go1
+printf '\r20%%\n'; waitfor go2
+)sh");
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    pane->setPlainText(before);
+
+    QStringList seen;
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    seen.append(pane->toPlainText());
+                    AppendLine(pane, QStringLiteral("other"));
+                    seen.append(pane->toPlainText());
+                    Go(fake, QStringLiteral("go1"));
+                });
+    during.When([&] { return pane->toPlainText().contains(u"20%"); },
+                [&] {
+                    seen.append(pane->toPlainText());
+                    AppendLine(pane, QStringLiteral("kept"));
+                    Go(fake, QStringLiteral("go2"));
+                });
+
+    QCOMPARE(form.RunVeskLive(LiveArguments(), pane), 0);
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(seen, QStringList({before + "10%", before + "10%\nother\n", before + "20%\n"}));
+    QCOMPARE(pane->toPlainText(), before + "20%\nkept\n");
+}
+
+void TestLive::nestedActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("page change reloads the agent list") << "agents";
+    QTest::newRow("Save on the Settings page") << "save";
+    QTest::newRow("theme button") << "theme";
+}
+
+// A short action started while a live run waits runs to its end, and the run then goes on with
+// its own output and its own status.
+void TestLive::nestedActions()
+{
+    QFETCH(QString, action);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + R"sh(
+case "$*" in
+  "config --raw") printf 'user\tana\tdefault\tshared\tname\t\tWho you are\n' ;;
+  "agents --all --raw") printf 'cl\tClaude\tnot connected\n' ;;
+  "--as ana config set user bo") echo "user = bo" ;;
+  live) printf '10%%'; waitfor go; printf '\r100%%\n'; exit 4 ;;
+esac
+)sh");
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    auto *agents = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
+    auto *theme = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
+    auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
+    auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    fake.ClearCalls();
+
+    QString effect;
+    bool busyAfter = false;
+    TDuringRun during;
+    during.When(
+        [&] { return pane->toPlainText().endsWith(u"10%"); },
+        [&] {
+            if (action == u"agents") {
+                pages->setCurrentWidget(form.findChild<QWidget *>(QStringLiteral("FAgentsTab")));
+                effect =
+                    agents->topLevelItemCount() == 1 ? agents->topLevelItem(0)->text(1) : QString();
+            } else if (action == u"save") {
+                form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))
+                    ->setText(QStringLiteral("bo"));
+                form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))->click();
+                effect = status->text();
+            } else {
+                theme->click();
+                effect = theme->text();
+            }
+            busyAfter = form.FBusy && !download->isEnabled();
+            Go(fake, QStringLiteral("go"));
+        });
+
+    QCOMPARE(form.RunLiveAction(LiveArguments(), pane, QStringLiteral("> vesk live")), 4);
+    QCOMPARE(during.Left(), 0);
+    QVERIFY(busyAfter);
+    QCOMPARE(pane->toPlainText(), QStringLiteral("> vesk live\n100%\n"));
+
+    QStringList expected{QStringLiteral("live")};
+    if (action == u"agents") {
+        QCOMPARE(effect, QStringLiteral("Claude"));
+        expected.append(QStringLiteral("agents --all --raw"));
+    } else if (action == u"save") {
+        QCOMPARE(effect, QStringLiteral("Saved: user = bo"));
+        expected.append({QStringLiteral("--as ana config set user bo"),
+                         QStringLiteral("config --raw"), QStringLiteral("private status")});
+    } else {
+        QCOMPARE(effect, QStringLiteral("Dark theme"));
+    }
+    QCOMPARE(fake.CallLines(), expected);
+}
+
+void TestLive::busyButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("during");
+    QTest::addColumn<bool>("after");
+
+    for (const char *name :
+         {"FDownloadButton", "FRemoveButton", "FModelsRefreshButton", "FCheckUpdateButton",
+          "FCloseButton", "FReloadButton", "FAgentsRefreshButton"}) {
+        QTest::addRow("%s", name) << name << true << false << true;
+        QTest::addRow("%s disabled before", name) << name << false << false << true;
+    }
+    // These come back only by their own rule, never when the busy spell ends.
+    for (const char *name : {"FConnectButton", "FUpdateNowButton"}) {
+        QTest::addRow("%s enabled before", name) << name << true << false << false;
+        QTest::addRow("%s disabled before", name) << name << false << false << false;
+    }
+    for (const char *name : {"FFindModelsButton", "FSaveButton", "FResetButton", "FThemeButton"}) {
+        QTest::addRow("%s", name) << name << true << true << true;
+        QTest::addRow("%s disabled before", name) << name << false << false << false;
+    }
+}
+
+void TestLive::busyButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, before);
+    QFETCH(bool, during);
+    QFETCH(bool, after);
+
+    TFakeVesk fake;
+    TMainForm form(FakeArguments());
+    auto *control = form.findChild<QPushButton *>(button);
+    QVERIFY(control != nullptr);
+    control->setEnabled(before);
+
+    form.SetBusy(true);
+    QVERIFY(form.FBusy);
+    QCOMPARE(control->isEnabled(), during);
+    form.SetBusy(true);
+    QCOMPARE(control->isEnabled(), during);
+    form.SetBusy(false);
+    QVERIFY(!form.FBusy);
+    QCOMPARE(control->isEnabled(), after);
+}
+
+void TestLive::busyPointer()
+{
+    TFakeVesk fake;
+    TMainForm form(FakeArguments());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    form.SetBusy(true);
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    form.SetBusy(true);
+    form.SetBusy(false);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Leaving a busy state that was never entered takes no one else's pointer away.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    form.SetBusy(false);
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+}
+
+void TestLive::liveFrame_data()
+{
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("echo");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("pane");
+
+    QTest::newRow("echo first") << true << "> vesk models pull x" << 2
+                                << "earlier\n> vesk models pull x\n10%";
+    QTest::newRow("no echo") << true << "" << 2 << "earlier10%";
+    QTest::newRow("tool not found") << false << "> vesk models pull x" << -1
+                                    << "earlier\n> vesk models pull x\n"
+                                       "The vesk command was not found.\n";
+}
+
+// The busy state holds for exactly the run and ends on every path.
+void TestLive::liveFrame()
+{
+    QFETCH(bool, found);
+    QFETCH(QString, echo);
+    QFETCH(int, status);
+    QFETCH(QString, pane);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + R"sh(
+[ "$1" = live ] || return 0
+printf '10%%'; waitfor go; exit 2
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), found ? TFakeVesk::Path() : QString()});
+    auto *output = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
+    output->setPlainText(QStringLiteral("earlier"));
+
+    bool busyDuring = false;
+    TDuringRun during;
+    during.When([&] { return output->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    busyDuring = form.FBusy && !download->isEnabled() &&
+                                 QApplication::overrideCursor() != nullptr;
+                    Go(fake, QStringLiteral("go"));
+                });
+
+    QCOMPARE(form.RunLiveAction(LiveArguments(), output, echo), status);
+    QCOMPARE(busyDuring, found);
+    QVERIFY(!form.FBusy);
+    QVERIFY(download->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(output->toPlainText(), pane);
+}
+
+void TestLive::closeDuringRun_data()
+{
+    QTest::addColumn<bool>("ignoresTerm");
+    QTest::newRow("tool stops on SIGTERM") << false;
+    QTest::newRow("tool ignores SIGTERM and is killed") << true;
+}
+
+// Closing the window during an update ends the tool, the handler reports nothing to a window
+// that is gone, and the application's loop ends as it does when the window closes normally.
+void TestLive::closeDuringRun()
+{
+    QFETCH(bool, ignoresTerm);
+
+    TFakeVesk fake;
+    qputenv("IGNORE_TERM", ignoresTerm ? "1" : "");
+    fake.SetBehaviour(R"sh(
+[ "$1" = --as ] || return 0
+echo $$ >"$FAKE_VESK_DIR/pid"
+[ -n "$IGNORE_TERM" ] && trap '' TERM
+echo running
+while :; do sleep 0.05; done
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("update")});
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
+    auto *updateNow = form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"));
+    auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    const QString statusBefore = status->text();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    updateNow->setEnabled(true);
+    SetConfirmAnswers({true});
+    QTimer::singleShot(0, updateNow, &QPushButton::click);
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"running\n"); }, [&] { form.close(); });
+    QTimer hang; // a run that does not end fails here instead of at the test's time limit
+    hang.setSingleShot(true);
+    connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    hang.start(20'000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(fake.Calls().last(), QStringList({"--as", "", "update", "--yes"}));
+    QFile pidFile(fake.Dir() + QStringLiteral("/pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
+    QVERIFY(pid > 0);
+    QVERIFY(ProcessGone(pid));
+    QVERIFY(form.FClosing);
+    QVERIFY(!form.FBusy);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(status->text(), statusBefore);
+}
+
+QTEST_MAIN(TestLive)
+#include "test_live.moc"
