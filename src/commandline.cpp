@@ -22,6 +22,7 @@ const QSet<QString> &OptionsWithValue()
         QStringLiteral("-stylesheet"),
         QStringLiteral("-name"),
         QStringLiteral("-title"),
+        QStringLiteral("-icon"),
         QStringLiteral("-visual"),
     };
     return options;
@@ -31,7 +32,7 @@ const QSet<QString> &Flags()
 {
     static const QSet<QString> flags{
         QStringLiteral("-reverse"), QStringLiteral("-widgetcount"), QStringLiteral("-nograb"),
-        QStringLiteral("-dograb"),  QStringLiteral("-sync"),
+        QStringLiteral("-dograb"),  QStringLiteral("-sync"),        QStringLiteral("-testability"),
     };
     return flags;
 }

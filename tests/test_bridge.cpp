@@ -1,4 +1,543 @@
+#include "bridge/invocations.h"
+#include "bridge/locate.h"
+#include "bridge/rawoutput.h"
+#include "bridge/run.h"
+#include "fakevesk.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
-class TestBridge : public QObject { Q_OBJECT private Q_SLOTS: void nothing() {} };
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// Children of this process that the kernel still holds, running or unreaped, as "pid state".
+QStringList ChildrenOfThisProcess()
+{
+    QStringList children;
+    const QByteArray self = QByteArray::number(qint64(getpid()));
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(proc.filePath(name + QStringLiteral("/stat")));
+        if (name.toLongLong() <= 0 || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = file.readAll();
+        // The command name in parentheses may hold blanks, so the fields are counted after it.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1) == self)
+            children.append(name + u' ' + QString::fromLatin1(fields.at(0)));
+    }
+    return children;
+}
+
+// Stages a file tree under root from entries such as "x bin/vesk" (executable file), "f a/vesk"
+// (file without execute permission), "d a/vesk" (directory) and "l a/vesk target" (link).
+void MakeTree(const QString &root, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(u' ');
+        const QString path = root + u'/' + parts.at(1);
+        QDir().mkpath(QFileInfo(path).path());
+        const QChar kind = parts.at(0).at(0);
+        if (kind == u'd') {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == u'l') {
+            QVERIFY(QFile::link(QString(parts.at(2)).replace(u'@', root), path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            if (kind == u'x')
+                permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup;
+            QVERIFY(file.setPermissions(permissions));
+        }
+    }
+}
+
+QString StopLine(int seconds)
+{
+    return QStringLiteral("vesk did not finish within %1 s and was stopped.").arg(seconds);
+}
+
+} // namespace
+
+class TestBridge : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void locateVesk_data();
+    void locateVesk();
+
+    void runOutputAndStatus_data();
+    void runOutputAndStatus();
+    void runReturnsSeveralMegabytesWhole();
+    void runWaitsForTheToolAfterItClosesItsOutput();
+    void runPassesArgumentsByteForByte();
+    void runInheritsEnvironmentAndFolder();
+    void runGivesTheToolAnInputAtItsEnd();
+    void runWithoutPathStartsNothing();
+    void runThatCannotStart_data();
+    void runThatCannotStart();
+    void runEndsWhenTheChildExitsThoughAGrandchildHoldsThePipe();
+    void runIsStoppedAtTheLimit_data();
+    void runIsStoppedAtTheLimit();
+    void runIsKilledWhenItIgnoresTheStop();
+    void runLongerThanThirtySecondsIsNotCut();
+    void trimInPlaceKeepsTheBuffer();
+
+    void invocations_data();
+    void invocations();
+};
+
+void TestBridge::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QProcess: Destroyed while process")));
+}
+
+void TestBridge::cleanup()
+{
+    QCOMPARE(ChildrenOfThisProcess(), QStringList());
+}
+
+void TestBridge::locateVesk_data()
+{
+    // In every string "@" stands for a fresh temporary folder.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("programDir");
+    QTest::addColumn<QString>("currentDir");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList noFiles;
+    const QStringList noArguments;
+    const QString programDir = QStringLiteral("@/prog");
+    const QString cwd = QStringLiteral("@/cwd");
+    const QStringList everySource{QStringLiteral("x env/vesk"), QStringLiteral("x prog/vesk"),
+                                  QStringLiteral("x home/.local/bin/vesk"),
+                                  QStringLiteral("x bin/vesk")};
+    const QStringList everyVariable{QStringLiteral("VESK_BIN=@/env/vesk"),
+                                    QStringLiteral("HOME=@/home"), QStringLiteral("PATH=@/bin")};
+
+    QTest::newRow("option wins though it names nothing")
+        << everySource << QStringList{"--vesk", "/opt/x/vesk"} << everyVariable << programDir << cwd
+        << "/opt/x/vesk";
+    QTest::newRow("option wins at any place")
+        << (everySource + QStringList{"x opt/vesk"})
+        << QStringList{"--tab", "update", "--vesk", "@/opt/vesk"} << everyVariable << programDir
+        << cwd << "@/opt/vesk";
+    QTest::newRow("option taken as it is") << everySource << QStringList{"--vesk", "./a/../vesk"}
+                                           << everyVariable << programDir << cwd << "./a/../vesk";
+    QTest::newRow("option last is ignored") << everySource << QStringList{"--tab", "--vesk"}
+                                            << everyVariable << programDir << cwd << "@/env/vesk";
+    QTest::newRow("first option wins") << everySource << QStringList{"--vesk", "a", "--vesk", "b"}
+                                       << everyVariable << programDir << cwd << "a";
+    QTest::newRow("empty option means not found")
+        << everySource << QStringList{"--vesk", ""} << everyVariable << programDir << cwd << "";
+    QTest::newRow("option matched exactly")
+        << everySource << QStringList{"--VESK", "a", "--vesk=b", "-vesk", "c"} << everyVariable
+        << programDir << cwd << "@/env/vesk";
+
+    QTest::newRow("VESK_BIN a directory") << QStringList{"d env/vesk", "x prog/vesk"} << noArguments
+                                          << everyVariable << programDir << cwd << "@/prog/vesk";
+    QTest::newRow("VESK_BIN a dangling link")
+        << QStringList{"l env/vesk @/nowhere", "x prog/vesk"} << noArguments << everyVariable
+        << programDir << cwd << "@/prog/vesk";
+    QTest::newRow("VESK_BIN empty")
+        << QStringList{"x prog/vesk"} << noArguments << QStringList{"VESK_BIN="} << programDir
+        << cwd << "@/prog/vesk";
+    QTest::newRow("VESK_BIN without execute permission")
+        << QStringList{"f env/vesk", "x prog/vesk"} << noArguments << everyVariable << programDir
+        << cwd << "@/env/vesk";
+    QTest::newRow("VESK_BIN a link kept as named")
+        << QStringList{"x real/tool", "l env/vesk @/real/tool", "x prog/vesk"} << noArguments
+        << everyVariable << programDir << cwd << "@/env/vesk";
+    QTest::newRow("VESK_BIN relative to the current folder")
+        << QStringList{"x cwd/tools/vesk", "x prog/vesk"} << noArguments
+        << QStringList{"VESK_BIN=tools/vesk"} << programDir << cwd << "tools/vesk";
+
+    QTest::newRow("beside the program before per-user and PATH")
+        << everySource.mid(1) << noArguments << everyVariable << programDir << cwd << "@/prog/vesk";
+    QTest::newRow("beside the program: a directory passed over")
+        << QStringList{"d prog/vesk", "x home/.local/bin/vesk"} << noArguments << everyVariable
+        << programDir << cwd << "@/home/.local/bin/vesk";
+    QTest::newRow("per-user before PATH") << everySource.mid(2) << noArguments << everyVariable
+                                          << programDir << cwd << "@/home/.local/bin/vesk";
+    QTest::newRow("per-user without execute permission")
+        << QStringList{"f home/.local/bin/vesk", "x bin/vesk"} << noArguments << everyVariable
+        << programDir << cwd << "@/home/.local/bin/vesk";
+
+    QTest::newRow("PATH: a directory named vesk skipped")
+        << QStringList{"d a/vesk", "x b/vesk"} << noArguments << QStringList{"PATH=@/a:@/b"}
+        << programDir << cwd << "@/b/vesk";
+    QTest::newRow("PATH: a file without execute permission skipped")
+        << QStringList{"f a/vesk", "x b/vesk"} << noArguments << QStringList{"PATH=@/a:@/b"}
+        << programDir << cwd << "@/b/vesk";
+    QTest::newRow("PATH: links followed, kept as named")
+        << QStringList{"l a/vesk @/nowhere", "x real/tool", "l b/vesk @/real/tool"} << noArguments
+        << QStringList{"PATH=@/a:@/b"} << programDir << cwd << "@/b/vesk";
+    QTest::newRow("PATH: empty entries are not the current folder")
+        << QStringList{"x cwd/vesk"} << noArguments << QStringList{"PATH=:@/a::"} << programDir
+        << cwd << "";
+    QTest::newRow("PATH: empty entries skipped")
+        << QStringList{"x cwd/vesk", "x b/vesk"} << noArguments << QStringList{"PATH=::@/b"}
+        << programDir << cwd << "@/b/vesk";
+    QTest::newRow("PATH: relative entry")
+        << QStringList{"x cwd/tools/vesk"} << noArguments << QStringList{"PATH=@/a:tools"}
+        << programDir << cwd << "@/cwd/tools/vesk";
+    QTest::newRow("PATH: result made clean")
+        << QStringList{"d x", "x bin/vesk"} << noArguments << QStringList{"PATH=@//x/..//bin/"}
+        << programDir << cwd << "@/bin/vesk";
+    QTest::newRow("PATH: relative result made absolute and clean")
+        << QStringList{"d cwd/x", "x cwd/bin/vesk"} << noArguments
+        << QStringList{"PATH=./x/../bin/"} << programDir << cwd << "@/cwd/bin/vesk";
+
+    QTest::newRow("nothing anywhere")
+        << QStringList{"d cwd", "f bin/other"} << noArguments
+        << QStringList{"HOME=@/home", "PATH=@/bin:@/cwd"} << programDir << cwd << "";
+    QTest::newRow("no program folder, PATH unset")
+        << noFiles << noArguments << QStringList{"HOME=@/home"} << "" << cwd << "";
+}
+
+void TestBridge::locateVesk()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, programDir);
+    QFETCH(QString, currentDir);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.path();
+    const auto rooted = [&root](QString text) { return text.replace(u'@', root); };
+    QDir().mkpath(root + QStringLiteral("/cwd"));
+    MakeTree(root, files);
+    if (QTest::currentTestFailed())
+        return;
+
+    TLocateInputs inputs;
+    for (const QString &argument : arguments)
+        inputs.Arguments.append(rooted(argument));
+    for (const QString &variable : environment) {
+        const qsizetype equals = variable.indexOf(u'=');
+        inputs.Environment.insert(variable.left(equals), rooted(variable.mid(equals + 1)));
+    }
+    inputs.ProgramDir = rooted(programDir);
+    inputs.CurrentDir = rooted(currentDir);
+
+    QCOMPARE(LocateVesk(inputs), rooted(expected));
+}
+
+void TestBridge::runOutputAndStatus_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("word between blanks")
+        << QByteArray(R"(printf ' \t\n\r\n  word\n \n')") << true << "word";
+    QTest::newRow("only blanks") << QByteArray(R"(printf ' \n\t \r\n')") << true << "";
+    QTest::newRow("nothing") << QByteArray() << true << "";
+    QTest::newRow("control bytes are blanks")
+        << QByteArray(R"(printf '\001\033 a\tb \037\n')") << true << "a\tb";
+    QTest::newRow("inner line ends kept as they are")
+        << QByteArray(R"(printf 'one\r\ntwo\rthree\n')") << true << "one\r\ntwo\rthree";
+    QTest::newRow("UTF-8 unchanged, no-break space kept")
+        << QByteArray(R"(printf 'gr\303\274\303\237e \342\234\223\302\240\n')") << true
+        << QStringLiteral("grüße ✓\u00a0");
+    QTest::newRow("standard error only")
+        << QByteArray("echo 'to standard error' >&2") << true << "to standard error";
+    QTest::newRow("both streams in the order written")
+        << QByteArray("echo one; echo two >&2; echo three") << true << "one\ntwo\nthree";
+    QTest::newRow("exit 3") << QByteArray("echo 'it failed'; exit 3") << false << "it failed";
+    QTest::newRow("exit 255 is a run, not a failed start") << QByteArray("exit 255") << false << "";
+    QTest::newRow("killed by SIGKILL")
+        << QByteArray("echo before; kill -KILL $$") << false << "before";
+    QTest::newRow("ended by SIGTERM") << QByteArray("kill -TERM $$") << false << "";
+}
+
+void TestBridge::runOutputAndStatus()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(bool, succeeds);
+    QFETCH(QString, output);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(behaviour);
+    QString got = QStringLiteral("left from before");
+    const int status = RunVesk(TFakeVesk::Path(), {QStringLiteral("version")}, got);
+    QCOMPARE(got, output);
+    if (succeeds) {
+        QCOMPARE(status, 0);
+    } else {
+        QVERIFY2(status != 0 && status != -1, qPrintable(QString::number(status)));
+    }
+}
+
+void TestBridge::runReturnsSeveralMegabytesWhole()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"(printf ' \n'; seq 1 1000000; printf '\n\t ')");
+    QString expected;
+    for (int i = 1; i <= 1000000; ++i) {
+        expected += QString::number(i);
+        if (i < 1000000)
+            expected += u'\n';
+    }
+
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), 0);
+    QCOMPARE(output.size(), expected.size());
+    QVERIFY(output == expected); // QCOMPARE would print megabytes on a mismatch
+}
+
+void TestBridge::runWaitsForTheToolAfterItClosesItsOutput()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"(echo early; exec >&- 2>&-; sleep 1; echo >"$FAKE_VESK_DIR/ended")");
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), 0);
+    QCOMPARE(output, QStringLiteral("early"));
+    QVERIFY(QFile::exists(fake.Dir() + QStringLiteral("/ended")));
+}
+
+void TestBridge::runPassesArgumentsByteForByte()
+{
+    TFakeVesk fake;
+    const QString marker = fake.Dir() + QStringLiteral("/expanded");
+    const QStringList arguments{QString(),
+                                QStringLiteral("two words"),
+                                QStringLiteral("  padded  "),
+                                QStringLiteral("it's \"quoted\""),
+                                QStringLiteral("$(touch ") + marker + u')',
+                                QStringLiteral("`touch ") + marker + u'`',
+                                QStringLiteral("a;b && c | d"),
+                                QStringLiteral("first line\nsecond line"),
+                                QStringLiteral("*"),
+                                QStringLiteral("$HOME ~ \\n"),
+                                QStringLiteral("--as"),
+                                QStringLiteral("grüße")};
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), arguments, output), 0);
+    QCOMPARE(fake.Calls(), QList<QStringList>{arguments});
+    QVERIFY(!QFile::exists(marker));
+}
+
+void TestBridge::runInheritsEnvironmentAndFolder()
+{
+    TFakeVesk fake;
+    qputenv("VESK_TEST_MARK", "a b");
+    const auto unset = qScopeGuard([] { qunsetenv("VESK_TEST_MARK"); });
+    fake.SetBehaviour(R"(echo "$VESK_TEST_MARK"; pwd -P)");
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), 0);
+    QCOMPARE(output, QStringLiteral("a b\n") + QDir::current().canonicalPath());
+}
+
+void TestBridge::runGivesTheToolAnInputAtItsEnd()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour("cat; read -r line || echo 'input ended'");
+    QString output;
+    // With an open input the tool would wait for ever; the limit turns that into a failure.
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output, 20'000), 0);
+    QCOMPARE(output, QStringLiteral("input ended"));
+}
+
+void TestBridge::runWithoutPathStartsNothing()
+{
+    QString output = QStringLiteral("left from before");
+    QCOMPARE(RunVesk(QString(), {QStringLiteral("version")}, output), -1);
+    QCOMPARE(output, QStringLiteral("The vesk command was not found."));
+}
+
+void TestBridge::runThatCannotStart_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("executable");
+
+    // "@" is a temporary folder; content, when given, is written to the program's path.
+    QTest::newRow("missing file") << "@/missing/vesk" << QByteArray() << false;
+    QTest::newRow("name on no PATH entry") << "vesk-on-no-path-entry" << QByteArray() << false;
+    QTest::newRow("no execute permission")
+        << "@/vesk" << QByteArray("#!/bin/sh\necho hi\n") << false;
+    QTest::newRow("not a program") << "@/vesk" << QByteArray("echo hi\n") << true;
+    QTest::newRow("a folder") << "@" << QByteArray() << false;
+}
+
+void TestBridge::runThatCannotStart()
+{
+    QFETCH(QString, program);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, executable);
+
+    QTemporaryDir dir;
+    program.replace(u'@', dir.path());
+    if (!content.isEmpty()) {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (executable)
+            permissions |= QFileDevice::ExeOwner;
+        QVERIFY(file.setPermissions(permissions));
+    }
+
+    // A failed start never reports finished: waiting for it would run into the limit.
+    QString output;
+    QCOMPARE(RunVesk(program, {QStringLiteral("version")}, output, 10'000), -1);
+    const QString prefix = QStringLiteral("Could not run ") + program + QStringLiteral(": ");
+    QVERIFY2(output.startsWith(prefix) && output.size() > prefix.size(), qPrintable(output));
+}
+
+void TestBridge::runEndsWhenTheChildExitsThoughAGrandchildHoldsThePipe()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"(sleep 60 & echo $! >"$FAKE_VESK_DIR/grandchild"; echo started)");
+    qint64 grandchild = 0;
+    const auto killGrandchild = qScopeGuard([&grandchild] {
+        if (grandchild > 0)
+            ::kill(pid_t(grandchild), SIGKILL);
+    });
+
+    QString output;
+    const int status = RunVesk(TFakeVesk::Path(), {QStringLiteral("connect"), "x"}, output);
+    QFile file(fake.Dir() + QStringLiteral("/grandchild"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    grandchild = file.readAll().trimmed().toLongLong();
+    QVERIFY(grandchild > 0);
+
+    QCOMPARE(status, 0);
+    QCOMPARE(output, QStringLiteral("started"));
+    QCOMPARE(::kill(pid_t(grandchild), 0), 0); // still running, so the run did not wait for it
+}
+
+void TestBridge::runIsStoppedAtTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<QString>("output");
+
+    const QString stop = StopLine(1);
+    QTest::newRow("silent") << QByteArray("exec sleep 60") << stop;
+    QTest::newRow("output kept") << QByteArray("echo partial; exec sleep 60")
+                                 << QStringLiteral("partial\n") + stop;
+    // Its background sleep must go too, or it would hold the pipe for a minute.
+    QTest::newRow("exits with 0 when asked to stop")
+        << QByteArray(
+               R"(trap 'kill $!; echo stopping; exit 0' TERM; echo partial; sleep 60 & wait)")
+        << QStringLiteral("partial\nstopping\n") + stop;
+}
+
+void TestBridge::runIsStoppedAtTheLimit()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(QString, output);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(behaviour);
+    QElapsedTimer timer;
+    timer.start();
+    QString got;
+    const int status = RunVesk(TFakeVesk::Path(), {}, got, 1'000);
+    QCOMPARE(got, output);
+    QVERIFY2(status != 0 && status != -1, qPrintable(QString::number(status)));
+    // Far below the tool's minute, and below the 30 s that a wait without a limit gives up at.
+    QVERIFY2(timer.elapsed() < 20'000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestBridge::runIsKilledWhenItIgnoresTheStop()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(
+        R"(trap 'echo "ignoring TERM"' TERM; echo partial; while :; do sleep 0.2; done)");
+    QElapsedTimer timer;
+    timer.start();
+    QString output;
+    const int status = RunVesk(TFakeVesk::Path(), {}, output, 1'000);
+    const qint64 elapsed = timer.elapsed();
+    QCOMPARE(output, QStringLiteral("partial\nignoring TERM\n") + StopLine(1));
+    QVERIFY2(status != 0 && status != -1, qPrintable(QString::number(status)));
+    // SIGKILL only after the grace period that follows the limit.
+    QVERIFY2(elapsed >= 2'500 && elapsed < 20'000, qPrintable(QString::number(elapsed)));
+}
+
+void TestBridge::runLongerThanThirtySecondsIsNotCut()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour("sleep 31; echo done");
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), 0);
+    QCOMPARE(output, QStringLiteral("done"));
+}
+
+void TestBridge::trimInPlaceKeepsTheBuffer()
+{
+    QByteArray bytes = QByteArray(" \n", 2) + QByteArray(4 << 20, 'x') + QByteArray("\n\t ", 3);
+    const char *const begin = bytes.constData();
+    const char *const end = begin + bytes.size();
+    TrimControlInPlace(bytes);
+    QCOMPARE(bytes.size(), qsizetype(4 << 20));
+    QVERIFY(bytes.startsWith('x') && bytes.endsWith('x'));
+    // Still inside the first buffer: no copy of the whole output was made.
+    QVERIFY(bytes.constData() >= begin && bytes.constData() + bytes.size() <= end);
+}
+
+void TestBridge::invocations_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString user = QStringLiteral("ana lee");
+    QTest::newRow("version") << VeskArgs::Version() << QStringList{"version"};
+    QTest::newRow("config --raw") << VeskArgs::ConfigRaw() << QStringList{"config", "--raw"};
+    QTest::newRow("private status")
+        << VeskArgs::PrivateStatus() << QStringList{"private", "status"};
+    QTest::newRow("config set") << VeskArgs::ConfigSet(user, "user", "Ana Lee Jr.")
+                                << QStringList{"--as", "ana lee", "config",
+                                               "set",  "user",    "Ana Lee Jr."};
+    QTest::newRow("config set, empty user and value")
+        << VeskArgs::ConfigSet("", "proxy", "")
+        << QStringList{"--as", "", "config", "set", "proxy", ""};
+    QTest::newRow("config reset") << VeskArgs::ConfigReset(user, "theme")
+                                  << QStringList{"--as", "ana lee", "config", "reset", "theme"};
+    QTest::newRow("models list --raw")
+        << VeskArgs::ModelsList() << QStringList{"models", "list", "--raw"};
+    QTest::newRow("models pull") << VeskArgs::ModelsPull(user, "llama3.2:3b")
+                                 << QStringList{"--as", "ana lee", "models", "pull", "llama3.2:3b"};
+    QTest::newRow("models rm") << VeskArgs::ModelsRm(user, "qwen 2")
+                               << QStringList{"--as", "ana lee", "models", "rm", "qwen 2", "--yes"};
+    QTest::newRow("models find") << VeskArgs::ModelsFind() << QStringList{"models", "find"};
+    QTest::newRow("update --check") << VeskArgs::UpdateCheck() << QStringList{"update", "--check"};
+    QTest::newRow("update --yes") << VeskArgs::UpdateYes(user)
+                                  << QStringList{"--as", "ana lee", "update", "--yes"};
+    QTest::newRow("update --yes, empty user")
+        << VeskArgs::UpdateYes("") << QStringList{"--as", "", "update", "--yes"};
+    QTest::newRow("agents --all --raw")
+        << VeskArgs::AgentsList() << QStringList{"agents", "--all", "--raw"};
+    QTest::newRow("connect") << VeskArgs::Connect("claude code")
+                             << QStringList{"connect", "claude code"};
+}
+
+void TestBridge::invocations()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QCOMPARE(arguments, expected);
+}
+
 QTEST_GUILESS_MAIN(TestBridge)
 #include "test_bridge.moc"

@@ -8,11 +8,12 @@ namespace {
 
 // Execute permission is deliberately not asked for: a non-executable choice then fails
 // visibly when it is run instead of being skipped without a word.
-bool IsUsable(const QString &candidate)
+bool IsUsable(const QString &candidate, const QString &currentDir)
 {
     if (candidate.isEmpty())
         return false;
-    const QFileInfo info(candidate); // follows links, so a dangling one does not exist
+    // Follows links, so a dangling one does not exist.
+    const QFileInfo info(QDir(currentDir), candidate);
     return info.exists() && !info.isDir();
 }
 
@@ -53,16 +54,16 @@ QString LocateVesk(const TLocateInputs &inputs)
         return option;
 
     const QString fromEnvironment = inputs.Environment.value(QStringLiteral("VESK_BIN"));
-    if (IsUsable(fromEnvironment))
+    if (IsUsable(fromEnvironment, inputs.CurrentDir))
         return fromEnvironment;
 
     const QString beside = inputs.ProgramDir + QStringLiteral("/vesk");
-    if (!inputs.ProgramDir.isEmpty() && IsUsable(beside))
+    if (!inputs.ProgramDir.isEmpty() && IsUsable(beside, inputs.CurrentDir))
         return beside;
 
     const QString perUser =
         inputs.Environment.value(QStringLiteral("HOME")) + QStringLiteral("/.local/bin/vesk");
-    if (IsUsable(perUser))
+    if (IsUsable(perUser, inputs.CurrentDir))
         return perUser;
 
     return FromPath(inputs.Environment.value(QStringLiteral("PATH")), inputs.CurrentDir);
