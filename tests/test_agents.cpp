@@ -124,6 +124,7 @@ void TestAgents::selectionEnablesConnect()
     QCOMPARE(connectButton->isEnabled(), enabled);
     list->clearSelection();
     QVERIFY(!connectButton->isEnabled());
+    form.SetBusy(false);
 }
 
 void TestAgents::connect_data()
