@@ -213,7 +213,6 @@ void TMainForm::BuildFrame()
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(QStringLiteral("Pages"));
-    FPages->setDocumentMode(false);
     KeepToolkitLook(FPages);
     FSettingsTab = NewPanel(nullptr, QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
     FModelsTab = NewPanel(nullptr, QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
