@@ -5,7 +5,6 @@
 
 inline constexpr auto kProgramName = "vesk-settings";
 inline constexpr auto kWindowVersion = "1.5.0";
-inline constexpr auto kApplicationTitle = "Veskara Settings";
 
 // The arguments without the options that Qt takes for itself, so that --version and --help
 // can be answered before the GUI starts (and without a display), seeing what the window sees.

@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication application(argc, argv);
+    // "Veskara Settings" reaches the desktop through the window title and the desktop entry; as
+    // Qt's display name it would be appended on X11 to every title not ending with it.
     QApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(kWindowVersion));
     QApplication::setDesktopFileName(QStringLiteral("vesk-settings"));

@@ -2,10 +2,12 @@
 #include "window/mainform.h"
 #include "window/theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void showProblemMarksAndColours();
     void themeButtonSwitchesEveryColourRole();
     void controlsAreNamedForTestsAndScreenReaders();
+    void tabFollowsTheScreen_data();
+    void tabFollowsTheScreen();
 };
 
 void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
@@ -382,6 +386,52 @@ void TestWindow::controlsAreNamedForTestsAndScreenReaders()
              QStringLiteral("The update downloads the new version, checks its sha256 and runs "
                             "its setup on this\nVeskara folder. Your files stay; only the "
                             "program is replaced (the old one is kept in vesk/old/).\n"));
+}
+
+void TestWindow::tabFollowsTheScreen_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QStringList>("order");
+
+    const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton"};
+    QTest::newRow("settings") << "settings"
+                              << QStringList{"FSettingsList", "FValueEdit", "FSaveButton",
+                                             "FResetButton"} +
+                                     bar;
+    QTest::newRow("models") << "models"
+                            << QStringList{"FModelEdit",        "FDownloadButton",
+                                           "FRemoveButton",     "FModelsRefreshButton",
+                                           "FFindModelsButton", "FModelsList",
+                                           "FModelsOutput"} +
+                                   bar;
+    QTest::newRow("update") << "update" << QStringList{"FCheckUpdateButton", "FUpdateOutput"} + bar;
+    QTest::newRow("agents, Connect disabled")
+        << "agents" << QStringList{"FAgentsRefreshButton", "FAgentsList", "FAgentsOutput"} + bar;
+}
+
+// Keyboard users start on the page tabs, not on Close, and Tab moves as the page reads.
+void TestWindow::tabFollowsTheScreen()
+{
+    QFETCH(QString, tab);
+    QFETCH(QStringList, order);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, order);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), pages->tabBar());
 }
 
 QTEST_MAIN(TestWindow)

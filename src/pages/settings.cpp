@@ -10,6 +10,16 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace {
+// Header lines are one line high; a long folder or private-mode text is cut at the window's
+// edge, so the tooltip holds all of it.
+void ShowHeaderLine(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setToolTip(text);
+}
+} // namespace
+
 void TMainForm::LoadSettings()
 {
     const int before = SelectedSettingIndex();
@@ -22,7 +32,7 @@ void TMainForm::LoadSettings()
 
         QString output;
         if (RunVesk(VeskArgs::ConfigRaw(), output) != 0) {
-            FLocationLabel->setText(LocationNotFoundText());
+            ShowHeaderLine(FLocationLabel, LocationNotFoundText());
             ShowProblem(output, true);
             return;
         }
@@ -35,7 +45,7 @@ void TMainForm::LoadSettings()
             if (entry.Key == u"user")
                 FUserName = entry.Value;
             if (entry.Key == u"location")
-                FLocationLabel->setText(LocationText(entry.Value));
+                ShowHeaderLine(FLocationLabel, LocationText(entry.Value));
         }
         // One insertion, so the list lays its rows out once.
         FSettingsList->addTopLevelItems(rows);
@@ -43,7 +53,7 @@ void TMainForm::LoadSettings()
 
     QString status;
     if (RunVesk(VeskArgs::PrivateStatus(), status) == 0) {
-        FPrivateLabel->setText(PrivateLineText(status));
+        ShowHeaderLine(FPrivateLabel, PrivateLineText(status));
         FPrivateLabel->setProperty("mark", PrivateLineMark(status));
     }
     ApplyTheme();

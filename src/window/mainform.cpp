@@ -93,6 +93,19 @@ void FillRow(QWidget *row, QWidget *filler)
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
 }
 
+// Tab goes as the screen reads: the page tabs, each page top down and left to right, then the
+// bottom bar. Each row's buttons are made from its right edge inwards, so the order of making
+// alone would send Tab backwards through every row, and the first focus would go to Close.
+void SetTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *widget : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 } // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(parent)
@@ -121,6 +134,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildModelsPage();
     BuildUpdatePage();
     BuildAgentsPage();
+    SetTabOrder({FSettingsList,     FValueEdit,      FSaveButton,    FResetButton,
+                 FModelEdit,        FDownloadButton, FRemoveButton,  FModelsRefreshButton,
+                 FFindModelsButton, FModelsList,     FModelsOutput,  FCheckUpdateButton,
+                 FUpdateNowButton,  FUpdateOutput,   FConnectButton, FAgentsRefreshButton,
+                 FAgentsList,       FAgentsOutput,   FReloadButton,  FThemeButton,
+                 FCloseButton});
+    FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
     QWidget *first = FSettingsTab;
@@ -306,6 +326,7 @@ void TMainForm::BuildSettingsPage()
     FSettingHelpLabel->setWordWrap(true);
     FSettingKindLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingKindLabel"),
                                  QStringLiteral("Values it takes"));
+    FSettingKindLabel->setWordWrap(true); // a long list of choices or path must stay readable
     FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), QStringLiteral("Value row"));
     FEditRow->setFixedHeight(32);
     NewRow(FEditRow);
