@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,18 +70,6 @@ public:
 private:
     QPlainTextEdit *FPane;
     qsizetype FBase; // where the run's output begins in the pane
-};
-
-class TBusyFrame
-{
-public:
-    explicit TBusyFrame(TMainForm &form) : FForm(form) { FForm.SetBusy(true); }
-    ~TBusyFrame() { FForm.SetBusy(false); }
-    TBusyFrame(const TBusyFrame &) = delete;
-    TBusyFrame &operator=(const TBusyFrame &) = delete;
-
-private:
-    TMainForm &FForm;
 };
 
 } // namespace
@@ -197,7 +186,8 @@ void TMainForm::SetBusy(bool busy)
 int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
                              const QString &echo)
 {
-    const TBusyFrame busy(*this);
+    SetBusy(true);
+    const auto unbusy = qScopeGuard([this] { SetBusy(false); });
     if (!echo.isEmpty())
         AppendLine(pane, echo);
     return RunVeskLive(arguments, pane);

@@ -8,26 +8,17 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
-
-namespace {
-// The wait pointer for a read that blocks the window, restored however the read ends.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
-} // namespace
 
 void TMainForm::LoadAgents()
 {
     QList<TAgentRow> rows;
     {
         const TBulkUpdate bulk(FAgentsList);
-        const TWaitCursor wait;
+        // The wait pointer while the read blocks the window, restored however it ends.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         FAgentsList->clear();
         QString output;
         RunVesk(VeskArgs::AgentsList(), output);
