@@ -1,15 +1,76 @@
+// The Local models page: its list and output pane, reading the models, downloading, removing
+// and finding them.
 #include "window/mainform.h"
 
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
 #include "pages/models_text.h"
+#include "window/builders.h"
 #include "window/bulkupdate.h"
 #include "window/confirm.h"
 #include "window/pane.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
+
+void TMainForm::BuildModelsPage()
+{
+    auto *page = NewColumn(FModelsTab, QMargins(4, 4, 4, 4), 4);
+
+    FModelsTopPanel = NewPanel(FModelsTab, QStringLiteral("FModelsTopPanel"),
+                               QStringLiteral("About local models"));
+    FModelsTopPanel->setFixedHeight(70);
+    auto *top = NewColumn(FModelsTopPanel, QMargins(0, 0, 0, 0), 0);
+    FModelsHelpLabel =
+        NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QStringLiteral("Help"));
+    FModelsHelpLabel->setWordWrap(true);
+    FModelsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FModelsHelpLabel->setText(QStringLiteral(
+        "Type a model and press Download. Ollama: a name such as llama3.2:3b or "
+        "nomic-embed-text.  llama.cpp: hf:<user>/<repo> lists its .gguf files, "
+        "hf:<user>/<repo>/<file>.gguf or a https link downloads one.  LocalAI: localai:<name>.  "
+        "Big downloads take a while: the size is shown before and after."));
+    top->addWidget(FModelsHelpLabel, 1);
+
+    FModelsButtonRow =
+        NewPanel(FModelsTab, QStringLiteral("FModelsButtonRow"), QStringLiteral("Model actions"));
+    FModelsButtonRow->setFixedHeight(32);
+    NewRow(FModelsButtonRow);
+    FFindModelsButton = AddButton(FModelsButtonRow, QStringLiteral("Where to find models"), 170,
+                                  &TMainForm::FindModelsButtonClick);
+    FFindModelsButton->setObjectName(QStringLiteral("FFindModelsButton"));
+    FModelsRefreshButton = AddButton(FModelsButtonRow, QStringLiteral("Refresh"), 90,
+                                     &TMainForm::ModelsRefreshButtonClick);
+    FModelsRefreshButton->setObjectName(QStringLiteral("FModelsRefreshButton"));
+    FModelsRefreshButton->setAccessibleName(QStringLiteral("Refresh models"));
+    FRemoveButton =
+        AddButton(FModelsButtonRow, QStringLiteral("Remove"), 90, &TMainForm::RemoveButtonClick);
+    FRemoveButton->setObjectName(QStringLiteral("FRemoveButton"));
+    FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("Download"), 100,
+                                &TMainForm::DownloadButtonClick);
+    FDownloadButton->setObjectName(QStringLiteral("FDownloadButton"));
+    FModelEdit =
+        NewLineEdit(FModelsButtonRow, QStringLiteral("FModelEdit"), QStringLiteral("Model"));
+
+    FModelsList = AddReportList(FModelsTab, QStringLiteral("FModelsList"),
+                                {{QStringLiteral("Runner"), 110},
+                                 {QStringLiteral("Model"), 480},
+                                 {QStringLiteral("Size"), 110}},
+                                &TMainForm::ModelsListSelectItem);
+    FModelsList->setAccessibleName(QStringLiteral("Local models"));
+    FModelsOutput =
+        AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"));
+    FModelsOutput->setFixedHeight(150);
+
+    page->addWidget(FModelsTopPanel);
+    page->addWidget(FModelsButtonRow);
+    page->addWidget(FModelsList, 1);
+    page->addWidget(FModelsOutput);
+}
 
 void TMainForm::LoadModels()
 {

@@ -1,10 +1,13 @@
+// The Settings page: its list and editor, reading the settings, saving and resetting one.
 #include "pages/settings_text.h"
 #include "window/mainform.h"
 
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
+#include "window/builders.h"
 #include "window/bulkupdate.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +22,51 @@ void ShowHeaderLine(QLabel *label, const QString &text)
     label->setToolTip(text);
 }
 } // namespace
+
+void TMainForm::BuildSettingsPage()
+{
+    auto *page = NewColumn(FSettingsTab, QMargins(4, 4, 4, 0), 4);
+
+    FSettingsList = AddReportList(FSettingsTab, QStringLiteral("FSettingsList"),
+                                  {{QStringLiteral("Setting"), 170},
+                                   {QStringLiteral("Value"), 320},
+                                   {QStringLiteral("From"), 110},
+                                   {QStringLiteral("For"), 120}},
+                                  &TMainForm::SettingsListSelectItem);
+    FSettingsList->setAccessibleName(QStringLiteral("Settings"));
+
+    FEditorPanel =
+        NewPanel(FSettingsTab, QStringLiteral("FEditorPanel"), QStringLiteral("Setting editor"));
+    FEditorPanel->setFixedHeight(150);
+    auto *editor = NewColumn(FEditorPanel, QMargins(0, 6, 0, 0), 4);
+    FSettingNameLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingNameLabel"),
+                                 QStringLiteral("Setting name"), true);
+    FSettingHelpLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingHelpLabel"),
+                                 QStringLiteral("Setting description"));
+    FSettingHelpLabel->setWordWrap(true);
+    FSettingKindLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingKindLabel"),
+                                 QStringLiteral("Values it takes"));
+    FSettingKindLabel->setWordWrap(true); // a long list of choices or path must stay readable
+    FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), QStringLiteral("Value row"));
+    FEditRow->setFixedHeight(32);
+    NewRow(FEditRow);
+    FResetButton =
+        AddButton(FEditRow, QStringLiteral("Reset to default"), 140, &TMainForm::ResetButtonClick);
+    FResetButton->setObjectName(QStringLiteral("FResetButton"));
+    FSaveButton = AddButton(FEditRow, QStringLiteral("Save"), 90, &TMainForm::SaveButtonClick);
+    FSaveButton->setObjectName(QStringLiteral("FSaveButton"));
+    FValueEdit = NewLineEdit(FEditRow, QStringLiteral("FValueEdit"), QStringLiteral("Value"));
+    FValueEdit->installEventFilter(this);
+    editor->addWidget(FSettingNameLabel);
+    editor->addWidget(FSettingHelpLabel);
+    editor->addWidget(FSettingKindLabel);
+    editor->addStretch(1);
+    editor->addSpacing(2);
+    editor->addWidget(FEditRow);
+
+    page->addWidget(FSettingsList, 1);
+    page->addWidget(FEditorPanel);
+}
 
 void TMainForm::LoadSettings()
 {

@@ -1,14 +1,49 @@
+// The Update page: the installed version, checking for a newer one and updating in place.
 #include "window/mainform.h"
 
 #include "bridge/invocations.h"
 #include "pages/update_text.h"
+#include "window/builders.h"
 #include "window/confirm.h"
 #include "window/pane.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+
+void TMainForm::BuildUpdatePage()
+{
+    auto *page = NewColumn(FUpdateTab, QMargins(4, 4, 4, 4), 4);
+
+    FUpdateTopPanel = NewPanel(FUpdateTab, QStringLiteral("FUpdateTopPanel"),
+                               QStringLiteral("Installed version"));
+    FUpdateTopPanel->setFixedHeight(64);
+    NewRow(FUpdateTopPanel);
+    FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("Update now"), 120,
+                                 &TMainForm::UpdateNowButtonClick);
+    FUpdateNowButton->setObjectName(QStringLiteral("FUpdateNowButton"));
+    FUpdateNowButton->setEnabled(false);
+    FCheckUpdateButton = AddButton(FUpdateTopPanel, QStringLiteral("Check for updates"), 150,
+                                   &TMainForm::CheckUpdateButtonClick);
+    FCheckUpdateButton->setObjectName(QStringLiteral("FCheckUpdateButton"));
+    FInstalledLabel = NewLabel(FUpdateTopPanel, QStringLiteral("FInstalledLabel"),
+                               QStringLiteral("Installed version"), true);
+    FInstalledLabel->setWordWrap(true);
+    FInstalledLabel->setText(InstalledText(FVeskVersion));
+    FillRow(FUpdateTopPanel, FInstalledLabel);
+
+    FUpdateOutput =
+        AddOutputPane(FUpdateTab, QStringLiteral("FUpdateOutput"), QStringLiteral("Update output"));
+    FUpdateOutput->setPlainText(
+        QStringLiteral("The update downloads the new version, checks its sha256 and runs its "
+                       "setup on this\nVeskara folder. Your files stay; only the program is "
+                       "replaced (the old one is kept in vesk/old/).\n"));
+
+    page->addWidget(FUpdateTopPanel);
+    page->addWidget(FUpdateOutput, 1);
+}
 
 void TMainForm::CheckUpdateButtonClick()
 {

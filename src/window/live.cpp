@@ -1,3 +1,5 @@
+// The live-run frame: a long run shown in its pane as it happens, the busy state around it,
+// and a close of the window during it.
 #include "window/mainform.h"
 
 #include "bridge/livetext.h"

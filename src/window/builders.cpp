@@ -1,0 +1,141 @@
+// The builders every page and the frame use, so each kind of control is made one way.
+#include "window/builders.h"
+
+#include "window/mainform.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+void KeepToolkitLook(QWidget *widget)
+{
+    widget->setPalette(QApplication::palette(widget));
+}
+
+QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setAccessibleName(accessibleName);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QLabel *NewLabel(QWidget *parent, const QString &name, const QString &accessibleName, bool bold)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAccessibleName(accessibleName);
+    label->setTextFormat(Qt::PlainText); // the tool's texts are shown as they are, never as HTML
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QVBoxLayout *NewColumn(QWidget *owner, const QMargins &margins, int spacing)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout *NewRow(QWidget *owner)
+{
+    auto *layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    return layout;
+}
+
+QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessibleName)
+{
+    auto *edit = new QLineEdit(row);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessibleName);
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, edit, 1);
+    return edit;
+}
+
+void FillRow(QWidget *row, QWidget *filler)
+{
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
+}
+
+QPushButton *TMainForm::AddButton(QWidget *row, const QString &caption, int width,
+                                  void (TMainForm::*handler)())
+{
+    auto *button = new QPushButton(caption, row);
+    button->setAccessibleName(caption);
+    button->setFixedWidth(width);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
+    button->setAutoDefault(false);
+    KeepToolkitLook(button);
+    // Each new button goes against the right edge, left of those made before it.
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
+    connect(button, &QPushButton::clicked, this, handler);
+    return button;
+}
+
+QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
+                                      const QList<QPair<QString, int>> &columns,
+                                      void (TMainForm::*handler)(QTreeWidgetItem *, bool))
+{
+    auto *list = new QTreeWidget(page);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(false);
+    list->header()->setStretchLastSection(true);
+    QStringList headers;
+    for (const auto &column : columns)
+        headers.append(column.first);
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < columns.size(); ++i)
+        list->setColumnWidth(i, columns.at(i).second);
+    KeepToolkitLook(list->header());
+    KeepToolkitLook(list->verticalScrollBar());
+    KeepToolkitLook(list->horizontalScrollBar());
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list, handler] {
+        const QList<QTreeWidgetItem *> selected = list->selectedItems();
+        if (selected.isEmpty())
+            (this->*handler)(list->currentItem(), false);
+        else
+            (this->*handler)(selected.first(), true);
+    });
+    return list;
+}
+
+QPlainTextEdit *TMainForm::AddOutputPane(QWidget *page, const QString &name,
+                                         const QString &accessibleName)
+{
+    auto *pane = new QPlainTextEdit(page);
+    pane->setObjectName(name);
+    pane->setAccessibleName(accessibleName);
+    pane->setReadOnly(true);
+    pane->setUndoRedoEnabled(false); // a long download would otherwise keep every edit
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    pane->setFont(font);
+    KeepToolkitLook(pane->verticalScrollBar());
+    KeepToolkitLook(pane->horizontalScrollBar());
+    return pane;
+}
