@@ -84,6 +84,8 @@ private Q_SLOTS:
     void runWaitsForTheToolAfterItClosesItsOutput();
     void runPassesArgumentsByteForByte();
     void runInheritsEnvironmentAndFolder();
+    void runBareNameOfAFileInTheCurrentFolder_data();
+    void runBareNameOfAFileInTheCurrentFolder();
     void runGivesTheToolAnInputAtItsEnd();
     void runWithoutPathStartsNothing();
     void runThatCannotStart_data();
@@ -92,6 +94,8 @@ private Q_SLOTS:
     void runIsStoppedAtTheLimit_data();
     void runIsStoppedAtTheLimit();
     void runIsKilledWhenItIgnoresTheStop();
+    void stoppedRunTakesItsChildrenWithIt_data();
+    void stoppedRunTakesItsChildrenWithIt();
     void runLongerThanThirtySecondsIsNotCut();
     void trimInPlaceKeepsTheBuffer();
 
@@ -346,6 +350,57 @@ void TestBridge::runInheritsEnvironmentAndFolder()
     QCOMPARE(output, QStringLiteral("a b\n") + QDir::current().canonicalPath());
 }
 
+// A bare name such as "vesk" (from --vesk or VESK_BIN) that names a file in the current folder
+// runs that file; only a name that names no file is looked up in PATH.
+void TestBridge::runBareNameOfAFileInTheCurrentFolder_data()
+{
+    QTest::addColumn<QString>("here");
+    QTest::addColumn<bool>("onPath");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("file here and on PATH") << "file" << true << "here";
+    QTest::newRow("file here, none on PATH") << "file" << false << "here";
+    QTest::newRow("directory here") << "directory" << true << "path";
+    QTest::newRow("nothing here") << "" << true << "path";
+}
+
+void TestBridge::runBareNameOfAFileInTheCurrentFolder()
+{
+    QFETCH(QString, here);
+    QFETCH(bool, onPath);
+    QFETCH(QString, output);
+
+    QTemporaryDir dir;
+    const auto writeTool = [](const QString &path, const QByteArray &word) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho " + word + "\n");
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    };
+    QDir().mkpath(dir.filePath(QStringLiteral("here")));
+    if (here == u"file")
+        writeTool(dir.filePath(QStringLiteral("here/vesk")), "here");
+    else if (here == u"directory")
+        QDir().mkpath(dir.filePath(QStringLiteral("here/vesk")));
+    if (onPath)
+        writeTool(dir.filePath(QStringLiteral("bin/vesk")), "path");
+
+    const QString oldDir = QDir::currentPath();
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(oldDir);
+        qputenv("PATH", oldPath);
+    });
+    QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("here"))));
+    qputenv("PATH",
+            (dir.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin")).toLocal8Bit());
+
+    QString got;
+    QCOMPARE(RunVesk(QStringLiteral("vesk"), {}, got), 0);
+    QCOMPARE(got, output);
+}
+
 void TestBridge::runGivesTheToolAnInputAtItsEnd()
 {
     TFakeVesk fake;
@@ -463,7 +518,9 @@ void TestBridge::runIsKilledWhenItIgnoresTheStop()
 {
     TFakeVesk fake;
     fake.SetBehaviour(
-        R"(trap 'echo "ignoring TERM"' TERM; echo partial; while :; do sleep 0.2; done)");
+        // Its sleep gets the stop too; waiting for it in the background keeps bash from
+        // reporting that sleep's end in the output.
+        R"(trap 'echo "ignoring TERM"' TERM; echo partial; while :; do sleep 0.2 & wait $!; done)");
     QElapsedTimer timer;
     timer.start();
     QString output;
@@ -473,6 +530,37 @@ void TestBridge::runIsKilledWhenItIgnoresTheStop()
     QVERIFY2(status != 0 && status != -1, qPrintable(QString::number(status)));
     // SIGKILL only after the grace period that follows the limit.
     QVERIFY2(elapsed >= 2'500 && elapsed < 20'000, qPrintable(QString::number(elapsed)));
+}
+
+// A tool stuck in a child of its own (a downloader, a sleep) must not leave that child running
+// once the window stops the tool, whether or not the child heeds SIGTERM.
+void TestBridge::stoppedRunTakesItsChildrenWithIt_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::newRow("child ends on SIGTERM")
+        << QByteArray(R"(sleep 60 & echo $! >"$FAKE_VESK_DIR/child"; wait)");
+    QTest::newRow("child ignores SIGTERM")
+        << QByteArray(R"((trap '' TERM; exec sleep 60) & echo $! >"$FAKE_VESK_DIR/child"; wait)");
+}
+
+void TestBridge::stoppedRunTakesItsChildrenWithIt()
+{
+    QFETCH(QByteArray, behaviour);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(behaviour);
+    qint64 child = 0;
+    const auto killChild = qScopeGuard([&child] {
+        if (child > 0)
+            ::kill(pid_t(child), SIGKILL);
+    });
+    QString output;
+    const int status = RunVesk(TFakeVesk::Path(), {}, output, 1'000);
+    child = fake.ReadNumber(QStringLiteral("child"));
+    QVERIFY(child > 0);
+    QVERIFY(status != 0);
+    QCOMPARE(output, StopLine(1));
+    QTRY_VERIFY(ProcessEnded(child));
 }
 
 void TestBridge::runLongerThanThirtySecondsIsNotCut()

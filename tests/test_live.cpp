@@ -545,8 +545,9 @@ void TestLive::closeDuringRun_data()
     QTest::newRow("tool ignores SIGTERM and is killed") << true;
 }
 
-// Closing the window during an update ends the tool, the handler reports nothing to a window
-// that is gone, and the application's loop ends as it does when the window closes normally.
+// Closing the window during an update ends the tool and what it started, the handler reports
+// nothing to a window that is gone, and the application's loop ends as it does when the window
+// closes normally.
 void TestLive::closeDuringRun()
 {
     QFETCH(bool, ignoresTerm);
@@ -557,6 +558,7 @@ void TestLive::closeDuringRun()
 [ "$1" = --as ] || return 0
 echo $$ >"$FAKE_VESK_DIR/pid"
 [ -n "$IGNORE_TERM" ] && trap '' TERM
+sleep 60 & echo $! >"$FAKE_VESK_DIR/child"
 echo running
 while :; do sleep 0.05; done
 )sh");
@@ -587,6 +589,9 @@ while :; do sleep 0.05; done
     const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
     QVERIFY(pid > 0);
     QVERIFY(ProcessGone(pid));
+    const qint64 child = fake.ReadNumber(QStringLiteral("child")); // the tool's own child goes too
+    QVERIFY(child > 0);
+    QTRY_VERIFY(ProcessEnded(child));
     QVERIFY(form.FClosing);
     QVERIFY(!form.FBusy);
     QVERIFY(!form.isVisible());

@@ -2,6 +2,12 @@
 
 #include "bridge/rawoutput.h"
 
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 QString NotFoundText()
 {
     return QStringLiteral("The vesk command was not found.");
@@ -15,11 +21,18 @@ QString CouldNotRunText(const QString &program, const QProcess &process)
 
 void PrepareVesk(QProcess &process, const QString &program, const QStringList &arguments)
 {
-    process.setProgram(program);
+    // A name without a slash would be looked up in PATH only; one that names a file here is
+    // that file. Only a name that names no file goes to the PATH search.
+    const QFileInfo here(program);
+    const bool bareFileHere = !program.contains(u'/') && here.exists() && !here.isDir();
+    process.setProgram(bareFileHere ? here.absoluteFilePath() : program);
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     // A tool that reads its input sees the end of it instead of waiting for ever.
     process.setStandardInputFile(QProcess::nullDevice());
+    // Each tool leads a process group of its own, so that stopping it reaches whatever it
+    // started too (a downloader, a sleep) instead of leaving that running without a parent.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
 int RunStatus(const QProcess &process)
@@ -33,11 +46,16 @@ void StopProcess(QProcess &process, int graceMs)
 {
     if (process.state() == QProcess::NotRunning)
         return;
-    process.terminate();
-    if (!process.waitForFinished(graceMs)) {
-        process.kill();
+    // The group is the tool's own (see PrepareVesk) and outlives the tool while any of its
+    // children do, so its id cannot have been handed to another process meanwhile.
+    const pid_t group = pid_t(process.processId());
+    ::kill(-group, SIGTERM);
+    const bool ended = process.waitForFinished(graceMs);
+    // Once the tool has ended or had its grace, what is left of the group (the tool itself, or a
+    // child that outlived it) is ended for certain: nothing the window stopped keeps running.
+    ::kill(-group, SIGKILL);
+    if (!ended)
         process.waitForFinished(-1);
-    }
 }
 
 int RunVesk(const QString &program, const QStringList &arguments, QString &output, int limitMs)

@@ -23,7 +23,9 @@ void PrepareVesk(QProcess &process, const QString &program, const QStringList &a
 // 0 exactly for a normal exit with code 0; never 0 for a crash, whatever the signal number.
 int RunStatus(const QProcess &process);
 
-// SIGTERM, then SIGKILL when the grace period passes; returns once the child is reaped.
+// SIGTERM to the tool's process group, then SIGKILL to what is left of it when the grace period
+// passes; returns once the child is reaped. Only a tool that is stopped is signalled: what a tool
+// that ends by itself leaves behind on purpose keeps running.
 void StopProcess(QProcess &process, int graceMs);
 
 // Runs program with arguments until it has exited and what it wrote is read, and gives its
