@@ -108,14 +108,17 @@ struct TModelsPage
     std::unique_ptr<TMainForm> Form;
 };
 
-// Clicks the given button of the next real confirmation box and keeps its text.
+// Clicks the given button of the next real confirmation box and keeps its text, marked when the
+// box would read it as markup rather than show it as it is.
 void AnswerNextBox(QMessageBox::StandardButton answer, QString *text)
 {
     QTimer::singleShot(0, [answer, text] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box == nullptr)
             return;
-        *text = box->text();
+        const bool plain = box->textFormat() == Qt::PlainText ||
+                           (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
+        *text = plain ? box->text() : QStringLiteral("(read as markup) ") + box->text();
         box->button(answer)->click();
     });
 }
@@ -392,31 +395,35 @@ void TestModels::downloadAsksUnlessItOnlyLists()
     }
 }
 
+// The box shows the name the user is about to download exactly as it will run, markup or not.
 void TestModels::downloadAnswersTheRealBox_data()
 {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    QTest::addColumn<QString>("model");
+    QTest::newRow("yes") << true << "llama3.2:3b";
+    QTest::newRow("no") << false << "llama3.2:3b";
+    QTest::newRow("tags in the name") << true << "x<b>y</b>";
+    QTest::newRow("entity in the name") << false << "a&lt;b";
 }
 
 void TestModels::downloadAnswersTheRealBox()
 {
     QFETCH(bool, yes);
+    QFETCH(QString, model);
 
     TModelsPage page;
     page.Write("pull", "echo pulled");
     const QString before = page.Status()->text();
-    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    page.Edit()->setText(model);
     QString asked;
     AnswerNextBox(yes ? QMessageBox::Yes : QMessageBox::No, &asked);
     page.Button("FDownloadButton")->click();
 
     // The empty line between question and note is the box's own text, not a layout trick.
-    QCOMPARE(asked, DownloadQuestion(QStringLiteral("llama3.2:3b")));
+    QCOMPARE(asked, DownloadQuestion(model));
     if (yes) {
-        QCOMPARE(page.Fake.Calls().value(0),
-                 (QStringList{"--as", "ana", "models", "pull", "llama3.2:3b"}));
-        QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+        QCOMPARE(page.Fake.Calls().value(0), (QStringList{"--as", "ana", "models", "pull", model}));
+        QCOMPARE(page.Status()->text(), QStringLiteral("Done: ") + model);
     } else {
         QVERIFY(page.Fake.Calls().isEmpty());
         QCOMPARE(page.Status()->text(), before);

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void keysInTheValueEdit_data();
     void keysInTheValueEdit();
     void escapeRestoresTheStoredValue();
+    void longValueSurvivesEnterWithoutAnEdit();
     void withoutASelectedRowNothingRuns();
 };
 
@@ -857,6 +858,28 @@ void TestSettings::escapeRestoresTheStoredValue()
     QCOMPARE(page.Edit->text(), QStringLiteral("8"));
     QCOMPARE(fake.Calls().size(), 0);
     QCOMPARE(page.Status->text(), status);
+}
+
+// A value longer than a line edit keeps by default must reach the field whole, or Enter without
+// an edit would store it cut.
+void TestSettings::longValueSurvivesEnterWithoutAnEdit()
+{
+    QByteArray value;
+    for (int i = 0; value.size() < 100'000; ++i)
+        value += QByteArray::number(i) + ' ';
+    value.truncate(100'000 - 1);
+    value += 'x'; // no blank at the end, which Save would trim off
+    TSettingsVesk fake("prompt\t" + value + "\tdefault\tshared\ttext\t\tThe prompt\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(0);
+    QCOMPARE(page.Edit->text(), QString::fromLatin1(value));
+    fake.ClearCalls();
+
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+
+    QCOMPARE(fake.Calls().size(), 0);
+    QCOMPARE(page.Status->text(), QStringLiteral("No change."));
 }
 
 void TestSettings::withoutASelectedRowNothingRuns()

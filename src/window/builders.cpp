@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 void KeepToolkitLook(QWidget *widget)
 {
     widget->setPalette(QApplication::palette(widget));
@@ -62,6 +64,9 @@ QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessi
 {
     auto *edit = new QLineEdit(row);
     edit->setObjectName(name);
+    // The toolkit would cut the text at 32,767 characters; a setting's value or a model name is
+    // taken whole, so that an unchanged value is never stored shortened.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAccessibleName(accessibleName);
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, edit, 1);
     return edit;

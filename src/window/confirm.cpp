@@ -23,10 +23,13 @@ bool Confirm(QWidget *parent, const QString &text)
     Asked().append(text);
     if (!PresetAnswers().isEmpty())
         return PresetAnswers().takeFirst();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Veskara Settings"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    // A name with tags or entities in it is shown as it will run, not read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
     // Closing the box by its frame or Escape counts as No.
-    return QMessageBox::question(parent, QStringLiteral("Veskara Settings"), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SetConfirmAnswers(const QList<bool> &answers)
