@@ -186,6 +186,8 @@ private Q_SLOTS:
     void statusAndFailures();
     void paneBelongsToTheRun_data();
     void paneBelongsToTheRun();
+    void paneIsClaimedAtAReadThatShowsNothing_data();
+    void paneIsClaimedAtAReadThatShowsNothing();
     void nestedActions_data();
     void nestedActions();
     void busyButtons_data();
@@ -344,6 +346,53 @@ printf '\r20%%\n'; waitfor go2
     QCOMPARE(during.Left(), 0);
     QCOMPARE(seen, QStringList({before + "10%", before + "10%\nother\n", before + "20%\n"}));
     QCOMPARE(pane->toPlainText(), before + "20%\nkept\n");
+}
+
+// A read that changes nothing visible (a lone carriage return, the first byte of a character)
+// is still a read of the run: the lines another action appended go at it, not later.
+void TestLive::paneIsClaimedAtAReadThatShowsNothing_data()
+{
+    QTest::addColumn<QByteArray>("quiet");
+    QTest::addColumn<QByteArray>("rest");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("carriage return") << QByteArray("\r") << QByteArray("20%") << "20%";
+    QTest::newRow("first byte of a character")
+        << QByteArray("\xc3") << QByteArray("\xa9") << QString::fromUtf8("10%\u00e9");
+}
+
+void TestLive::paneIsClaimedAtAReadThatShowsNothing()
+{
+    QFETCH(QByteArray, quiet);
+    QFETCH(QByteArray, rest);
+    QFETCH(QString, last);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + "[ \"$1\" = live ] || return 0\nprintf '10%%'; waitfor go1\n" +
+                      PrintfBytes(quiet) + "touch \"$FAKE_VESK_DIR/sent\"; waitfor go2\n" +
+                      PrintfBytes(rest));
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+
+    QString seen;
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    AppendLine(pane, QStringLiteral("other"));
+                    Go(fake, QStringLiteral("go1"));
+                });
+    during.When([&] { return QFile::exists(fake.Dir() + QStringLiteral("/sent")); },
+                [&] {
+                    // Long past the read of the quiet bytes and a frame's delay of its write.
+                    QTimer::singleShot(300, [&] {
+                        seen = pane->toPlainText();
+                        Go(fake, QStringLiteral("go2"));
+                    });
+                });
+
+    QCOMPARE(form.RunVeskLive(LiveArguments(), pane), 0);
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(seen, QStringLiteral("10%"));
+    QCOMPARE(pane->toPlainText(), last);
 }
 
 void TestLive::nestedActions_data()

@@ -103,8 +103,12 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
         if (!later.isActive())
             later.start(int(std::max<qint64>(0, kLiveWriteMs - sinceWrite.elapsed())));
     };
+    // Every read claims the pane back, also one that shows nothing new (a lone carriage return,
+    // the first byte of a character): what another action appended goes at the next write.
+    bool claimed = true;
     const auto write = [&] {
-        if (live.HasUnwritten()) {
+        if (live.HasUnwritten() || !claimed) {
+            claimed = true;
             sinceWrite.start();
             writer.Write(live, kLiveWriteChars);
         }
@@ -114,8 +118,12 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
             writeLater();
     };
     const auto read = [&] {
-        live.AddBytes(process.readAll());
-        if (!live.HasUnwritten() || later.isActive())
+        const QByteArray bytes = process.readAll();
+        if (bytes.isEmpty())
+            return;
+        live.AddBytes(bytes);
+        claimed = false;
+        if (later.isActive())
             return;
         // Output after a quiet spell goes out at once, so a lone progress line shows without
         // delay; a burst waits for the rest of its frame.
@@ -128,7 +136,10 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
         if (ended || process.state() != QProcess::NotRunning)
             return;
         ended = true;
-        live.AddBytes(process.readAll());
+        const QByteArray rest = process.readAll();
+        if (!rest.isEmpty())
+            claimed = false;
+        live.AddBytes(rest);
         live.Finish();
         if (!later.isActive())
             write();
@@ -157,10 +168,15 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
         StopProcess(process, kCloseGraceMs);
 
     if (!FClosing) {
-        live.AddBytes(process.readAll());
+        const QByteArray rest = process.readAll();
+        if (!rest.isEmpty())
+            claimed = false;
+        live.AddBytes(rest);
         live.Finish();
-        while (live.HasUnwritten())
+        while (live.HasUnwritten() || !claimed) {
+            claimed = true;
             writer.Write(live, std::numeric_limits<qsizetype>::max());
+        }
     }
     return RunStatus(process);
 }
