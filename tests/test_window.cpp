@@ -1,8 +1,10 @@
 #include "fakevesk.h"
+#include "window/fitlabel.h"
 #include "window/mainform.h"
 #include "window/theme.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void showProblemMarksAndColours();
     void themeButtonSwitchesEveryColourRole();
     void controlsAreNamedForTestsAndScreenReaders();
+    void longTextsAreDrawnWholeOrOnOneLine_data();
+    void longTextsAreDrawnWholeOrOnOneLine();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
 };
@@ -386,6 +391,74 @@ void TestWindow::controlsAreNamedForTestsAndScreenReaders()
              QStringLiteral("The update downloads the new version, checks its sha256 and runs "
                             "its setup on this\nVeskara folder. Your files stay; only the "
                             "program is replaced (the old one is kept in vesk/old/).\n"));
+}
+
+// The status bar and the setting editor have a fixed height: a text too long for its label is
+// drawn as one line ending in "…" with the whole text in the tooltip, never with a line cut
+// through, and what the label holds stays the whole text.
+void TestWindow::longTextsAreDrawnWholeOrOnOneLine_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("cut");
+
+    QString paragraph;
+    for (int i = 0; i < 150; ++i) // many lines at the window's width
+        paragraph += QStringLiteral("word%1 ").arg(i);
+    QTest::newRow("short texts") << "How many threads"
+                                 << "Saved: vesk: threads = 4" << false;
+    QTest::newRow("refusal of three lines, description of many")
+        << paragraph.trimmed() << "vesk: no\nbecause of this\nand that" << true;
+}
+
+void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, status);
+    QFETCH(bool, cut);
+
+    TFakeVesk fake;
+    fake.SetBehaviour("[ \"$*\" = 'config --raw' ] && printf 'threads\\t4\\tdefault\\tshared\\t"
+                      "int:1-64\\t4\\t%s\\n' '" +
+                      description.toUtf8() + "'; true");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))
+        ->topLevelItem(0)
+        ->setSelected(true);
+    form.ShowProblem(status, true);
+    QApplication::processEvents();
+
+    auto *help = form.findChild<TFitLabel *>(QStringLiteral("FSettingHelpLabel"));
+    auto *bar = form.findChild<TFitLabel *>(QStringLiteral("FStatusLabel"));
+    QVERIFY(help && bar);
+    QCOMPARE(help->text(), description);
+    QCOMPARE(bar->text(), QStringLiteral("Problem: ") + status);
+    QCOMPARE(bar->toolTip(), bar->text());
+    for (const char *name :
+         {"FSettingNameLabel", "FSettingHelpLabel", "FSettingKindLabel", "FStatusLabel"}) {
+        auto *label = form.findChild<TFitLabel *>(QString::fromLatin1(name));
+        QVERIFY2(label, name);
+        const QString shown = label->ShownText();
+        const int flags = label->wordWrap() && shown == label->text() ? Qt::TextWordWrap : 0;
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100'000),
+                                                               flags | Qt::TextExpandTabs, shown);
+        QVERIFY2(needed.height() <= room.height(), qPrintable(QStringLiteral("%1: %2 of %3 px")
+                                                                  .arg(name)
+                                                                  .arg(needed.height())
+                                                                  .arg(room.height())));
+    }
+    QCOMPARE(help->ShownText() != help->text(), cut);
+    QCOMPARE(bar->ShownText() != bar->text(), cut);
+    if (cut) {
+        QVERIFY(help->ShownText().endsWith(u'…'));
+        QVERIFY(!bar->ShownText().contains(u'\n'));
+        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), help->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(help, &tip);
+        QCOMPARE(QToolTip::text(), description);
+    }
 }
 
 void TestWindow::tabFollowsTheScreen_data()

@@ -44,6 +44,8 @@ void TMainForm::BuildSettingsPage()
     FSettingHelpLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingHelpLabel"),
                                  QStringLiteral("Setting description"));
     FSettingHelpLabel->setWordWrap(true);
+    // Cut to one line when the editor has no room for it all, that line sits under the name.
+    FSettingHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FSettingKindLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingKindLabel"),
                                  QStringLiteral("Values it takes"));
     FSettingKindLabel->setWordWrap(true); // a long list of choices or path must stay readable

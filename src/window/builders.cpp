@@ -1,6 +1,7 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "window/builders.h"
 
+#include "window/fitlabel.h"
 #include "window/mainform.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibl
 
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &accessibleName, bool bold)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new TFitLabel(parent);
     label->setObjectName(name);
     label->setAccessibleName(accessibleName);
     label->setTextFormat(Qt::PlainText); // the tool's texts are shown as they are, never as HTML

@@ -17,7 +17,7 @@ class QWidget;
 // their palette stops them from inheriting the window's colours.
 void KeepToolkitLook(QWidget *widget);
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
-// Labels show the tool's texts as they are, never as HTML.
+// Labels show the tool's texts as they are, never as HTML, and whole or as one elided line.
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &accessibleName,
                  bool bold = false);
 QVBoxLayout *NewColumn(QWidget *owner, const QMargins &margins, int spacing);
