@@ -240,9 +240,11 @@ void TestInstall::packageHoldsTheSameFilesAndPassesLintian()
                     QStringLiteral(VESK_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
                     out.path()});
     QVERIFY2(run.Status == 0, qPrintable(Describe(run)));
-    const QString package = out.filePath(
-        QStringLiteral("vesk-settings_%1_amd64.deb").arg(QString::fromLatin1(kWindowVersion)));
-    QVERIFY2(QFileInfo::exists(package), qPrintable(Describe(run)));
+    const QStringList made = QDir(out.path())
+                                 .entryList({QStringLiteral("vesk-settings_%1_*.deb")
+                                                 .arg(QString::fromLatin1(kWindowVersion))});
+    QVERIFY2(made.size() == 1, qPrintable(Describe(run)));
+    const QString package = out.filePath(made.first());
 
     run = Run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), package});
     QVERIFY2(run.Status == 0, qPrintable(Describe(run)));
