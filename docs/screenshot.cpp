@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
         arguments.removeFirst();
 
     TMainForm window(arguments);
+    // The window's full size, whatever the screen: offscreen's own is too narrow for it.
+    window.resize(940, 620);
     window.show();
     if (light)
         window.findChild<QPushButton *>(QStringLiteral("FThemeButton"))->click();

@@ -5,6 +5,9 @@
 
 inline constexpr auto kProgramName = "vesk-settings";
 inline constexpr auto kWindowVersion = "1.5.0";
+// One reverse-DNS id names the desktop entry, the icon and the metainfo, and is the window's
+// app id on Wayland, where the desktop finds the entry (and so the icon) through it.
+inline constexpr auto kApplicationId = "org.veskara.Settings";
 
 // The arguments without the options that Qt takes for itself, so that --version and --help
 // can be answered before the GUI starts (and without a display), seeing what the window sees.

@@ -19,10 +19,11 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     // "Veskara Settings" reaches the desktop through the window title and the desktop entry; as
-    // Qt's display name it would be appended on X11 to every title not ending with it.
+    // Qt's display name it would be appended on X11 to every title not ending with it. The
+    // application name is also the class in X11's WM_CLASS, which StartupWMClass must match.
     QApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(kWindowVersion));
-    QApplication::setDesktopFileName(QStringLiteral("vesk-settings"));
+    QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
 
     QStringList rest = QApplication::arguments();
     rest.removeFirst();

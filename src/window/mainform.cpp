@@ -57,13 +57,22 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(FVeskVersion.isEmpty() ? QStringLiteral("Veskara Settings")
                                           : QStringLiteral("Veskara Settings ") + FVeskVersion);
-    resize(940, 620);
-    setMinimumSize(720, 480);
+    // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
+    // the window then opens as large as the free area allows, centred on it. The frame that the
+    // desktop adds is known only once the window is shown, so room is kept for a title bar.
+    QSize opening(940, 620);
+    QSize least(720, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
+        const QSize frameRoom(16, 48);
+        const QRect area = screen->availableGeometry();
+        opening = opening.boundedTo(area.size() - frameRoom);
+        least = least.boundedTo(opening);
+        QRect frame(QPoint(), opening + frameRoom);
+        frame.moveCenter(area.center());
         move(frame.topLeft());
     }
+    resize(opening);
+    setMinimumSize(least);
 
     BuildFrame();
     BuildSettingsPage();
