@@ -2,6 +2,8 @@
 
 #include "bridge/rawoutput.h"
 
+#include <QTimer>
+
 QString NotFoundText()
 {
     return QStringLiteral("The vesk command was not found.");
@@ -38,6 +40,18 @@ void StopProcess(QProcess &process, int graceMs)
         process.kill();
         process.waitForFinished(-1);
     }
+}
+
+void StopProcessLater(QProcess &process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    // Bound to the process: a child that is gone by then, or destroyed, is not touched.
+    QTimer::singleShot(graceMs, &process, [&process] {
+        if (process.state() != QProcess::NotRunning)
+            process.kill();
+    });
 }
 
 int RunVesk(const QString &program, const QStringList &arguments, QString &output, int limitMs)

@@ -25,6 +25,9 @@ int RunStatus(const QProcess &process);
 
 // SIGTERM, then SIGKILL when the grace period passes; returns once the child is reaped.
 void StopProcess(QProcess &process, int graceMs);
+// The same without waiting, for a caller whose event loop goes on: SIGTERM now, SIGKILL when
+// the grace period passes and the child still runs. The end shows in the process's own signals.
+void StopProcessLater(QProcess &process, int graceMs);
 
 // Runs program with arguments until it has exited and what it wrote is read, and gives its
 // status and its output, trimmed. A program that does not exit within limitMs is stopped and
