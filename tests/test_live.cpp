@@ -5,6 +5,7 @@
 #include "window/pane.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -217,6 +218,7 @@ private Q_SLOTS:
     void runStrip();
     void stopDuringRun_data();
     void stopDuringRun();
+    void runWithoutSessionBus();
 };
 
 void TestLive::init()
@@ -798,6 +800,26 @@ while :; do sleep 0.05; done
     QVERIFY(!form.FBusy);
     QVERIFY(!form.FStopping);
     QVERIFY(bar->isHidden() && stop->isHidden());
+}
+
+// Without a session bus the launcher's bar and the notice are skipped and the run is as ever.
+void TestLive::runWithoutSessionBus()
+{
+    QVERIFY(!QDBusConnection::sessionBus().isConnected());
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+[ "$1" = --as ] || return 0
+printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
+)sh");
+    TMainForm form(FakeArguments()); // never shown, so never the active window
+    form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
+    SetConfirmAnswers({true});
+    form.DownloadButtonClick();
+    QTest::qWait(50); // the notice goes out once the handler has reported
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
+             QStringLiteral("Done: x"));
+    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"))->toPlainText(),
+             QStringLiteral("> vesk models pull x\npulling x 100%\n"));
 }
 
 QTEST_MAIN(TestLive)

@@ -5,12 +5,14 @@
 #include "bridge/livetext.h"
 #include "bridge/progress.h"
 #include "bridge/run.h"
+#include "window/desktop.h"
 #include "window/pane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -81,7 +83,7 @@ private:
     qsizetype FBase; // where the run's output begins in the pane
 };
 
-// The run strip's bar, read from the line the tool redraws. The bar
+// The run strip's bar and the launcher's, both read from the line the tool redraws. The bar
 // stays busy (the toolkit's animation) until the tool prints its first percentage.
 class TRunProgress
 {
@@ -115,12 +117,14 @@ private:
         FBar->setRange(0, 1000);
         FBar->setValue(int(std::lround(*FPercent * 10)));
         FBar->setFormat(ProgressText(*FPercent, SecondsLeft(FSamples)));
+        FLauncher.Show(*FPercent);
     }
 
     QProgressBar *FBar;
     QElapsedTimer FClock;
     QList<TProgressSample> FSamples;
     std::optional<double> FPercent;
+    TLauncherProgress FLauncher;
 };
 
 } // namespace
@@ -258,7 +262,13 @@ int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
                              const QString &echo)
 {
     SetBusy(true);
-    const auto unbusy = qScopeGuard([this] { SetBusy(false); });
+    const auto unbusy = qScopeGuard([this] {
+        SetBusy(false);
+        // The caller reports once this returns; the notice carries what the status line says
+        // then, and goes only to a user who is looking elsewhere.
+        if (!FClosing && !isActiveWindow())
+            QTimer::singleShot(0, this, [this] { SendRunNotice(FStatusLabel->text()); });
+    });
     if (!echo.isEmpty())
         AppendLine(pane, echo);
     return RunVeskLive(arguments, pane);
