@@ -158,6 +158,7 @@ void TestDesktop::notice()
     QTRY_COMPARE(FDesktop.Notices.size(), 1);
     const QList<QVariant> arguments = FDesktop.Notices.first().arguments();
     QCOMPARE(FDesktop.Notices.first().signature(), QStringLiteral("susssasa{sv}i"));
+    QVERIFY(!FDesktop.Notices.first().isReplyRequired()); // the window never waits for the server
     QCOMPARE(arguments.at(0).toString(), QStringLiteral("Veskara Settings"));
     QCOMPARE(arguments.at(1).toUInt(), 0u);
     QCOMPARE(arguments.at(2).toString(), QString::fromLatin1(kDesktopId));
