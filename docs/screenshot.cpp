@@ -1,8 +1,13 @@
-// Renders the window to a PNG for the README: screenshot OUT.png [light] [window arguments...]
+// Renders the window to a PNG for the README:
+//   screenshot OUT.png [light] [download MODEL] [window arguments...]
+// With download, the picture is taken in the middle of downloading MODEL.
+#include "window/confirm.h"
 #include "window/mainform.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -15,6 +20,11 @@ int main(int argc, char *argv[])
     const bool light = !arguments.isEmpty() && arguments.first() == u"light";
     if (light)
         arguments.removeFirst();
+    QString download;
+    if (arguments.size() >= 2 && arguments.first() == u"download") {
+        arguments.removeFirst();
+        download = arguments.takeFirst();
+    }
 
     TMainForm window(arguments);
     // The window's full size, whatever the screen: offscreen's own is too narrow for it.
@@ -23,5 +33,14 @@ int main(int argc, char *argv[])
     if (light)
         window.findChild<QPushButton *>(QStringLiteral("FThemeButton"))->click();
     QApplication::processEvents();
-    return window.grab().save(out) ? 0 : 1;
+    if (download.isEmpty())
+        return window.grab().save(out) ? 0 : 1;
+
+    // Late enough in the demo's three seconds for the time left to show.
+    bool saved = false;
+    QTimer::singleShot(2'600, &window, [&] { saved = window.grab().save(out); });
+    window.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(download);
+    SetConfirmAnswers({true});
+    window.DownloadButtonClick();
+    return saved ? 0 : 1;
 }

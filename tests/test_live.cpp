@@ -5,13 +5,17 @@
 #include "window/pane.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -86,6 +90,22 @@ QString WrittenPane(const TChunks &pieces, qsizetype limit)
 bool ProcessGone(pid_t pid)
 {
     return ::kill(pid, 0) == -1 && errno == ESRCH; // a zombie would still answer
+}
+
+// Gone, or ended and waiting to be reaped.
+bool ProcessEnded(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+pid_t ToolPid(const TFakeVesk &fake)
+{
+    QFile file(fake.Dir() + QStringLiteral("/pid"));
+    return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toLong()) : 0;
 }
 
 // Steps taken while a live run goes on: each waits until its condition holds, then acts.
@@ -197,6 +217,10 @@ private Q_SLOTS:
     void liveFrame();
     void closeDuringRun_data();
     void closeDuringRun();
+    void runStrip();
+    void stopDuringRun_data();
+    void stopDuringRun();
+    void runWithoutSessionBus();
 };
 
 void TestLive::init()
@@ -487,7 +511,8 @@ void TestLive::busyButtons_data()
         QTest::addRow("%s enabled before", name) << name << true << false << false;
         QTest::addRow("%s disabled before", name) << name << false << false << false;
     }
-    for (const char *name : {"FFindModelsButton", "FSaveButton", "FResetButton", "FThemeButton"}) {
+    for (const char *name :
+         {"FFindModelsButton", "FSaveButton", "FResetButton", "FThemeButton", "FStopButton"}) {
         QTest::addRow("%s", name) << name << true << true << true;
         QTest::addRow("%s disabled before", name) << name << false << false << false;
     }
@@ -645,6 +670,207 @@ while :; do sleep 0.05; done
     QVERIFY(!form.FBusy);
     QVERIFY(!form.isVisible());
     QCOMPARE(status->text(), statusBefore);
+}
+
+// The strip shows for exactly the run: busy until the first percentage, then the value of the
+// line the tool redraws, down as well as up.
+void TestLive::runStrip()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + R"sh(
+[ "$1" = live ] || return 0
+printf 'pulling manifest\n'; waitfor go1
+printf 'pulling a [###...]  10%%  1 MB / 10 MB'; waitfor go2
+printf '\rpulling a [#####.]  42.5%%'; waitfor go3
+printf '\rpulling b [......]   3%%'; waitfor go4
+)sh");
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *bar = form.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
+    auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
+    QVERIFY(bar && stop);
+    QCOMPARE(bar->accessibleName(), QStringLiteral("Progress"));
+    QCOMPARE(stop->accessibleName(), QStringLiteral("Stop"));
+    QCOMPARE(stop->text(), QStringLiteral("Stop"));
+    QVERIFY(bar->isHidden() && stop->isHidden());
+
+    struct TSeen
+    {
+        bool Shown;
+        int Maximum;
+        int Value;
+        QString Text;
+    };
+    QList<TSeen> seen;
+    const auto look = [&] {
+        seen.append({!bar->isHidden() && !stop->isHidden() && stop->isEnabled(), bar->maximum(),
+                     bar->value(), bar->text()});
+    };
+    TDuringRun during;
+    const auto step = [&](const char *shown, const char *go) {
+        during.When([&, shown] { return pane->toPlainText().endsWith(QLatin1String(shown)); },
+                    [&, go] {
+                        look();
+                        Go(fake, QLatin1String(go));
+                    });
+    };
+    step("manifest\n", "go1");
+    step("1 MB / 10 MB", "go2");
+    step("42.5%", "go3");
+    step("3%", "go4");
+
+    QCOMPARE(form.RunLiveAction(LiveArguments(), pane, QString()), 0);
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(seen.size(), 4);
+    QVERIFY(seen.at(0).Shown);
+    QCOMPARE(seen.at(0).Maximum, 0); // the toolkit's busy animation
+    QCOMPARE(seen.at(1).Value * 100 / seen.at(1).Maximum, 10);
+    QCOMPARE(seen.at(1).Text, QStringLiteral("10%"));
+    QCOMPARE(seen.at(2).Value * 1000 / seen.at(2).Maximum, 425);
+    QCOMPARE(seen.at(2).Text, QStringLiteral("42%"));
+    QCOMPARE(seen.at(3).Value * 100 / seen.at(3).Maximum, 3);
+    for (const TSeen &each : seen)
+        QVERIFY(each.Shown);
+    QVERIFY(bar->isHidden() && stop->isHidden());
+
+    // A run that never starts leaves the strip hidden.
+    TMainForm none({QStringLiteral("--vesk"), QString()});
+    auto *noneBar = none.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
+    QCOMPARE(none.RunLiveAction(LiveArguments(),
+                                none.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput")),
+                                QString()),
+             -1);
+    QVERIFY(noneBar->isHidden());
+}
+
+void TestLive::stopDuringRun_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("reread");
+
+    const QString removeFailed = QStringLiteral("Problem: could not remove x");
+    QTest::newRow("remove, tool stops on SIGTERM") << "remove"
+                                                   << "" << removeFailed << true;
+    QTest::newRow("remove, tool ignores SIGTERM and is killed") << "remove"
+                                                                << "ignore" << removeFailed << true;
+    QTest::newRow("remove, tool exits by itself as Stop is pressed")
+        << "remove"
+        << "exits" << removeFailed << true;
+    QTest::newRow("download") << "download"
+                              << ""
+                              << "Problem: the download of x did not finish (see the text above)"
+                              << false;
+    QTest::newRow("update") << "update"
+                            << ""
+                            << "Problem: the update did not finish (see the text below); nothing "
+                               "was changed if the check failed"
+                            << false;
+}
+
+// Stop ends the tool, the pane says so after the tool's last words, and the page reports and
+// re-reads as it does for any failed run.
+void TestLive::stopDuringRun()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, mode);
+    QFETCH(QString, status);
+    QFETCH(bool, reread);
+
+    TFakeVesk fake;
+    qputenv("STOP_MODE", mode.toLatin1());
+    fake.SetBehaviour(kWaitFor + R"sh(
+if [ "$1" != --as ]; then
+    [ "$*" = "models list --raw" ] && printf 'ollama\tm1\t1000\n'
+    return 0
+fi
+echo $$ >"$FAKE_VESK_DIR/pid"
+[ "$STOP_MODE" = ignore ] && trap '' TERM
+printf 'working  10%%'
+if [ "$STOP_MODE" = exits ]; then waitfor go; exit 0; fi
+while :; do sleep 0.05; done
+)sh");
+    TMainForm form(FakeArguments());
+    auto *models = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *update = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
+    auto *pane = action == u"update" ? update : models;
+    auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
+    auto *bar = form.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
+    auto *label = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
+    pane->clear();
+    fake.ClearCalls();
+
+    pid_t pid = 0;
+    bool aliveInGrace = true;
+    QElapsedTimer sinceStop;
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    pid = ToolPid(fake);
+                    if (mode == u"exits") {
+                        // The tool ends on its own; the window has not seen it yet when Stop
+                        // is pressed, since it handles no event until this step returns.
+                        Go(fake, QStringLiteral("go"));
+                        QElapsedTimer waited;
+                        waited.start();
+                        while (!ProcessEnded(pid) && waited.elapsed() < 5'000)
+                            QThread::msleep(5);
+                    }
+                    sinceStop.start();
+                    stop->click();
+                    stop->click(); // a second press while it stops changes nothing
+                });
+    if (mode == u"ignore") {
+        during.When([&] { return sinceStop.isValid() && sinceStop.elapsed() > 1'000; },
+                    [&] {
+                        aliveInGrace = !ProcessEnded(pid);
+                        stop->click();
+                    });
+    }
+
+    SetConfirmAnswers({true});
+    if (action == u"remove") {
+        form.RemoveButtonClick();
+    } else if (action == u"download") {
+        form.DownloadButtonClick();
+    } else {
+        form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
+        form.UpdateNowButtonClick();
+    }
+
+    QCOMPARE(during.Left(), 0);
+    QVERIFY(pid > 0);
+    QVERIFY(ProcessGone(pid));
+    QVERIFY(aliveInGrace);
+    QVERIFY(pane->toPlainText().endsWith(u"working  10%\nStopped.\n"));
+    QCOMPARE(pane->toPlainText().count(u"Stopped."), 1);
+    QCOMPARE(label->text(), status);
+    QCOMPARE(fake.CallLines().contains(QStringLiteral("models list --raw")), reread);
+    QVERIFY(!form.FBusy);
+    QVERIFY(!form.FStopping);
+    QVERIFY(bar->isHidden() && stop->isHidden());
+}
+
+// Without a session bus the launcher's bar and the notice are skipped and the run is as ever.
+void TestLive::runWithoutSessionBus()
+{
+    QVERIFY(!QDBusConnection::sessionBus().isConnected());
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+[ "$1" = --as ] || return 0
+printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
+)sh");
+    TMainForm form(FakeArguments()); // never shown, so never the active window
+    form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
+    SetConfirmAnswers({true});
+    form.DownloadButtonClick();
+    QTest::qWait(50); // the notice goes out once the handler has reported
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
+             QStringLiteral("Done: x"));
+    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"))->toPlainText(),
+             QStringLiteral("> vesk models pull x\npulling x 100%\n"));
 }
 
 QTEST_MAIN(TestLive)

@@ -162,7 +162,7 @@ void TestUpdate::updateNow()
 
     QCOMPARE(AskedConfirmations(),
              QStringList{"Update Veskara now?\n\nYour files stay; only the program is replaced. "
-                         "The window closes when it is done; open it again."});
+                         "When it is done, close this window and open it again."});
     QCOMPARE(fake.Calls().last(), (QStringList{"--as", "ana", "update", "--yes"}));
     QVERIFY(page.Pane().contains(QStringLiteral("> vesk update --yes\n")));
     QCOMPARE(page.Label("FInstalledLabel")->text(), label);

@@ -3,6 +3,7 @@
 #include "bridge/rawoutput.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/types.h>
@@ -56,6 +57,21 @@ void StopProcess(QProcess &process, int graceMs)
     ::kill(-group, SIGKILL);
     if (!ended)
         process.waitForFinished(-1);
+}
+
+void StopProcessLater(QProcess &process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // The same group rule as StopProcess, with the wait left to the caller's event loop.
+    const pid_t group = pid_t(process.processId());
+    ::kill(-group, SIGTERM);
+    // Bound to the process: once it is destroyed, nothing more is sent.
+    QObject::connect(&process, &QProcess::finished, &process, [group] { ::kill(-group, SIGKILL); });
+    QTimer::singleShot(graceMs, &process, [&process, group] {
+        if (process.state() != QProcess::NotRunning)
+            ::kill(-group, SIGKILL);
+    });
 }
 
 int RunVesk(const QString &program, const QStringList &arguments, QString &output, int limitMs)

@@ -27,6 +27,10 @@ int RunStatus(const QProcess &process);
 // passes; returns once the child is reaped. Only a tool that is stopped is signalled: what a tool
 // that ends by itself leaves behind on purpose keeps running.
 void StopProcess(QProcess &process, int graceMs);
+// The same without waiting, for a caller whose event loop goes on: SIGTERM to the group now,
+// SIGKILL to what is left of it once the tool has ended or the grace period has passed. The end
+// shows in the process's own signals.
+void StopProcessLater(QProcess &process, int graceMs);
 
 // Runs program with arguments until it has exited and what it wrote is read, and gives its
 // status and its output, trimmed. A program that does not exit within limitMs is stopped and

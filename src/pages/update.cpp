@@ -73,9 +73,10 @@ void TMainForm::CheckUpdateButtonClick()
 
 void TMainForm::UpdateNowButtonClick()
 {
+    // The window stays open after an update, so the note says what the user does then.
     if (!Confirm(this, QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
-                                      "is replaced. The window closes when it is done; open it "
-                                      "again.")))
+                                      "is replaced. When it is done, close this window and open "
+                                      "it again.")))
         return;
     const int status = RunLiveAction(VeskArgs::UpdateYes(FUserName), FUpdateOutput,
                                      QStringLiteral("> vesk update --yes"));

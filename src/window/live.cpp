@@ -1,17 +1,21 @@
-// The live-run frame: a long run shown in its pane as it happens, the busy state around it,
-// and a close of the window during it.
+// The live-run frame: a long run shown in its pane as it happens, its progress in the run strip,
+// the busy state around it, and a stop or a close of the window during it.
 #include "window/mainform.h"
 
 #include "bridge/livetext.h"
+#include "bridge/progress.h"
 #include "bridge/run.h"
+#include "window/desktop.h"
 #include "window/pane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -20,7 +24,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,8 +37,10 @@ constexpr int kLiveWriteMs = 16;
 // A backlog goes out in parts of about this many characters, each laid out in a few
 // milliseconds, so the window keeps answering while a flood of lines is shown.
 constexpr qsizetype kLiveWriteChars = 256 * 1024;
-// Closing the window stops a live run as closing a terminal stops its command.
+// Stop and closing the window end a live run as closing a terminal ends its command.
 constexpr int kCloseGraceMs = 3'000;
+// A tool that goes quiet still moves the estimate on: its silence is a reading too.
+constexpr int kProgressTickMs = 1'000;
 
 int DocumentLength(const QTextDocument *document)
 {
@@ -74,6 +83,50 @@ private:
     qsizetype FBase; // where the run's output begins in the pane
 };
 
+// The run strip's bar and the launcher's, both read from the line the tool redraws. The bar
+// stays busy (the toolkit's animation) until the tool prints its first percentage.
+class TRunProgress
+{
+public:
+    explicit TRunProgress(QProgressBar *bar) : FBar(bar)
+    {
+        FClock.start();
+        FBar->setRange(0, 0);
+        FBar->setFormat(QString());
+    }
+
+    void Read(const QString &text)
+    {
+        const std::optional<double> percent = LastPercentage(LastLine(text));
+        if (!percent)
+            return;
+        FPercent = percent;
+        Sample();
+    }
+
+    void Tick()
+    {
+        if (FPercent)
+            Sample();
+    }
+
+private:
+    void Sample()
+    {
+        AddProgressSample(FSamples, {FClock.elapsed(), *FPercent});
+        FBar->setRange(0, 1000);
+        FBar->setValue(int(std::lround(*FPercent * 10)));
+        FBar->setFormat(ProgressText(*FPercent, SecondsLeft(FSamples)));
+        FLauncher.Show(*FPercent);
+    }
+
+    QProgressBar *FBar;
+    QElapsedTimer FClock;
+    QList<TProgressSample> FSamples;
+    std::optional<double> FPercent;
+    TLauncherProgress FLauncher;
+};
+
 } // namespace
 
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
@@ -92,6 +145,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
     PrepareVesk(process, FVeskPath, arguments);
     TLiveText live;
     TPaneTail writer(pane);
+    TRunProgress progress(FRunProgress);
     QElapsedTimer sinceWrite; // from the start of the last write
     QTimer later;
     later.setSingleShot(true);
@@ -111,6 +165,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
             claimed = true;
             sinceWrite.start();
             writer.Write(live, kLiveWriteChars);
+            progress.Read(live.Text());
         }
         if (FClosing || (ended && !live.HasUnwritten()))
             loop.quit();
@@ -156,13 +211,26 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
     }
 
     FLiveProcess = &process;
+    FStopping = false;
+    FRunProgress->show();
+    FStopButton->show();
+    const auto hideStrip = qScopeGuard([this] {
+        FRunProgress->hide();
+        FStopButton->hide();
+    });
+    QTimer tick;
+    tick.setInterval(kProgressTickMs);
+    connect(&tick, &QTimer::timeout, &loop, [&] { progress.Tick(); });
+    tick.start();
     // The window goes on handling events here; short actions started meanwhile run to their
-    // end inside this loop. Only the child's signals, the writes it causes, a close of the window
-    // or the application's end wake it; it returns once the child has ended and all it wrote is
-    // in the pane.
+    // end inside this loop. Only the child's signals, the writes it causes, the progress tick,
+    // a close of the window or the application's end wake it; it returns once the child has
+    // ended and all it wrote is in the pane. Stop ends the child, and so the loop.
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     FLiveProcess = nullptr;
+    const bool stopped = std::exchange(FStopping, false);
+    tick.stop();
     later.stop();
     if (process.state() != QProcess::NotRunning) // the application is ending without a close
         StopProcess(process, kCloseGraceMs);
@@ -177,8 +245,13 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
             claimed = true;
             writer.Write(live, std::numeric_limits<qsizetype>::max());
         }
+        if (stopped)
+            AppendLine(pane, QStringLiteral("Stopped."));
     }
-    return RunStatus(process);
+    const int status = RunStatus(process);
+    // A tool that ends cleanly on SIGTERM, or on its own just as Stop was pressed, still did not
+    // finish what it was asked to do.
+    return stopped && status == 0 ? 128 + 15 : status;
 }
 
 void TMainForm::SetBusy(bool busy)
@@ -205,10 +278,25 @@ int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
                              const QString &echo)
 {
     SetBusy(true);
-    const auto unbusy = qScopeGuard([this] { SetBusy(false); });
+    const auto unbusy = qScopeGuard([this] {
+        SetBusy(false);
+        // The caller reports once this returns; the notice carries what the status line says
+        // then, and goes only to a user who is looking elsewhere.
+        if (!FClosing && !isActiveWindow())
+            QTimer::singleShot(0, this, [this] { SendRunNotice(FStatusLabel->text()); });
+    });
     if (!echo.isEmpty())
         AppendLine(pane, echo);
     return RunVeskLive(arguments, pane);
+}
+
+void TMainForm::StopButtonClick()
+{
+    // A second press while the tool is stopping changes nothing: its grace period runs on.
+    if (FLiveProcess == nullptr || FStopping || FLiveProcess->state() == QProcess::NotRunning)
+        return;
+    FStopping = true;
+    StopProcessLater(*FLiveProcess, kCloseGraceMs);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

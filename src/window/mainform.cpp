@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -83,8 +84,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
                  FModelEdit,        FDownloadButton, FRemoveButton,  FModelsRefreshButton,
                  FFindModelsButton, FModelsList,     FModelsOutput,  FCheckUpdateButton,
                  FUpdateNowButton,  FUpdateOutput,   FConnectButton, FAgentsRefreshButton,
-                 FAgentsList,       FAgentsOutput,   FReloadButton,  FThemeButton,
-                 FCloseButton});
+                 FAgentsList,       FAgentsOutput,   FStopButton,    FReloadButton,
+                 FThemeButton,      FCloseButton});
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
@@ -153,6 +154,17 @@ void TMainForm::BuildFrame()
     FReloadButton =
         AddButton(FBottomPanel, QStringLiteral("Reload"), 90, &TMainForm::ReloadButtonClick);
     FReloadButton->setObjectName(QStringLiteral("FReloadButton"));
+    FStopButton = AddButton(FBottomPanel, QStringLiteral("Stop"), 80, &TMainForm::StopButtonClick);
+    FStopButton->setObjectName(QStringLiteral("FStopButton"));
+    FStopButton->hide();
+    FRunProgress = new QProgressBar(FBottomPanel);
+    FRunProgress->setObjectName(QStringLiteral("FRunProgress"));
+    FRunProgress->setAccessibleName(QStringLiteral("Progress"));
+    FRunProgress->setFixedWidth(260);
+    FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    KeepToolkitLook(FRunProgress);
+    FRunProgress->hide();
+    static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FStatusLabel->setProperty("mark", 0);

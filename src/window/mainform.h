@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QProcess;
 class QPushButton;
 class QTabWidget;
@@ -37,6 +38,7 @@ public:
     int RunVesk(const QStringList &arguments, QString &output);
     int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
     void SetBusy(bool busy);
+    void StopButtonClick();
 
     // Settings page
     void LoadSettings();
@@ -95,6 +97,7 @@ private:
     bool FBusy = false;
     bool FClosing = false;           // the window was closed while a live run went on
     QPointer<QProcess> FLiveProcess; // the live run's child, stopped when the window closes
+    bool FStopping = false;          // Stop was pressed during the live run
     friend class TestLive;           // drives the live frame and reads the busy state
 
     // Frame: header, pages, bottom bar
@@ -104,6 +107,8 @@ private:
     QLabel *FPrivateLabel = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
+    QProgressBar *FRunProgress = nullptr; // with FStopButton, shown only during a live run
+    QPushButton *FStopButton = nullptr;
     QPushButton *FReloadButton = nullptr;
     QPushButton *FThemeButton = nullptr;
     QPushButton *FCloseButton = nullptr;

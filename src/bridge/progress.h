@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <optional>
+
+// Reading a tool's progress from what it prints, and guessing from it how long it has left.
+
+// The line a tool redraws: the last line of its output, a line break that ends the output not
+// counting as the start of an empty one.
+QStringView LastLine(QStringView text);
+
+// The last percentage in a line: digits, an optional decimal part, an optional blank, then '%',
+// from 0 to 100. Anything else ending in '%' is passed over.
+std::optional<double> LastPercentage(QStringView line);
+
+struct TProgressSample
+{
+    qint64 Ms = 0; // on any clock that does not go backwards
+    double Percent = 0;
+};
+
+// Samples closer together than this are merged into the newer one, so a tool that redraws
+// at every frame does not crowd older readings out of the estimate.
+inline constexpr qint64 kSampleSpacingMs = 250;
+// Far more than the smoothing looks back over, at the spacing above.
+inline constexpr qsizetype kMaxSamples = 240;
+
+// Adds a reading to a series: it replaces the newest sample while that one lies closer than
+// kSampleSpacingMs to the sample before it, and the oldest goes when the series is full.
+void AddProgressSample(QList<TProgressSample> &samples, TProgressSample sample);
+
+// Seconds left until 100%, from an exponentially smoothed rate over the samples since the
+// percentage last went down. None with fewer than 3 such samples or less than 2 s between the
+// first and the last of them, and none when the result would be negative, infinite or over
+// a day: no figure is better than a wild one.
+std::optional<qint64> SecondsLeft(const QList<TProgressSample> &samples);
+
+// "42%", or with an estimate "42%  ·  about 3 min left" ("about 40 s left" under a minute).
+QString ProgressText(double percent, std::optional<qint64> secondsLeft);
