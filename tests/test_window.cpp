@@ -371,7 +371,7 @@ void TestWindow::controlsAreNamedForTestsAndScreenReaders()
                              "FAgentsTopPanel",   "FAgentsHelpLabel",
                              "FAgentsButtonRow",  "FAgentsRefreshButton",
                              "FConnectButton",    "FAgentsList",
-                             "FAgentsOutput"};
+                             "FAgentsOutput",     "FSettingsFilterEdit"};
     for (const QString &field : fields) {
         const QList<QWidget *> found = form.findChildren<QWidget *>(field);
         QVERIFY2(found.size() == 1, qPrintable(field));
@@ -395,8 +395,8 @@ void TestWindow::tabFollowsTheScreen_data()
 
     const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton"};
     QTest::newRow("settings") << "settings"
-                              << QStringList{"FSettingsList", "FValueEdit", "FSaveButton",
-                                             "FResetButton"} +
+                              << QStringList{"FSettingsFilterEdit", "FSettingsList", "FValueEdit",
+                                             "FSaveButton", "FResetButton"} +
                                      bar;
     QTest::newRow("models") << "models"
                             << QStringList{"FModelEdit",        "FDownloadButton",

@@ -70,6 +70,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildModelsPage();
     BuildUpdatePage();
     BuildAgentsPage();
+    QWidget::setTabOrder(FSettingsFilterEdit, FSettingsList); // the filter first on its page
     SetTabOrder({FSettingsList,     FValueEdit,      FSaveButton,    FResetButton,
                  FModelEdit,        FDownloadButton, FRemoveButton,  FModelsRefreshButton,
                  FFindModelsButton, FModelsList,     FModelsOutput,  FCheckUpdateButton,
@@ -219,6 +220,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                   : press->key() == Qt::Key_Escape                                ? 27
                                                                                   : press->key();
         ValueEditKeyDown(key);
+        if (key == 0)
+            return true;
+    }
+    if (watched == FSettingsFilterEdit && event->type() == QEvent::KeyPress) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
+        SettingsFilterEditKeyDown(key);
         if (key == 0)
             return true;
     }

@@ -46,6 +46,8 @@ public:
     void SaveButtonClick();
     void ResetButtonClick();
     void ValueEditKeyDown(int &key);
+    void ApplySettingsFilter();
+    void SettingsFilterEditKeyDown(int &key);
 
     // Local models page
     void LoadModels();
@@ -115,6 +117,7 @@ private:
 
     // Settings page
     QList<TSettingEntry> FSettings;
+    QLineEdit *FSettingsFilterEdit = nullptr;
     QTreeWidget *FSettingsList = nullptr;
     QWidget *FEditorPanel = nullptr;
     QLabel *FSettingNameLabel = nullptr;
