@@ -54,6 +54,9 @@ private Q_SLOTS:
     void controlsAreNamedForTestsAndScreenReaders();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
+    void shortcuts_data();
+    void shortcuts();
+    void buttonsNameTheirShortcuts();
 };
 
 void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
@@ -432,6 +435,135 @@ void TestWindow::tabFollowsTheScreen()
     QCOMPARE(visited, order);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+}
+
+void TestWindow::shortcuts_data()
+{
+    QTest::addColumn<QString>("start"); // the page shown first
+    QTest::addColumn<QString>("from");  // the control with the focus; empty: the page tabs
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("page");  // shown afterwards
+    QTest::addColumn<QString>("focus"); // afterwards; empty: not looked at
+    QTest::addColumn<bool>("closed");
+
+    const QStringList none;
+    const QStringList settings{"config --raw", "private status"};
+    for (const bool busy : {false, true}) {
+        const char *mode = busy ? " busy" : "";
+        // Reload is off during a live run, and so are its keys.
+        for (const char *keys : {"F5", "Ctrl+R"})
+            QTest::addRow("%s%s", keys, mode)
+                << "update"
+                << "" << keys << busy << (busy ? none : settings) << "FUpdateTab"
+                << "" << false;
+        QTest::addRow("Alt+1%s", mode) << "update"
+                                       << ""
+                                       << "Alt+1" << busy << settings << "FSettingsTab"
+                                       << "" << false;
+        QTest::addRow("Alt+2%s", mode)
+            << "update"
+            << ""
+            << "Alt+2" << busy << QStringList{"models list --raw"} << "FModelsTab"
+            << "" << false;
+        QTest::addRow("Alt+3%s", mode) << "agents"
+                                       << ""
+                                       << "Alt+3" << busy << none << "FUpdateTab"
+                                       << "" << false;
+        QTest::addRow("Alt+4%s", mode)
+            << "update"
+            << ""
+            << "Alt+4" << busy << QStringList{"agents --all --raw"} << "FAgentsTab"
+            << "" << false;
+        QTest::addRow("Ctrl+F%s", mode) << "update"
+                                        << ""
+                                        << "Ctrl+F" << busy << settings << "FSettingsTab"
+                                        << "FSettingsFilterEdit" << false;
+        // As the frame's close control, which a live run does not turn off.
+        for (const char *keys : {"Ctrl+W", "Ctrl+Q"})
+            QTest::addRow("%s%s", keys, mode) << "update"
+                                              << "" << keys << busy << none << "FUpdateTab"
+                                              << "" << true;
+    }
+    QTest::newRow("Ctrl+F on the Settings page") << "settings"
+                                                 << "FValueEdit"
+                                                 << "Ctrl+F" << false << none << "FSettingsTab"
+                                                 << "FSettingsFilterEdit" << false;
+    QTest::newRow("F5 while typing a filter") << "settings"
+                                              << "FSettingsFilterEdit"
+                                              << "F5" << false << settings << "FSettingsTab"
+                                              << "" << false;
+    QTest::newRow("Alt+3 while typing a value") << "settings"
+                                                << "FValueEdit"
+                                                << "Alt+3" << false << none << "FUpdateTab"
+                                                << "" << false;
+    QTest::newRow("Ctrl+W while typing a model") << "models"
+                                                 << "FModelEdit"
+                                                 << "Ctrl+W" << false << none << "FModelsTab"
+                                                 << "" << true;
+}
+
+void TestWindow::shortcuts()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, from);
+    QFETCH(QString, keys);
+    QFETCH(bool, busy);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, page);
+    QFETCH(QString, focus);
+    QFETCH(bool, closed);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), start});
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (!from.isEmpty())
+        form.findChild<QWidget *>(from)->setFocus();
+    if (busy)
+        form.SetBusy(true);
+    fake.ClearCalls();
+
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys));
+    const bool wasClosed = !form.isVisible();
+    const QString focused =
+        QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    form.SetBusy(false);
+
+    QCOMPARE(fake.CallLines(), calls);
+    QCOMPARE(form.findChild<QTabWidget *>(QStringLiteral("FPages"))->currentWidget()->objectName(),
+             page);
+    if (!focus.isEmpty())
+        QCOMPARE(focused, focus);
+    QCOMPARE(wasClosed, closed);
+}
+
+// The keys are told where the mouse user looks, since the captions carry no mnemonics.
+void TestWindow::buttonsNameTheirShortcuts()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
+    auto *close = form.findChild<QPushButton *>(QStringLiteral("FCloseButton"));
+    QCOMPARE(reload->text(), QStringLiteral("Reload"));
+    QCOMPARE(reload->toolTip(), QStringLiteral("Reload (F5 or Ctrl+R)"));
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QCOMPARE(close->toolTip(), QStringLiteral("Close (Ctrl+W or Ctrl+Q)"));
+    for (const QPushButton *button : form.findChildren<QPushButton *>())
+        QVERIFY2(!button->text().contains(u'&'), qPrintable(button->objectName()));
+
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    QStringList tips;
+    for (int i = 0; i < pages->count(); ++i) {
+        QVERIFY(!pages->tabText(i).contains(u'&'));
+        tips.append(pages->tabToolTip(i));
+    }
+    QCOMPARE(tips, (QStringList{"Settings (Alt+1)", "Local models (Alt+2)", "Update (Alt+3)",
+                                "Agents (Alt+4)"}));
 }
 
 QTEST_MAIN(TestWindow)

@@ -70,6 +70,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildModelsPage();
     BuildUpdatePage();
     BuildAgentsPage();
+    BuildShortcuts();
     QWidget::setTabOrder(FSettingsFilterEdit, FSettingsList); // the filter first on its page
     SetTabOrder({FSettingsList,     FValueEdit,      FSaveButton,    FResetButton,
                  FModelEdit,        FDownloadButton, FRemoveButton,  FModelsRefreshButton,

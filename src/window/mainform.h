@@ -79,6 +79,7 @@ private:
     void BuildModelsPage();
     void BuildUpdatePage();
     void BuildAgentsPage();
+    void BuildShortcuts();
     QTreeWidget *AddReportList(QWidget *page, const QString &name,
                                const QList<QPair<QString, int>> &columns,
                                void (TMainForm::*handler)(QTreeWidgetItem *, bool));
