@@ -2,6 +2,8 @@
 #include "window/mainform.h"
 #include "window/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <functional>
 
 namespace {
 
@@ -33,11 +41,34 @@ QColor TextColour(const QWidget *widget, QPalette::ColorRole role = QPalette::Wi
 
 } // namespace
 
+// Name changes as a screen reader receives them: each with the name it reads at that moment.
+struct TEvents
+{
+    static inline QList<QPair<QObject *, QString>> Names;
+
+    static void Handler(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::NameChanged)
+            Names.append({event->object(), event->accessibleInterface()->text(QAccessible::Name)});
+    }
+
+    static QStringList NamesOf(QObject *object)
+    {
+        QStringList names;
+        for (const auto &[from, name] : std::as_const(Names)) {
+            if (from == object)
+                names.append(name);
+        }
+        return names;
+    }
+};
+
 class TestWindow : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void versionShowsInTitleHeaderAndUpdatePage_data();
     void versionShowsInTitleHeaderAndUpdatePage();
     void missingToolStillOpensTheWindow();
@@ -51,13 +82,31 @@ private Q_SLOTS:
     void showProblemMarksAndColours_data();
     void showProblemMarksAndColours();
     void themeButtonSwitchesEveryColourRole();
-    void controlsAreNamedForTestsAndScreenReaders();
+    void controlsAreNamedForTests();
+    void labelsAreReadByTheirText_data();
+    void labelsAreReadByTheirText();
+    void statusLineIsTheStatusBar();
+    void reachableControlsHaveNameAndRole_data();
+    void reachableControlsHaveNameAndRole();
+    void noReachableControlIsNameless();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
     void shortcuts_data();
     void shortcuts();
     void buttonsNameTheirShortcuts();
 };
+
+// The toolkit sends accessibility events only while a screen reader listens; the platform is
+// told one does, so the events reach the handler as they would reach the desktop's bus.
+void TestWindow::initTestCase()
+{
+    QAccessible::installUpdateHandler(TEvents::Handler);
+    QPlatformAccessibility *platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform != nullptr);
+    platform->setActive(true);
+    QVERIFY(QAccessible::isActive());
+}
 
 void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
 {
@@ -346,7 +395,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     }
 }
 
-void TestWindow::controlsAreNamedForTestsAndScreenReaders()
+void TestWindow::controlsAreNamedForTests()
 {
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
@@ -378,10 +427,7 @@ void TestWindow::controlsAreNamedForTestsAndScreenReaders()
     for (const QString &field : fields) {
         const QList<QWidget *> found = form.findChildren<QWidget *>(field);
         QVERIFY2(found.size() == 1, qPrintable(field));
-        QVERIFY2(!found.first()->accessibleName().isEmpty(), qPrintable(field));
     }
-    for (const QPushButton *button : form.findChildren<QPushButton *>())
-        QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
 
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->isEnabled());
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->isEnabled());
@@ -389,6 +435,168 @@ void TestWindow::controlsAreNamedForTestsAndScreenReaders()
              QStringLiteral("The update downloads the new version, checks its sha256 and runs "
                             "its setup on this\nVeskara folder. Your files stay; only the "
                             "program is replaced (the old one is kept in vesk/old/).\n"));
+}
+
+// A label is read by what it shows; a name of its own would be read in place of its text, so
+// a screen reader would say "Status" and never the message.
+void TestWindow::labelsAreReadByTheirText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("role");
+
+    const int text = QAccessible::StaticText;
+    QTest::newRow("title") << "FTitleLabel"
+                           << "Veskara version" << text;
+    QTest::newRow("location") << "FLocationLabel"
+                              << "Veskara folder" << text;
+    QTest::newRow("private mode") << "FPrivateLabel"
+                                  << "Private mode" << text;
+    QTest::newRow("setting name") << "FSettingNameLabel"
+                                  << "Setting name" << text;
+    QTest::newRow("setting help") << "FSettingHelpLabel"
+                                  << "Setting description" << text;
+    QTest::newRow("setting kind") << "FSettingKindLabel"
+                                  << "Values it takes" << text;
+    QTest::newRow("installed") << "FInstalledLabel"
+                               << "Installed version" << text;
+    QTest::newRow("models help") << "FModelsHelpLabel"
+                                 << "" << text;
+    QTest::newRow("agents help") << "FAgentsHelpLabel"
+                                 << "" << text;
+    QTest::newRow("status") << "FStatusLabel"
+                            << "Status" << int(QAccessible::StatusBar);
+}
+
+void TestWindow::labelsAreReadByTheirText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, description);
+    QFETCH(int, role);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *label = form.findChild<QLabel *>(field);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
+
+    QVERIFY(!label->text().isEmpty());
+    QCOMPARE(label->accessibleName(), QString());
+    QCOMPARE(reader->text(QAccessible::Name), label->text());
+    QCOMPARE(reader->text(QAccessible::Description), description);
+    QCOMPARE(int(reader->role()), role);
+}
+
+// A screen reader's "read status bar" looks for the status-bar role in the window and reads its
+// name; it learns of a new message from the name-change event.
+void TestWindow::statusLineIsTheStatusBar()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+
+    QList<QAccessibleInterface *> bars;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        if (node->role() == QAccessible::StatusBar)
+            bars.append(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    walk(QAccessible::queryAccessibleInterface(&form));
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first()->object(), status);
+
+    TEvents::Names.clear();
+    form.ShowProblem(QStringLiteral("Saved: user = bo"), false);
+    QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Saved: user = bo"));
+    form.ShowProblem(QStringLiteral("no such setting"), true);
+    QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Problem: no such setting"));
+    QCOMPARE(TEvents::NamesOf(status),
+             (QStringList{"Saved: user = bo", "Problem: no such setting"}));
+}
+
+void TestWindow::reachableControlsHaveNameAndRole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+
+    const int edit = QAccessible::EditableText;
+    const int list = QAccessible::Tree;
+    QTest::newRow("filter") << "FSettingsFilterEdit"
+                            << "Filter settings" << edit;
+    QTest::newRow("settings") << "FSettingsList"
+                              << "Settings" << list;
+    QTest::newRow("value") << "FValueEdit"
+                           << "Value" << edit;
+    QTest::newRow("model") << "FModelEdit"
+                           << "Model" << edit;
+    QTest::newRow("models") << "FModelsList"
+                            << "Local models" << list;
+    QTest::newRow("agents") << "FAgentsList"
+                            << "Agents" << list;
+    QTest::newRow("models output") << "FModelsOutput"
+                                   << "Models output" << edit;
+    QTest::newRow("update output") << "FUpdateOutput"
+                                   << "Update output" << edit;
+    QTest::newRow("agents output") << "FAgentsOutput"
+                                   << "Agents output" << edit;
+    QTest::newRow("a button") << "FSaveButton"
+                              << "Save" << int(QAccessible::Button);
+    QTest::newRow("a refresh button") << "FModelsRefreshButton"
+                                      << "Refresh models" << int(QAccessible::Button);
+}
+
+void TestWindow::reachableControlsHaveNameAndRole()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QAccessibleInterface *reader =
+        QAccessible::queryAccessibleInterface(form.findChild<QWidget *>(field));
+    QCOMPARE(reader->text(QAccessible::Name), name);
+    QCOMPARE(int(reader->role()), role);
+}
+
+// Everything Tab can reach, and each page tab, says what it is and what it is called.
+void TestWindow::noReachableControlIsNameless()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
+    form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->setEnabled(true);
+
+    int reachable = 0;
+    for (QWidget *widget : form.findChildren<QWidget *>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) == 0 || widget->focusProxy() != nullptr)
+            continue;
+        ++reachable;
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(widget);
+        const QString what = widget->objectName() + u' ' + widget->metaObject()->className();
+        QVERIFY2(!reader->text(QAccessible::Name).isEmpty(), qPrintable(what));
+        QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
+                 qPrintable(what));
+    }
+    // The tab strip, the 22 controls in the tab order, and the strip's own scroll arrows.
+    QCOMPARE(reachable, 25);
+
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
+        form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
+    QStringList names;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        QVERIFY(!tabs->child(i)->text(QAccessible::Name).isEmpty());
+        if (tabs->child(i)->role() == QAccessible::PageTab)
+            names.append(tabs->child(i)->text(QAccessible::Name));
+    }
+    QCOMPARE(names, (QStringList{"Settings", "Local models", "Update", "Agents"}));
 }
 
 void TestWindow::tabFollowsTheScreen_data()

@@ -7,6 +7,7 @@
 #include "bridge/rawoutput.h"
 #include "commandline.h"
 #include "pages/update_text.h"
+#include "window/accessible.h"
 #include "window/builders.h"
 
 #include <QGuiApplication>
@@ -110,6 +111,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildFrame()
 {
+    InstallStatusLineAccessible();
     setAutoFillBackground(true);
     auto *window = NewColumn(this, QMargins(8, 8, 8, 8), 8);
 
