@@ -365,6 +365,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     auto *button = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
     auto *panel = form.findChild<QWidget *>(QStringLiteral("FModelsTopPanel"));
     auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"));
+    auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
     auto *title = form.findChild<QLabel *>(QStringLiteral("FTitleLabel"));
     auto *kind = form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"));
@@ -381,6 +382,9 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
             QCOMPARE(TextColour(panel, QPalette::Window, group), colours.Background);
             QCOMPARE(TextColour(list, QPalette::Base, group), colours.Field);
             QCOMPARE(TextColour(list, QPalette::Text, group), colours.Text);
+            QCOMPARE(TextColour(filter, QPalette::Base, group), colours.Field);
+            QCOMPARE(TextColour(filter, QPalette::Text, group), colours.Text);
+            QCOMPARE(TextColour(filter, QPalette::PlaceholderText, group), colours.Muted);
             QCOMPARE(TextColour(pane, QPalette::Base, group), colours.Field);
             QCOMPARE(TextColour(title, QPalette::WindowText, group), colours.Text);
             QCOMPARE(TextColour(agentsHelp, QPalette::WindowText, group), colours.Text);
