@@ -1015,6 +1015,16 @@ void TestSettings::reloadKeepsTheFilter()
     QCOMPARE(page.Shown(), QStringList{});
     QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
     QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
+
+    // A failed read leaves no row to match either.
+    page.Filter->setText(QStringLiteral("b"));
+    QCOMPARE(page.Shown(), QStringList{"b"});
+    QCOMPARE(page.Filter->accessibleDescription(), QString());
+    fake.Write("raw-fails", "");
+    form.ReloadButtonClick();
+    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(page.Filter->text(), QStringLiteral("b"));
+    QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
 }
 
 void TestSettings::keysInTheFilter()

@@ -92,6 +92,7 @@ void TMainForm::LoadSettings()
         if (RunVesk(VeskArgs::ConfigRaw(), output) != 0) {
             ShowHeaderLine(FLocationLabel, LocationNotFoundText());
             ShowProblem(output, true);
+            ApplySettingsFilter(); // the filter matches no row now
             return;
         }
 
