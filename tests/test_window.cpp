@@ -2,6 +2,7 @@
 #include "window/mainform.h"
 #include "window/theme.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -591,6 +592,15 @@ void TestWindow::noReachableControlIsNameless()
     }
     // The tab strip, the 22 controls in the tab order, and the strip's own scroll arrows.
     QCOMPARE(reachable, 25);
+
+    // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
+    int buttons = 0;
+    for (QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+        ++buttons;
+        QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
+    }
+    QCOMPARE(buttons, 16); // 13 push buttons, the two scroll arrows and the clear button
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -33,6 +34,9 @@ void TMainForm::BuildSettingsPage()
     FSettingsFilterEdit->setAccessibleName(QStringLiteral("Filter settings"));
     FSettingsFilterEdit->setPlaceholderText(QStringLiteral("Filter settings"));
     FSettingsFilterEdit->setClearButtonEnabled(true);
+    // The toolkit's clear button has no name, and a screen reader would announce a bare button.
+    for (QToolButton *clear : FSettingsFilterEdit->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear filter"));
     FSettingsFilterEdit->installEventFilter(this);
     connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this] { ApplySettingsFilter(); });
 
