@@ -615,8 +615,12 @@ printf '10%%'; waitfor go; exit 2
 void TestLive::closeDuringRun_data()
 {
     QTest::addColumn<bool>("ignoresTerm");
-    QTest::newRow("tool stops on SIGTERM") << false;
-    QTest::newRow("tool ignores SIGTERM and is killed") << true;
+    QTest::addColumn<QString>("keys"); // empty: the frame's close control
+    QTest::newRow("tool stops on SIGTERM") << false << "";
+    QTest::newRow("tool ignores SIGTERM and is killed") << true << "";
+    // The Close button is off during the run; its keys close as the frame does.
+    QTest::newRow("Ctrl+W") << false << "Ctrl+W";
+    QTest::newRow("Ctrl+Q") << true << "Ctrl+Q";
 }
 
 // Closing the window during an update ends the tool and what it started, the handler reports
@@ -625,6 +629,7 @@ void TestLive::closeDuringRun_data()
 void TestLive::closeDuringRun()
 {
     QFETCH(bool, ignoresTerm);
+    QFETCH(QString, keys);
 
     TFakeVesk fake;
     qputenv("IGNORE_TERM", ignoresTerm ? "1" : "");
@@ -643,13 +648,20 @@ while :; do sleep 0.05; done
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const QString statusBefore = status->text();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
 
     updateNow->setEnabled(true);
     SetConfirmAnswers({true});
     QTimer::singleShot(0, updateNow, &QPushButton::click);
     TDuringRun during;
-    during.When([&] { return pane->toPlainText().endsWith(u"running\n"); }, [&] { form.close(); });
+    during.When([&] { return pane->toPlainText().endsWith(u"running\n"); },
+                [&] {
+                    if (keys.isEmpty())
+                        form.close();
+                    else
+                        QTest::keySequence(&form, QKeySequence(keys));
+                });
     QTimer hang; // a run that does not end fails here instead of at the test's time limit
     hang.setSingleShot(true);
     connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });

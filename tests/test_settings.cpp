@@ -3,6 +3,8 @@
 #include "pages/settings_text.h"
 #include "window/mainform.h"
 
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,7 +78,8 @@ public:
 struct TPage
 {
     explicit TPage(TMainForm &form)
-        : List(form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))),
+        : Filter(form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"))),
+          List(form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))),
           Edit(form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))),
           Name(form.findChild<QLabel *>(QStringLiteral("FSettingNameLabel"))),
           Help(form.findChild<QLabel *>(QStringLiteral("FSettingHelpLabel"))),
@@ -99,12 +102,24 @@ struct TPage
         return rows;
     }
 
+    // Asked of the selection itself, which also holds a row that the filter hides.
     int SelectedRow() const
     {
-        const QList<QTreeWidgetItem *> selected = List->selectedItems();
+        const QModelIndexList selected = List->selectionModel()->selectedRows();
         if (selected.size() != 1)
             return selected.isEmpty() ? -1 : -2;
-        return List->indexOfTopLevelItem(selected.first());
+        return selected.first().row();
+    }
+
+    // The keys of the rows the filter leaves shown.
+    QStringList Shown() const
+    {
+        QStringList keys;
+        for (int i = 0; i < List->topLevelItemCount(); ++i) {
+            if (!List->topLevelItem(i)->isHidden())
+                keys.append(List->topLevelItem(i)->text(0));
+        }
+        return keys;
     }
 
     void Select(int row) const { List->setCurrentItem(List->topLevelItem(row)); }
@@ -121,6 +136,7 @@ struct TPage
             .join(u'|');
     }
 
+    QLineEdit *Filter;
     QTreeWidget *List;
     QLineEdit *Edit;
     QLabel *Name, *Help, *Kind, *Status, *Location, *Private;
@@ -155,6 +171,8 @@ private Q_SLOTS:
     void describesKinds();
     void privateLine_data();
     void privateLine();
+    void filterMatches_data();
+    void filterMatches();
 
     // Reading into the window
     void loadFillsListHeaderEditorAndSummary();
@@ -182,6 +200,11 @@ private Q_SLOTS:
     void escapeRestoresTheStoredValue();
     void longValueSurvivesEnterWithoutAnEdit();
     void withoutASelectedRowNothingRuns();
+
+    // The filter
+    void filterHidesRowsAndLeavesTheEditor();
+    void reloadKeepsTheFilter();
+    void keysInTheFilter();
 };
 
 void TestSettings::readsLines_data()
@@ -423,6 +446,45 @@ void TestSettings::privateLine()
     QFETCH(int, mark);
     QCOMPARE(PrivateLineText(output), text);
     QCOMPARE(PrivateLineMark(output), mark);
+}
+
+void TestSettings::filterMatches_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("key") << "thread" << true;
+    QTest::newRow("key, other case") << "THREADS" << true;
+    QTest::newRow("value") << "é8" << true;
+    QTest::newRow("value, other case") << "É8" << true;
+    QTest::newRow("description") << "many workers" << true;
+    QTest::newRow("kind text") << "whole number" << true;
+    QTest::newRow("kind text, its range") << "1 to 64" << true;
+    QTest::newRow("From word") << "changed" << true;
+    QTest::newRow("For word") << "YOU ONLY" << true;
+    QTest::newRow("across two fields") << "threadsé8" << false;
+    // Only what the row and the editor show in words counts, not the tool's codes behind them.
+    QTest::newRow("kind code") << "int:" << false;
+    QTest::newRow("source path") << "settings.rec" << false;
+    QTest::newRow("scope code") << "mine" << false;
+    QTest::newRow("default value") << "sixteen" << false;
+    QTest::newRow("no match") << "nothing like it" << false;
+}
+
+void TestSettings::filterMatches()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, shown);
+
+    const TSettingEntry entry{QStringLiteral("threads"),
+                              QStringLiteral("é8"),
+                              QStringLiteral("/home/ana/settings.rec"),
+                              QStringLiteral("mine"),
+                              QStringLiteral("int:1-64"),
+                              QStringLiteral("sixteen"),
+                              QStringLiteral("How many workers")};
+    QCOMPARE(SettingMatchesFilter(entry, filter), shown);
 }
 
 void TestSettings::loadFillsListHeaderEditorAndSummary()
@@ -902,6 +964,137 @@ void TestSettings::withoutASelectedRowNothingRuns()
     // Escape shows the selection there is: none.
     QTest::keyClick(page.Edit, Qt::Key_Escape);
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
+}
+
+// Rows are hidden, never removed: the selection, the editor, Save and Reset stay on the row
+// the user chose, whether the filter shows it or not.
+void TestSettings::filterHidesRowsAndLeavesTheEditor()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    QCOMPARE(page.Filter->placeholderText(), QStringLiteral("Filter settings"));
+    QVERIFY(page.Filter->isClearButtonEnabled());
+    page.Select(2);
+    const QString editor = page.Editor();
+    const QStringList rows = page.Rows();
+    const QString status = page.Status->text();
+
+    page.Filter->setText(QStringLiteral("CAREFUL"));
+    QCOMPARE(page.Shown(), QStringList{"level"});
+    QCOMPARE(page.Rows(), rows);
+    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.Editor(), editor);
+    QCOMPARE(page.Status->text(), status);
+    QVERIFY(page.List->updatesEnabled());
+
+    page.Filter->setText(QStringLiteral("åsa"));
+    QCOMPARE(page.Shown(), (QStringList{"user", "location"}));
+    page.Filter->setText(QStringLiteral("every agent"));
+    QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
+
+    // The hidden row is the one saved and reset.
+    fake.ClearCalls();
+    page.Edit->setText(QStringLiteral("16"));
+    page.Save->click();
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "16"}));
+    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.Edit->text(), QStringLiteral("16"));
+    QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
+    fake.ClearCalls();
+    page.Reset->click();
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "threads"}));
+    QCOMPARE(page.Edit->text(), QStringLiteral("4"));
+
+    // No row left: the list shows none, and the field says so to a screen reader.
+    QCOMPARE(page.Filter->accessibleDescription(), QString());
+    page.Filter->setText(QStringLiteral("no such thing"));
+    QCOMPARE(page.Shown(), QStringList{});
+    QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
+    QCOMPARE(page.SelectedRow(), 2);
+    page.Filter->clear();
+    QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
+    QCOMPARE(page.Filter->accessibleDescription(), QString());
+}
+
+void TestSettings::reloadKeepsTheFilter()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Filter->setText(QStringLiteral("how"));
+    QCOMPARE(page.Shown(), (QStringList{"threads", "level"}));
+
+    fake.Write("settings", "a\t1\ts\tp\tk\td\tHow so\nb\t2\ts\tp\tk\td\tnot this\n"
+                           "c\thow\ts\tp\tk\td\th\n");
+    form.ReloadButtonClick();
+    QCOMPARE(page.Filter->text(), QStringLiteral("how"));
+    QCOMPARE(page.Shown(), (QStringList{"a", "c"}));
+    // The summary counts every setting, shown or not.
+    QCOMPARE(page.Status->text(), Summary(3, QStringLiteral("Åsa")));
+
+    fake.Write("settings", "b\t2\ts\tp\tk\td\tnot this\n");
+    form.ReloadButtonClick();
+    QCOMPARE(page.Shown(), QStringList{});
+    QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
+    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
+
+    // A failed read leaves no row to match either.
+    page.Filter->setText(QStringLiteral("b"));
+    QCOMPARE(page.Shown(), QStringList{"b"});
+    QCOMPARE(page.Filter->accessibleDescription(), QString());
+    fake.Write("raw-fails", "");
+    form.ReloadButtonClick();
+    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(page.Filter->text(), QStringLiteral("b"));
+    QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
+}
+
+void TestSettings::keysInTheFilter()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    fake.ClearCalls();
+
+    // Enter takes the first row shown into the editor and the focus to its value.
+    page.Filter->setFocus();
+    QTest::keyClicks(page.Filter, QStringLiteral("a"));
+    QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
+    QTest::keyClicks(page.Filter, QStringLiteral("ny"));
+    QCOMPARE(page.Shown(), QStringList{"threads"});
+    QCOMPARE(page.SelectedRow(), 0);
+    QTest::keyClick(page.Filter, Qt::Key_Return);
+    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QCOMPARE(QApplication::focusWidget(), page.Edit);
+    QCOMPARE(fake.Calls().size(), 0); // nothing is saved
+
+    // Down moves into the list and its arrows go through the rows shown; the editor stays.
+    page.Filter->setFocus();
+    page.Filter->setText(QStringLiteral("every agent"));
+    QTest::keyClick(page.Filter, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), page.List);
+    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QTest::keyClick(page.List, Qt::Key_Down);
+    QCOMPARE(page.SelectedRow(), 1);
+
+    // With nothing shown, Enter leaves the selection, the editor and the focus alone.
+    page.Filter->setFocus();
+    page.Filter->setText(QStringLiteral("no such thing"));
+    QTest::keyClick(page.Filter, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(page.SelectedRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), page.Filter);
+
+    QTest::keyClick(page.Filter, Qt::Key_Escape);
+    QCOMPARE(page.Filter->text(), QString());
+    QCOMPARE(page.Shown().size(), 4);
+    QCOMPARE(QApplication::focusWidget(), page.Filter);
+    QCOMPARE(fake.Calls().size(), 0);
 }
 
 QTEST_MAIN(TestSettings)

@@ -13,7 +13,12 @@ const QString kUsage = QStringLiteral(
     "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n"
     "  a window for Veskara: settings (vesk config), local models (vesk models), update (vesk "
     "update),\n"
-    "  agents (vesk agents, vesk connect)\n");
+    "  agents (vesk agents, vesk connect)\n"
+    "Keys in the window:\n"
+    "  F5, Ctrl+R      reload the page shown\n"
+    "  Ctrl+F          filter the settings\n"
+    "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"
+    "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n");
 
 QString Program()
 {

@@ -3,6 +3,9 @@
 #include "window/mainform.h"
 #include "window/theme.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -14,6 +17,12 @@
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <functional>
 
 namespace {
 
@@ -36,11 +45,34 @@ QColor TextColour(const QWidget *widget, QPalette::ColorRole role = QPalette::Wi
 
 } // namespace
 
+// Name changes as a screen reader receives them: each with the name it reads at that moment.
+struct TEvents
+{
+    static inline QList<QPair<QObject *, QString>> Names;
+
+    static void Handler(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::NameChanged)
+            Names.append({event->object(), event->accessibleInterface()->text(QAccessible::Name)});
+    }
+
+    static QStringList NamesOf(QObject *object)
+    {
+        QStringList names;
+        for (const auto &[from, name] : std::as_const(Names)) {
+            if (from == object)
+                names.append(name);
+        }
+        return names;
+    }
+};
+
 class TestWindow : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void versionShowsInTitleHeaderAndUpdatePage_data();
     void versionShowsInTitleHeaderAndUpdatePage();
     void missingToolStillOpensTheWindow();
@@ -54,12 +86,33 @@ private Q_SLOTS:
     void showProblemMarksAndColours_data();
     void showProblemMarksAndColours();
     void themeButtonSwitchesEveryColourRole();
-    void controlsAreNamedForTestsAndScreenReaders();
+    void controlsAreNamedForTests();
+    void labelsAreReadByTheirText_data();
+    void labelsAreReadByTheirText();
+    void statusLineIsTheStatusBar();
+    void reachableControlsHaveNameAndRole_data();
+    void reachableControlsHaveNameAndRole();
+    void noReachableControlIsNameless();
     void longTextsAreDrawnWholeOrOnOneLine_data();
     void longTextsAreDrawnWholeOrOnOneLine();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
+    void shortcuts_data();
+    void shortcuts();
+    void buttonsNameTheirShortcuts();
 };
+
+// The toolkit sends accessibility events only while a screen reader listens; the platform is
+// told one does, so the events reach the handler as they would reach the desktop's bus.
+void TestWindow::initTestCase()
+{
+    QAccessible::installUpdateHandler(TEvents::Handler);
+    QPlatformAccessibility *platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform != nullptr);
+    platform->setActive(true);
+    QVERIFY(QAccessible::isActive());
+}
 
 void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
 {
@@ -318,6 +371,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     auto *button = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
     auto *panel = form.findChild<QWidget *>(QStringLiteral("FModelsTopPanel"));
     auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"));
+    auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
     auto *title = form.findChild<QLabel *>(QStringLiteral("FTitleLabel"));
     auto *kind = form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"));
@@ -334,6 +388,9 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
             QCOMPARE(TextColour(panel, QPalette::Window, group), colours.Background);
             QCOMPARE(TextColour(list, QPalette::Base, group), colours.Field);
             QCOMPARE(TextColour(list, QPalette::Text, group), colours.Text);
+            QCOMPARE(TextColour(filter, QPalette::Base, group), colours.Field);
+            QCOMPARE(TextColour(filter, QPalette::Text, group), colours.Text);
+            QCOMPARE(TextColour(filter, QPalette::PlaceholderText, group), colours.Muted);
             QCOMPARE(TextColour(pane, QPalette::Base, group), colours.Field);
             QCOMPARE(TextColour(title, QPalette::WindowText, group), colours.Text);
             QCOMPARE(TextColour(agentsHelp, QPalette::WindowText, group), colours.Text);
@@ -348,7 +405,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     }
 }
 
-void TestWindow::controlsAreNamedForTestsAndScreenReaders()
+void TestWindow::controlsAreNamedForTests()
 {
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
@@ -376,14 +433,11 @@ void TestWindow::controlsAreNamedForTestsAndScreenReaders()
                              "FAgentsTopPanel",   "FAgentsHelpLabel",
                              "FAgentsButtonRow",  "FAgentsRefreshButton",
                              "FConnectButton",    "FAgentsList",
-                             "FAgentsOutput"};
+                             "FAgentsOutput",     "FSettingsFilterEdit"};
     for (const QString &field : fields) {
         const QList<QWidget *> found = form.findChildren<QWidget *>(field);
         QVERIFY2(found.size() == 1, qPrintable(field));
-        QVERIFY2(!found.first()->accessibleName().isEmpty(), qPrintable(field));
     }
-    for (const QPushButton *button : form.findChildren<QPushButton *>())
-        QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
 
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->isEnabled());
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->isEnabled());
@@ -461,6 +515,177 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     }
 }
 
+// A label is read by what it shows; a name of its own would be read in place of its text, so
+// a screen reader would say "Status" and never the message.
+void TestWindow::labelsAreReadByTheirText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("role");
+
+    const int text = QAccessible::StaticText;
+    QTest::newRow("title") << "FTitleLabel"
+                           << "Veskara version" << text;
+    QTest::newRow("location") << "FLocationLabel"
+                              << "Veskara folder" << text;
+    QTest::newRow("private mode") << "FPrivateLabel"
+                                  << "Private mode" << text;
+    QTest::newRow("setting name") << "FSettingNameLabel"
+                                  << "Setting name" << text;
+    QTest::newRow("setting help") << "FSettingHelpLabel"
+                                  << "Setting description" << text;
+    QTest::newRow("setting kind") << "FSettingKindLabel"
+                                  << "Values it takes" << text;
+    QTest::newRow("installed") << "FInstalledLabel"
+                               << "Installed version" << text;
+    QTest::newRow("models help") << "FModelsHelpLabel"
+                                 << "" << text;
+    QTest::newRow("agents help") << "FAgentsHelpLabel"
+                                 << "" << text;
+    QTest::newRow("status") << "FStatusLabel"
+                            << "Status" << int(QAccessible::StatusBar);
+}
+
+void TestWindow::labelsAreReadByTheirText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, description);
+    QFETCH(int, role);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *label = form.findChild<QLabel *>(field);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
+
+    QVERIFY(!label->text().isEmpty());
+    QCOMPARE(label->accessibleName(), QString());
+    QCOMPARE(reader->text(QAccessible::Name), label->text());
+    QCOMPARE(reader->text(QAccessible::Description), description);
+    QCOMPARE(int(reader->role()), role);
+}
+
+// A screen reader's "read status bar" looks for the status-bar role in the window and reads its
+// name; it learns of a new message from the name-change event.
+void TestWindow::statusLineIsTheStatusBar()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+
+    QList<QAccessibleInterface *> bars;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        if (node->role() == QAccessible::StatusBar)
+            bars.append(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    walk(QAccessible::queryAccessibleInterface(&form));
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first()->object(), status);
+
+    TEvents::Names.clear();
+    form.ShowProblem(QStringLiteral("Saved: user = bo"), false);
+    QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Saved: user = bo"));
+    form.ShowProblem(QStringLiteral("no such setting"), true);
+    QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Problem: no such setting"));
+    QCOMPARE(TEvents::NamesOf(status),
+             (QStringList{"Saved: user = bo", "Problem: no such setting"}));
+}
+
+void TestWindow::reachableControlsHaveNameAndRole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+
+    const int edit = QAccessible::EditableText;
+    const int list = QAccessible::Tree;
+    QTest::newRow("filter") << "FSettingsFilterEdit"
+                            << "Filter settings" << edit;
+    QTest::newRow("settings") << "FSettingsList"
+                              << "Settings" << list;
+    QTest::newRow("value") << "FValueEdit"
+                           << "Value" << edit;
+    QTest::newRow("model") << "FModelEdit"
+                           << "Model" << edit;
+    QTest::newRow("models") << "FModelsList"
+                            << "Local models" << list;
+    QTest::newRow("agents") << "FAgentsList"
+                            << "Agents" << list;
+    QTest::newRow("models output") << "FModelsOutput"
+                                   << "Models output" << edit;
+    QTest::newRow("update output") << "FUpdateOutput"
+                                   << "Update output" << edit;
+    QTest::newRow("agents output") << "FAgentsOutput"
+                                   << "Agents output" << edit;
+    QTest::newRow("a button") << "FSaveButton"
+                              << "Save" << int(QAccessible::Button);
+    QTest::newRow("a refresh button") << "FModelsRefreshButton"
+                                      << "Refresh models" << int(QAccessible::Button);
+}
+
+void TestWindow::reachableControlsHaveNameAndRole()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QAccessibleInterface *reader =
+        QAccessible::queryAccessibleInterface(form.findChild<QWidget *>(field));
+    QCOMPARE(reader->text(QAccessible::Name), name);
+    QCOMPARE(int(reader->role()), role);
+}
+
+// Everything Tab can reach, and each page tab, says what it is and what it is called.
+void TestWindow::noReachableControlIsNameless()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
+    form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->setEnabled(true);
+
+    int reachable = 0;
+    for (QWidget *widget : form.findChildren<QWidget *>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) == 0 || widget->focusProxy() != nullptr)
+            continue;
+        ++reachable;
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(widget);
+        const QString what = widget->objectName() + u' ' + widget->metaObject()->className();
+        QVERIFY2(!reader->text(QAccessible::Name).isEmpty(), qPrintable(what));
+        QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
+                 qPrintable(what));
+    }
+    // The tab strip, the 23 controls in the tab order, and the strip's own scroll arrows.
+    QCOMPARE(reachable, 26);
+
+    // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
+    int buttons = 0;
+    for (QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+        ++buttons;
+        QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
+    }
+    QCOMPARE(buttons, 17); // 14 push buttons, the two scroll arrows and the clear button
+
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
+        form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
+    QStringList names;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        QVERIFY(!tabs->child(i)->text(QAccessible::Name).isEmpty());
+        if (tabs->child(i)->role() == QAccessible::PageTab)
+            names.append(tabs->child(i)->text(QAccessible::Name));
+    }
+    QCOMPARE(names, (QStringList{"Settings", "Local models", "Update", "Agents"}));
+}
+
 void TestWindow::tabFollowsTheScreen_data()
 {
     QTest::addColumn<QString>("tab");
@@ -468,8 +693,8 @@ void TestWindow::tabFollowsTheScreen_data()
 
     const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton"};
     QTest::newRow("settings") << "settings"
-                              << QStringList{"FSettingsList", "FValueEdit", "FSaveButton",
-                                             "FResetButton"} +
+                              << QStringList{"FSettingsFilterEdit", "FSettingsList", "FValueEdit",
+                                             "FSaveButton", "FResetButton"} +
                                      bar;
     QTest::newRow("models") << "models"
                             << QStringList{"FModelEdit",        "FDownloadButton",
@@ -505,6 +730,135 @@ void TestWindow::tabFollowsTheScreen()
     QCOMPARE(visited, order);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+}
+
+void TestWindow::shortcuts_data()
+{
+    QTest::addColumn<QString>("start"); // the page shown first
+    QTest::addColumn<QString>("from");  // the control with the focus; empty: the page tabs
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("page");  // shown afterwards
+    QTest::addColumn<QString>("focus"); // afterwards; empty: not looked at
+    QTest::addColumn<bool>("closed");
+
+    const QStringList none;
+    const QStringList settings{"config --raw", "private status"};
+    for (const bool busy : {false, true}) {
+        const char *mode = busy ? " busy" : "";
+        // Reload is off during a live run, and so are its keys.
+        for (const char *keys : {"F5", "Ctrl+R"})
+            QTest::addRow("%s%s", keys, mode)
+                << "update"
+                << "" << keys << busy << (busy ? none : settings) << "FUpdateTab"
+                << "" << false;
+        QTest::addRow("Alt+1%s", mode) << "update"
+                                       << ""
+                                       << "Alt+1" << busy << settings << "FSettingsTab"
+                                       << "" << false;
+        QTest::addRow("Alt+2%s", mode)
+            << "update"
+            << ""
+            << "Alt+2" << busy << QStringList{"models list --raw"} << "FModelsTab"
+            << "" << false;
+        QTest::addRow("Alt+3%s", mode) << "agents"
+                                       << ""
+                                       << "Alt+3" << busy << none << "FUpdateTab"
+                                       << "" << false;
+        QTest::addRow("Alt+4%s", mode)
+            << "update"
+            << ""
+            << "Alt+4" << busy << QStringList{"agents --all --raw"} << "FAgentsTab"
+            << "" << false;
+        QTest::addRow("Ctrl+F%s", mode) << "update"
+                                        << ""
+                                        << "Ctrl+F" << busy << settings << "FSettingsTab"
+                                        << "FSettingsFilterEdit" << false;
+        // As the frame's close control, which a live run does not turn off.
+        for (const char *keys : {"Ctrl+W", "Ctrl+Q"})
+            QTest::addRow("%s%s", keys, mode) << "update"
+                                              << "" << keys << busy << none << "FUpdateTab"
+                                              << "" << true;
+    }
+    QTest::newRow("Ctrl+F on the Settings page") << "settings"
+                                                 << "FValueEdit"
+                                                 << "Ctrl+F" << false << none << "FSettingsTab"
+                                                 << "FSettingsFilterEdit" << false;
+    QTest::newRow("F5 while typing a filter") << "settings"
+                                              << "FSettingsFilterEdit"
+                                              << "F5" << false << settings << "FSettingsTab"
+                                              << "" << false;
+    QTest::newRow("Alt+3 while typing a value") << "settings"
+                                                << "FValueEdit"
+                                                << "Alt+3" << false << none << "FUpdateTab"
+                                                << "" << false;
+    QTest::newRow("Ctrl+W while typing a model") << "models"
+                                                 << "FModelEdit"
+                                                 << "Ctrl+W" << false << none << "FModelsTab"
+                                                 << "" << true;
+}
+
+void TestWindow::shortcuts()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, from);
+    QFETCH(QString, keys);
+    QFETCH(bool, busy);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, page);
+    QFETCH(QString, focus);
+    QFETCH(bool, closed);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), start});
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (!from.isEmpty())
+        form.findChild<QWidget *>(from)->setFocus();
+    if (busy)
+        form.SetBusy(true);
+    fake.ClearCalls();
+
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys));
+    const bool wasClosed = !form.isVisible();
+    const QString focused =
+        QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    form.SetBusy(false);
+
+    QCOMPARE(fake.CallLines(), calls);
+    QCOMPARE(form.findChild<QTabWidget *>(QStringLiteral("FPages"))->currentWidget()->objectName(),
+             page);
+    if (!focus.isEmpty())
+        QCOMPARE(focused, focus);
+    QCOMPARE(wasClosed, closed);
+}
+
+// The keys are told where the mouse user looks, since the captions carry no mnemonics.
+void TestWindow::buttonsNameTheirShortcuts()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
+    auto *close = form.findChild<QPushButton *>(QStringLiteral("FCloseButton"));
+    QCOMPARE(reload->text(), QStringLiteral("Reload"));
+    QCOMPARE(reload->toolTip(), QStringLiteral("Reload (F5 or Ctrl+R)"));
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QCOMPARE(close->toolTip(), QStringLiteral("Close (Ctrl+W or Ctrl+Q)"));
+    for (const QPushButton *button : form.findChildren<QPushButton *>())
+        QVERIFY2(!button->text().contains(u'&'), qPrintable(button->objectName()));
+
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    QStringList tips;
+    for (int i = 0; i < pages->count(); ++i) {
+        QVERIFY(!pages->tabText(i).contains(u'&'));
+        tips.append(pages->tabToolTip(i));
+    }
+    QCOMPARE(tips, (QStringList{"Settings (Alt+1)", "Local models (Alt+2)", "Update (Alt+3)",
+                                "Agents (Alt+4)"}));
 }
 
 QTEST_MAIN(TestWindow)

@@ -23,8 +23,7 @@ void TMainForm::BuildAgentsPage()
         NewPanel(FAgentsTab, QStringLiteral("FAgentsTopPanel"), QStringLiteral("About agents"));
     FAgentsTopPanel->setFixedHeight(56);
     auto *top = NewColumn(FAgentsTopPanel, QMargins(0, 0, 0, 0), 0);
-    FAgentsHelpLabel =
-        NewLabel(FAgentsTopPanel, QStringLiteral("FAgentsHelpLabel"), QStringLiteral("Help"));
+    FAgentsHelpLabel = NewLabel(FAgentsTopPanel, QStringLiteral("FAgentsHelpLabel"), QString());
     FAgentsHelpLabel->setWordWrap(true);
     FAgentsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FAgentsHelpLabel->setText(QStringLiteral(

@@ -25,8 +25,7 @@ void TMainForm::BuildModelsPage()
                                QStringLiteral("About local models"));
     FModelsTopPanel->setFixedHeight(70);
     auto *top = NewColumn(FModelsTopPanel, QMargins(0, 0, 0, 0), 0);
-    FModelsHelpLabel =
-        NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QStringLiteral("Help"));
+    FModelsHelpLabel = NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QString());
     FModelsHelpLabel->setWordWrap(true);
     FModelsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FModelsHelpLabel->setText(QStringLiteral(

@@ -8,9 +8,11 @@
 #include "window/bulkupdate.h"
 
 #include <QBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -26,6 +28,17 @@ void ShowHeaderLine(QLabel *label, const QString &text)
 void TMainForm::BuildSettingsPage()
 {
     auto *page = NewColumn(FSettingsTab, QMargins(4, 4, 4, 0), 4);
+
+    FSettingsFilterEdit = new QLineEdit(FSettingsTab);
+    FSettingsFilterEdit->setObjectName(QStringLiteral("FSettingsFilterEdit"));
+    FSettingsFilterEdit->setAccessibleName(QStringLiteral("Filter settings"));
+    FSettingsFilterEdit->setPlaceholderText(QStringLiteral("Filter settings"));
+    FSettingsFilterEdit->setClearButtonEnabled(true);
+    // The toolkit's clear button has no name, and a screen reader would announce a bare button.
+    for (QToolButton *clear : FSettingsFilterEdit->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear filter"));
+    FSettingsFilterEdit->installEventFilter(this);
+    connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this] { ApplySettingsFilter(); });
 
     FSettingsList = AddReportList(FSettingsTab, QStringLiteral("FSettingsList"),
                                   {{QStringLiteral("Setting"), 170},
@@ -66,6 +79,7 @@ void TMainForm::BuildSettingsPage()
     editor->addSpacing(2);
     editor->addWidget(FEditRow);
 
+    page->addWidget(FSettingsFilterEdit);
     page->addWidget(FSettingsList, 1);
     page->addWidget(FEditorPanel);
 }
@@ -84,6 +98,7 @@ void TMainForm::LoadSettings()
         if (RunVesk(VeskArgs::ConfigRaw(), output) != 0) {
             ShowHeaderLine(FLocationLabel, LocationNotFoundText());
             ShowProblem(output, true);
+            ApplySettingsFilter(); // the filter matches no row now
             return;
         }
 
@@ -99,6 +114,7 @@ void TMainForm::LoadSettings()
         }
         // One insertion, so the list lays its rows out once.
         FSettingsList->addTopLevelItems(rows);
+        ApplySettingsFilter();
     }
 
     QString status;
@@ -128,10 +144,12 @@ void TMainForm::LoadSettings()
 
 int TMainForm::SelectedSettingIndex() const
 {
-    const QList<QTreeWidgetItem *> selected = FSettingsList->selectedItems();
+    // Asked of the selection itself: selectedItems() leaves out a row that the filter hides,
+    // and the editor goes on working on that row.
+    const QModelIndexList selected = FSettingsList->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return -1;
-    const QString key = selected.first()->text(0);
+    const QString key = FSettingsList->itemFromIndex(selected.first())->text(0);
     for (qsizetype i = 0; i < FSettings.size(); ++i) {
         if (FSettings.at(i).Key == key)
             return static_cast<int>(i);
@@ -209,6 +227,60 @@ void TMainForm::ValueEditKeyDown(int &key)
         key = 0;
     } else if (key == 27) {
         ShowSelectedSetting();
+        key = 0;
+    }
+}
+
+void TMainForm::ApplySettingsFilter()
+{
+    const QString filter = FSettingsFilterEdit->text();
+    bool anyShown = false;
+    {
+        const TBulkUpdate bulk(FSettingsList);
+        // Rows are only hidden, never taken out: row i stays entry i, and a hidden row that is
+        // selected stays selected, so the editor and its buttons go on working on it.
+        for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
+            const bool shown =
+                row < FSettings.size() && SettingMatchesFilter(FSettings.at(row), filter);
+            FSettingsList->topLevelItem(row)->setHidden(!shown);
+            anyShown = anyShown || shown;
+        }
+    }
+    // Without this a screen reader hears nothing when the list empties under the typing.
+    FSettingsFilterEdit->setAccessibleDescription(
+        anyShown || filter.isEmpty() ? QString() : QStringLiteral("No setting matches the filter"));
+}
+
+void TMainForm::SettingsFilterEditKeyDown(int &key)
+{
+    if (key == Qt::Key_Return) {
+        for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
+            QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
+            if (item->isHidden())
+                continue;
+            FSettingsList->setCurrentItem(item);
+            FValueEdit->setFocus(Qt::ShortcutFocusReason);
+            FValueEdit->selectAll();
+            break;
+        }
+        key = 0;
+    } else if (key == Qt::Key_Down) {
+        // The arrows in the list then start from the first row shown, not from a hidden one;
+        // only the focus moves, the selection and the editor stay.
+        QTreeWidgetItem *current = FSettingsList->currentItem();
+        if (current != nullptr && current->isHidden()) {
+            for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
+                QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
+                if (!item->isHidden()) {
+                    FSettingsList->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+                    break;
+                }
+            }
+        }
+        FSettingsList->setFocus(Qt::TabFocusReason);
+        key = 0;
+    } else if (key == Qt::Key_Escape) {
+        FSettingsFilterEdit->clear();
         key = 0;
     }
 }

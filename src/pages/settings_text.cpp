@@ -77,6 +77,8 @@ QString RangeText(const QString &range)
     return text;
 }
 
+} // namespace
+
 QString KindText(const QString &kind)
 {
     static const QString intPrefix = QStringLiteral("int:");
@@ -105,8 +107,6 @@ QString KindText(const QString &kind)
     return kind;
 }
 
-} // namespace
-
 QString DescribeKind(const TSettingEntry &entry)
 {
     QString text = KindText(entry.Kind);
@@ -116,6 +116,19 @@ QString DescribeKind(const TSettingEntry &entry)
         text += QStringLiteral(".   Default: ") + entry.DefaultValue;
     text += QStringLiteral(".   Stored in: ") + entry.Source;
     return text;
+}
+
+bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
+{
+    if (filter.isEmpty())
+        return true;
+    // What the row and the editor show, so whatever the user reads there can be found.
+    for (const QString &text : {entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
+                                SettingFromWord(entry.Source), SettingForWord(entry.Scope)}) {
+        if (text.contains(filter, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QString LocationText(const QString &location)

@@ -31,8 +31,16 @@ QStringList SettingRowTexts(const TSettingEntry &entry);
 // straddle the limit is left out whole.
 QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes);
 
+// What a kind code takes, in words; the first part of DescribeKind.
+QString KindText(const QString &kind);
+
 // The line under the help text: the kind in words, the default and where the value is stored.
 QString DescribeKind(const TSettingEntry &entry);
+
+// Whether a row stays shown under the filter: the filter's text found, ignoring case, in the
+// key, the value, the description, the kind text or the "From" or "For" word. An empty filter
+// shows every row.
+bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);
 
 // Header line 2 from the value of the setting "location", and after a failed read.
 QString LocationText(const QString &location);

@@ -31,11 +31,11 @@ QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibl
     return panel;
 }
 
-QLabel *NewLabel(QWidget *parent, const QString &name, const QString &accessibleName, bool bold)
+QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold)
 {
     auto *label = new TFitLabel(parent);
     label->setObjectName(name);
-    label->setAccessibleName(accessibleName);
+    label->setAccessibleDescription(purpose);
     label->setTextFormat(Qt::PlainText); // the tool's texts are shown as they are, never as HTML
     if (bold) {
         QFont font = label->font();

@@ -17,9 +17,10 @@ class QWidget;
 // their palette stops them from inheriting the window's colours.
 void KeepToolkitLook(QWidget *widget);
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
-// Labels show the tool's texts as they are, never as HTML, and whole or as one elided line.
-QLabel *NewLabel(QWidget *parent, const QString &name, const QString &accessibleName,
-                 bool bold = false);
+// Labels show the tool's texts as they are, never as HTML, and whole or as one elided line. A
+// screen reader reads a label's text as its name, so the label gets none of its own; what it is
+// for, when that helps, goes to its description.
+QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold = false);
 QVBoxLayout *NewColumn(QWidget *owner, const QMargins &margins, int spacing);
 QHBoxLayout *NewRow(QWidget *owner);
 // An edit that fills its row left of the row's buttons.

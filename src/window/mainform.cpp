@@ -7,6 +7,7 @@
 #include "bridge/rawoutput.h"
 #include "commandline.h"
 #include "pages/update_text.h"
+#include "window/accessible.h"
 #include "window/builders.h"
 
 #include <QGuiApplication>
@@ -80,12 +81,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildModelsPage();
     BuildUpdatePage();
     BuildAgentsPage();
-    SetTabOrder({FSettingsList,     FValueEdit,      FSaveButton,    FResetButton,
-                 FModelEdit,        FDownloadButton, FRemoveButton,  FModelsRefreshButton,
-                 FFindModelsButton, FModelsList,     FModelsOutput,  FCheckUpdateButton,
-                 FUpdateNowButton,  FUpdateOutput,   FConnectButton, FAgentsRefreshButton,
-                 FAgentsList,       FAgentsOutput,   FStopButton,    FReloadButton,
-                 FThemeButton,      FCloseButton});
+    BuildShortcuts();
+    SetTabOrder({FSettingsFilterEdit,  FSettingsList,     FValueEdit,      FSaveButton,
+                 FResetButton,         FModelEdit,        FDownloadButton, FRemoveButton,
+                 FModelsRefreshButton, FFindModelsButton, FModelsList,     FModelsOutput,
+                 FCheckUpdateButton,   FUpdateNowButton,  FUpdateOutput,   FConnectButton,
+                 FAgentsRefreshButton, FAgentsList,       FAgentsOutput,   FStopButton,
+                 FReloadButton,        FThemeButton,      FCloseButton});
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
@@ -118,6 +120,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildFrame()
 {
+    InstallStatusLineAccessible();
     setAutoFillBackground(true);
     auto *window = NewColumn(this, QMargins(8, 8, 8, 8), 8);
 
@@ -240,6 +243,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                   : press->key() == Qt::Key_Escape                                ? 27
                                                                                   : press->key();
         ValueEditKeyDown(key);
+        if (key == 0)
+            return true;
+    }
+    if (watched == FSettingsFilterEdit && event->type() == QEvent::KeyPress) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
+        SettingsFilterEditKeyDown(key);
         if (key == 0)
             return true;
     }

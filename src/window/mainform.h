@@ -48,6 +48,8 @@ public:
     void SaveButtonClick();
     void ResetButtonClick();
     void ValueEditKeyDown(int &key);
+    void ApplySettingsFilter();
+    void SettingsFilterEditKeyDown(int &key);
 
     // Local models page
     void LoadModels();
@@ -79,6 +81,7 @@ private:
     void BuildModelsPage();
     void BuildUpdatePage();
     void BuildAgentsPage();
+    void BuildShortcuts();
     QTreeWidget *AddReportList(QWidget *page, const QString &name,
                                const QList<QPair<QString, int>> &columns,
                                void (TMainForm::*handler)(QTreeWidgetItem *, bool));
@@ -120,6 +123,7 @@ private:
 
     // Settings page
     QList<TSettingEntry> FSettings;
+    QLineEdit *FSettingsFilterEdit = nullptr;
     QTreeWidget *FSettingsList = nullptr;
     QWidget *FEditorPanel = nullptr;
     QLabel *FSettingNameLabel = nullptr;

@@ -73,9 +73,10 @@ void TMainForm::ApplyTheme()
 
     for (QWidget *widget :
          {static_cast<QWidget *>(FSettingsList), static_cast<QWidget *>(FModelsList),
-          static_cast<QWidget *>(FAgentsList), static_cast<QWidget *>(FValueEdit),
-          static_cast<QWidget *>(FModelEdit), static_cast<QWidget *>(FModelsOutput),
-          static_cast<QWidget *>(FUpdateOutput), static_cast<QWidget *>(FAgentsOutput)})
+          static_cast<QWidget *>(FAgentsList), static_cast<QWidget *>(FSettingsFilterEdit),
+          static_cast<QWidget *>(FValueEdit), static_cast<QWidget *>(FModelEdit),
+          static_cast<QWidget *>(FModelsOutput), static_cast<QWidget *>(FUpdateOutput),
+          static_cast<QWidget *>(FAgentsOutput)})
         PaintField(widget, colours.Field, colours.Text);
 
     for (QLabel *label : {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel,
@@ -83,6 +84,11 @@ void TMainForm::ApplyTheme()
         PaintText(label, colours.Text);
     for (QLabel *label : {FSettingKindLabel, FModelsHelpLabel})
         PaintText(label, colours.Muted);
+
+    // The filter's hint: the toolkit's grey would be lost on the dark field.
+    QPalette filter = FSettingsFilterEdit->palette();
+    SetRole(filter, QPalette::PlaceholderText, colours.Muted);
+    FSettingsFilterEdit->setPalette(filter);
 
     PaintText(FPrivateLabel,
               FPrivateLabel->property("mark").toInt() == 1 ? colours.Warning : colours.Muted);
