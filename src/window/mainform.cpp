@@ -2,8 +2,7 @@
 
 #include "bridge/invocations.h"
 #include "bridge/locate.h"
-#include "bridge/rawoutput.h"
-#include "commandline.h"
+#include "bridge/version_text.h"
 #include "pages/update_text.h"
 
 #include <QApplication>
@@ -23,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString VersionFromOutput(const QString &output)
-{
-    QString version = RemoveFirst(output, QStringLiteral("vesk "));
-    version = RemoveFirst(version, QStringLiteral("(Veskara)"));
-    return TrimControl(version);
-}
 
 // Buttons, the tab strip and scroll bars keep the toolkit's look in both colour sets: pinning
 // their palette stops them from inheriting the window's colours.
@@ -119,8 +111,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
         FVeskVersion = VersionFromOutput(output);
 
     setObjectName(QStringLiteral("TMainForm"));
-    setWindowTitle(FVeskVersion.isEmpty() ? QStringLiteral("Veskara Settings")
-                                          : QStringLiteral("Veskara Settings ") + FVeskVersion);
+    setWindowTitle(WindowTitleText(FVeskVersion));
     resize(940, 620);
     setMinimumSize(720, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -195,12 +186,7 @@ void TMainForm::BuildFrame()
     auto *header = NewColumn(FHeaderPanel, QMargins(0, 0, 0, 0), 4);
     FTitleLabel = NewLabel(FHeaderPanel, QStringLiteral("FTitleLabel"),
                            QStringLiteral("Veskara version"), true);
-    FTitleLabel->setText(
-        FVeskVersion.isEmpty()
-            ? QStringLiteral("Veskara: the vesk command was not found   (settings window ") +
-                  QString::fromLatin1(kWindowVersion) + u')'
-            : QStringLiteral("Veskara ") + FVeskVersion + QStringLiteral("   (settings window ") +
-                  QString::fromLatin1(kWindowVersion) + u')');
+    FTitleLabel->setText(VersionHeaderText(FVeskVersion));
     FLocationLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), QStringLiteral("Veskara folder"));
     FPrivateLabel =
