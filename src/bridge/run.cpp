@@ -2,6 +2,9 @@
 
 #include "bridge/rawoutput.h"
 
+#include <csignal>
+#include <sys/types.h>
+
 QString NotFoundText()
 {
     return QStringLiteral("The vesk command was not found.");
@@ -34,6 +37,9 @@ void StopProcess(QProcess &process, int graceMs)
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
+    // A stopped child keeps SIGTERM pending until it runs again, and would only ever meet the
+    // SIGKILL; so it is woken, as a shell's kill wakes a stopped job.
+    ::kill(pid_t(process.processId()), SIGCONT);
     if (!process.waitForFinished(graceMs)) {
         process.kill();
         process.waitForFinished(-1);
