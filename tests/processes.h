@@ -30,11 +30,17 @@ inline QStringList ChildrenOfThisProcess()
     return children;
 }
 
-inline qsizetype OpenDescriptors()
+// Open descriptors, each as "number -> what it refers to".
+inline QStringList OpenDescriptors()
 {
-    return QDir(QStringLiteral("/proc/self/fd"))
-        .entryList(QDir::System | QDir::NoDotAndDotDot)
-        .size();
+    QStringList descriptors;
+    const QDir dir(QStringLiteral("/proc/self/fd"));
+    for (const QString &name : dir.entryList(QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString target = QFile::symLinkTarget(dir.filePath(name));
+        if (!target.isEmpty()) // empty: the descriptor that reads this folder, gone already
+            descriptors.append(name + QStringLiteral(" -> ") + target);
+    }
+    return descriptors;
 }
 
 // Resident memory in kB.

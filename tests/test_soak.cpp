@@ -8,18 +8,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
 struct TFootprint
 {
-    qsizetype Descriptors = 0;
+    QStringList Descriptors;
     QStringList Children;
     qint64 ResidentKb = 0;
 };
 
 TFootprint Now()
 {
+    // Painting starts threads of Qt's pool, each with a descriptor of its own, and they end
+    // when idle for a while; they are let go first so that only what the runs hold counts.
+    QThreadPool::globalInstance()->waitForDone();
     return {OpenDescriptors(), ChildrenOfThisProcess(), ResidentKb()};
 }
 
@@ -67,10 +71,13 @@ void TestSoak::manyRunsLeaveNothingBehind()
                             "them as \"\"."));
     const TFootprint after = Now();
     qInfo("descriptors %lld -> %lld, children %lld -> %lld, resident %lld kB -> %lld kB",
-          qint64(before.Descriptors), qint64(after.Descriptors), qint64(before.Children.size()),
-          qint64(after.Children.size()), before.ResidentKb, after.ResidentKb);
+          qint64(before.Descriptors.size()), qint64(after.Descriptors.size()),
+          qint64(before.Children.size()), qint64(after.Children.size()), before.ResidentKb,
+          after.ResidentKb);
 
-    QCOMPARE(after.Descriptors, before.Descriptors);
+    QVERIFY2(after.Descriptors == before.Descriptors,
+             qPrintable(before.Descriptors.join(u", ") + QStringLiteral("\nnow:  ") +
+                        after.Descriptors.join(u", ")));
     QCOMPARE(after.Children, before.Children);
     QCOMPARE(after.Children, QStringList());
 #if defined(__SANITIZE_ADDRESS__)
