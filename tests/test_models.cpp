@@ -199,6 +199,8 @@ void TestModels::sizeText_data()
                            << "1.9 GB";
     QTest::newRow("carries into the units") << "2147483647"
                                             << "2.0 GB";
+    QTest::newRow("just under a half, petabytes") << "62998486935876404"
+                                                  << "58671913.0 GB";
     QTest::newRow("largest") << "9223372036854775807"
                              << "8589934592.0 GB";
     QTest::newRow("zero") << "0"
@@ -215,6 +217,8 @@ void TestModels::sizeText_data()
                              << "-";
     QTest::newRow("too large") << "9223372036854775808"
                                << "-";
+    // Qt reads digits only up to a NUL, which must not make the rest vanish.
+    QTest::newRow("digits, NUL, more") << QString::fromUtf8("2048\0\t9", 6) << "-";
 }
 
 void TestModels::sizeText()

@@ -43,6 +43,16 @@ int RunStatus(const QProcess &process)
     return process.exitCode();
 }
 
+namespace {
+void AskGroupToStop(pid_t group)
+{
+    ::kill(-group, SIGTERM);
+    // A stopped process keeps SIGTERM pending until it runs again, and would only ever meet the
+    // SIGKILL; so the group is woken, as a shell's kill wakes a stopped job.
+    ::kill(-group, SIGCONT);
+}
+} // namespace
+
 void StopProcess(QProcess &process, int graceMs)
 {
     if (process.state() == QProcess::NotRunning)
@@ -50,7 +60,7 @@ void StopProcess(QProcess &process, int graceMs)
     // The group is the tool's own (see PrepareVesk) and outlives the tool while any of its
     // children do, so its id cannot have been handed to another process meanwhile.
     const pid_t group = pid_t(process.processId());
-    ::kill(-group, SIGTERM);
+    AskGroupToStop(group);
     const bool ended = process.waitForFinished(graceMs);
     // Once the tool has ended or had its grace, what is left of the group (the tool itself, or a
     // child that outlived it) is ended for certain: nothing the window stopped keeps running.
@@ -65,7 +75,7 @@ void StopProcessLater(QProcess &process, int graceMs)
         return;
     // The same group rule as StopProcess, with the wait left to the caller's event loop.
     const pid_t group = pid_t(process.processId());
-    ::kill(-group, SIGTERM);
+    AskGroupToStop(group);
     // Bound to the process: once it is destroyed, nothing more is sent.
     QObject::connect(&process, &QProcess::finished, &process, [group] { ::kill(-group, SIGKILL); });
     QTimer::singleShot(graceMs, &process, [&process, group] {

@@ -9,22 +9,24 @@ constexpr qint64 kMB = qint64(1) << 20;
 constexpr qint64 kGB = qint64(1) << 30;
 
 // std::round goes half away from zero, which printf's half-to-even does not; the digits are
-// written by hand so that no locale can turn the point into a comma.
-qint64 RoundedProduct(qint64 bytes, double scale)
+// written by hand so that no locale can turn the point into a comma. The size as a double
+// times the scale is worked out in long double, where it is exact: in a double, ten times a
+// size of petabytes can round up to a half and then away from it.
+qint64 RoundedProduct(qint64 bytes, long double scale)
 {
-    return std::llround(static_cast<double>(bytes) * scale);
+    return std::llroundl(static_cast<long double>(static_cast<double>(bytes)) * scale);
 }
 } // namespace
 
 QString ModelSizeText(qint64 bytes)
 {
     if (bytes >= kGB) {
-        const qint64 tenths = RoundedProduct(bytes, 10.0 / static_cast<double>(kGB));
+        const qint64 tenths = RoundedProduct(bytes, 10.0L / static_cast<long double>(kGB));
         return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10) +
                QStringLiteral(" GB");
     }
     if (bytes >= kMB)
-        return QString::number(RoundedProduct(bytes, 1.0 / static_cast<double>(kMB))) +
+        return QString::number(RoundedProduct(bytes, 1.0L / static_cast<long double>(kMB))) +
                QStringLiteral(" MB");
     if (bytes >= 1)
         return QString::number(bytes / 1024) + QStringLiteral(" KB");
@@ -33,6 +35,9 @@ QString ModelSizeText(qint64 bytes)
 
 qint64 ModelSizeBytes(const QString &field)
 {
+    // QString::toLongLong stops reading at a NUL and takes "12\0x" for 12.
+    if (field.contains(QChar(0)))
+        return 0;
     bool ok = false;
     const qint64 bytes = field.toLongLong(&ok, 10);
     return ok ? bytes : 0;

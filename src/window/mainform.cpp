@@ -4,8 +4,7 @@
 
 #include "bridge/invocations.h"
 #include "bridge/locate.h"
-#include "bridge/rawoutput.h"
-#include "commandline.h"
+#include "bridge/version_text.h"
 #include "pages/update_text.h"
 #include "window/accessible.h"
 #include "window/builders.h"
@@ -23,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString VersionFromOutput(const QString &output)
-{
-    QString version = RemoveFirst(output, QStringLiteral("vesk "));
-    version = RemoveFirst(version, QStringLiteral("(Veskara)"));
-    return TrimControl(version);
-}
 
 // Tab goes as the screen reads: the page tabs, each page top down and left to right, then the
 // bottom bar. Each row's buttons are made from its right edge inwards, so the order of making
@@ -57,8 +49,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
         FVeskVersion = VersionFromOutput(output);
 
     setObjectName(QStringLiteral("TMainForm"));
-    setWindowTitle(FVeskVersion.isEmpty() ? QStringLiteral("Veskara Settings")
-                                          : QStringLiteral("Veskara Settings ") + FVeskVersion);
+    setWindowTitle(WindowTitleText(FVeskVersion));
     // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
     // the window then opens as large as the free area allows, centred on it. The frame that the
     // desktop adds is known only once the window is shown, so room is kept for a title bar.
@@ -129,12 +120,7 @@ void TMainForm::BuildFrame()
     auto *header = NewColumn(FHeaderPanel, QMargins(0, 0, 0, 0), 4);
     FTitleLabel = NewLabel(FHeaderPanel, QStringLiteral("FTitleLabel"),
                            QStringLiteral("Veskara version"), true);
-    FTitleLabel->setText(
-        FVeskVersion.isEmpty()
-            ? QStringLiteral("Veskara: the vesk command was not found   (settings window ") +
-                  QString::fromLatin1(kWindowVersion) + u')'
-            : QStringLiteral("Veskara ") + FVeskVersion + QStringLiteral("   (settings window ") +
-                  QString::fromLatin1(kWindowVersion) + u')');
+    FTitleLabel->setText(VersionHeaderText(FVeskVersion));
     FLocationLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), QStringLiteral("Veskara folder"));
     FPrivateLabel =

@@ -1,0 +1,42 @@
+#pragma once
+
+// What every fuzz target shares: a check that ends the run on a broken rule, so libFuzzer keeps
+// the input, and the step from raw bytes to the text a reader gets.
+
+#include "bridge/rawoutput.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "broken rule at %s:%d: %s\n", __FILE__, __LINE__, #condition);    \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (0)
+
+// The input as a captured run hands it over: trimmed as bytes, then read as UTF-8.
+inline QString CapturedText(const uint8_t *data, size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    TrimControlInPlace(bytes);
+    return QString::fromUtf8(bytes);
+}
+
+inline QString Utf8(const std::string &bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+inline bool HasLineOrFieldEnd(const QString &field)
+{
+    return field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r');
+}

@@ -1,0 +1,76 @@
+// The line under a setting's help: the kind in words, the default, the source; and the cut of
+// long ranges and choices by their UTF-8 size.
+#include "fuzz.h"
+#include "pages/settings_text.h"
+
+#include <algorithm>
+
+namespace {
+
+qsizetype Utf8Size(const QString &text)
+{
+    return text.toUtf8().size();
+}
+
+void CheckCut(const QString &text, qsizetype maxBytes)
+{
+    const QString cut = CutToUtf8Bytes(text, maxBytes);
+    FUZZ_CHECK(text.startsWith(cut));
+    FUZZ_CHECK(Utf8Size(cut) <= std::max<qsizetype>(maxBytes, 0));
+    if (cut.size() == text.size())
+        return;
+    // The longest such start: one more character would not fit, and a pair stays whole.
+    const qsizetype next = cut.size();
+    const bool pair = text.at(next).isHighSurrogate() && next + 1 < text.size() &&
+                      text.at(next + 1).isLowSurrogate();
+    FUZZ_CHECK(Utf8Size(text.first(next + (pair ? 2 : 1))) > maxBytes);
+    FUZZ_CHECK(
+        !(text.at(next).isLowSurrogate() && next > 0 && text.at(next - 1).isHighSurrogate()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const int maxBytes = input.ConsumeIntegralInRange(-4, 260);
+    TSettingEntry entry;
+    static const char *const prefixes[] = {"", "int:", "choice:", "autoint:"};
+    entry.Kind = QString::fromLatin1(prefixes[input.ConsumeIntegralInRange(0, 3)]);
+    const std::string kind = input.ConsumeRandomLengthString(400);
+    entry.Kind += Utf8(kind); // as the tool's text arrives: never a lone surrogate
+    entry.DefaultValue = Utf8(input.ConsumeRandomLengthString(40));
+    entry.Source = Utf8(input.ConsumeRemainingBytesAsString());
+
+    CheckCut(entry.Kind, maxBytes);
+
+    const QString text = DescribeKind(entry);
+    const QString tail =
+        (entry.DefaultValue.isEmpty() ? QStringLiteral(".   No default")
+                                      : QStringLiteral(".   Default: ") + entry.DefaultValue) +
+        QStringLiteral(".   Stored in: ") + entry.Source;
+    FUZZ_CHECK(text.endsWith(tail));
+    const QString words = text.chopped(tail.size());
+    // A range or a list of choices is cut to a bounded size, whatever the tool sent.
+    const auto startsWith = [&](const char *prefix) {
+        return entry.Kind.startsWith(QLatin1StringView(prefix));
+    };
+    if (startsWith("int:")) {
+        const QString start = QStringLiteral("A whole number from ");
+        FUZZ_CHECK(words.startsWith(start));
+        FUZZ_CHECK(Utf8Size(words) <= start.size() + 50 + 3); // the dash became " to "
+    } else if (startsWith("autoint:")) {
+        const QString start = QStringLiteral("auto, or a whole number from ");
+        FUZZ_CHECK(words.startsWith(start));
+        FUZZ_CHECK(Utf8Size(words) <= start.size() + 50 + 3);
+    } else if (startsWith("choice:")) {
+        FUZZ_CHECK(words.startsWith(QStringLiteral("One of: ")));
+        const QString options = words.sliced(8);
+        FUZZ_CHECK(Utf8Size(QString(options).replace(QStringLiteral(", "), QStringLiteral(","))) <=
+                   200);
+    } else if (!words.isEmpty() && words != entry.Kind) {
+        static const QStringList fixed{"list", "slug", "path", "url", "name", "dir"};
+        FUZZ_CHECK(fixed.contains(entry.Kind));
+    }
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The tool's version from what `vesk version` printed: its first "vesk " and its first
+// "(Veskara)" go, then the blanks and control codes around the rest.
+QString VersionFromOutput(const QString &output);
+
+// The window's title and the header's first line, for a version that may be empty (the tool
+// was not found or did not answer).
+QString WindowTitleText(const QString &version);
+QString VersionHeaderText(const QString &version);

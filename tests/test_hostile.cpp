@@ -1,0 +1,139 @@
+// Every page's actions against a tool that prints what no tool should (NUL bytes, broken UTF-8,
+// a line of a megabyte, a hundred thousand TABs, two hundred thousand lines, nothing but
+// carriage returns, nothing) and ends with any status or a signal.
+
+#include "window/confirm.h"
+#include "window/mainform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+template <typename T> T *Find(const QWidget &form, const char *name)
+{
+    T *control = form.findChild<T *>(QString::fromLatin1(name));
+    if (control == nullptr)
+        qFatal("no control %s", name);
+    return control;
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyActionEndsWithAMessage();
+};
+
+void TestHostile::everyActionEndsWithAMessage()
+{
+    QTemporaryDir dir;
+    qputenv("HOSTILE_DIR", dir.path().toLocal8Bit());
+    qputenv("HOSTILE_SEED", "15");
+    TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_HOSTILE)});
+    // Not shown: a shown pane takes about a minute to lay out a live line of a megabyte, which
+    // is a matter of speed; this test is about ending every action well.
+
+    auto *pages = Find<QTabWidget>(form, "FPages");
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    auto *valueEdit = Find<QLineEdit>(form, "FValueEdit");
+    auto *modelEdit = Find<QLineEdit>(form, "FModelEdit");
+    auto *modelsOutput = Find<QPlainTextEdit>(form, "FModelsOutput");
+    auto *agentsList = Find<QTreeWidget>(form, "FAgentsList");
+    auto *settingsList = Find<QTreeWidget>(form, "FSettingsList");
+    auto *download = Find<QPushButton>(form, "FDownloadButton");
+    const QList<QPlainTextEdit *> panes = form.findChildren<QPlainTextEdit *>();
+
+    struct TAction
+    {
+        const char *Page;
+        const char *Button;
+        bool ForceEnabled; // enabled only by an answer this tool never gives
+    };
+    const TAction actions[] = {
+        {"FSettingsTab", "FReloadButton", false},
+        {"FSettingsTab", "FSaveButton", false},
+        {"FSettingsTab", "FResetButton", false},
+        {"FModelsTab", "FModelsRefreshButton", false},
+        {"FModelsTab", "FDownloadButton", false},
+        {"FModelsTab", "FRemoveButton", false},
+        {"FModelsTab", "FFindModelsButton", false},
+        {"FModelsTab", "FReloadButton", false},
+        {"FUpdateTab", "FCheckUpdateButton", false},
+        {"FUpdateTab", "FUpdateNowButton", true},
+        {"FAgentsTab", "FAgentsRefreshButton", false},
+        {"FAgentsTab", "FConnectButton", true},
+        {"FAgentsTab", "FReloadButton", false},
+    };
+
+    int done = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const TAction &action : actions) {
+            pages->setCurrentWidget(Find<QWidget>(form, action.Page));
+            auto *button = Find<QPushButton>(form, action.Button);
+            valueEdit->setText(QStringLiteral("hostile %1").arg(round));
+            modelEdit->setText(QStringLiteral("hostile/model:%1b").arg(round));
+            if (agentsList->topLevelItemCount() > 0)
+                agentsList->setCurrentItem(agentsList->topLevelItem(0));
+            if (action.ForceEnabled)
+                button->setEnabled(true);
+            // Nothing to act on, as for a user; Save and Reset after a failed read stay enabled
+            // and do nothing, without a word, when no setting is selected.
+            const bool settingAction = qstrcmp(action.Button, "FSaveButton") == 0 ||
+                                       qstrcmp(action.Button, "FResetButton") == 0;
+            if (!button->isEnabled() || (settingAction && settingsList->selectedItems().isEmpty()))
+                continue;
+            // Megabytes piling up in a pane from action to action would measure the pane's
+            // speed, which is the benchmark's business; each action starts on empty panes.
+            for (QPlainTextEdit *pane : panes)
+                pane->clear();
+            SetConfirmAnswers({true});
+            status->clear();
+            const qsizetype paneBefore = modelsOutput->document()->characterCount();
+
+            button->click();
+
+            const QString what = QString::fromLatin1(action.Button) + QStringLiteral(" in round ") +
+                                 QString::number(round);
+            // "Where to find models" answers in the pane alone, as it always does.
+            if (qstrcmp(action.Button, "FFindModelsButton") == 0)
+                QVERIFY2(modelsOutput->document()->characterCount() > paneBefore, qPrintable(what));
+            else
+                QVERIFY2(!status->text().isEmpty(), qPrintable(what));
+            QVERIFY2(download->isEnabled(), qPrintable(what)); // the busy state is over
+            ++done;
+        }
+    }
+    QVERIFY2(done >= 30, qPrintable(QString::number(done)));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // The fixed seed has to have brought every output and both kinds of end.
+    QFile log(dir.filePath(QStringLiteral("log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QSet<QByteArray> outputs;
+    QSet<QByteArray> ends;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2) {
+            outputs.insert(words.at(0));
+            ends.insert(words.at(1));
+        }
+    }
+    QCOMPARE(outputs.size(), 7);
+    QCOMPARE(ends.size(), 2);
+}
+
+QTEST_MAIN(TestHostile)
+#include "test_hostile.moc"
