@@ -23,28 +23,56 @@ void TrimControlInPlace(QByteArray &bytes)
     bytes.remove(0, begin);
 }
 
+void TrimControlInPlace(QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && IsBlankCode(text.at(end - 1).unicode()))
+        --end;
+    text.truncate(end);
+    qsizetype begin = 0;
+    while (begin < end && IsBlankCode(text.at(begin).unicode()))
+        ++begin;
+    text.remove(0, begin);
+}
+
+qsizetype UnfinishedUtf8Tail(QByteArrayView data)
+{
+    // A lead byte with fewer continuation bytes after it than it announces. Bytes that can never
+    // start a sequence are left to the decoder, which shows them as replacement characters.
+    for (qsizetype back = 1; back <= 3 && back <= data.size(); ++back) {
+        const uchar byte = uchar(data.at(data.size() - back));
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead lies further back
+        const qsizetype length = byte >= 0xC2 && byte <= 0xDF   ? 2
+                                 : byte >= 0xE0 && byte <= 0xEF ? 3
+                                 : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                                : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 QStringList SplitLines(const QString &text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.mid(start));
+    ForEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
 QStringList SplitAtTabs(const QString &line)
 {
     return line.split(u'\t', Qt::KeepEmptyParts);
+}
+
+void SplitAtTabs(QStringView line, TFieldViews &fields)
+{
+    fields.clear();
+    qsizetype start = 0;
+    for (qsizetype tab = line.indexOf(u'\t'); tab >= 0; tab = line.indexOf(u'\t', start)) {
+        fields.append(line.sliced(start, tab - start));
+        start = tab + 1;
+    }
+    fields.append(line.sliced(start));
 }
 
 QString RemoveFirst(QString text, const QString &part)

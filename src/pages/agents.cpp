@@ -78,14 +78,13 @@ void TMainForm::LoadAgents()
         QString output;
         RunVesk(VeskArgs::AgentsList(), output);
         rows = ReadAgents(output);
-        for (const TAgentRow &row : rows) {
-            auto *item = new QTreeWidgetItem(FAgentsList);
-            item->setText(0, row.Status);
-            item->setText(1, row.Name);
-            item->setText(2, row.Slug);
-            item->setText(3, row.Version);
-            item->setText(4, row.FoundAt);
-        }
+        // Made whole, then listed in one insertion, as the model list does.
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rows.size());
+        for (const TAgentRow &row : rows)
+            items.append(new QTreeWidgetItem(
+                QStringList{row.Status, row.Name, row.Slug, row.Version, row.FoundAt}));
+        FAgentsList->addTopLevelItems(items);
     }
     FConnectButton->setEnabled(false);
     bool problem = false;

@@ -81,12 +81,13 @@ void TMainForm::LoadModels()
         QString output;
         RunVesk(VeskArgs::ModelsList(), output);
         const QList<TModelRow> rows = ReadModels(output);
-        for (const TModelRow &row : rows) {
-            auto *item = new QTreeWidgetItem(FModelsList);
-            item->setText(0, row.Runner);
-            item->setText(1, row.Name);
-            item->setText(2, row.Size);
-        }
+        // Rows made whole before they join the list, and joined in one insertion: a text set on
+        // a listed row costs a change signal and a relayout of its own.
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rows.size());
+        for (const TModelRow &row : rows)
+            items.append(new QTreeWidgetItem(QStringList{row.Runner, row.Name, row.Size}));
+        FModelsList->addTopLevelItems(items);
         count = rows.size();
     }
     ShowProblem(ModelsSummary(count), false);
