@@ -23,18 +23,6 @@ void TrimControlInPlace(QByteArray &bytes)
     bytes.remove(0, begin);
 }
 
-void TrimControlInPlace(QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && IsBlankCode(text.at(end - 1).unicode()))
-        --end;
-    text.truncate(end);
-    qsizetype begin = 0;
-    while (begin < end && IsBlankCode(text.at(begin).unicode()))
-        ++begin;
-    text.remove(0, begin);
-}
-
 qsizetype UnfinishedUtf8Tail(QByteArrayView data)
 {
     // A lead byte with fewer continuation bytes after it than it announces. Bytes that can never
@@ -50,6 +38,52 @@ qsizetype UnfinishedUtf8Tail(QByteArrayView data)
         return length > back ? back : 0;
     }
     return 0;
+}
+
+void TOutputText::Add(QByteArrayView bytes)
+{
+    QByteArray joined;
+    if (!FPartial.isEmpty()) {
+        joined = FPartial;
+        joined += bytes;
+        bytes = joined;
+    }
+    if (!FStarted) {
+        qsizetype blank = 0;
+        while (blank < bytes.size() && uchar(bytes.at(blank)) <= 32)
+            ++blank;
+        bytes = bytes.sliced(blank);
+    }
+    const qsizetype keep = UnfinishedUtf8Tail(bytes);
+    FPartial = bytes.last(keep).toByteArray();
+    Decode(bytes.chopped(keep));
+}
+
+QString TOutputText::Finish()
+{
+    Decode(FPartial);
+    FPartial.clear();
+    qsizetype end = FText.size();
+    while (end > 0 && IsBlankCode(FText.at(end - 1).unicode()))
+        --end;
+    FText.truncate(end);
+    return std::move(FText);
+}
+
+void TOutputText::Decode(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    if (!FStarted) {
+        FStarted = true;
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+    }
+    // Straight into the text's own buffer: UTF-16 never takes more units than UTF-8 bytes.
+    const qsizetype at = FText.size();
+    FText.resize(at + bytes.size());
+    const QChar *end = FDecoder.appendToBuffer(FText.data() + at, bytes);
+    FText.truncate(end - FText.constData());
 }
 
 QStringList SplitLines(const QString &text)

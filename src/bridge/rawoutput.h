@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -16,11 +17,31 @@ constexpr bool IsBlankCode(char16_t c)
 
 QString TrimControl(const QString &text);
 void TrimControlInPlace(QByteArray &bytes);
-void TrimControlInPlace(QString &text);
 
 // How many bytes at the end are a UTF-8 sequence begun but not finished, to be decoded with the
 // next read: text decoded piece by piece, each piece without those bytes, reads as the whole.
 qsizetype UnfinishedUtf8Tail(QByteArrayView data);
+
+// A run's output read piece by piece, decoded as it comes: the text is what decoding all the
+// bytes at once, trimmed as TrimControlInPlace trims them, gives, and the bytes are never held
+// whole beside it.
+class TOutputText
+{
+public:
+    void Add(QByteArrayView bytes);
+    QString Finish();
+
+private:
+    void Decode(QByteArrayView bytes);
+
+    QString FText;
+    QByteArray FPartial;   // the start of a UTF-8 sequence that the next piece completes
+    bool FStarted = false; // a byte that is not blank has come
+    // Keeps a byte order mark wherever it stands: only the one that begins the trimmed output
+    // goes, as QString::fromUtf8 drops it.
+    QStringDecoder FDecoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom};
+};
 
 // Lines end at LF, CR LF or a lone CR; a line end at the very end makes no extra line, and an
 // empty text has no lines.
