@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+namespace {
+constexpr qsizetype kLargeText = 1024 * 1024;
+constexpr qsizetype kLargeTextRoom = 32 * 1024 * 1024; // characters: untouched room costs no memory
+} // namespace
+
 void TLiveText::AddBytes(QByteArrayView bytes)
 {
     // The split sequence is carried here rather than in a stateful QStringDecoder: Qt 6.4's
@@ -21,6 +26,12 @@ void TLiveText::AddBytes(QByteArrayView bytes)
 
 void TLiveText::AddText(QStringView text)
 {
+    // A long output takes its room in one large step: the allocator maps a buffer that large on
+    // its own and grows it by remapping, where a smaller one is copied whole at each growth,
+    // which held the window for tens of milliseconds once the text ran to megabytes.
+    const qsizetype needed = FText.size() + text.size();
+    if (needed > FText.capacity() && needed > kLargeText)
+        FText.reserve(std::max(needed * 2, kLargeTextRoom));
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
