@@ -192,16 +192,18 @@ double StartBaseline(const TShownContent &content)
     BareRun(Args({"version"}));
     BareRun(Args({"config", "--raw"}));
     BareRun(Args({"private", "status"}));
-    form->setWindowTitle(content.Title);
-    for (auto it = content.Labels.cbegin(); it != content.Labels.cend(); ++it)
-        Find<QLabel>(form.get(), it.key().toLatin1().constData())->setText(it.value());
     auto *list = Find<QTreeWidget>(form.get(), "FSettingsList");
     QList<QTreeWidgetItem *> items;
     for (const QStringList &texts : content.Rows)
         items.append(new QTreeWidgetItem(texts));
     list->addTopLevelItems(items);
-    list->setCurrentItem(list->topLevelItem(0));
+    list->setCurrentItem(list->topLevelItem(0)); // before the editor is filled: this clears it
+    form->setWindowTitle(content.Title);
+    for (auto it = content.Labels.cbegin(); it != content.Labels.cend(); ++it)
+        Find<QLabel>(form.get(), it.key().toLatin1().constData())->setText(it.value());
     Find<QLineEdit>(form.get(), "FValueEdit")->setText(content.Rows.value(0).value(1));
+    Find<QPushButton>(form.get(), "FSaveButton")->setEnabled(true);
+    Find<QPushButton>(form.get(), "FResetButton")->setEnabled(true);
     ShowAndWait(form.get());
     return NowMs() - start;
 }
