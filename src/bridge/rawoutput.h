@@ -68,6 +68,27 @@ template <typename Visit> void ForEachLine(QStringView text, Visit &&visit)
 
 // Every TAB separates two fields, so the result is never empty.
 QStringList SplitAtTabs(const QString &line);
+// Fields of a column that repeats a few words (a source, a kind, a runner) share one string per
+// word, so a long output costs one string for each of them rather than one a row.
+class TRepeatedWords
+{
+public:
+    QString Take(QStringView field)
+    {
+        for (const QString &known : FKnown) {
+            if (known == field)
+                return known;
+        }
+        QString made = field.toString();
+        if (FKnown.size() < FKnown.capacity())
+            FKnown.append(made);
+        return made;
+    }
+
+private:
+    QVarLengthArray<QString, 8> FKnown;
+};
+
 // The same fields as views into line; fields is emptied first.
 using TFieldViews = QVarLengthArray<QStringView, 8>;
 void SplitAtTabs(QStringView line, TFieldViews &fields);

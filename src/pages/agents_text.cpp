@@ -29,8 +29,8 @@ QString AgentFoundAtText(const QString &location, const QString &note)
 QList<TAgentRow> ReadAgents(const QString &output)
 {
     QList<TAgentRow> rows;
-    rows.reserve(output.count(u'\n') + 1);
     TFieldViews fields;
+    TRepeatedWords statuses, versions;
     ForEachLine(output, [&](QStringView line) {
         SplitAtTabs(line, fields);
         if (fields.size() < 3)
@@ -38,7 +38,7 @@ QList<TAgentRow> ReadAgents(const QString &output)
         const auto field = [&fields](qsizetype i) {
             return i < fields.size() ? fields[i].toString() : QString();
         };
-        const QString status = fields[2].toString();
+        const QString status = statuses.Take(fields[2]);
         TAgentRow row;
         row.Status = AgentStatusText(status);
         row.Name = fields[1].toString();

@@ -76,8 +76,8 @@ qint64 ModelSizeBytes(QStringView field)
 QList<TModelRow> ReadModels(const QString &output)
 {
     QList<TModelRow> rows;
-    rows.reserve(output.count(u'\n') + 1);
     TFieldViews fields;
+    TRepeatedWords runners;
     ForEachLine(output, [&](QStringView line) {
         SplitAtTabs(line, fields);
         if (fields.size() < 3)

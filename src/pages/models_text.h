@@ -12,6 +12,9 @@ struct TModelRow
     QString Size;
 };
 
+// Moved as plain memory when a long list grows.
+Q_DECLARE_TYPEINFO(TModelRow, Q_RELOCATABLE_TYPE);
+
 // Powers of 1024 labelled KB, MB and GB; "-" for nothing or a size that is not a number.
 QString ModelSizeText(qint64 bytes);
 // A field that is not a whole decimal number counts as 0.

@@ -5,14 +5,14 @@
 QList<TSettingEntry> ReadSettings(const QString &output)
 {
     QList<TSettingEntry> entries;
-    entries.reserve(output.count(u'\n') + 1);
     TFieldViews fields;
+    TRepeatedWords sources, scopes, kinds, defaults;
     ForEachLine(output, [&](QStringView line) {
         SplitAtTabs(line, fields);
         if (fields.size() < 7)
             return;
-        entries.append({fields[0].toString(), fields[1].toString(), fields[2].toString(),
-                        fields[3].toString(), fields[4].toString(), fields[5].toString(),
+        entries.append({fields[0].toString(), fields[1].toString(), sources.Take(fields[2]),
+                        scopes.Take(fields[3]), kinds.Take(fields[4]), defaults.Take(fields[5]),
                         fields[6].toString()});
     });
     return entries;
