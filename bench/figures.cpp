@@ -802,10 +802,20 @@ int RunTable()
     return allRan ? 0 : 1;
 }
 
+// The offscreen platform says on every window that it cannot pass size hints on; the table
+// stays readable without that line.
+void QuietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (!message.contains(u"propagateSizeHints"))
+        std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "",
+                     qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(QuietMessages);
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     gQuick = arguments.contains(QStringLiteral("--quick"));

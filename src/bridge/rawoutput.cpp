@@ -100,11 +100,15 @@ QStringList SplitAtTabs(const QString &line)
 
 void SplitAtTabs(QStringView line, TFieldViews &fields)
 {
+    // A plain loop: fields are short, and a search call per field costs more than the search.
     fields.clear();
     qsizetype start = 0;
-    for (qsizetype tab = line.indexOf(u'\t'); tab >= 0; tab = line.indexOf(u'\t', start)) {
-        fields.append(line.sliced(start, tab - start));
-        start = tab + 1;
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (line[i] == u'\t') {
+            fields.append(line.sliced(start, i - start));
+            start = i + 1;
+        }
     }
     fields.append(line.sliced(start));
 }

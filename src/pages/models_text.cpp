@@ -68,6 +68,16 @@ QString ModelSizeText(qint64 bytes)
 
 qint64 ModelSizeBytes(QStringView field)
 {
+    // Plain digits, the tool's form, are read here; anything else (a sign, blanks, too many
+    // digits to be sure of) goes to the full conversion, which judges it as before.
+    if (!field.isEmpty() && field.size() <= 18) {
+        qint64 bytes = 0;
+        qsizetype i = 0;
+        for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i)
+            bytes = bytes * 10 + (field[i].unicode() - u'0');
+        if (i == field.size())
+            return bytes;
+    }
     bool ok = false;
     const qint64 bytes = field.toLongLong(&ok, 10);
     return ok ? bytes : 0;
