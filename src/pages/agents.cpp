@@ -74,10 +74,10 @@ void TMainForm::LoadAgents()
         // The wait pointer while the read blocks the window, restored however it ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        FAgentsList->clear();
         QString output;
         RunVesk(VeskArgs::AgentsList(), output);
         rows = ReadAgents(output);
+        FAgentsList->clear(); // just before the new rows are made, which take its memory again
         // Made whole, then listed in one insertion, as the model list does.
         QList<QTreeWidgetItem *> items;
         items.reserve(rows.size());

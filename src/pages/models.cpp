@@ -77,10 +77,11 @@ void TMainForm::LoadModels()
     qsizetype count = 0;
     {
         const TBulkUpdate bulk(FModelsList);
-        FModelsList->clear();
         QString output;
         RunVesk(VeskArgs::ModelsList(), output);
         const QList<TModelRow> rows = ReadModels(output);
+        // The old rows go just before the new are made, which then take their memory again.
+        FModelsList->clear();
         // Rows made whole before they join the list, and joined in one insertion: a text set on
         // a listed row costs a change signal and a relayout of its own.
         QList<QTreeWidgetItem *> items;
