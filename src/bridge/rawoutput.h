@@ -68,6 +68,10 @@ template <typename Visit> void ForEachLine(QStringView text, Visit &&visit)
 
 // Every TAB separates two fields, so the result is never empty.
 QStringList SplitAtTabs(const QString &line);
+// The same fields as views into line; fields is emptied first.
+using TFieldViews = QVarLengthArray<QStringView, 8>;
+void SplitAtTabs(QStringView line, TFieldViews &fields);
+
 // Fields of a column that repeats a few words (a source, a kind, a runner) share one string per
 // word, so a long output costs one string for each of them rather than one a row.
 class TRepeatedWords
@@ -88,10 +92,6 @@ public:
 private:
     QVarLengthArray<QString, 8> FKnown;
 };
-
-// The same fields as views into line; fields is emptied first.
-using TFieldViews = QVarLengthArray<QStringView, 8>;
-void SplitAtTabs(QStringView line, TFieldViews &fields);
 
 // Exact, case-sensitive; later occurrences stay.
 QString RemoveFirst(QString text, const QString &part);

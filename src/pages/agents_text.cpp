@@ -43,8 +43,8 @@ QList<TAgentRow> ReadAgents(const QString &output)
         row.Status = AgentStatusText(status);
         row.Name = fields[1].toString();
         row.Slug = fields[0].toString();
-        row.Version =
-            fields.size() > 3 && !fields[3].isEmpty() ? fields[3].toString() : QStringLiteral("-");
+        row.Version = fields.size() > 3 && !fields[3].isEmpty() ? versions.Take(fields[3])
+                                                                : QStringLiteral("-");
         row.FoundAt = AgentFoundAtText(field(4), field(5));
         row.NotConnected = status == u"not connected";
         rows.append(std::move(row));

@@ -15,7 +15,6 @@ qint64 RoundedProduct(qint64 bytes, double scale)
 {
     return std::llround(static_cast<double>(bytes) * scale);
 }
-} // namespace
 
 // The size's digits and unit written straight into one string: a long model list makes one
 // per row, and numbers joined piece by piece cost several strings each.
@@ -44,6 +43,7 @@ private:
     char16_t FText[32];
     qsizetype FLength = 0;
 };
+} // namespace
 
 QString ModelSizeText(qint64 bytes)
 {
@@ -92,8 +92,8 @@ QList<TModelRow> ReadModels(const QString &output)
         SplitAtTabs(line, fields);
         if (fields.size() < 3)
             return;
-        rows.append(
-            {fields[0].toString(), fields[1].toString(), ModelSizeText(ModelSizeBytes(fields[2]))});
+        rows.append({runners.Take(fields[0]), fields[1].toString(),
+                     ModelSizeText(ModelSizeBytes(fields[2]))});
     });
     return rows;
 }
