@@ -490,12 +490,13 @@ int RunList(const TListCase &list, const char *key, long count)
 {
     double ours = 0;
     double baseline = 0;
-    TimeList(list, count, gQuick ? 1 : 7, &ours, &baseline);
+    // Long lists are timed fewer times; the short ones vary more from run to run.
+    TimeList(list, count, gQuick ? 1 : count >= 100'000 ? 9 : 21, &ours, &baseline);
     Value((QByteArray(key) + "_ours").constData(), ours);
     Value((QByteArray(key) + "_base").constData(), baseline);
     if (qstrcmp(key, "models") == 0) {
         double small = 0;
-        TimeList(list, count / 10, gQuick ? 1 : 15, &small, &baseline);
+        TimeList(list, count / 10, gQuick ? 1 : 21, &small, &baseline);
         Value("models_small", small);
     }
     return 0;
