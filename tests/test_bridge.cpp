@@ -81,6 +81,9 @@ private Q_SLOTS:
     void runOutputAndStatus_data();
     void runOutputAndStatus();
     void runReturnsSeveralMegabytesWhole();
+    void runKeepsCharactersThatStraddleReads();
+    void outputReadInPiecesReadsAsTheWhole_data();
+    void outputReadInPiecesReadsAsTheWhole();
     void runWaitsForTheToolAfterItClosesItsOutput();
     void runPassesArgumentsByteForByte();
     void runInheritsEnvironmentAndFolder();
@@ -305,6 +308,57 @@ void TestBridge::runReturnsSeveralMegabytesWhole()
     QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), 0);
     QCOMPARE(output.size(), expected.size());
     QVERIFY(output == expected); // QCOMPARE would print megabytes on a mismatch
+}
+
+void TestBridge::runKeepsCharactersThatStraddleReads()
+{
+    // Ten bytes a line, so the pipe's reads end inside characters of two, three and four bytes.
+    TFakeVesk fake;
+    fake.SetBehaviour("yes '\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80' | head -n 300000");
+    QString expected;
+    for (int i = 0; i < 300000; ++i)
+        expected += QStringLiteral("\u00E9\u20AC\U0001F600\n");
+    expected.chop(1);
+
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), 0);
+    QCOMPARE(output.size(), expected.size());
+    QVERIFY(output == expected);
+}
+
+void TestBridge::outputReadInPiecesReadsAsTheWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("byte order mark first") << QByteArray("\xEF\xBB\xBF  abc");
+    QTest::newRow("blanks, then the mark") << QByteArray(" \n\xEF\xBB\xBF abc\t\n");
+    QTest::newRow("the mark inside") << QByteArray("ab\xEF\xBB\xBF\xEF\xBB\xBF");
+    QTest::newRow("several bytes a character")
+        << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("a\xC3(b\xFF\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80z\x80");
+    QTest::newRow("unfinished at the end") << QByteArray("abc\xF0\x9F\x98");
+    QTest::newRow("unfinished before blanks") << QByteArray("abc\xE2\x82 \r\n");
+    QTest::newRow("control codes inside") << QByteArray("\x01a\x1F b\x7F\x01");
+    QTest::newRow("only blanks") << QByteArray(" \t\r\n\x01");
+}
+
+void TestBridge::outputReadInPiecesReadsAsTheWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QByteArray trimmed = bytes;
+    TrimControlInPlace(trimmed);
+    const QString whole = QString::fromUtf8(trimmed);
+    // Cut in two at every place, and byte by byte.
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        TOutputText text;
+        text.Add(QByteArrayView(bytes).first(cut));
+        text.Add(QByteArrayView(bytes).sliced(cut));
+        QCOMPARE(text.Finish(), whole);
+    }
+    TOutputText text;
+    for (const char byte : bytes)
+        text.Add(QByteArrayView(&byte, 1));
+    QCOMPARE(text.Finish(), whole);
 }
 
 void TestBridge::runWaitsForTheToolAfterItClosesItsOutput()

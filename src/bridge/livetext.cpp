@@ -1,27 +1,12 @@
 #include "bridge/livetext.h"
 
+#include "bridge/rawoutput.h"
+
 #include <algorithm>
 
 namespace {
-
-// How many bytes at the end are a UTF-8 sequence begun but not finished: a lead byte with
-// fewer continuation bytes after it than it announces. Bytes that can never start a sequence
-// are left to the decoder, which shows them as replacement characters.
-qsizetype UnfinishedTail(QByteArrayView data)
-{
-    for (qsizetype back = 1; back <= 3 && back <= data.size(); ++back) {
-        const uchar byte = uchar(data.at(data.size() - back));
-        if ((byte & 0xC0) == 0x80)
-            continue; // a continuation byte: its lead lies further back
-        const qsizetype length = byte >= 0xC2 && byte <= 0xDF   ? 2
-                                 : byte >= 0xE0 && byte <= 0xEF ? 3
-                                 : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                                                : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
+constexpr qsizetype kLargeText = 1024 * 1024;
+constexpr qsizetype kLargeTextRoom = 32 * 1024 * 1024; // characters: untouched room costs no memory
 } // namespace
 
 void TLiveText::AddBytes(QByteArrayView bytes)
@@ -34,13 +19,19 @@ void TLiveText::AddBytes(QByteArrayView bytes)
         joined += bytes;
         bytes = joined;
     }
-    const qsizetype keep = UnfinishedTail(bytes);
+    const qsizetype keep = UnfinishedUtf8Tail(bytes);
     FPartial = bytes.last(keep).toByteArray();
     AddText(QString::fromUtf8(bytes.chopped(keep)));
 }
 
 void TLiveText::AddText(QStringView text)
 {
+    // A long output takes its room in one large step: the allocator maps a buffer that large on
+    // its own and grows it by remapping, where a smaller one is copied whole at each growth,
+    // which held the window for tens of milliseconds once the text ran to megabytes.
+    const qsizetype needed = FText.size() + text.size();
+    if (needed > FText.capacity() && needed > kLargeText)
+        FText.reserve(std::max(needed * 2, kLargeTextRoom));
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {

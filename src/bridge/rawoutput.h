@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 // The tool's idea of blank: every code from 0 to 32, so control characters go too (unlike
 // QString::trimmed, which keeps them and also drops Unicode spaces the tool never trims).
@@ -14,12 +18,80 @@ constexpr bool IsBlankCode(char16_t c)
 QString TrimControl(const QString &text);
 void TrimControlInPlace(QByteArray &bytes);
 
+// How many bytes at the end are a UTF-8 sequence begun but not finished, to be decoded with the
+// next read: text decoded piece by piece, each piece without those bytes, reads as the whole.
+qsizetype UnfinishedUtf8Tail(QByteArrayView data);
+
+// A run's output read piece by piece, decoded as it comes: the text is what decoding all the
+// bytes at once, trimmed as TrimControlInPlace trims them, gives, and the bytes are never held
+// whole beside it.
+class TOutputText
+{
+public:
+    void Add(QByteArrayView bytes);
+    QString Finish();
+
+private:
+    void Decode(QByteArrayView bytes);
+
+    QString FText;
+    QByteArray FPartial;   // the start of a UTF-8 sequence that the next piece completes
+    bool FStarted = false; // a byte that is not blank has come
+    // Keeps a byte order mark wherever it stands: only the one that begins the trimmed output
+    // goes, as QString::fromUtf8 drops it.
+    QStringDecoder FDecoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom};
+};
+
 // Lines end at LF, CR LF or a lone CR; a line end at the very end makes no extra line, and an
 // empty text has no lines.
 QStringList SplitLines(const QString &text);
 
+// The same lines as views into text, for readers of long outputs: a copy of each line and a list
+// of them would cost more than the rows made from them.
+template <typename Visit> void ForEachLine(QStringView text, Visit &&visit)
+{
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        visit(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        visit(text.sliced(start));
+}
+
 // Every TAB separates two fields, so the result is never empty.
 QStringList SplitAtTabs(const QString &line);
+// The same fields as views into line; fields is emptied first.
+using TFieldViews = QVarLengthArray<QStringView, 8>;
+void SplitAtTabs(QStringView line, TFieldViews &fields);
+
+// Fields of a column that repeats a few words (a source, a kind, a runner) share one string per
+// word, so a long output costs one string for each of them rather than one a row.
+class TRepeatedWords
+{
+public:
+    QString Take(QStringView field)
+    {
+        for (const QString &known : FKnown) {
+            if (known == field)
+                return known;
+        }
+        QString made = field.toString();
+        if (FKnown.size() < FKnown.capacity())
+            FKnown.append(made);
+        return made;
+    }
+
+private:
+    QVarLengthArray<QString, 8> FKnown;
+};
 
 // Exact, case-sensitive; later occurrences stay.
 QString RemoveFirst(QString text, const QString &part);

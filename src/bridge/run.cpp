@@ -2,6 +2,7 @@
 
 #include "bridge/rawoutput.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -101,17 +102,21 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
         return kNotStarted;
     }
 
-    // QProcess ends the wait when the child exits, not when the pipe closes, so a process the
-    // tool leaves behind holding the pipe cannot keep the window waiting.
-    const bool stopped =
-        !process.waitForFinished(limitMs) && process.state() != QProcess::NotRunning;
+    // The output is decoded as it comes, so it is held once, as text, rather than also whole as
+    // bytes in QProcess's buffer and again in one copy of them. QProcess ends each wait when the
+    // child exits, not when the pipe closes, so a process the tool leaves behind holding the
+    // pipe cannot keep the window waiting.
+    const QDeadlineTimer deadline(limitMs);
+    TOutputText text;
+    while (process.waitForReadyRead(int(deadline.remainingTime())))
+        text.Add(process.readAll());
+    // The pipe has closed, the child has ended, or the time is up.
+    const bool stopped = !process.waitForFinished(int(deadline.remainingTime())) &&
+                         process.state() != QProcess::NotRunning;
     if (stopped)
         StopProcess(process, kRunGraceMs);
-
-    QByteArray bytes = process.readAll();
-    TrimControlInPlace(bytes); // in place: a copy would double the peak for large outputs
-    output = QString::fromUtf8(bytes);
-    bytes = QByteArray();
+    text.Add(process.readAll());
+    output = text.Finish();
 
     int status = RunStatus(process);
     if (stopped) {

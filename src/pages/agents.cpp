@@ -73,18 +73,17 @@ void TMainForm::LoadAgents()
         // The wait pointer while the read blocks the window, restored however it ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        FAgentsList->clear();
         QString output;
         RunVesk(VeskArgs::AgentsList(), output);
         rows = ReadAgents(output);
-        for (const TAgentRow &row : rows) {
-            auto *item = new QTreeWidgetItem(FAgentsList);
-            item->setText(0, row.Status);
-            item->setText(1, row.Name);
-            item->setText(2, row.Slug);
-            item->setText(3, row.Version);
-            item->setText(4, row.FoundAt);
-        }
+        FAgentsList->clear(); // just before the new rows are made, which take its memory again
+        // Made whole, then listed in one insertion, as the model list does.
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rows.size());
+        for (const TAgentRow &row : rows)
+            items.append(new QTreeWidgetItem(
+                QStringList{row.Status, row.Name, row.Slug, row.Version, row.FoundAt}));
+        FAgentsList->addTopLevelItems(items);
     }
     FConnectButton->setEnabled(false);
     bool problem = false;

@@ -29,22 +29,26 @@ QString AgentFoundAtText(const QString &location, const QString &note)
 QList<TAgentRow> ReadAgents(const QString &output)
 {
     QList<TAgentRow> rows;
-    for (const QString &line : SplitLines(output)) {
-        const QStringList fields = SplitAtTabs(line);
+    TFieldViews fields;
+    TRepeatedWords statuses, versions;
+    ForEachLine(output, [&](QStringView line) {
+        SplitAtTabs(line, fields);
         if (fields.size() < 3)
-            continue;
+            return;
         const auto field = [&fields](qsizetype i) {
-            return i < fields.size() ? fields.at(i) : QString();
+            return i < fields.size() ? fields[i].toString() : QString();
         };
+        const QString status = statuses.Take(fields[2]);
         TAgentRow row;
-        row.Status = AgentStatusText(fields.at(2));
-        row.Name = fields.at(1);
-        row.Slug = fields.at(0);
-        row.Version = field(3).isEmpty() ? QStringLiteral("-") : field(3);
+        row.Status = AgentStatusText(status);
+        row.Name = fields[1].toString();
+        row.Slug = fields[0].toString();
+        row.Version = fields.size() > 3 && !fields[3].isEmpty() ? versions.Take(fields[3])
+                                                                : QStringLiteral("-");
         row.FoundAt = AgentFoundAtText(field(4), field(5));
-        row.NotConnected = fields.at(2) == u"not connected";
-        rows.append(row);
-    }
+        row.NotConnected = status == u"not connected";
+        rows.append(std::move(row));
+    });
     return rows;
 }
 

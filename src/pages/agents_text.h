@@ -14,6 +14,9 @@ struct TAgentRow
     bool NotConnected = false; // installed but not connected, counted in the summary
 };
 
+// Moved as plain memory when a long list grows.
+Q_DECLARE_TYPEINFO(TAgentRow, Q_RELOCATABLE_TYPE);
+
 QString AgentStatusText(const QString &rawStatus);
 QString AgentFoundAtText(const QString &location, const QString &note);
 

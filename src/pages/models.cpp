@@ -76,16 +76,18 @@ void TMainForm::LoadModels()
     qsizetype count = 0;
     {
         const TBulkUpdate bulk(FModelsList);
-        FModelsList->clear();
         QString output;
         RunVesk(VeskArgs::ModelsList(), output);
         const QList<TModelRow> rows = ReadModels(output);
-        for (const TModelRow &row : rows) {
-            auto *item = new QTreeWidgetItem(FModelsList);
-            item->setText(0, row.Runner);
-            item->setText(1, row.Name);
-            item->setText(2, row.Size);
-        }
+        // The old rows go just before the new are made, which then take their memory again.
+        FModelsList->clear();
+        // Rows made whole before they join the list, and joined in one insertion: a text set on
+        // a listed row costs a change signal and a relayout of its own.
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rows.size());
+        for (const TModelRow &row : rows)
+            items.append(new QTreeWidgetItem(QStringList{row.Runner, row.Name, row.Size}));
+        FModelsList->addTopLevelItems(items);
         count = rows.size();
     }
     ShowProblem(ModelsSummary(count), false);

@@ -3,6 +3,7 @@
 #include "bridge/rawoutput.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 constexpr qint64 kMB = qint64(1) << 20;
@@ -16,25 +17,69 @@ qint64 RoundedProduct(qint64 bytes, long double scale)
 {
     return std::llroundl(static_cast<long double>(static_cast<double>(bytes)) * scale);
 }
+
+// The size's digits and unit written straight into one string: a long model list makes one
+// per row, and numbers joined piece by piece cost several strings each.
+class TSizeWriter
+{
+public:
+    void Digits(qint64 number) // never negative here
+    {
+        char16_t reversed[20];
+        int count = 0;
+        do {
+            reversed[count++] = char16_t(u'0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        while (count > 0)
+            FText[FLength++] = reversed[--count];
+    }
+    void Text(std::u16string_view text)
+    {
+        for (const char16_t c : text)
+            FText[FLength++] = c;
+    }
+    QString Result() const { return QString(reinterpret_cast<const QChar *>(FText), FLength); }
+
+private:
+    char16_t FText[32];
+    qsizetype FLength = 0;
+};
 } // namespace
 
 QString ModelSizeText(qint64 bytes)
 {
+    TSizeWriter size;
     if (bytes >= kGB) {
         const qint64 tenths = RoundedProduct(bytes, 10.0L / static_cast<long double>(kGB));
-        return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10) +
-               QStringLiteral(" GB");
+        size.Digits(tenths / 10);
+        size.Text(u".");
+        size.Digits(tenths % 10);
+        size.Text(u" GB");
+    } else if (bytes >= kMB) {
+        size.Digits(RoundedProduct(bytes, 1.0L / static_cast<long double>(kMB)));
+        size.Text(u" MB");
+    } else if (bytes >= 1) {
+        size.Digits(bytes / 1024);
+        size.Text(u" KB");
+    } else {
+        return QStringLiteral("-");
     }
-    if (bytes >= kMB)
-        return QString::number(RoundedProduct(bytes, 1.0L / static_cast<long double>(kMB))) +
-               QStringLiteral(" MB");
-    if (bytes >= 1)
-        return QString::number(bytes / 1024) + QStringLiteral(" KB");
-    return QStringLiteral("-");
+    return size.Result();
 }
 
-qint64 ModelSizeBytes(const QString &field)
+qint64 ModelSizeBytes(QStringView field)
 {
+    // Plain digits, the tool's form, are read here; anything else (a sign, blanks, too many
+    // digits to be sure of) goes to the full conversion, which judges it as before.
+    if (!field.isEmpty() && field.size() <= 18) {
+        qint64 bytes = 0;
+        qsizetype i = 0;
+        for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i)
+            bytes = bytes * 10 + (field[i].unicode() - u'0');
+        if (i == field.size())
+            return bytes;
+    }
     // QString::toLongLong stops reading at a NUL and takes "12\0x" for 12.
     if (field.contains(QChar(0)))
         return 0;
@@ -46,12 +91,15 @@ qint64 ModelSizeBytes(const QString &field)
 QList<TModelRow> ReadModels(const QString &output)
 {
     QList<TModelRow> rows;
-    for (const QString &line : SplitLines(output)) {
-        const QStringList fields = SplitAtTabs(line);
+    TFieldViews fields;
+    TRepeatedWords runners;
+    ForEachLine(output, [&](QStringView line) {
+        SplitAtTabs(line, fields);
         if (fields.size() < 3)
-            continue;
-        rows.append({fields.at(0), fields.at(1), ModelSizeText(ModelSizeBytes(fields.at(2)))});
-    }
+            return;
+        rows.append({runners.Take(fields[0]), fields[1].toString(),
+                     ModelSizeText(ModelSizeBytes(fields[2]))});
+    });
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // One row of the model list, as shown; the size in bytes is not kept.
 struct TModelRow
@@ -11,10 +12,13 @@ struct TModelRow
     QString Size;
 };
 
+// Moved as plain memory when a long list grows.
+Q_DECLARE_TYPEINFO(TModelRow, Q_RELOCATABLE_TYPE);
+
 // Powers of 1024 labelled KB, MB and GB; "-" for nothing or a size that is not a number.
 QString ModelSizeText(qint64 bytes);
 // A field that is not a whole decimal number counts as 0.
-qint64 ModelSizeBytes(const QString &field);
+qint64 ModelSizeBytes(QStringView field);
 
 // Every line of `vesk models list --raw` (trimmed as a whole) with at least three fields.
 QList<TModelRow> ReadModels(const QString &output);

@@ -89,20 +89,22 @@ void TMainForm::LoadSettings()
     const int before = SelectedSettingIndex();
     const QString selectedKey = before >= 0 ? FSettings.at(before).Key : QString();
 
-    FSettings.clear();
     {
         const TBulkUpdate bulk(FSettingsList);
-        FSettingsList->clear();
-
         QString output;
-        if (RunVesk(VeskArgs::ConfigRaw(), output) != 0) {
+        const bool read = RunVesk(VeskArgs::ConfigRaw(), output) == 0;
+        QList<TSettingEntry> settings = read ? ReadSettings(output) : QList<TSettingEntry>();
+        // The old rows go just before the new are made, which then take their memory again.
+        FSettings.clear();
+        FSettingsList->clear();
+        if (!read) {
             ShowHeaderLine(FLocationLabel, LocationNotFoundText());
             ShowProblem(output, true);
             ApplySettingsFilter(); // the filter matches no row now
             return;
         }
 
-        FSettings = ReadSettings(output);
+        FSettings = std::move(settings);
         QList<QTreeWidgetItem *> rows;
         rows.reserve(FSettings.size());
         for (const TSettingEntry &entry : std::as_const(FSettings)) {

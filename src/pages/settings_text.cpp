@@ -5,13 +5,16 @@
 QList<TSettingEntry> ReadSettings(const QString &output)
 {
     QList<TSettingEntry> entries;
-    for (const QString &line : SplitLines(output)) {
-        const QStringList fields = SplitAtTabs(line);
+    TFieldViews fields;
+    TRepeatedWords sources, scopes, kinds, defaults;
+    ForEachLine(output, [&](QStringView line) {
+        SplitAtTabs(line, fields);
         if (fields.size() < 7)
-            continue;
-        entries.append({fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.at(4),
-                        fields.at(5), fields.at(6)});
-    }
+            return;
+        entries.append({fields[0].toString(), fields[1].toString(), sources.Take(fields[2]),
+                        scopes.Take(fields[3]), kinds.Take(fields[4]), defaults.Take(fields[5]),
+                        fields[6].toString()});
+    });
     return entries;
 }
 

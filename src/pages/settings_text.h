@@ -16,6 +16,9 @@ struct TSettingEntry
     QString Description;
 };
 
+// Moved as plain memory when a long list grows.
+Q_DECLARE_TYPEINFO(TSettingEntry, Q_RELOCATABLE_TYPE);
+
 // Every line of `vesk config --raw` with at least seven fields, in the tool's order; shorter
 // lines are skipped and fields after the seventh are dropped.
 QList<TSettingEntry> ReadSettings(const QString &output);

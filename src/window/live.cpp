@@ -34,9 +34,14 @@ namespace {
 // A tool that writes without pause is shown at most once per frame; each write costs a layout
 // and a repaint, which per read would fall far behind the tool.
 constexpr int kLiveWriteMs = 16;
-// A backlog goes out in parts of about this many characters, each laid out in a few
-// milliseconds, so the window keeps answering while a flood of lines is shown.
-constexpr qsizetype kLiveWriteChars = 256 * 1024;
+// A backlog goes out in parts that each take about this long to lay out, one after the other
+// with the window's events handled between them, so it keeps answering while a flood of lines
+// is shown. How many characters that is depends on the machine and the font, so it is learnt
+// from the writes themselves.
+constexpr double kLivePartMs = 6;
+constexpr qsizetype kLivePartFirst = 32 * 1024;
+constexpr qsizetype kLivePartMin = 4 * 1024;
+constexpr qsizetype kLivePartMax = 1024 * 1024;
 // Stop and closing the window end a live run as closing a terminal ends its command.
 constexpr int kCloseGraceMs = 3'000;
 // A tool that goes quiet still moves the estimate on: its silence is a reading too.
@@ -56,7 +61,8 @@ public:
     explicit TPaneTail(QPlainTextEdit *pane) : FPane(pane), FBase(DocumentLength(pane->document()))
     {}
 
-    void Write(TLiveText &live, qsizetype limit)
+    // Gives how many characters it wrote.
+    qsizetype Write(TLiveText &live, qsizetype limit)
     {
         const TLiveText::TTail part = live.TakeTail(limit);
         QTextDocument *document = FPane->document();
@@ -76,6 +82,7 @@ public:
         cursor.insertText(tail.toString());
         FPane->moveCursor(QTextCursor::End);
         FPane->verticalScrollBar()->setValue(FPane->verticalScrollBar()->maximum());
+        return tail.size();
     }
 
 private:
@@ -127,6 +134,23 @@ private:
     TLauncherProgress FLauncher;
 };
 
+// The size of the next part of a backlog, from the pace of the writes so far.
+class TPartSize
+{
+public:
+    qsizetype Limit() const { return FLimit; }
+    void Wrote(qsizetype characters, qint64 nanoseconds)
+    {
+        if (characters < kLivePartMin || nanoseconds <= 0)
+            return; // too little to tell the pace by
+        const double perMs = double(characters) * 1e6 / double(nanoseconds);
+        FLimit = std::clamp(qsizetype(perMs * kLivePartMs), kLivePartMin, kLivePartMax);
+    }
+
+private:
+    qsizetype FLimit = kLivePartFirst;
+};
+
 } // namespace
 
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
@@ -146,6 +170,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
     TLiveText live;
     TPaneTail writer(pane);
     TRunProgress progress(FRunProgress);
+    TPartSize partSize;
     QElapsedTimer sinceWrite; // from the start of the last write
     QTimer later;
     later.setSingleShot(true);
@@ -164,13 +189,14 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
         if (live.HasUnwritten() || !claimed) {
             claimed = true;
             sinceWrite.start();
-            writer.Write(live, kLiveWriteChars);
+            const qsizetype written = writer.Write(live, partSize.Limit());
+            partSize.Wrote(written, sinceWrite.nsecsElapsed());
             progress.Read(live.Text());
         }
         if (FClosing || (ended && !live.HasUnwritten()))
             loop.quit();
-        else if (live.HasUnwritten()) // a backlog: the rest in the next frames
-            writeLater();
+        else if (live.HasUnwritten()) // a backlog: its next part once pending events are handled
+            later.start(0);
     };
     const auto read = [&] {
         const QByteArray bytes = process.readAll();
