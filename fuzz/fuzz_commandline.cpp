@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (first == u"--version" || first == u"-V")
         FUZZ_CHECK(answer == u"vesk-settings 1.5.0\n");
     else if (first == u"--help" || first == u"-h")
-        FUZZ_CHECK(answer.count(u'\n') == 3 && answer.startsWith(u"vesk-settings [--vesk"));
+        // The same text whatever follows, the usage first, the window's keys listed.
+        FUZZ_CHECK(answer == InformationalAnswer({first}) &&
+                   answer.startsWith(u"vesk-settings [--vesk") &&
+                   answer.contains(u"Keys in the window:") && answer.endsWith(u'\n'));
     else
         FUZZ_CHECK(answer.isEmpty());
     return 0;
