@@ -43,8 +43,8 @@ void TestHostile::everyActionEndsWithAMessage()
     qputenv("HOSTILE_DIR", dir.path().toLocal8Bit());
     qputenv("HOSTILE_SEED", "15");
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_HOSTILE)});
-    // Not shown: a shown pane takes about a minute to lay out a live line of a megabyte, which
-    // is a matter of speed; this test is about ending every action well.
+    // Not shown: laying out these floods in shown panes makes the test about three times as
+    // long, which is a matter of speed; this test is about ending every action well.
 
     auto *pages = Find<QTabWidget>(form, "FPages");
     auto *status = Find<QLabel>(form, "FStatusLabel");

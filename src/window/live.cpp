@@ -178,9 +178,13 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
     QEventLoop loop;
     bool ended = false;
 
+    // A write that took long (a line of megabytes is laid out whole each time) is followed by as
+    // long a pause before the next, so what the tool sends meanwhile goes out in one write
+    // instead of a pipe's worth at a time, and the window has half of the time to answer.
+    qint64 frameMs = kLiveWriteMs;
     const auto writeLater = [&] {
         if (!later.isActive())
-            later.start(int(std::max<qint64>(0, kLiveWriteMs - sinceWrite.elapsed())));
+            later.start(int(std::max<qint64>(0, frameMs - sinceWrite.elapsed())));
     };
     // Every read claims the pane back, also one that shows nothing new (a lone carriage return,
     // the first byte of a character): what another action appended goes at the next write.
@@ -191,6 +195,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
             sinceWrite.start();
             const qsizetype written = writer.Write(live, partSize.Limit());
             partSize.Wrote(written, sinceWrite.nsecsElapsed());
+            frameMs = std::max<qint64>(kLiveWriteMs, 2 * sinceWrite.elapsed());
             progress.Read(live.Text());
         }
         if (FClosing || (ended && !live.HasUnwritten()))
@@ -208,7 +213,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
             return;
         // Output after a quiet spell goes out at once, so a lone progress line shows without
         // delay; a burst waits for the rest of its frame.
-        if (!sinceWrite.isValid() || sinceWrite.elapsed() >= kLiveWriteMs)
+        if (!sinceWrite.isValid() || sinceWrite.elapsed() >= frameMs)
             write();
         else
             writeLater();
