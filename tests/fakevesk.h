@@ -8,23 +8,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <csignal>
-
-// True once the process has ended: gone, or a zombie that nobody reaps (an orphan whose new
-// parent, in some sandboxes, never collects it).
-inline bool ProcessEnded(qint64 pid)
-{
-    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
-        return true;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && line.mid(close + 2, 1) == "Z";
-}
-
 class TFakeVesk
 {
 public:

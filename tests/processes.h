@@ -60,3 +60,17 @@ inline bool ProcessGone(pid_t pid)
 {
     return ::kill(pid, 0) == -1 && errno == ESRCH; // a zombie would still answer
 }
+
+// True once the process has ended: gone, or a zombie that nobody reaps (an orphan whose new
+// parent, in some sandboxes, never collects it).
+inline bool ProcessEnded(qint64 pid)
+{
+    if (ProcessGone(pid_t(pid)))
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z";
+}

@@ -3,6 +3,7 @@
 #include "bridge/rawoutput.h"
 #include "bridge/run.h"
 #include "fakevesk.h"
+#include "processes.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -14,25 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Children of this process that the kernel still holds, running or unreaped, as "pid state".
-QStringList ChildrenOfThisProcess()
-{
-    QStringList children;
-    const QByteArray self = QByteArray::number(qint64(getpid()));
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(proc.filePath(name + QStringLiteral("/stat")));
-        if (name.toLongLong() <= 0 || !file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray stat = file.readAll();
-        // The command name in parentheses may hold blanks, so the fields are counted after it.
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1) == self)
-            children.append(name + u' ' + QString::fromLatin1(fields.at(0)));
-    }
-    return children;
-}
 
 // Stages a file tree under root from entries such as "x bin/vesk" (executable file), "f a/vesk"
 // (file without execute permission), "d a/vesk" (directory) and "l a/vesk target" (link).

@@ -1,5 +1,6 @@
 #include "bridge/livetext.h"
 #include "fakevesk.h"
+#include "processes.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 #include "window/pane.h"
@@ -87,25 +88,9 @@ QString WrittenPane(const TChunks &pieces, qsizetype limit)
     return pane;
 }
 
-bool ProcessGone(pid_t pid)
-{
-    return ::kill(pid, 0) == -1 && errno == ESRCH; // a zombie would still answer
-}
-
-// Gone, or ended and waiting to be reaped.
-bool ProcessEnded(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
-}
-
 pid_t ToolPid(const TFakeVesk &fake)
 {
-    QFile file(fake.Dir() + QStringLiteral("/pid"));
-    return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toLong()) : 0;
+    return pid_t(fake.ReadNumber(QStringLiteral("pid")));
 }
 
 // Steps taken while a live run goes on: each waits until its condition holds, then acts.
