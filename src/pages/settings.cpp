@@ -240,11 +240,13 @@ void TMainForm::ApplySettingsFilter()
     {
         const TBulkUpdate bulk(FSettingsList);
         // Rows are only hidden, never taken out: row i stays entry i, and a hidden row that is
-        // selected stays selected, so the editor and its buttons go on working on it.
+        // selected stays selected, so the editor and its buttons go on working on it. The rows
+        // are named by number: an item finds its own row by searching the list, which for every
+        // row of a long list would cost the square of its length.
         for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
             const bool shown =
                 row < FSettings.size() && SettingMatchesFilter(FSettings.at(row), filter);
-            FSettingsList->topLevelItem(row)->setHidden(!shown);
+            FSettingsList->setRowHidden(row, QModelIndex(), !shown);
             anyShown = anyShown || shown;
         }
     }
@@ -257,9 +259,9 @@ void TMainForm::SettingsFilterEditKeyDown(int &key)
 {
     if (key == Qt::Key_Return) {
         for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-            QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
-            if (item->isHidden())
+            if (FSettingsList->isRowHidden(row, QModelIndex()))
                 continue;
+            QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
             FSettingsList->setCurrentItem(item);
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
             FValueEdit->selectAll();
@@ -272,9 +274,9 @@ void TMainForm::SettingsFilterEditKeyDown(int &key)
         QTreeWidgetItem *current = FSettingsList->currentItem();
         if (current != nullptr && current->isHidden()) {
             for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-                QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
-                if (!item->isHidden()) {
-                    FSettingsList->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+                if (!FSettingsList->isRowHidden(row, QModelIndex())) {
+                    FSettingsList->setCurrentItem(FSettingsList->topLevelItem(row), 0,
+                                                  QItemSelectionModel::NoUpdate);
                     break;
                 }
             }
