@@ -1,7 +1,5 @@
 #include "bridge/livetext.h"
 
-#include "bridge/rawoutput.h"
-
 #include <algorithm>
 
 namespace {
@@ -11,17 +9,10 @@ constexpr qsizetype kLargeTextRoom = 32 * 1024 * 1024; // characters: untouched 
 
 void TLiveText::AddBytes(QByteArrayView bytes)
 {
-    // The split sequence is carried here rather than in a stateful QStringDecoder: Qt 6.4's
-    // swallows the byte after a sequence that the next read does not complete, a line feed too.
-    QByteArray joined;
-    if (!FPartial.isEmpty()) {
-        joined = FPartial;
-        joined += bytes;
-        bytes = joined;
-    }
-    const qsizetype keep = UnfinishedUtf8Tail(bytes);
-    FPartial = bytes.last(keep).toByteArray();
-    AddText(QString::fromUtf8(bytes.chopped(keep)));
+    // The split character is carried by TUtf8Pieces rather than a stateful QStringDecoder: Qt
+    // 6.4's swallows the byte after a sequence that the next read does not complete, a line feed
+    // too.
+    AddText(QString::fromUtf8(FPieces.Next(bytes)));
 }
 
 void TLiveText::AddText(QStringView text)
@@ -64,8 +55,7 @@ void TLiveText::AddText(QStringView text)
 
 void TLiveText::Finish()
 {
-    AddText(QString::fromUtf8(FPartial));
-    FPartial.clear();
+    AddText(QString::fromUtf8(FPieces.Rest()));
 }
 
 TLiveText::TTail TLiveText::TakeTail(qsizetype limit)

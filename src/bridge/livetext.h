@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bridge/rawoutput.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -41,7 +43,7 @@ public:
     TTail TakeTail(qsizetype limit);
 
 private:
-    QByteArray FPartial; // the start of a UTF-8 sequence that the next read completes
+    TUtf8Pieces FPieces;
     QString FText;
     qsizetype FLineStart = 0;
     qsizetype FWrittenLineStart = 0;

@@ -23,6 +23,8 @@ void TrimControlInPlace(QByteArray &bytes)
     bytes.remove(0, begin);
 }
 
+namespace {
+// How many bytes at the end are a UTF-8 sequence begun but not finished.
 qsizetype UnfinishedUtf8Tail(QByteArrayView data)
 {
     // A lead byte with fewer continuation bytes after it than it announces. Bytes that can never
@@ -40,29 +42,35 @@ qsizetype UnfinishedUtf8Tail(QByteArrayView data)
     return 0;
 }
 
+} // namespace
+
+QByteArrayView TUtf8Pieces::Next(QByteArrayView bytes)
+{
+    if (!FHeld.isEmpty()) {
+        FJoined = std::exchange(FHeld, QByteArray());
+        FJoined += bytes;
+        bytes = FJoined;
+    }
+    const qsizetype keep = UnfinishedUtf8Tail(bytes);
+    FHeld = bytes.last(keep).toByteArray();
+    return bytes.chopped(keep);
+}
+
 void TOutputText::Add(QByteArrayView bytes)
 {
-    QByteArray joined;
-    if (!FPartial.isEmpty()) {
-        joined = FPartial;
-        joined += bytes;
-        bytes = joined;
-    }
+    bytes = FPieces.Next(bytes);
     if (!FStarted) {
         qsizetype blank = 0;
         while (blank < bytes.size() && uchar(bytes.at(blank)) <= 32)
             ++blank;
         bytes = bytes.sliced(blank);
     }
-    const qsizetype keep = UnfinishedUtf8Tail(bytes);
-    FPartial = bytes.last(keep).toByteArray();
-    Decode(bytes.chopped(keep));
+    Decode(bytes);
 }
 
 QString TOutputText::Finish()
 {
-    Decode(FPartial);
-    FPartial.clear();
+    Decode(FPieces.Rest());
     qsizetype end = FText.size();
     while (end > 0 && IsBlankCode(FText.at(end - 1).unicode()))
         --end;

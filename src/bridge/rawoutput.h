@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -18,9 +20,21 @@ constexpr bool IsBlankCode(char16_t c)
 QString TrimControl(const QString &text);
 void TrimControlInPlace(QByteArray &bytes);
 
-// How many bytes at the end are a UTF-8 sequence begun but not finished, to be decoded with the
-// next read: text decoded piece by piece, each piece without those bytes, reads as the whole.
-qsizetype UnfinishedUtf8Tail(QByteArrayView data);
+// UTF-8 as it comes from a pipe, piece by piece: a character cut between two pieces is held back
+// and joined to the next, so each piece decoded on its own reads as the whole would.
+class TUtf8Pieces
+{
+public:
+    // The bytes held back before, then these, without the start of a character they leave
+    // unfinished; valid until the next call.
+    QByteArrayView Next(QByteArrayView bytes);
+    // At the end of the output: what is still held back, a character that never finished.
+    QByteArray Rest() { return std::exchange(FHeld, QByteArray()); }
+
+private:
+    QByteArray FHeld;
+    QByteArray FJoined;
+};
 
 // A run's output read piece by piece, decoded as it comes: the text is what decoding all the
 // bytes at once, trimmed as TrimControlInPlace trims them, gives, and the bytes are never held
@@ -35,7 +49,7 @@ private:
     void Decode(QByteArrayView bytes);
 
     QString FText;
-    QByteArray FPartial;   // the start of a UTF-8 sequence that the next piece completes
+    TUtf8Pieces FPieces;
     bool FStarted = false; // a byte that is not blank has come
     // Keeps a byte order mark wherever it stands: only the one that begins the trimmed output
     // goes, as QString::fromUtf8 drops it.
