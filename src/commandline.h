@@ -4,7 +4,8 @@
 #include <QStringList>
 
 inline constexpr auto kProgramName = "vesk-settings";
-inline constexpr auto kWindowVersion = "1.5.0";
+// From project() in CMakeLists.txt, through the build.
+inline constexpr auto kWindowVersion = VESK_WINDOW_VERSION;
 // One reverse-DNS id names the desktop entry, the icon and the metainfo, and is the window's
 // app id on Wayland, where the desktop finds the entry (and so the icon) through it.
 inline constexpr auto kApplicationId = "org.veskara.Settings";

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void validatorsFindNothing_data();
     void validatorsFindNothing();
     void filesNameOneApplication();
+    void filesStateTheVersionOfTheBuild_data();
+    void filesStateTheVersionOfTheBuild();
     void installedProgramAnswers_data();
     void installedProgramAnswers();
     void packageHoldsTheSameFilesAndPassesLintian();
@@ -201,14 +203,49 @@ void TestInstall::filesNameOneApplication()
     QCOMPARE(XmlValue(metainfo, QStringLiteral("id")), kId);
     QCOMPARE(XmlValue(metainfo, QStringLiteral("launchable")), kId + QStringLiteral(".desktop"));
     QCOMPARE(XmlValue(metainfo, QStringLiteral("binary")), QString::fromLatin1(kProgramName));
-    QCOMPARE(XmlValue(metainfo, QStringLiteral("release"), QStringLiteral("version")),
-             QString::fromLatin1(kWindowVersion));
     QCOMPARE(DesktopValue(entry, QStringLiteral("Icon")), kId);
     QCOMPARE(DesktopValue(entry, QStringLiteral("Exec")), QString::fromLatin1(kProgramName));
     // Qt names the window's X11 class after the application name, which main sets to this.
     QCOMPARE(DesktopValue(entry, QStringLiteral("StartupWMClass")),
              QString::fromLatin1(kProgramName));
     QCOMPARE(DesktopValue(entry, QStringLiteral("StartupNotify")), QStringLiteral("true"));
+}
+
+void TestInstall::filesStateTheVersionOfTheBuild_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("pattern");
+
+    // The newest release comes first in both lists.
+    QTest::newRow("metainfo release") << "usr/share/metainfo/org.veskara.Settings.metainfo.xml"
+                                      << R"re(<release version="([^"]*)")re";
+    QTest::newRow("changelog") << "usr/share/doc/vesk-settings/changelog.gz"
+                               << R"re(^vesk-settings \(([^)]*)\) )re";
+    QTest::newRow("manual page footer") << "usr/share/man/man1/vesk-settings.1.gz"
+                                        << R"re(^\.TH \S+ 1 "[^"]*" "vesk-settings ([^"]*)")re";
+}
+
+// The version is set once, in project(): the manual page is made with it, and the release
+// notes written by hand for each release must name it.
+void TestInstall::filesStateTheVersionOfTheBuild()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, pattern);
+
+    QString text;
+    if (file.endsWith(QStringLiteral(".gz"))) {
+        const TRun run = Run(QStringLiteral("gzip"), {QStringLiteral("-dc"), Installed(file)});
+        QVERIFY2(run.Status == 0, qPrintable(Describe(run)));
+        text = run.Output;
+    } else {
+        QFile read(Installed(file));
+        QVERIFY2(read.open(QIODevice::ReadOnly), qPrintable(read.fileName()));
+        text = QString::fromUtf8(read.readAll());
+    }
+    const QRegularExpressionMatch match =
+        QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text.left(400)));
+    QCOMPARE(match.captured(1), QString::fromLatin1(kWindowVersion));
 }
 
 void TestInstall::installedProgramAnswers_data()

@@ -8,7 +8,8 @@
 
 namespace {
 
-const QString kVersionLine = QStringLiteral("vesk-settings 1.5.0\n");
+const QString kVersionLine =
+    QStringLiteral("vesk-settings ") + QLatin1String(kWindowVersion) + u'\n';
 const QString kUsage = QStringLiteral(
     "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n"
     "  a window for Veskara: settings (vesk config), local models (vesk models), update (vesk "

@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "fakevesk.h"
 #include "window/fitlabel.h"
 #include "window/mainform.h"
@@ -121,30 +122,30 @@ void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("installed");
 
-    const QString missing = QStringLiteral("Veskara: the vesk command was not found   (settings "
-                                           "window 1.5.0)");
+    const QString window =
+        QStringLiteral("   (settings window ") + QLatin1String(kWindowVersion) + u')';
+    const QString missing = QStringLiteral("Veskara: the vesk command was not found") + window;
     QTest::newRow("plain") << QByteArray("echo 'vesk 1.9 (Veskara)'") << "Veskara Settings 1.9"
-                           << "Veskara 1.9   (settings window 1.5.0)"
+                           << "Veskara 1.9" + window
                            << "Installed: 1.9.  Press \"Check for updates\" to look for a newer "
                               "Veskara.";
     QTest::newRow("blanks around") << QByteArray("printf '\\n  vesk 2.0.1-rc2 (Veskara)\\t\\n'")
                                    << "Veskara Settings 2.0.1-rc2"
-                                   << "Veskara 2.0.1-rc2   (settings window 1.5.0)"
+                                   << "Veskara 2.0.1-rc2" + window
                                    << "Installed: 2.0.1-rc2.  Press \"Check for updates\" to "
                                       "look for a newer Veskara.";
     QTest::newRow("vesk twice") << QByteArray("echo 'vesk vesk 3 (Veskara)'")
                                 << "Veskara Settings vesk 3"
-                                << "Veskara vesk 3   (settings "
-                                   "window 1.5.0)"
+                                << "Veskara vesk 3" + window
                                 << "Installed: vesk 3.  Press \"Check for updates\" to look for "
                                    "a newer Veskara.";
     QTest::newRow("other case stays")
         << QByteArray("echo 'Vesk 4 (veskara)'") << "Veskara Settings Vesk 4 (veskara)"
-        << "Veskara Vesk 4 (veskara)   (settings window 1.5.0)"
+        << "Veskara Vesk 4 (veskara)" + window
         << "Installed: Vesk 4 (veskara).  Press \"Check for "
            "updates\" to look for a newer Veskara.";
     QTest::newRow("only trimmed") << QByteArray("echo ' 5.1 '") << "Veskara Settings 5.1"
-                                  << "Veskara 5.1   (settings window 1.5.0)"
+                                  << "Veskara 5.1" + window
                                   << "Installed: 5.1.  Press \"Check for updates\" to look for a "
                                      "newer Veskara.";
     QTest::newRow("failing") << QByteArray("echo 'vesk 6 (Veskara)'; exit 1") << "Veskara Settings"
@@ -177,7 +178,8 @@ void TestWindow::missingToolStillOpensTheWindow()
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings"));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text(),
-             QStringLiteral("Veskara: the vesk command was not found   (settings window 1.5.0)"));
+             QStringLiteral("Veskara: the vesk command was not found   (settings window ") +
+                 QLatin1String(kWindowVersion) + u')');
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Problem: The vesk command was not found."));
 }
