@@ -105,6 +105,34 @@ QString XmlValue(const QString &path, const QString &element, const QString &att
     return QString();
 }
 
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The paragraphs of a machine-readable Debian copyright file, each a map of its fields; a
+// field's continuation lines follow its first line, one to a line, a lone "." as a blank line.
+QList<QMap<QString, QString>> Dep5Paragraphs(const QString &text)
+{
+    QList<QMap<QString, QString>> paragraphs;
+    for (const QString &block : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        QMap<QString, QString> fields;
+        QString field;
+        for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u' ') && !field.isEmpty()) {
+                const QString more = line.mid(1);
+                fields[field] += u'\n' + (more == u"." ? QString() : more);
+            } else {
+                field = line.section(u':', 0, 0);
+                fields[field] = line.section(u':', 1).trimmed();
+            }
+        }
+        paragraphs.append(fields);
+    }
+    return paragraphs;
+}
+
 } // namespace
 
 class TestInstall : public QObject
@@ -120,6 +148,7 @@ private Q_SLOTS:
     void filesNameOneApplication();
     void filesStateTheVersionOfTheBuild_data();
     void filesStateTheVersionOfTheBuild();
+    void licenceIsStatedAlikeEverywhere();
     void installedProgramAnswers_data();
     void installedProgramAnswers();
     void packageHoldsTheSameFilesAndPassesLintian();
@@ -246,6 +275,47 @@ void TestInstall::filesStateTheVersionOfTheBuild()
         QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text.left(400)));
     QCOMPARE(match.captured(1), QString::fromLatin1(kWindowVersion));
+}
+
+void TestInstall::licenceIsStatedAlikeEverywhere()
+{
+    // LICENSE: "MIT License", the holder's line, then the terms.
+    const QStringList licence = ReadText(QStringLiteral(VESK_SOURCE_DIR "/LICENSE"))
+                                    .trimmed()
+                                    .split(QStringLiteral("\n\n"));
+    QVERIFY(licence.size() > 2);
+    QCOMPARE(licence[0], QStringLiteral("MIT License"));
+    QVERIFY2(licence[1].startsWith(QStringLiteral("Copyright ")), qPrintable(licence[1]));
+    const QString holder = licence[1].mid(QStringLiteral("Copyright ").size());
+    const QString terms = licence.mid(2).join(QStringLiteral("\n\n"));
+
+    const QList<QMap<QString, QString>> copyright = Dep5Paragraphs(
+        ReadText(Installed(QStringLiteral("usr/share/doc/vesk-settings/copyright"))));
+    QVERIFY(copyright.size() > 1);
+    QCOMPARE(copyright[0].value(QStringLiteral("Format")),
+             QStringLiteral("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    QMap<QString, QString> licenceOf; // by the Files field
+    QMap<QString, QString> textOf;    // of each stand-alone License paragraph, by its name
+    for (const QMap<QString, QString> &paragraph : copyright.mid(1)) {
+        const QString name = paragraph.value(QStringLiteral("License")).section(u'\n', 0, 0);
+        if (paragraph.contains(QStringLiteral("Files"))) {
+            licenceOf[paragraph.value(QStringLiteral("Files"))] = name;
+            QCOMPARE(paragraph.value(QStringLiteral("Copyright")), holder);
+        } else {
+            textOf[name] = paragraph.value(QStringLiteral("License")).section(u'\n', 1);
+        }
+    }
+    // Expat is the name the format gives the MIT licence.
+    QCOMPARE(licenceOf.value(QStringLiteral("*")), QStringLiteral("Expat"));
+    QCOMPARE(textOf.value(QStringLiteral("Expat")), terms);
+
+    const QString metainfo =
+        Installed(QStringLiteral("usr/share/metainfo/") + kId + QStringLiteral(".metainfo.xml"));
+    QCOMPARE(XmlValue(metainfo, QStringLiteral("project_license")), QStringLiteral("MIT"));
+    QCOMPARE(XmlValue(metainfo, QStringLiteral("metadata_license")), QStringLiteral("CC0-1.0"));
+    QCOMPARE(licenceOf.value(QStringLiteral("data/") + kId + QStringLiteral(".metainfo.xml")),
+             QStringLiteral("CC0-1.0"));
+    QVERIFY(textOf.contains(QStringLiteral("CC0-1.0")));
 }
 
 void TestInstall::installedProgramAnswers_data()
