@@ -4,6 +4,7 @@
 #include "commandline.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,6 +22,13 @@ const QStringList kInstalled{
     QStringLiteral("usr/share/applications/org.veskara.Settings.desktop"),
     QStringLiteral("usr/share/doc/vesk-settings/changelog.gz"),
     QStringLiteral("usr/share/doc/vesk-settings/copyright"),
+    QStringLiteral("usr/share/icons/hicolor/128x128/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/16x16/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/24x24/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/256x256/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/32x32/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/48x48/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/64x64/apps/org.veskara.Settings.png"),
     QStringLiteral("usr/share/icons/hicolor/scalable/apps/org.veskara.Settings.svg"),
     QStringLiteral("usr/share/man/man1/vesk-settings.1.gz"),
     QStringLiteral("usr/share/metainfo/org.veskara.Settings.metainfo.xml"),
@@ -145,6 +153,8 @@ private Q_SLOTS:
     void installsEveryFileAndNoOther();
     void validatorsFindNothing_data();
     void validatorsFindNothing();
+    void pngIconsAreTheSvgAtTheirSize_data();
+    void pngIconsAreTheSvgAtTheirSize();
     void filesNameOneApplication();
     void filesStateTheVersionOfTheBuild_data();
     void filesStateTheVersionOfTheBuild();
@@ -221,6 +231,27 @@ void TestInstall::validatorsFindNothing()
     } else {
         QCOMPARE(run.Output + run.Errors, QString());
     }
+}
+
+void TestInstall::pngIconsAreTheSvgAtTheirSize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(size))) << size;
+}
+
+void TestInstall::pngIconsAreTheSvgAtTheirSize()
+{
+    QFETCH(int, size);
+
+    const QString path =
+        Installed(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId));
+    const QImage icon(path, "PNG");
+    QCOMPARE(icon.size(), QSize(size, size));
+    // The SVG's rounded square leaves the corners clear, and between the arms of its V, below
+    // the dot, shows its own colour.
+    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(icon.pixelColor(size / 2, size * 7 / 16), QColor(0x0B, 0x12, 0x20));
 }
 
 void TestInstall::filesNameOneApplication()
