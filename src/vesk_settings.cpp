@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "window/appicon.h"
 #include "window/mainform.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(kWindowVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    QApplication::setWindowIcon(ApplicationIcon(QApplication::applicationDirPath()));
 
     QStringList rest = QApplication::arguments();
     rest.removeFirst();

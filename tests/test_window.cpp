@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "fakevesk.h"
+#include "window/appicon.h"
 #include "window/fitlabel.h"
 #include "window/mainform.h"
 #include "window/theme.h"
@@ -8,11 +9,14 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QDirIterator>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -23,6 +27,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -37,6 +42,30 @@ case "$*" in
   "agents --all --raw") printf 'claude\tClaude Code\tconnected\t1.0\t/usr/bin/claude\n' ;;
 esac
 )sh";
+
+// Copies the PNG icons that the build made into <hicolor>/<n>x<n>/apps/.
+bool CopyBuiltIcons(const QString &hicolor)
+{
+    const QString built = QStringLiteral(VESK_BUILD_DIR "/data/icons/hicolor");
+    QDirIterator it(built, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    int copied = 0;
+    while (it.hasNext()) {
+        const QString target = hicolor + u'/' + QDir(built).relativeFilePath(it.next());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(it.filePath(), target))
+            return false;
+        ++copied;
+    }
+    return copied == 7;
+}
+
+// The application's icon drawn at that size: the corners clear, and between the arms of its V
+// the colour of its square.
+bool IsTheIconAt(const QIcon &icon, int size)
+{
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    return image.size() == QSize(size, size) && image.pixelColor(0, 0).alpha() == 0 &&
+           image.pixelColor(size / 2, size * 7 / 16) == QColor(0x0B, 0x12, 0x20);
+}
 
 QColor TextColour(const QWidget *widget, QPalette::ColorRole role = QPalette::WindowText,
                   QPalette::ColorGroup group = QPalette::Active)
@@ -101,6 +130,8 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void buttonsNameTheirShortcuts();
+    void windowIconFromTheThemeOrTheInstalledFiles_data();
+    void windowIconFromTheThemeOrTheInstalledFiles();
 };
 
 // The toolkit sends accessibility events only while a screen reader listens; the platform is
@@ -861,6 +892,83 @@ void TestWindow::buttonsNameTheirShortcuts()
     }
     QCOMPARE(tips, (QStringList{"Settings (Alt+1)", "Local models (Alt+2)", "Update (Alt+3)",
                                 "Agents (Alt+4)"}));
+}
+
+void TestWindow::windowIconFromTheThemeOrTheInstalledFiles_data()
+{
+    QTest::addColumn<bool>("inTheme");
+    QTest::addColumn<bool>("pngsBeside");
+    QTest::addColumn<bool>("svgBeside");
+
+    QTest::newRow("in the icon theme") << true << false << false;
+    QTest::newRow("installed beside the program") << false << true << true;
+    QTest::newRow("only the SVG beside the program") << false << false << true;
+    QTest::newRow("the theme first") << true << true << true;
+    QTest::newRow("nowhere") << false << false << false;
+}
+
+void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
+{
+    QFETCH(bool, inTheme);
+    QFETCH(bool, pngsBeside);
+    QFETCH(bool, svgBeside);
+
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+        QApplication::setWindowIcon(QIcon());
+    });
+    QTemporaryDir themes;
+    QTemporaryDir install;
+    const QString program = install.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(program));
+    if (inTheme) {
+        // The theme lists only its 16 px folder, so that its icon differs from the files beside
+        // the program, which hold every size.
+        const QString hicolor = themes.filePath(QStringLiteral("hicolor"));
+        QVERIFY(CopyBuiltIcons(hicolor));
+        QFile index(hicolor + QStringLiteral("/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
+                    "[16x16/apps]\nSize=16\nType=Fixed\n");
+    }
+    const QString beside =
+        QDir::cleanPath(program + QStringLiteral("/" VESK_DATA_FROM_PROGRAM "/icons/hicolor"));
+    if (pngsBeside)
+        QVERIFY(CopyBuiltIcons(beside));
+    if (svgBeside) {
+        QVERIFY(QDir().mkpath(beside + QStringLiteral("/scalable/apps")));
+        QVERIFY(QFile::copy(QStringLiteral(VESK_SOURCE_DIR "/data/org.veskara.Settings.svg"),
+                            beside + QStringLiteral("/scalable/apps/org.veskara.Settings.svg")));
+    }
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+
+    const QIcon icon = ApplicationIcon(program);
+    QCOMPARE(icon.isNull(), !inTheme && !pngsBeside && !svgBeside);
+    if (icon.isNull())
+        return;
+    // The theme's icon goes by the application id; the installed files make one of no name.
+    QCOMPARE(icon.name(), inTheme ? QStringLiteral("org.veskara.Settings") : QString());
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    // The PNGs give their sizes as they are; the SVG is drawn at any size asked for.
+    if (inTheme)
+        QCOMPARE(sizes, QList<QSize>{QSize(16, 16)});
+    else if (pngsBeside)
+        QCOMPARE(sizes,
+                 (QList<QSize>{
+                     {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    for (const int size : inTheme ? QList<int>{16} : QList<int>{16, 24, 32, 48, 64, 128, 256})
+        QVERIFY2(IsTheIconAt(icon, size), qPrintable(QString::number(size)));
+
+    // The window takes the application's icon as its own.
+    QApplication::setWindowIcon(icon);
+    TMainForm form({QStringLiteral("--vesk"), QString()});
+    QCOMPARE(form.windowIcon().name(), icon.name());
+    QCOMPARE(form.windowIcon().availableSizes(), icon.availableSizes());
 }
 
 QTEST_MAIN(TestWindow)
