@@ -193,8 +193,13 @@ void TestX11::windowCarriesTheIcon()
         }
     });
 
+    // A program that ends at start fails at once rather than at the end of the wait.
     QString id;
-    QTRY_VERIFY_WITH_TIMEOUT(!(id = MappedWindowOf(window.processId())).isEmpty(), 30'000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.state() != QProcess::Running ||
+                                 !(id = MappedWindowOf(window.processId())).isEmpty(),
+                             30'000);
+    QVERIFY2(window.state() == QProcess::Running,
+             qPrintable(QStringLiteral("the program ended with %1").arg(window.exitCode())));
     QList<TIcon> icons;
     QTRY_VERIFY_WITH_TIMEOUT(!(icons = IconsOf(id)).isEmpty(), 10'000);
 
