@@ -23,7 +23,9 @@ void TMainForm::BuildModelsPage()
 
     FModelsTopPanel = NewPanel(FModelsTab, QStringLiteral("FModelsTopPanel"),
                                QStringLiteral("About local models"));
-    FModelsTopPanel->setFixedHeight(70);
+    // At least as high as its room on a roomy screen; as high as the help needs when that is
+    // more (a narrower window, a larger font).
+    FModelsTopPanel->setMinimumHeight(70);
     auto *top = NewColumn(FModelsTopPanel, QMargins(0, 0, 0, 0), 0);
     FModelsHelpLabel = NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QString());
     FModelsHelpLabel->setWordWrap(true);
@@ -61,9 +63,8 @@ void TMainForm::BuildModelsPage()
                                  {QStringLiteral("Size"), 110}},
                                 &TMainForm::ModelsListSelectItem);
     FModelsList->setAccessibleName(QStringLiteral("Local models"));
-    FModelsOutput =
-        AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"));
-    FModelsOutput->setFixedHeight(150);
+    FModelsOutput = AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"),
+                                  QStringLiteral("Models output"), 150);
 
     page->addWidget(FModelsTopPanel);
     page->addWidget(FModelsButtonRow);

@@ -19,7 +19,7 @@ void TMainForm::BuildUpdatePage()
 
     FUpdateTopPanel = NewPanel(FUpdateTab, QStringLiteral("FUpdateTopPanel"),
                                QStringLiteral("Installed version"));
-    FUpdateTopPanel->setFixedHeight(64);
+    FUpdateTopPanel->setMinimumHeight(64); // higher when the label's text needs it
     NewRow(FUpdateTopPanel);
     FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("Update now"), 120,
                                  &TMainForm::UpdateNowButtonClick);
