@@ -115,9 +115,11 @@ void TMainForm::DownloadButtonClick()
         return;
     }
     if (!IsListingForm(model) &&
-        !Confirm(this, QStringLiteral("Download ") + model +
-                           QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). "
-                                          "The download runs until it is done.")))
+        !Confirm(this,
+                 QStringLiteral("Download ") + model +
+                     QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). "
+                                    "The download runs until it is done."),
+                 TDefaultAnswer::Yes))
         return;
     const int status = RunLiveAction(VeskArgs::ModelsPull(FUserName, model), FModelsOutput,
                                      QStringLiteral("> vesk models pull ") + model);
@@ -140,7 +142,9 @@ void TMainForm::RemoveButtonClick()
         ShowProblem(QStringLiteral("Pick a model in the list first."), true);
         return;
     }
-    if (!Confirm(this, QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?")))
+    // Enter, or a key press meant for the window, keeps the model.
+    if (!Confirm(this, QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
+                 TDefaultAnswer::No))
         return;
     const int status = RunLiveAction(VeskArgs::ModelsRm(FUserName, model), FModelsOutput, {});
     if (FClosing)

@@ -74,9 +74,11 @@ void TMainForm::CheckUpdateButtonClick()
 void TMainForm::UpdateNowButtonClick()
 {
     // The window stays open after an update, so the note says what the user does then.
-    if (!Confirm(this, QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
-                                      "is replaced. When it is done, close this window and open "
-                                      "it again.")))
+    if (!Confirm(this,
+                 QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
+                                "is replaced. When it is done, close this window and open "
+                                "it again."),
+                 TDefaultAnswer::Yes))
         return;
     const int status = RunLiveAction(VeskArgs::UpdateYes(FUserName), FUpdateOutput,
                                      QStringLiteral("> vesk update --yes"));
