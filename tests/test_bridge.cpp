@@ -526,10 +526,11 @@ void TestBridge::runIsStoppedAtTheLimit_data()
     QTest::newRow("silent") << QByteArray("exec sleep 60") << stop;
     QTest::newRow("output kept") << QByteArray("echo partial; exec sleep 60")
                                  << QStringLiteral("partial\n") + stop;
-    // Its background sleep must go too, or it would hold the pipe for a minute.
+    // Its background sleep must go too, or it would hold the pipe for a minute. The group's
+    // SIGTERM may have ended the sleep already, and bash reaped it, before the trap's kill.
     QTest::newRow("exits with 0 when asked to stop")
-        << QByteArray(
-               R"(trap 'kill $!; echo stopping; exit 0' TERM; echo partial; sleep 60 & wait)")
+        << QByteArray(R"(trap 'kill $! 2>/dev/null; echo stopping; exit 0' TERM; echo partial; )"
+                      R"(sleep 60 & wait)")
         << QStringLiteral("partial\nstopping\n") + stop;
 }
 
