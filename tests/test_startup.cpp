@@ -25,6 +25,15 @@ QString Program()
     return QStringLiteral(VESK_BUILD_DIR "/vesk-settings");
 }
 
+// The environment of a shell with no display: no desktop session reaches it.
+QProcessEnvironment WithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
 void StopIfRunning(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
@@ -49,6 +58,11 @@ private Q_SLOTS:
 
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
+    void platformNamedIn_data();
+    void platformNamedIn();
+    void noDisplayText();
+    void withoutADisplaySaysWhatIsMissing_data();
+    void withoutADisplaySaysWhatIsMissing();
     void otherwiseOpensTheWindow();
 };
 
@@ -181,13 +195,9 @@ void TestStartup::answersWithoutADisplay()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QProcess process;
     const auto stop = qScopeGuard([&process] { StopIfRunning(process); });
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(WithoutDisplay());
     process.start(Program(), arguments);
     QVERIFY2(process.waitForFinished(30'000), qPrintable(process.errorString()));
 
@@ -195,6 +205,98 @@ void TestStartup::answersWithoutADisplay()
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), expected);
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestStartup::platformNamedIn_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("could not load") << "Could not load the Qt platform plugin \"xcb\" in \"\" even "
+                                       "though it was found."
+                                    << "xcb";
+    QTest::newRow("could not find") << "Could not find the Qt platform plugin \"no such\" in \"\""
+                                    << "no such";
+    QTest::newRow("another message") << "could not connect to display :1"
+                                     << "";
+}
+
+void TestStartup::platformNamedIn()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, platform);
+    QCOMPARE(PlatformNamedIn(message), platform);
+}
+
+void TestStartup::noDisplayText()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;xcb"));
+    QCOMPARE(NoDisplayText({"wayland", "xcb"}, environment),
+             QStringLiteral(
+                 "vesk-settings: no display could be opened (platforms tried: wayland, xcb).\n"
+                 "DISPLAY is \":1\", WAYLAND_DISPLAY is not set, QT_QPA_PLATFORM is "
+                 "\"wayland;xcb\".\n"
+                 "Run it inside a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY "
+                 "(Wayland) to a display\n"
+                 "you may use; QT_QPA_PLATFORM=xcb or QT_QPA_PLATFORM=wayland picks the platform.\n"
+                 "--version and --help work without a display.\n"));
+    QVERIFY(NoDisplayText({}, {}).startsWith(
+        u"vesk-settings: no display could be opened.\nDISPLAY is not set, WAYLAND_DISPLAY is not "
+        u"set, QT_QPA_PLATFORM is not set.\n"));
+}
+
+void TestStartup::withoutADisplaySaysWhatIsMissing_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("tried");
+
+    const QStringList none;
+    // No X server listens there, nor a compositor.
+    const QString deadDisplay = QStringLiteral("DISPLAY=:7391");
+    const QString deadWayland = QStringLiteral("WAYLAND_DISPLAY=vesk-test-no-compositor");
+    QTest::newRow("no display at all") << none << none << "xcb";
+    QTest::newRow("a display that does not answer") << QStringList{deadDisplay} << none << "xcb";
+    QTest::newRow("a Wayland session without its compositor")
+        << QStringList{"XDG_SESSION_TYPE=wayland", deadWayland} << none << "wayland, xcb";
+    QTest::newRow("the platform chosen by hand")
+        << QStringList{"QT_QPA_PLATFORM=wayland", deadWayland, deadDisplay} << none << "wayland";
+    QTest::newRow("the platform chosen by its option")
+        << QStringList{deadDisplay} << QStringList{"-platform", "xcb", "--tab", "models"} << "xcb";
+    QTest::newRow("a platform that does not exist")
+        << QStringList{"QT_QPA_PLATFORM=nosuchplatform"} << none << "nosuchplatform";
+}
+
+// Without a display the window says what is missing and how to run it, and ends with status 1
+// instead of the toolkit's abort.
+void TestStartup::withoutADisplaySaysWhatIsMissing()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, tried);
+
+    TFakeVesk fake;
+    QProcessEnvironment environment = WithoutDisplay();
+    for (const QString &variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QProcess process;
+    const auto stop = qScopeGuard([&process] { StopIfRunning(process); });
+    process.setProcessEnvironment(environment);
+    process.start(Program(), arguments + QStringList{"--vesk", TFakeVesk::Path()});
+    QVERIFY2(process.waitForFinished(30'000), qPrintable(process.errorString()));
+
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(error.contains(QStringLiteral("vesk-settings: no display could be opened (platforms "
+                                           "tried: ") +
+                            tried + QStringLiteral(").\n")),
+             qPrintable(error));
+    QVERIFY2(error.endsWith(u"--version and --help work without a display.\n"), qPrintable(error));
+    QVERIFY2(!error.contains(u"Reinstalling"), qPrintable(error));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(fake.Calls(), QList<QStringList>()); // nothing was run
 }
 
 void TestStartup::otherwiseOpensTheWindow()
