@@ -1,3 +1,4 @@
+#include "bridge/run.h"
 #include "commandline.h"
 #include "window/mainform.h"
 
@@ -61,5 +62,9 @@ int main(int argc, char *argv[])
     rest.removeFirst();
     TMainForm window(rest);
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The window has gone; whatever a stopped tool left behind still gets the rest of its grace,
+    // and its SIGKILL at the end of it, before the program ends.
+    AwaitStoppedGroups();
+    return status;
 }

@@ -1,4 +1,5 @@
 #include "bridge/livetext.h"
+#include "bridge/run.h"
 #include "fakevesk.h"
 #include "processes.h"
 #include "window/confirm.h"
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -202,6 +204,8 @@ private Q_SLOTS:
     void liveFrame();
     void closeDuringRun_data();
     void closeDuringRun();
+    void stoppedToolsChildrenKeepTheirGrace_data();
+    void stoppedToolsChildrenKeepTheirGrace();
     void runStrip();
     void stopDuringRun_data();
     void stopDuringRun();
@@ -667,6 +671,72 @@ while :; do sleep 0.05; done
     QVERIFY(!form.FBusy);
     QVERIFY(!form.isVisible());
     QCOMPARE(status->text(), statusBefore);
+}
+
+void TestLive::stoppedToolsChildrenKeepTheirGrace_data()
+{
+    QTest::addColumn<bool>("close");    // else Stop
+    QTest::addColumn<bool>("cleansUp"); // else the child ignores SIGTERM
+    QTest::newRow("Stop, child cleans up") << false << true;
+    QTest::newRow("Stop, child ignores SIGTERM") << false << false;
+    QTest::newRow("close, child cleans up") << true << true;
+    QTest::newRow("close, child ignores SIGTERM") << true << false;
+}
+
+// Stop and closing the window end the run when the tool ends on SIGTERM; what the tool started
+// is not cut off with it but keeps the rest of the 3 s to clean up, and whatever of it is still
+// there then gets SIGKILL.
+void TestLive::stoppedToolsChildrenKeepTheirGrace()
+{
+    QFETCH(bool, close);
+    QFETCH(bool, cleansUp);
+
+    TFakeVesk fake;
+    qputenv("CHILD_CLEANS_UP", cleansUp ? "1" : "");
+    // Its own sleep gets the group's SIGTERM too, so the cleaning child's trap runs at once.
+    fake.SetBehaviour(R"sh(
+[ "$1" = live ] || return 0
+if [ -n "$CHILD_CLEANS_UP" ]; then
+    (trap 'sleep 1; echo >"$FAKE_VESK_DIR/cleaned"; exit 0' TERM; sleep 60 & wait) &
+else
+    (trap '' TERM; exec sleep 60) &
+fi
+echo $! >"$FAKE_VESK_DIR/child"
+printf 'working  10%%'
+wait
+)sh");
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
+    pid_t child = 0;
+    const auto killChild = qScopeGuard([&child] {
+        if (child > 0)
+            ::kill(child, SIGKILL);
+    });
+    QElapsedTimer sinceStop;
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    sinceStop.start();
+                    if (close)
+                        form.close();
+                    else
+                        stop->click();
+                });
+
+    const int status = form.RunLiveAction(LiveArguments(), pane, QString());
+    child = pid_t(fake.ReadNumber(QStringLiteral("child")));
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(status, 128 + 15);
+    QVERIFY(child > 0);
+    QVERIFY(!ProcessEnded(child));
+
+    AwaitStoppedGroups();
+    const qint64 elapsed = sinceStop.elapsed();
+    QTRY_VERIFY(ProcessEnded(child));
+    QCOMPARE(QFile::exists(fake.Dir() + QStringLiteral("/cleaned")), cleansUp);
+    if (!cleansUp)
+        QVERIFY2(elapsed >= 3'000, qPrintable(QString::number(elapsed)));
 }
 
 // The strip shows for exactly the run: busy until the first percentage, then the value of the
