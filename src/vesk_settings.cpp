@@ -1,6 +1,7 @@
 #include "bridge/run.h"
 #include "commandline.h"
 #include "window/mainform.h"
+#include "window/quitsignals.h"
 
 #include <QApplication>
 
@@ -58,10 +59,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(kWindowVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
 
+    // Before the window is made: its start already runs the tool.
+    TQuitSignals quitSignals;
     QStringList rest = QApplication::arguments();
     rest.removeFirst();
     TMainForm window(rest);
     window.show();
+    quitSignals.CloseOnSignal(&window);
     const int status = QApplication::exec();
     // The window has gone; whatever a stopped tool left behind still gets the rest of its grace,
     // and its SIGKILL at the end of it, before the program ends.

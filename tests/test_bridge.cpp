@@ -83,6 +83,7 @@ private Q_SLOTS:
     void stoppedRunTakesItsChildrenWithIt();
     void stoppedRunLeavesItsChildrenTheirGrace_data();
     void stoppedRunLeavesItsChildrenTheirGrace();
+    void runLeadsASessionOfItsOwn();
     void runLongerThanThirtySecondsIsNotCut();
     void trimInPlaceKeepsTheBuffer();
 
@@ -645,6 +646,21 @@ void TestBridge::stoppedRunLeavesItsChildrenTheirGrace()
     QCOMPARE(QFile::exists(fake.Dir() + QStringLiteral("/cleaned")), cleansUp);
     if (!cleansUp) // no SIGKILL before the limit and the grace after it have passed
         QVERIFY2(elapsed >= 1'000 + kRunGraceMs, qPrintable(QString::number(elapsed)));
+}
+
+// Each run leads a session of its own: its group is its own, and it has no controlling terminal.
+void TestBridge::runLeadsASessionOfItsOwn()
+{
+    TFakeVesk fake;
+    // The fields after the command name: state, parent, group, session, terminal.
+    fake.SetBehaviour(R"(stat=$(</proc/$$/stat); set -- ${stat##*) }; echo "$$ $3 $4 $5")");
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), 0);
+    const QStringList fields = output.split(u' ');
+    QCOMPARE(fields.size(), 4);
+    QCOMPARE(fields.at(1), fields.at(0));
+    QCOMPARE(fields.at(2), fields.at(0));
+    QCOMPARE(fields.at(3), QStringLiteral("0"));
 }
 
 void TestBridge::runLongerThanThirtySecondsIsNotCut()

@@ -5,6 +5,7 @@
 #include "window/confirm.h"
 #include "window/mainform.h"
 #include "window/pane.h"
+#include "window/quitsignals.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 using TChunks = QList<QByteArray>;
 
@@ -88,6 +91,11 @@ QString WrittenPane(const TChunks &pieces, qsizetype limit)
     while (live.HasUnwritten())
         write();
     return pane;
+}
+
+int SignalNamed(const QString &name)
+{
+    return name == u"SIGINT" ? SIGINT : name == u"SIGHUP" ? SIGHUP : SIGTERM;
 }
 
 pid_t ToolPid(const TFakeVesk &fake)
@@ -204,6 +212,7 @@ private Q_SLOTS:
     void liveFrame();
     void closeDuringRun_data();
     void closeDuringRun();
+    void signalWhileAQuestionIsOpen();
     void stoppedToolsChildrenKeepTheirGrace_data();
     void stoppedToolsChildrenKeepTheirGrace();
     void runStrip();
@@ -610,11 +619,15 @@ void TestLive::closeDuringRun_data()
     // The Close button is off during the run; its keys close as the frame does.
     QTest::newRow("Ctrl+W") << false << "Ctrl+W";
     QTest::newRow("Ctrl+Q") << true << "Ctrl+Q";
+    // Ctrl+C or a hang-up of the terminal it was started from, a kill, the session's end.
+    QTest::newRow("SIGINT") << false << "SIGINT";
+    QTest::newRow("SIGHUP") << true << "SIGHUP";
+    QTest::newRow("SIGTERM") << true << "SIGTERM";
 }
 
 // Closing the window during an update ends the tool and what it started, the handler reports
 // nothing to a window that is gone, and the application's loop ends as it does when the window
-// closes normally.
+// closes normally. A signal to the window closes it in the same way.
 void TestLive::closeDuringRun()
 {
     QFETCH(bool, ignoresTerm);
@@ -632,6 +645,8 @@ while :; do sleep 0.05; done
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("update")});
+    TQuitSignals quitSignals;
+    quitSignals.CloseOnSignal(&form);
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
     auto *updateNow = form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
@@ -648,6 +663,8 @@ while :; do sleep 0.05; done
                 [&] {
                     if (keys.isEmpty())
                         form.close();
+                    else if (keys.startsWith(u"SIG"))
+                        ::kill(::getpid(), SignalNamed(keys));
                     else
                         QTest::keySequence(&form, QKeySequence(keys));
                 });
@@ -671,6 +688,41 @@ while :; do sleep 0.05; done
     QVERIFY(!form.FBusy);
     QVERIFY(!form.isVisible());
     QCOMPARE(status->text(), statusBefore);
+}
+
+// A signal while a question is open closes the question as its frame would, which answers No,
+// and then the window: nothing is started for a window that has gone.
+void TestLive::signalWhileAQuestionIsOpen()
+{
+    TFakeVesk fake;
+    TMainForm form(FakeArguments());
+    TQuitSignals quitSignals;
+    quitSignals.CloseOnSignal(&form);
+    form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    fake.ClearCalls();
+
+    QTimer::singleShot(0, &form, &TMainForm::DownloadButtonClick);
+    bool asked = false; // the real question box is open
+    TDuringRun during;
+    during.When(
+        [&] {
+            asked = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
+            return asked;
+        },
+        [] { ::kill(::getpid(), SIGTERM); });
+    QTimer hang;
+    hang.setSingleShot(true);
+    connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    hang.start(20'000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(asked);
+    QCOMPARE(AskedConfirmations().size(), 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(fake.Calls(), QList<QStringList>());
 }
 
 void TestLive::stoppedToolsChildrenKeepTheirGrace_data()

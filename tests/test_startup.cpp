@@ -1,10 +1,16 @@
 #include "commandline.h"
 #include "fakevesk.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +38,12 @@ QProcessEnvironment WithoutDisplay()
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
     return environment;
+}
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void StopIfRunning(QProcess &process)
@@ -64,6 +76,8 @@ private Q_SLOTS:
     void withoutADisplaySaysWhatIsMissing_data();
     void withoutADisplaySaysWhatIsMissing();
     void otherwiseOpensTheWindow();
+    void toolHasNoTerminalAndSignalsCloseTheWindow_data();
+    void toolHasNoTerminalAndSignalsCloseTheWindow();
 };
 
 void TestStartup::init()
@@ -316,6 +330,80 @@ void TestStartup::otherwiseOpensTheWindow()
     QCOMPARE(process.state(), QProcess::Running);
     StopIfRunning(process);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QString());
+}
+
+void TestStartup::toolHasNoTerminalAndSignalsCloseTheWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("kill -TERM") << "TERM";
+    QTest::newRow("kill -INT") << "INT";
+    QTest::newRow("kill -HUP") << "HUP";
+    QTest::newRow("Ctrl+C in its terminal") << "Ctrl+C";
+    QTest::newRow("its terminal hangs up") << "hang-up";
+}
+
+// Started from a terminal, the window runs the tool with no terminal: a read of /dev/tty fails at
+// once instead of stopping the tool for ever. Ctrl+C, a hang-up or a kill then closes the window
+// as its close control does, and it ends as after a close.
+void TestStartup::toolHasNoTerminalAndSignalsCloseTheWindow()
+{
+    QFETCH(QString, how);
+
+    TFakeVesk fake;
+    // The fields after the command name: state, parent, group, session, terminal.
+    fake.SetBehaviour(R"sh(
+[ "$1" = version ] || return 0
+stat=$(</proc/$$/stat); set -- ${stat##*) }
+echo "$$ $3 $4 $5" >"$FAKE_VESK_DIR/session"
+if read -r line </dev/tty; then echo read; else echo failed; fi >"$FAKE_VESK_DIR/tty" 2>/dev/null
+echo 'vesk 2.0.0 (Veskara)'
+)sh");
+    // A terminal of the test's own, made the window's controlling one, as a shell's would be.
+    int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(terminal >= 0);
+    const auto closeTerminal = qScopeGuard([&terminal] {
+        if (terminal >= 0)
+            ::close(terminal);
+    });
+    QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+    const QByteArray side = ::ptsname(terminal);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    const auto stop = qScopeGuard([&process] { StopIfRunning(process); });
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([side] {
+        ::setsid();
+        const int descriptor = ::open(side.constData(), O_RDWR);
+        ::ioctl(descriptor, TIOCSCTTY, 0);
+        ::close(descriptor);
+    });
+    process.start(Program(), {"--vesk", TFakeVesk::Path()});
+    QVERIFY(process.waitForStarted(30'000));
+
+    QTRY_COMPARE_WITH_TIMEOUT(ReadText(fake.Dir() + QStringLiteral("/tty")),
+                              QStringLiteral("failed\n"), 30'000);
+    const QStringList session =
+        ReadText(fake.Dir() + QStringLiteral("/session")).trimmed().split(u' ');
+    QCOMPARE(session.size(), 4);
+    QCOMPARE(session.at(1), session.at(0));       // its own group
+    QCOMPARE(session.at(2), session.at(0));       // and session
+    QCOMPARE(session.at(3), QStringLiteral("0")); // without a terminal
+
+    // The window's start goes on after the tool's version; the signal is handled from there.
+    if (how == u"Ctrl+C") {
+        QCOMPARE(::write(terminal, "\x03", 1), ssize_t(1));
+    } else if (how == u"hang-up") {
+        ::close(std::exchange(terminal, -1));
+    } else {
+        const int signal = how == u"INT" ? SIGINT : how == u"HUP" ? SIGHUP : SIGTERM;
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    }
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(fake.CallLines().first(), QStringLiteral("version"));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -39,9 +39,13 @@ void PrepareVesk(QProcess &process, const QString &program, const QStringList &a
     process.setProcessChannelMode(QProcess::MergedChannels);
     // A tool that reads its input sees the end of it instead of waiting for ever.
     process.setStandardInputFile(QProcess::nullDevice());
-    // Each tool leads a process group of its own, so that stopping it reaches whatever it
-    // started too (a downloader, a sleep) instead of leaving that running without a parent.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // Each tool leads a session of its own, and so a process group of its own, so that stopping
+    // it reaches whatever it started too (a downloader, a sleep) instead of leaving that running
+    // without a parent. A session has no controlling terminal: a tool that reads /dev/tty (a
+    // password prompt) fails at once instead of being stopped for ever by SIGTTIN, and a signal
+    // from the terminal the window was started from reaches the window alone, which stops the
+    // tool in its own way.
+    process.setChildProcessModifier([] { ::setsid(); });
 }
 
 int RunStatus(const QProcess &process)
