@@ -21,7 +21,7 @@ void TMainForm::BuildAgentsPage()
 
     FAgentsTopPanel =
         NewPanel(FAgentsTab, QStringLiteral("FAgentsTopPanel"), QStringLiteral("About agents"));
-    FAgentsTopPanel->setFixedHeight(56);
+    FAgentsTopPanel->setMinimumHeight(56); // higher when the help needs it
     auto *top = NewColumn(FAgentsTopPanel, QMargins(0, 0, 0, 0), 0);
     FAgentsHelpLabel = NewLabel(FAgentsTopPanel, QStringLiteral("FAgentsHelpLabel"), QString());
     FAgentsHelpLabel->setWordWrap(true);
@@ -55,9 +55,8 @@ void TMainForm::BuildAgentsPage()
                                  {QStringLiteral("Found at / note"), 360}},
                                 &TMainForm::AgentsListSelectItem);
     FAgentsList->setAccessibleName(QStringLiteral("Agents"));
-    FAgentsOutput =
-        AddOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"), QStringLiteral("Agents output"));
-    FAgentsOutput->setFixedHeight(130);
+    FAgentsOutput = AddOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"),
+                                  QStringLiteral("Agents output"), 130);
 
     page->addWidget(FAgentsTopPanel);
     page->addWidget(FAgentsButtonRow);

@@ -23,7 +23,9 @@ void TMainForm::BuildModelsPage()
 
     FModelsTopPanel = NewPanel(FModelsTab, QStringLiteral("FModelsTopPanel"),
                                QStringLiteral("About local models"));
-    FModelsTopPanel->setFixedHeight(70);
+    // At least as high as its room on a roomy screen; as high as the help needs when that is
+    // more (a narrower window, a larger font).
+    FModelsTopPanel->setMinimumHeight(70);
     auto *top = NewColumn(FModelsTopPanel, QMargins(0, 0, 0, 0), 0);
     FModelsHelpLabel = NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QString());
     FModelsHelpLabel->setWordWrap(true);
@@ -61,9 +63,8 @@ void TMainForm::BuildModelsPage()
                                  {QStringLiteral("Size"), 110}},
                                 &TMainForm::ModelsListSelectItem);
     FModelsList->setAccessibleName(QStringLiteral("Local models"));
-    FModelsOutput =
-        AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"));
-    FModelsOutput->setFixedHeight(150);
+    FModelsOutput = AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"),
+                                  QStringLiteral("Models output"), 150);
 
     page->addWidget(FModelsTopPanel);
     page->addWidget(FModelsButtonRow);
@@ -114,9 +115,11 @@ void TMainForm::DownloadButtonClick()
         return;
     }
     if (!IsListingForm(model) &&
-        !Confirm(this, QStringLiteral("Download ") + model +
-                           QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). "
-                                          "The download runs until it is done.")))
+        !Confirm(this,
+                 QStringLiteral("Download ") + model +
+                     QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). "
+                                    "The download runs until it is done."),
+                 TDefaultAnswer::Yes))
         return;
     const int status = RunLiveAction(VeskArgs::ModelsPull(FUserName, model), FModelsOutput,
                                      QStringLiteral("> vesk models pull ") + model);
@@ -139,7 +142,9 @@ void TMainForm::RemoveButtonClick()
         ShowProblem(QStringLiteral("Pick a model in the list first."), true);
         return;
     }
-    if (!Confirm(this, QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?")))
+    // Enter, or a key press meant for the window, keeps the model.
+    if (!Confirm(this, QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
+                 TDefaultAnswer::No))
         return;
     const int status = RunLiveAction(VeskArgs::ModelsRm(FUserName, model), FModelsOutput, {});
     if (FClosing)

@@ -19,7 +19,7 @@ void TMainForm::BuildUpdatePage()
 
     FUpdateTopPanel = NewPanel(FUpdateTab, QStringLiteral("FUpdateTopPanel"),
                                QStringLiteral("Installed version"));
-    FUpdateTopPanel->setFixedHeight(64);
+    FUpdateTopPanel->setMinimumHeight(64); // higher when the label's text needs it
     NewRow(FUpdateTopPanel);
     FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("Update now"), 120,
                                  &TMainForm::UpdateNowButtonClick);
@@ -74,9 +74,11 @@ void TMainForm::CheckUpdateButtonClick()
 void TMainForm::UpdateNowButtonClick()
 {
     // The window stays open after an update, so the note says what the user does then.
-    if (!Confirm(this, QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
-                                      "is replaced. When it is done, close this window and open "
-                                      "it again.")))
+    if (!Confirm(this,
+                 QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
+                                "is replaced. When it is done, close this window and open "
+                                "it again."),
+                 TDefaultAnswer::Yes))
         return;
     const int status = RunLiveAction(VeskArgs::UpdateYes(FUserName), FUpdateOutput,
                                      QStringLiteral("> vesk update --yes"));

@@ -8,14 +8,89 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <limits>
+
+namespace {
+
+// However low the window is made, a list keeps this many rows in view and a pane this many
+// lines: a live run's newest lines, its progress line among them, stay readable.
+constexpr int kLeastLines = 3;
+
+class TPage : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    // The tab widget asks its pages this; the height they would like would make the window's
+    // least height that of a roomy window. Every page answers, also one whose texts wrap into
+    // no more lines on a narrower window: the tab widget asks only when the page shown does.
+    bool hasHeightForWidth() const override { return layout() != nullptr; }
+    int heightForWidth(int width) const override
+    {
+        if (layout() == nullptr)
+            return QWidget::heightForWidth(width);
+        return layout()->hasHeightForWidth() ? layout()->totalMinimumHeightForWidth(width)
+                                             : layout()->totalMinimumSize().height();
+    }
+};
+
+// A list wants no more than its few rows: the height its page has to spare goes to it through
+// its stretch, after the page's pane has had the height it asks for.
+class TReportList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+    QSize minimumSizeHint() const override
+    {
+        const int row = qMax(fontMetrics().height(), sizeHintForRow(0));
+        // Room for a scroll bar below the rows, as the columns may be wider than the list.
+        const int height = header()->sizeHint().height() + kLeastLines * row +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
+                           2 * frameWidth();
+        return QSize(QTreeWidget::minimumSizeHint().width(), height);
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(QTreeWidget::sizeHint().width(), minimumSizeHint().height());
+    }
+};
+
+// A pane asks for the height its page gives it (none: it fills the page) when there is room,
+// and for a few lines when there is not.
+class TOutputPane : public QPlainTextEdit
+{
+public:
+    TOutputPane(QWidget *parent, int height) : QPlainTextEdit(parent), FHeight(height) {}
+
+    QSize minimumSizeHint() const override
+    {
+        const int margin = qCeil(document()->documentMargin());
+        return QSize(QPlainTextEdit::minimumSizeHint().width(),
+                     kLeastLines * fontMetrics().lineSpacing() + 2 * margin + 2 * frameWidth());
+    }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QPlainTextEdit::sizeHint();
+        return FHeight > 0 ? QSize(hint.width(), qMax(FHeight, minimumSizeHint().height())) : hint;
+    }
+
+private:
+    int FHeight;
+};
+
+} // namespace
 
 void KeepToolkitLook(QWidget *widget)
 {
@@ -29,6 +104,15 @@ QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibl
     panel->setAccessibleName(accessibleName);
     panel->setAutoFillBackground(true);
     return panel;
+}
+
+QWidget *NewPage(const QString &name, const QString &accessibleName)
+{
+    auto *page = new TPage;
+    page->setObjectName(name);
+    page->setAccessibleName(accessibleName);
+    page->setAutoFillBackground(true);
+    return page;
 }
 
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold)
@@ -97,7 +181,7 @@ QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
                                       const QList<QPair<QString, int>> &columns,
                                       void (TMainForm::*handler)(QTreeWidgetItem *, bool))
 {
-    auto *list = new QTreeWidget(page);
+    auto *list = new TReportList(page);
     list->setObjectName(name);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
@@ -128,9 +212,9 @@ QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
 }
 
 QPlainTextEdit *TMainForm::AddOutputPane(QWidget *page, const QString &name,
-                                         const QString &accessibleName)
+                                         const QString &accessibleName, int height)
 {
-    auto *pane = new QPlainTextEdit(page);
+    auto *pane = new TOutputPane(page, height);
     pane->setObjectName(name);
     pane->setAccessibleName(accessibleName);
     pane->setReadOnly(true);

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Tab goes as the screen reads: the page tabs, each page top down and left to right, then the
@@ -50,22 +52,6 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
 
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(WindowTitleText(FVeskVersion));
-    // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
-    // the window then opens as large as the free area allows, centred on it. The frame that the
-    // desktop adds is known only once the window is shown, so room is kept for a title bar.
-    QSize opening(940, 620);
-    QSize least(720, 480);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize frameRoom(16, 48);
-        const QRect area = screen->availableGeometry();
-        opening = opening.boundedTo(area.size() - frameRoom);
-        least = least.boundedTo(opening);
-        QRect frame(QPoint(), opening + frameRoom);
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
-    resize(opening);
-    setMinimumSize(least);
 
     BuildFrame();
     BuildSettingsPage();
@@ -73,6 +59,31 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildUpdatePage();
     BuildAgentsPage();
     BuildShortcuts();
+
+    // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
+    // the window then opens as large as the free area allows, centred on it, though never
+    // smaller than its layout needs. The frame that the desktop adds is known only once the
+    // window is shown, so room is kept for a title bar.
+    ensurePolished(); // the style's sizes, which the layout's least size is made of
+    QSize opening(940, 620);
+    FLeastSize = QSize(720, 480);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize frameRoom(16, 48);
+    if (screen != nullptr) {
+        opening = opening.boundedTo(screen->availableGeometry().size() - frameRoom);
+        FLeastSize = FLeastSize.boundedTo(opening);
+    }
+    KeepRoomForLayout();
+    opening = opening.expandedTo(minimumSize());
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        QRect frame(QPoint(), opening + frameRoom);
+        frame.moveCenter(area.center());
+        // Larger than the free area (a large font on a small screen), the window keeps its
+        // title bar on the screen, where it can be taken to move the window.
+        move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
+    }
+    resize(opening);
     SetTabOrder({FSettingsFilterEdit,  FSettingsList,     FValueEdit,      FSaveButton,
                  FResetButton,         FModelEdit,        FDownloadButton, FRemoveButton,
                  FModelsRefreshButton, FFindModelsButton, FModelsList,     FModelsOutput,
@@ -165,10 +176,10 @@ void TMainForm::BuildFrame()
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(QStringLiteral("Pages"));
     KeepToolkitLook(FPages);
-    FSettingsTab = NewPanel(nullptr, QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
-    FModelsTab = NewPanel(nullptr, QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
-    FUpdateTab = NewPanel(nullptr, QStringLiteral("FUpdateTab"), QStringLiteral("Update"));
-    FAgentsTab = NewPanel(nullptr, QStringLiteral("FAgentsTab"), QStringLiteral("Agents"));
+    FSettingsTab = NewPage(QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
+    FModelsTab = NewPage(QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
+    FUpdateTab = NewPage(QStringLiteral("FUpdateTab"), QStringLiteral("Update"));
+    FAgentsTab = NewPage(QStringLiteral("FAgentsTab"), QStringLiteral("Agents"));
     FPages->addTab(FSettingsTab, QStringLiteral("Settings"));
     FPages->addTab(FModelsTab, QStringLiteral("Local models"));
     FPages->addTab(FUpdateTab, QStringLiteral("Update"));
@@ -179,6 +190,29 @@ void TMainForm::BuildFrame()
     window->addWidget(FHeaderPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
+}
+
+// Squeezed below its layout's least size, a page would run its pane under the bottom bar and
+// cut its help short. A narrower window wraps the help texts into more lines, so the least
+// height is the one that the least width needs.
+void TMainForm::KeepRoomForLayout()
+{
+    const QLayout *column = layout();
+    const int width = qMax(FLeastSize.width(), column->totalMinimumSize().width());
+    const int height =
+        std::max({FLeastSize.height(), column->totalMinimumSize().height(),
+                  column->hasHeightForWidth() ? column->totalMinimumHeightForWidth(width) : 0});
+    if (minimumSize() != QSize(width, height))
+        setMinimumSize(width, height);
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A larger font or a longer help text changes what the layout needs.
+    if (event->type() == QEvent::LayoutRequest)
+        KeepRoomForLayout();
+    return handled;
 }
 
 void TMainForm::ShowProblem(const QString &text, bool problem)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -70,6 +71,7 @@ public:
     void ConnectButtonClick();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -82,11 +84,13 @@ private:
     void BuildUpdatePage();
     void BuildAgentsPage();
     void BuildShortcuts();
+    void KeepRoomForLayout();
     QTreeWidget *AddReportList(QWidget *page, const QString &name,
                                const QList<QPair<QString, int>> &columns,
                                void (TMainForm::*handler)(QTreeWidgetItem *, bool));
-    QPlainTextEdit *AddOutputPane(QWidget *page, const QString &name,
-                                  const QString &accessibleName);
+    // height: what the pane asks for when the page has room; 0 for a pane that fills its page.
+    QPlainTextEdit *AddOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                                  int height = 0);
     // A long action's frame: busy on, the echo line (when not empty), the live run, busy off
     // on every path; gives the run's status. The window may have been closed during the run:
     // callers return at once when FClosing is set, before reporting anything.
@@ -104,6 +108,7 @@ private:
     friend class TestLive;           // drives the live frame and reads the busy state
 
     // Frame: header, pages, bottom bar
+    QSize FLeastSize; // the least size the window is made, raised to what its layout needs
     QWidget *FHeaderPanel = nullptr;
     QLabel *FTitleLabel = nullptr;
     QLabel *FLocationLabel = nullptr;
