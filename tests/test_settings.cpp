@@ -122,6 +122,13 @@ struct TPage
         return keys;
     }
 
+    // The key of the selected row, shown or hidden; empty when none is.
+    QString SelectedKey() const
+    {
+        const int row = SelectedRow();
+        return row >= 0 ? List->topLevelItem(row)->text(0) : QString();
+    }
+
     void Select(int row) const { List->setCurrentItem(List->topLevelItem(row)); }
 
     // What the editor shows: name, help, kind line, value, and whether Save and Reset work.
@@ -205,6 +212,10 @@ private Q_SLOTS:
     void filterHidesRowsAndLeavesTheEditor();
     void reloadKeepsTheFilter();
     void keysInTheFilter();
+    void downFromTheFilter_data();
+    void downFromTheFilter();
+    void arrowsFromAHiddenRow_data();
+    void arrowsFromAHiddenRow();
 };
 
 void TestSettings::readsLines_data()
@@ -1073,21 +1084,12 @@ void TestSettings::keysInTheFilter()
     QCOMPARE(QApplication::focusWidget(), page.Edit);
     QCOMPARE(fake.Calls().size(), 0); // nothing is saved
 
-    // Down moves into the list and its arrows go through the rows shown; the editor stays.
-    page.Filter->setFocus();
-    page.Filter->setText(QStringLiteral("every agent"));
-    QTest::keyClick(page.Filter, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), page.List);
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
-    QTest::keyClick(page.List, Qt::Key_Down);
-    QCOMPARE(page.SelectedRow(), 1);
-
     // With nothing shown, Enter leaves the selection, the editor and the focus alone.
     page.Filter->setFocus();
     page.Filter->setText(QStringLiteral("no such thing"));
     QTest::keyClick(page.Filter, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(page.SelectedRow(), 1);
+    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
     QCOMPARE(QApplication::focusWidget(), page.Filter);
 
     QTest::keyClick(page.Filter, Qt::Key_Escape);
@@ -1095,6 +1097,99 @@ void TestSettings::keysInTheFilter()
     QCOMPARE(page.Shown().size(), 4);
     QCOMPARE(QApplication::focusWidget(), page.Filter);
     QCOMPARE(fake.Calls().size(), 0);
+}
+
+// Down in the filter goes into the list at a row the user can see, selecting it as a click would
+// when the selected row is hidden; the list's own Down then goes on from there.
+void TestSettings::downFromTheFilter_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("afterDown"); // the key selected once Down has gone into the list
+    QTest::addColumn<QString>("nextDown");  // and after one more Down there
+
+    QTest::newRow("selected row hidden") << 2 << "every agent"
+                                         << "user"
+                                         << "location";
+    QTest::newRow("selected row shown") << 1 << "every agent"
+                                        << "location"
+                                        << "level";
+    QTest::newRow("one row shown") << 2 << "CAREFUL"
+                                   << "level"
+                                   << "level";
+    QTest::newRow("nothing shown") << 2 << "no such thing"
+                                   << "threads"
+                                   << "threads";
+}
+
+void TestSettings::downFromTheFilter()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, filter);
+    QFETCH(QString, afterDown);
+    QFETCH(QString, nextDown);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    page.Select(selected);
+    page.Filter->setFocus();
+    page.Filter->setText(filter);
+
+    QTest::keyClick(page.Filter, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), page.List);
+    QCOMPARE(page.SelectedKey(), afterDown);
+    QCOMPARE(page.Name->text(), afterDown);
+    QTest::keyClick(page.List, Qt::Key_Down);
+    QCOMPARE(page.SelectedKey(), nextDown);
+    QCOMPARE(page.Name->text(), nextDown);
+}
+
+// Reached with the selected row hidden (by Tab, say), the list's arrows start from the rows the
+// filter shows: none is skipped, and a single one shown is selected by any of them.
+void TestSettings::arrowsFromAHiddenRow_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QString three = QStringLiteral("every agent"); // user, location and level
+    QTest::newRow("Down") << three << int(Qt::Key_Down) << "user";
+    QTest::newRow("Up") << three << int(Qt::Key_Up) << "user";
+    QTest::newRow("Home") << three << int(Qt::Key_Home) << "user";
+    QTest::newRow("End") << three << int(Qt::Key_End) << "level";
+    const QString one = QStringLiteral("CAREFUL"); // level alone
+    QTest::newRow("one shown, Down") << one << int(Qt::Key_Down) << "level";
+    QTest::newRow("one shown, Up") << one << int(Qt::Key_Up) << "level";
+    QTest::newRow("one shown, Home") << one << int(Qt::Key_Home) << "level";
+    QTest::newRow("one shown, End") << one << int(Qt::Key_End) << "level";
+}
+
+void TestSettings::arrowsFromAHiddenRow()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    page.Select(2);
+    page.Filter->setText(filter);
+    page.List->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(page.List, Qt::Key(key));
+    QCOMPARE(page.SelectedKey(), expected);
+    QCOMPARE(page.Name->text(), expected);
+    // From there the arrows go through the rows shown, as in any list.
+    QTest::keyClick(page.List, Qt::Key_Down);
+    QVERIFY(page.Shown().contains(page.SelectedKey()));
 }
 
 QTEST_MAIN(TestSettings)

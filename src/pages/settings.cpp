@@ -47,6 +47,7 @@ void TMainForm::BuildSettingsPage()
                                    {QStringLiteral("For"), 120}},
                                   &TMainForm::SettingsListSelectItem);
     FSettingsList->setAccessibleName(QStringLiteral("Settings"));
+    FSettingsList->installEventFilter(this);
 
     FEditorPanel =
         NewPanel(FSettingsTab, QStringLiteral("FEditorPanel"), QStringLiteral("Setting editor"));
@@ -178,6 +179,36 @@ void TMainForm::ShowSelectedSetting()
     FValueEdit->setText(entry.Value);
 }
 
+int TMainForm::SelectedSettingRow() const
+{
+    const QModelIndexList selected = FSettingsList->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+int TMainForm::FirstShownSettingRow() const
+{
+    for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
+        if (!FSettingsList->isRowHidden(row, QModelIndex()))
+            return row;
+    }
+    return -1;
+}
+
+void TMainForm::SettingsListKeyDown(int &key)
+{
+    // From a hidden current row the list's own Down counts as if it stood on the first row
+    // shown and moves on to the second, skipping the first; Up, Home and End already land on a
+    // row shown.
+    const QModelIndex current = FSettingsList->currentIndex();
+    if (key != Qt::Key_Down || !current.isValid() ||
+        !FSettingsList->isRowHidden(current.row(), QModelIndex()))
+        return;
+    const int first = FirstShownSettingRow();
+    if (first >= 0)
+        FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
+    key = 0;
+}
+
 void TMainForm::SettingsListSelectItem(QTreeWidgetItem *, bool selected)
 {
     if (selected)
@@ -258,28 +289,21 @@ void TMainForm::ApplySettingsFilter()
 void TMainForm::SettingsFilterEditKeyDown(int &key)
 {
     if (key == Qt::Key_Return) {
-        for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-            if (FSettingsList->isRowHidden(row, QModelIndex()))
-                continue;
-            QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
-            FSettingsList->setCurrentItem(item);
+        const int first = FirstShownSettingRow();
+        if (first >= 0) {
+            FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
             FValueEdit->selectAll();
-            break;
         }
         key = 0;
     } else if (key == Qt::Key_Down) {
-        // The arrows in the list then start from the first row shown, not from a hidden one;
-        // only the focus moves, the selection and the editor stay.
-        QTreeWidgetItem *current = FSettingsList->currentItem();
-        if (current != nullptr && current->isHidden()) {
-            for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-                if (!FSettingsList->isRowHidden(row, QModelIndex())) {
-                    FSettingsList->setCurrentItem(FSettingsList->topLevelItem(row), 0,
-                                                  QItemSelectionModel::NoUpdate);
-                    break;
-                }
-            }
+        // The list is entered at a row the user can see: the selected one when the filter shows
+        // it, else the first one shown, selected and in the editor as a click would put it.
+        const int selected = SelectedSettingRow();
+        if (selected < 0 || FSettingsList->isRowHidden(selected, QModelIndex())) {
+            const int first = FirstShownSettingRow();
+            if (first >= 0)
+                FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
         }
         FSettingsList->setFocus(Qt::TabFocusReason);
         key = 0;

@@ -50,6 +50,7 @@ public:
     void ValueEditKeyDown(int &key);
     void ApplySettingsFilter();
     void SettingsFilterEditKeyDown(int &key);
+    void SettingsListKeyDown(int &key);
 
     // Local models page
     void LoadModels();
@@ -78,6 +79,9 @@ private:
                            void (TMainForm::*handler)());
     void BuildFrame();
     void BuildSettingsPage();
+    // The settings list's selected row, shown or hidden, and its first row shown; -1 for none.
+    int SelectedSettingRow() const;
+    int FirstShownSettingRow() const;
     void BuildModelsPage();
     void BuildUpdatePage();
     void BuildAgentsPage();
