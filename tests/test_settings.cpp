@@ -211,6 +211,8 @@ private Q_SLOTS:
     // The filter
     void filterHidesRowsAndLeavesTheEditor();
     void reloadKeepsTheFilter();
+    void reloadUnderAFilterSelectsAShownRow_data();
+    void reloadUnderAFilterSelectsAShownRow();
     void keysInTheFilter();
     void downFromTheFilter_data();
     void downFromTheFilter();
@@ -1004,25 +1006,28 @@ void TestSettings::filterHidesRowsAndLeavesTheEditor()
     page.Filter->setText(QStringLiteral("every agent"));
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
 
-    // The hidden row is the one saved and reset.
+    // The hidden row is the one saved and reset; the re-read that follows selects a row the
+    // filter shows.
     fake.ClearCalls();
     page.Edit->setText(QStringLiteral("16"));
     page.Save->click();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "16"}));
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Edit->text(), QStringLiteral("16"));
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("Åsa"));
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 16"));
+    page.Select(2);
     fake.ClearCalls();
     page.Reset->click();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "threads"}));
-    QCOMPARE(page.Edit->text(), QStringLiteral("4"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
 
     // No row left: the list shows none, and the field says so to a screen reader.
     QCOMPARE(page.Filter->accessibleDescription(), QString());
     page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(page.Shown(), QStringList{});
     QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
-    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.SelectedRow(), 0);
     page.Filter->clear();
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
     QCOMPARE(page.Filter->accessibleDescription(), QString());
@@ -1097,6 +1102,54 @@ void TestSettings::keysInTheFilter()
     QCOMPARE(page.Shown().size(), 4);
     QCOMPARE(QApplication::focusWidget(), page.Filter);
     QCOMPARE(fake.Calls().size(), 0);
+}
+
+// A reload never puts a row the filter hides into the editor: the setting kept by its key when
+// it is shown, else the first row shown, else none at all.
+void TestSettings::reloadUnderAFilterSelectsAShownRow_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected"); // the key selected after the reload, empty for none
+
+    QTest::newRow("selected row shown: kept") << 1 << "every agent"
+                                              << "location";
+    QTest::newRow("selected row hidden: the first shown") << 2 << "every agent"
+                                                          << "user";
+    QTest::newRow("first row hidden") << 0 << "how"
+                                      << "threads";
+    QTest::newRow("nothing shown: nothing selected") << 2 << "no such thing"
+                                                     << "";
+}
+
+void TestSettings::reloadUnderAFilterSelectsAShownRow()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(selected);
+    page.Filter->setText(filter);
+    form.ReloadButtonClick();
+
+    QCOMPARE(page.SelectedKey(), expected);
+    if (expected.isEmpty()) {
+        QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
+        // Nothing the user cannot see is saved or reset.
+        fake.ClearCalls();
+        page.Edit->setText(QStringLiteral("16"));
+        page.Save->click();
+        QTest::keyClick(page.Edit, Qt::Key_Return);
+        page.Reset->click();
+        QCOMPARE(fake.Calls().size(), 0);
+    } else {
+        QCOMPARE(page.Name->text(), expected);
+        QVERIFY(page.Shown().contains(expected));
+    }
+    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
 }
 
 // Down in the filter goes into the list at a row the user can see, selecting it as a click would

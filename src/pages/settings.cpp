@@ -127,18 +127,20 @@ void TMainForm::LoadSettings()
     }
     ApplyTheme();
 
-    QTreeWidgetItem *keep = nullptr;
+    // Only a row the filter shows is selected, so that Save and Enter never act on a setting
+    // the user cannot see; with none shown the editor stays empty.
+    int keep = -1;
     if (!selectedKey.isEmpty()) {
         for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-            QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
-            if (item->text(0) == selectedKey)
-                keep = item;
+            if (!FSettingsList->isRowHidden(row, QModelIndex()) &&
+                FSettingsList->topLevelItem(row)->text(0) == selectedKey)
+                keep = row;
         }
     }
-    if (keep == nullptr && FSettingsList->topLevelItemCount() > 0)
-        keep = FSettingsList->topLevelItem(0);
-    if (keep != nullptr)
-        FSettingsList->setCurrentItem(keep);
+    if (keep < 0)
+        keep = FirstShownSettingRow();
+    if (keep >= 0)
+        FSettingsList->setCurrentItem(FSettingsList->topLevelItem(keep));
     ShowSelectedSetting();
 
     if (FStatusLabel->property("mark").toInt() == 0)
