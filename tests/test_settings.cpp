@@ -207,6 +207,8 @@ private Q_SLOTS:
     void escapeRestoresTheStoredValue();
     void longValueSurvivesEnterWithoutAnEdit();
     void withoutASelectedRowNothingRuns();
+    void namesGoBackByteForByte_data();
+    void namesGoBackByteForByte();
 
     // The filter
     void filterHidesRowsAndLeavesTheEditor();
@@ -977,6 +979,65 @@ void TestSettings::withoutASelectedRowNothingRuns()
     // Escape shows the selection there is: none.
     QTest::keyClick(page.Edit, Qt::Key_Escape);
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
+}
+
+// A key, a user name or a value the tool printed goes back as the very bytes it printed; one with
+// a byte that is not UTF-8 (a Latin-1 name), which QProcess would pass as U+FFFD, is not sent.
+void TestSettings::namesGoBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("reset");             // else Save
+    QTest::addColumn<QString>("typed");          // added to the value in the edit before Save
+    QTest::addColumn<QList<QByteArray>>("sent"); // empty when nothing may be
+    QTest::addColumn<QByteArray>("refused");     // the text the status line names then
+
+    const QByteArray user = "user\tana\tdefault\tshared\tname\t\tWho\n";
+    const QList<QByteArray> none;
+    QTest::newRow("Save, a Latin-1 key") << user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n"
+                                         << false << "2" << none << QByteArray("mod\xe9l");
+    QTest::newRow("Reset, a Latin-1 key") << user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n"
+                                          << true << "" << none << QByteArray("mod\xe9l");
+    QTest::newRow("Save, a Latin-1 user name")
+        << QByteArray("user\tJos\xe9\tdefault\tshared\tname\t\tWho\nb\t1\td\ts\tk\t\th\n") << false
+        << "2" << none << QByteArray("Jos\xe9");
+    QTest::newRow("Save, a Latin-1 value typed on")
+        << user + "b\tcaf\xe9\tdefault\tshared\tk\t\th\n"
+        << false << "s" << none << QByteArray("caf\xe9s");
+    QTest::newRow("Save, the replacement character printed as UTF-8")
+        << user + "mod\xef\xbf\xbdl\t1\tdefault\tshared\tk\t\th\n"
+        << false << "2"
+        << QList<QByteArray>{"--as", "ana", "config", "set", "mod\xef\xbf\xbdl", "12"}
+        << QByteArray();
+    QTest::newRow("Reset, Latin-1 written as UTF-8")
+        << user + "mod\xc3\xa9l\t1\tdefault\tshared\tk\t\th\n"
+        << true << "" << QList<QByteArray>{"--as", "ana", "config", "reset", "mod\xc3\xa9l"}
+        << QByteArray();
+}
+
+void TestSettings::namesGoBackByteForByte()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, reset);
+    QFETCH(QString, typed);
+    QFETCH(QList<QByteArray>, sent);
+    QFETCH(QByteArray, refused);
+
+    TSettingsVesk fake(settings);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(1);
+    fake.ClearCalls();
+    page.Edit->setText(page.Edit->text() + typed);
+    (reset ? page.Reset : page.Save)->click();
+
+    if (sent.isEmpty()) {
+        QCOMPARE(fake.RawCalls().size(), 0);
+        QCOMPARE(page.Status->text(),
+                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) +
+                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    } else {
+        QCOMPARE(fake.RawCalls().value(0), sent);
+    }
 }
 
 // Rows are hidden, never removed: the selection, the editor, Save and Reset stay on the row

@@ -229,8 +229,12 @@ void TMainForm::SaveButtonClick()
         return;
     }
 
+    // The window's own message, shown whole rather than as a refusal of the tool's.
+    const QStringList arguments = VeskArgs::ConfigSet(FUserName, key, value);
+    if (RefuseNotPassable(arguments))
+        return;
     QString output;
-    if (RunVesk(VeskArgs::ConfigSet(FUserName, key, value), output) != 0) {
+    if (RunVesk(arguments, output) != 0) {
         ShowProblem(RefusalText(output), true);
         return;
     }
@@ -246,8 +250,11 @@ void TMainForm::ResetButtonClick()
     if (i < 0)
         return;
 
+    const QStringList arguments = VeskArgs::ConfigReset(FUserName, FSettings.at(i).Key);
+    if (RefuseNotPassable(arguments))
+        return;
     QString output;
-    if (RunVesk(VeskArgs::ConfigReset(FUserName, FSettings.at(i).Key), output) != 0) {
+    if (RunVesk(arguments, output) != 0) {
         ShowProblem(RefusalText(output), true);
         return;
     }

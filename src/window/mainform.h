@@ -37,6 +37,9 @@ public:
     // Running the tool
     int RunVesk(const QStringList &arguments, QString &output);
     int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
+    // Before an action that sends back what the tool printed: when an argument (or the path)
+    // holds a byte that would reach the tool changed, says so in the status line and gives true.
+    bool RefuseNotPassable(const QStringList &arguments);
     void SetBusy(bool busy);
     void StopButtonClick();
 
