@@ -634,10 +634,11 @@ void TestBridge::runIsStoppedAtTheLimit_data()
     QTest::newRow("silent") << QByteArray("exec sleep 60") << stop;
     QTest::newRow("output kept") << QByteArray("echo partial; exec sleep 60")
                                  << QStringLiteral("partial\n") + stop;
-    // Its background sleep must go too, or it would hold the pipe for a minute.
+    // Its background sleep must go too, or it would hold the pipe for a minute. The SIGTERM to
+    // the group may have ended the sleep before the trap's own kill, which then finds nothing.
     QTest::newRow("exits with 0 when asked to stop")
-        << QByteArray(
-               R"(trap 'kill $!; echo stopping; exit 0' TERM; echo partial; sleep 60 & wait)")
+        << QByteArray(R"(trap 'kill $! 2>/dev/null; echo stopping; exit 0' TERM; echo partial; )"
+                      R"(sleep 60 & wait)")
         << QStringLiteral("partial\nstopping\n") + stop;
 }
 
