@@ -25,9 +25,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(kWindowVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
 
-    QStringList rest = QApplication::arguments();
-    rest.removeFirst();
-    TMainForm window(rest);
+    // QApplication has taken its own options off argv.
+    TMainForm window(ArgumentsKeepingBytes(argc, argv));
     window.show();
     return QApplication::exec();
 }

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,28 +25,36 @@ QString Kept(const char *bytes)
     return DecodeKeepingBytes(bytes);
 }
 
+// Makes path and the folders above it by the exact bytes it stands for.
+void MakeFolders(const QByteArray &path)
+{
+    for (qsizetype at = path.indexOf('/', 1); at >= 0; at = path.indexOf('/', at + 1))
+        ::mkdir(path.left(at).constData(), 0755);
+    ::mkdir(path.constData(), 0755);
+}
+
 // Stages a file tree under root from entries such as "x bin/vesk" (executable file), "f a/vesk"
-// (file without execute permission), "d a/vesk" (directory) and "l a/vesk target" (link).
+// (file without execute permission), "d a/vesk" (directory) and "l a/vesk target" (link). Names
+// are made by their exact bytes, so they may hold bytes that are not UTF-8 (see Kept).
 void MakeTree(const QString &root, const QStringList &entries)
 {
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(u' ');
-        const QString path = root + u'/' + parts.at(1);
-        QDir().mkpath(QFileInfo(path).path());
+        const QByteArray path = KeptBytes(root + u'/' + parts.at(1));
+        MakeFolders(path.left(path.lastIndexOf('/')));
         const QChar kind = parts.at(0).at(0);
         if (kind == u'd') {
-            QVERIFY(QDir().mkpath(path));
+            MakeFolders(path);
         } else if (kind == u'l') {
-            QVERIFY(QFile::link(QString(parts.at(2)).replace(u'@', root), path));
+            QCOMPARE(::symlink(KeptBytes(QString(parts.at(2)).replace(u'@', root)).constData(),
+                               path.constData()),
+                     0);
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("#!/bin/sh\n");
-            file.close();
-            QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-            if (kind == u'x')
-                permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup;
-            QVERIFY(file.setPermissions(permissions));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "#!/bin/sh\n", 10), ssize_t(10));
+            QCOMPARE(::fchmod(fd, kind == u'x' ? 0710 : 0600), 0);
+            ::close(fd);
         }
     }
 }
@@ -66,6 +76,7 @@ private Q_SLOTS:
 
     void locateVesk_data();
     void locateVesk();
+    void locateReadsItsInputsByTheirBytes();
 
     void runOutputAndStatus_data();
     void runOutputAndStatus();
@@ -202,6 +213,27 @@ void TestBridge::locateVesk_data()
         << QStringList{"d cwd/x", "x cwd/bin/vesk"} << noArguments
         << QStringList{"PATH=./x/../bin/"} << programDir << cwd << "@/cwd/bin/vesk";
 
+    // A path that holds a byte that is not UTF-8 (a Latin-1 name) names the file of those bytes,
+    // not the one its UTF-8 reading (with U+FFFD) would name; running it is refused later.
+    const QString latin1 = Kept("v\xe9sk");
+    QTest::newRow("option with a byte that is not UTF-8")
+        << everySource << QStringList{"--vesk", "@/" + latin1} << everyVariable << programDir << cwd
+        << "@/" + latin1;
+    QTest::newRow("VESK_BIN with a byte that is not UTF-8")
+        << QStringList{"x env/" + latin1, "x prog/vesk"} << noArguments
+        << QStringList{"VESK_BIN=@/env/" + latin1} << programDir << cwd << "@/env/" + latin1;
+    QTest::newRow("VESK_BIN with such a byte, read as UTF-8 only")
+        << QStringList{QStringLiteral("x env/v\uFFFDsk"), "x prog/vesk"} << noArguments
+        << QStringList{"VESK_BIN=@/env/" + latin1} << programDir << cwd << "@/prog/vesk";
+    QTest::newRow("HOME with such a byte")
+        << QStringList{"x " + latin1 + "/.local/bin/vesk", "x bin/vesk"} << noArguments
+        << QStringList{"HOME=@/" + latin1, "PATH=@/bin"} << programDir << cwd
+        << "@/" + latin1 + "/.local/bin/vesk";
+    QTest::newRow("PATH with such a byte")
+        << QStringList{"x " + latin1 + "/vesk", "x bin/vesk"} << noArguments
+        << QStringList{"PATH=@/" + latin1 + ":@/bin"} << programDir << cwd
+        << "@/" + latin1 + "/vesk";
+
     QTest::newRow("nothing anywhere")
         << QStringList{"d cwd", "f bin/other"} << noArguments
         << QStringList{"HOME=@/home", "PATH=@/bin:@/cwd"} << programDir << cwd << "";
@@ -238,6 +270,26 @@ void TestBridge::locateVesk()
     inputs.CurrentDir = rooted(currentDir);
 
     QCOMPARE(LocateVesk(inputs), rooted(expected));
+}
+
+// The real environment and folder, as the window reads them at start-up.
+void TestBridge::locateReadsItsInputsByTheirBytes()
+{
+    QTemporaryDir dir;
+    const QString here = dir.path() + Kept("/caf\xe9");
+    MakeTree(dir.path(), {Kept("x caf\xe9/v\xe9sk")});
+    const QByteArray oldBin = qgetenv("VESK_BIN");
+    const auto restore = qScopeGuard([&] {
+        qputenv("VESK_BIN", oldBin);
+        QVERIFY(QDir::setCurrent(QStringLiteral(VESK_BUILD_DIR)));
+    });
+
+    qputenv("VESK_BIN", KeptBytes(here + Kept("/v\xe9sk")));
+    QCOMPARE(LocateVesk(QStringList()), here + Kept("/v\xe9sk"));
+    // Relative to a current folder whose name is not UTF-8 either.
+    QCOMPARE(::chdir(KeptBytes(here).constData()), 0);
+    qputenv("VESK_BIN", "v\xe9sk");
+    QCOMPARE(LocateVesk(QStringList()), Kept("v\xe9sk"));
 }
 
 void TestBridge::runOutputAndStatus_data()
