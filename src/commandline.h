@@ -15,6 +15,11 @@ inline constexpr auto kApplicationId = "org.veskara.Settings";
 // can be answered before the GUI starts (and without a display), seeing what the window sees.
 QStringList WithoutQtOptions(const QStringList &arguments);
 
+// The arguments after the program's name, each byte that is not UTF-8 kept (DecodeKeepingBytes),
+// so that a --vesk path holding one names the file it names; QCoreApplication::arguments() would
+// replace it.
+QStringList ArgumentsKeepingBytes(int argc, const char *const *argv);
+
 // What --version or --help as the first argument prints, or an empty text when the window
 // should open.
 QString InformationalAnswer(const QStringList &arguments);

@@ -63,9 +63,8 @@ int main(int argc, char *argv[])
 
     // Before the window is made: its start already runs the tool.
     TQuitSignals quitSignals;
-    QStringList rest = QApplication::arguments();
-    rest.removeFirst();
-    TMainForm window(rest);
+    // QApplication has taken its own options off argv.
+    TMainForm window(ArgumentsKeepingBytes(argc, argv));
     window.show();
     quitSignals.CloseOnSignal(&window);
     const int status = QApplication::exec();

@@ -1,3 +1,4 @@
+#include "bridge/rawoutput.h"
 #include "commandline.h"
 #include "fakevesk.h"
 #include "window/appicon.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +108,8 @@ private Q_SLOTS:
     void versionShowsInTitleHeaderAndUpdatePage_data();
     void versionShowsInTitleHeaderAndUpdatePage();
     void missingToolStillOpensTheWindow();
+    void toolPathThatIsNotUtf8IsNamedNotRun_data();
+    void toolPathThatIsNotUtf8IsNamedNotRun();
     void tabChoosesTheFirstPage_data();
     void tabChoosesTheFirstPage();
     void startUpRunsTheLoadersOfThePageShown_data();
@@ -213,6 +217,45 @@ void TestWindow::missingToolStillOpensTheWindow()
                  QLatin1String(kWindowVersion) + u')');
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Problem: The vesk command was not found."));
+}
+
+// A --vesk or VESK_BIN path with a byte that is not UTF-8 (a Latin-1 folder name) is the tool
+// the user chose, but QProcess could only start it by another name: every run says so, and
+// neither the file at that other name nor a vesk found further on is run in its place.
+void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun_data()
+{
+    QTest::addColumn<bool>("option"); // else VESK_BIN
+    QTest::newRow("--vesk") << true;
+    QTest::newRow("VESK_BIN") << false;
+}
+
+void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun()
+{
+    QFETCH(bool, option);
+
+    TFakeVesk fake;
+    const QByteArray dir = fake.Dir().toUtf8();
+    for (const QByteArray name : {"/v\xe9sk", "/v\xef\xbf\xbdsk"})
+        QCOMPARE(::symlink(VESK_FIXTURES "/fakevesk", (dir + name).constData()), 0);
+    QVERIFY(QDir().mkpath(fake.Dir() + QStringLiteral("/path")));
+    QCOMPARE(::symlink(VESK_FIXTURES "/fakevesk", (dir + "/path/vesk").constData()), 0);
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", oldPath);
+        qunsetenv("VESK_BIN");
+    });
+    qputenv("PATH", dir + "/path:" + oldPath);
+    const QString path = DecodeKeepingBytes(dir + "/v\xe9sk");
+    if (!option)
+        qputenv("VESK_BIN", KeptBytes(path));
+
+    TMainForm form(option ? QStringList{QStringLiteral("--vesk"), path} : QStringList());
+
+    QCOMPARE(fake.RawCalls().size(), 0);
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
+             "Problem: Could not run " + path +
+                 ": its path holds a byte that is not UTF-8, which cannot be passed on unchanged. "
+                 "Name vesk by a path in UTF-8 (a link to it will do).");
 }
 
 void TestWindow::tabChoosesTheFirstPage_data()

@@ -158,10 +158,23 @@ int TMainForm::RunVesk(const QStringList &arguments, QString &output)
     return ::RunVesk(FVeskPath, arguments, output);
 }
 
+bool TMainForm::RefuseNotPassable(const QStringList &arguments)
+{
+    const QString problem = NotPassableText(FVeskPath, arguments);
+    if (problem.isEmpty())
+        return false;
+    ShowProblem(problem, true);
+    return true;
+}
+
 int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
 {
     if (FVeskPath.isEmpty()) {
         AppendLine(pane, NotFoundText());
+        return kNotStarted;
+    }
+    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty()) {
+        AppendLine(pane, problem);
         return kNotStarted;
     }
 
