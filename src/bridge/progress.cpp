@@ -99,6 +99,23 @@ std::optional<qint64> SecondsLeft(const QList<TProgressSample> &samples)
     return qint64(std::llround(left));
 }
 
+void TTimeLeft::Read(qint64 ms, double percent)
+{
+    AddProgressSample(FSamples, {ms, percent});
+}
+
+void TTimeLeft::Tick(qint64 ms)
+{
+    // A tool that goes quiet still moves the estimate on: its silence is a reading too.
+    if (!FSamples.isEmpty())
+        AddProgressSample(FSamples, {ms, FSamples.last().Percent});
+}
+
+std::optional<qint64> TTimeLeft::Seconds() const
+{
+    return SecondsLeft(FSamples);
+}
+
 QString ProgressText(double percent, std::optional<qint64> secondsLeft)
 {
     QString text = QString::number(qint64(std::floor(percent))) + u'%';

@@ -39,5 +39,19 @@ void AddProgressSample(QList<TProgressSample> &samples, TProgressSample sample);
 // a day: no figure is better than a wild one.
 std::optional<qint64> SecondsLeft(const QList<TProgressSample> &samples);
 
+// One run's time left, fed as the run goes: each percentage the tool prints, and the quiet tick
+// that passes on the time between them. Times are the caller's, on any clock that does not go
+// backwards.
+class TTimeLeft
+{
+public:
+    void Read(qint64 ms, double percent);
+    void Tick(qint64 ms);
+    std::optional<qint64> Seconds() const;
+
+private:
+    QList<TProgressSample> FSamples;
+};
+
 // "42%", or with an estimate "42%  ·  about 3 min left" ("about 40 s left" under a minute).
 QString ProgressText(double percent, std::optional<qint64> secondsLeft);

@@ -44,7 +44,7 @@ constexpr qsizetype kLivePartMin = 4 * 1024;
 constexpr qsizetype kLivePartMax = 1024 * 1024;
 // Stop and closing the window end a live run as closing a terminal ends its command.
 constexpr int kCloseGraceMs = 3'000;
-// A tool that goes quiet still moves the estimate on: its silence is a reading too.
+// The time left moves on between the tool's readings too.
 constexpr int kProgressTickMs = 1'000;
 
 int DocumentLength(const QTextDocument *document)
@@ -108,28 +108,30 @@ public:
         if (!percent)
             return;
         FPercent = percent;
-        Sample();
+        FTimeLeft.Read(FClock.elapsed(), *FPercent);
+        Show();
     }
 
     void Tick()
     {
-        if (FPercent)
-            Sample();
+        if (!FPercent)
+            return;
+        FTimeLeft.Tick(FClock.elapsed());
+        Show();
     }
 
 private:
-    void Sample()
+    void Show()
     {
-        AddProgressSample(FSamples, {FClock.elapsed(), *FPercent});
         FBar->setRange(0, 1000);
         FBar->setValue(int(std::lround(*FPercent * 10)));
-        FBar->setFormat(ProgressText(*FPercent, SecondsLeft(FSamples)));
+        FBar->setFormat(ProgressText(*FPercent, FTimeLeft.Seconds()));
         FLauncher.Show(*FPercent);
     }
 
     QProgressBar *FBar;
     QElapsedTimer FClock;
-    QList<TProgressSample> FSamples;
+    TTimeLeft FTimeLeft;
     std::optional<double> FPercent;
     TLauncherProgress FLauncher;
 };
