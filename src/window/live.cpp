@@ -95,7 +95,7 @@ private:
 class TRunProgress
 {
 public:
-    explicit TRunProgress(QProgressBar *bar) : FBar(bar)
+    TRunProgress(QProgressBar *bar, TDesktopBus &bus) : FBar(bar), FLauncher(bus)
     {
         FClock.start();
         FBar->setRange(0, 0);
@@ -155,6 +155,13 @@ private:
 
 } // namespace
 
+TDesktopBus &TMainForm::DesktopBus()
+{
+    if (!FDesktopBus)
+        FDesktopBus = new TDesktopBus(this);
+    return *FDesktopBus;
+}
+
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
 {
     return ::RunVesk(FVeskPath, arguments, output);
@@ -171,7 +178,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
     PrepareVesk(process, FVeskPath, arguments);
     TLiveText live;
     TPaneTail writer(pane);
-    TRunProgress progress(FRunProgress);
+    TRunProgress progress(FRunProgress, DesktopBus());
     TPartSize partSize;
     QElapsedTimer sinceWrite; // from the start of the last write
     QTimer later;
@@ -310,13 +317,16 @@ void TMainForm::SetBusy(bool busy)
 int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
                              const QString &echo)
 {
+    // The bus is looked for beside the run, which starts now whether the desktop answers or not.
+    DesktopBus().Connect();
     SetBusy(true);
     const auto unbusy = qScopeGuard([this] {
         SetBusy(false);
         // The caller reports once this returns; the notice carries what the status line says
         // then, and goes only to a user who is looking elsewhere.
         if (!FClosing && !isActiveWindow())
-            QTimer::singleShot(0, this, [this] { SendRunNotice(FStatusLabel->text()); });
+            QTimer::singleShot(0, this,
+                               [this] { SendRunNotice(DesktopBus(), FStatusLabel->text()); });
     });
     if (!echo.isEmpty())
         AppendLine(pane, echo);
