@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "window/desktop.h"
 #include "window/mainform.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    HideSilentSessionBus();
     QApplication application(argc, argv);
     // "Veskara Settings" reaches the desktop through the window title and the desktop entry; as
     // Qt's display name it would be appended on X11 to every title not ending with it. The

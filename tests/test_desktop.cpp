@@ -115,6 +115,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void silentBusAtStartUp();
     void silentBus_data();
     void silentBus();
     void answeringBus_data();
@@ -172,6 +173,23 @@ void TestDesktop::Download(TMainForm &form)
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     form.DownloadButtonClick();
+}
+
+// A bus that never answers at start-up: the toolkit's own first connection to the session bus
+// (the screen readers' bridge makes it as the first window is built) fails at once instead of
+// waiting for ever, and the environment is the user's again.
+void TestDesktop::silentBusAtStartUp()
+{
+    TSilentBus silent;
+    QVERIFY(silent.IsListening());
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", silent.Address().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
+
+    HideSilentSessionBus();
+    QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), silent.Address().toUtf8());
+    QVERIFY(!QDBusConnection::sessionBus().isConnected());
+    QTRY_COMPARE(silent.Connections(), 1); // the check, and nothing after it
 }
 
 void TestDesktop::silentBus_data()

@@ -151,6 +151,35 @@ std::optional<QString> AnsweringBus(const QString &addresses, QDeadlineTimer dea
     return std::nullopt;
 }
 
+void HideSilentSessionBus()
+{
+    // The bus library takes the first entry it can reach. Nothing there fails at once by itself;
+    // an entry reached some other way than a unix socket cannot be checked, and is left alone.
+    const QDeadlineTimer deadline(kDesktopBusLimitMs);
+    TGreeting greeting = TGreeting::Unreached;
+    for (const QString &entry : SessionBusAddress().split(u';', Qt::SkipEmptyParts)) {
+        const QByteArray socket = UnixSocketOf(entry);
+        if (socket.isEmpty())
+            return;
+        greeting = Greet(socket, deadline);
+        if (greeting != TGreeting::Unreached)
+            break;
+    }
+    if (greeting != TGreeting::Silent)
+        return;
+    // The toolkit makes its session bus connection once and keeps it, also one that failed: an
+    // address the bus library cannot use fails at once, and then the real one goes back.
+    const char *const name = "DBUS_SESSION_BUS_ADDRESS";
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    const QByteArray address = qgetenv(name);
+    qputenv(name, "disabled:");
+    QDBusConnection::sessionBus();
+    if (wasSet)
+        qputenv(name, address);
+    else
+        qunsetenv(name);
+}
+
 // What a worker found, read by the window once the worker has ended.
 struct TDesktopBus::TAttempt
 {

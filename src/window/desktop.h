@@ -27,6 +27,13 @@ inline constexpr int kDesktopBusLimitMs = 1'000;
 // that thread is asked to stop.
 std::optional<QString> AnsweringBus(const QString &addresses, QDeadlineTimer deadline);
 
+// The toolkit's own parts (the screen readers' bridge among them) connect to the session bus
+// on the GUI thread as the first window is built, and would wait there for ever on a bus that
+// takes the connection and never answers. Before the application is made, this checks the bus
+// and, when it is silent, has the toolkit take it as missing; the environment stays as it was,
+// for the tool and whatever else the window starts.
+void HideSilentSessionBus();
+
 // The session bus of one window. The toolkit's own connection cannot be given a time limit and
 // waits for ever on a bus that takes the connection and never answers, inside a thread that
 // the application's exit then waits for too; so a worker first checks that the bus answers, and
