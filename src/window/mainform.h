@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TDesktopBus;
 
 class TMainForm : public QWidget
 {
@@ -102,6 +103,7 @@ private:
     // on every path; gives the run's status. The window may have been closed during the run:
     // callers return at once when FClosing is set, before reporting anything.
     int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane, const QString &echo);
+    TDesktopBus &DesktopBus(); // made at the first live run
 
     // The tool and the run
     QString FVeskPath;
@@ -113,6 +115,7 @@ private:
     QPointer<QProcess> FLiveProcess; // the live run's child, stopped when the window closes
     bool FStopping = false;          // Stop was pressed during the live run
     friend class TestLive;           // drives the live frame and reads the busy state
+    TDesktopBus *FDesktopBus = nullptr;
 
     // Frame: header, pages, bottom bar
     QSize FLeastSize; // the least size the window is made, raised to what its layout needs
