@@ -2,6 +2,7 @@
 # own build (fuzz/, with clang) both compile this list, so a file added here reaches both.
 set(VESK_CORE_SOURCES
   src/commandline.cpp
+  src/language.cpp
   src/bridge/invocations.cpp
   src/bridge/locate.cpp
   src/bridge/livetext.cpp

@@ -1,16 +1,29 @@
 #include "bridge/run.h"
 #include "commandline.h"
+#include "language.h"
 #include "window/appicon.h"
 #include "window/desktop.h"
 #include "window/mainform.h"
 #include "window/quitsignals.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
+
+// Our catalogue and the toolkit's own in the user's language, where we have one; needs the
+// application object.
+void LoadCatalogues()
+{
+    InstallCatalogues(QLocale::system().uiLanguages(),
+                      CatalogueFolders(QCoreApplication::applicationDirPath(),
+                                       QString::fromLatin1(VESK_DATA_FROM_PROGRAM)),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
 
 QtMessageHandler EarlierHandler = nullptr;
 QStringList PlatformsTried;
@@ -29,6 +42,9 @@ void StartupMessage(QtMsgType type, const QMessageLogContext &context, const QSt
         EarlierHandler(type, context, message);
         return;
     }
+    // The application object is already there, half made: enough to load the catalogues.
+    if (QCoreApplication::instance() != nullptr)
+        LoadCatalogues();
     const QByteArray text =
         NoDisplayText(PlatformsTried, QProcessEnvironment::systemEnvironment()).toLocal8Bit();
     std::fputs(text.constData(), stderr);
@@ -45,9 +61,12 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const QString answer = InformationalAnswer(WithoutQtOptions(arguments));
-    if (!answer.isEmpty()) {
-        std::fputs(answer.toLocal8Bit().constData(), stdout);
+    arguments = WithoutQtOptions(arguments);
+    if (!InformationalAnswer(arguments).isEmpty()) {
+        // A core application only, for the catalogues: the answer needs no display.
+        const QCoreApplication core(argc, argv);
+        LoadCatalogues();
+        std::fputs(InformationalAnswer(arguments).toLocal8Bit().constData(), stdout);
         return 0;
     }
 
@@ -55,6 +74,7 @@ int main(int argc, char *argv[])
     EarlierHandler = qInstallMessageHandler(StartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(EarlierHandler);
+    LoadCatalogues();
     // "Veskara Settings" reaches the desktop through the window title and the desktop entry; as
     // Qt's display name it would be appended on X11 to every title not ending with it. The
     // application name is also the class in X11's WM_CLASS, which StartupWMClass must match.

@@ -32,6 +32,7 @@ const QStringList kInstalled{
     QStringLiteral("usr/share/icons/hicolor/scalable/apps/org.veskara.Settings.svg"),
     QStringLiteral("usr/share/man/man1/vesk-settings.1.gz"),
     QStringLiteral("usr/share/metainfo/org.veskara.Settings.metainfo.xml"),
+    QStringLiteral("usr/share/vesk-settings/translations/vesk-settings_de.qm"),
 };
 
 struct TRun
@@ -401,8 +402,9 @@ void TestInstall::packageHoldsTheSameFilesAndPassesLintian()
                QStringLiteral("Recommends"), QStringLiteral("Depends")});
     QVERIFY2(run.Status == 0, qPrintable(Describe(run)));
     QVERIFY2(run.Output.contains(QStringLiteral("Section: utils\n")), qPrintable(run.Output));
-    QVERIFY2(run.Output.contains(QStringLiteral("Recommends: qt6-wayland\n")),
-             qPrintable(run.Output));
+    QVERIFY2(
+        run.Output.contains(QStringLiteral("Recommends: qt6-wayland, qt6-translations-l10n\n")),
+        qPrintable(run.Output));
     // Computed from the program's libraries, not written by hand.
     QVERIFY2(run.Output.contains(QStringLiteral("libqt6widgets6 (>=")), qPrintable(run.Output));
 
