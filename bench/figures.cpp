@@ -7,6 +7,7 @@
 // small, only to keep the programs working. "--run <figure> [--quick]" is one child.
 #include "bridge/invocations.h"
 #include "bridge/run.h"
+#include "language.h"
 #include "pages/agents_text.h"
 #include "pages/models_text.h"
 #include "pages/settings_text.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -25,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -244,6 +247,40 @@ int RunReload()
     }
     Value("reload_ours", Median(ours));
     Value("reload_base", Median(baseline));
+    return 0;
+}
+
+// --- start-up in German ------------------------------------------------------------------
+
+// Loading our catalogue and the toolkit's, as main does, then the same start-up as above, in
+// turns with a start-up under C.
+int RunStartupGerman()
+{
+    qputenv("VESK_BENCH_SETTINGS", "30");
+    bool loaded = true;
+    const auto inGerman = [&loaded] {
+        const double start = NowMs();
+        loaded = !InstallCatalogues({QStringLiteral("de-DE"), QStringLiteral("de")},
+                                    {QStringLiteral(BENCH_TRANSLATIONS)},
+                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+                      .isEmpty() &&
+                 loaded;
+        const double took = NowMs() - start + StartOurs(nullptr);
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>());
+        return took;
+    };
+    inGerman();
+    StartOurs(nullptr);
+    QList<double> ours;
+    QList<double> baseline;
+    for (int i = 0; i < (gQuick ? 1 : 21); ++i) {
+        ours.append(inGerman());
+        baseline.append(StartOurs(nullptr));
+    }
+    if (!loaded)
+        return 1;
+    Value("german_ours", Median(ours));
+    Value("german_base", Median(baseline));
     return 0;
 }
 
@@ -600,6 +637,8 @@ int RunChild(const QString &figure)
     const long otherRows = gQuick ? 1'000 : 10'000;
     if (figure == u"startup")
         return RunStartup();
+    if (figure == u"startup-german")
+        return RunStartupGerman();
     if (figure == u"reload")
         return RunReload();
     if (figure == u"capture")
@@ -710,6 +749,12 @@ int RunTable()
         table.Relative(startup, v["startup_ours"], v["startup_base"], "ms", "<=", 1.05);
     else
         table.Failed(startup);
+
+    const QByteArray german = "start-up to first paint in German, 30 settings, against C";
+    if (run("startup-german", v))
+        table.Relative(german, v["german_ours"], v["german_base"], "ms", "<=", 1.05);
+    else
+        table.Failed(german);
 
     const QByteArray reload = "Reload, 30 settings";
     if (run("reload", v))
