@@ -1,5 +1,7 @@
 #include "bridge/progress.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -143,10 +145,12 @@ QString ProgressText(double percent, std::optional<qint64> secondsLeft)
     if (!secondsLeft || percent >= 100)
         return text;
     const qint64 seconds = *secondsLeft;
-    text += QStringLiteral("  \u00b7  about ");
+    text += QStringLiteral("  \u00b7  ");
     if (seconds < 60)
-        text += QString::number(std::max<qint64>(seconds, 1)) + QStringLiteral(" s left");
+        text += QCoreApplication::translate("TLiveRun", "about %1 s left")
+                    .arg(std::max<qint64>(seconds, 1));
     else
-        text += QString::number((seconds + 30) / 60) + QStringLiteral(" min left");
+        text +=
+            QCoreApplication::translate("TLiveRun", "about %1 min left").arg((seconds + 30) / 60);
     return text;
 }

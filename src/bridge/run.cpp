@@ -20,13 +20,13 @@
 
 QString NotFoundText()
 {
-    return QStringLiteral("The vesk command was not found.");
+    return QCoreApplication::translate("Run", "The vesk command was not found.");
 }
 
 QString CouldNotRunText(const QString &program, const QProcess &process)
 {
-    return QStringLiteral("Could not run ") + program + QStringLiteral(": ") +
-           process.errorString();
+    return QCoreApplication::translate("Run", "Could not run %1: %2")
+        .arg(program, process.errorString());
 }
 
 QString NotPassableText(const QString &program, const QStringList &arguments)
@@ -280,8 +280,9 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
     if (stopped) {
         if (!output.isEmpty())
             output += u'\n';
-        output +=
-            QStringLiteral("vesk did not finish within %1 s and was stopped.").arg(limitMs / 1000);
+        output += QCoreApplication::translate("Run", "vesk did not finish within %1 s and was "
+                                                     "stopped.")
+                      .arg(limitMs / 1000);
         if (status == 0)
             status = 128 + 15;
     }

@@ -3,6 +3,8 @@
 #include "bridge/rawoutput.h"
 #include "commandline.h"
 
+#include <QCoreApplication>
+
 QString VersionFromOutput(const QString &output)
 {
     QString version = RemoveFirst(output, QStringLiteral("vesk "));
@@ -12,14 +14,18 @@ QString VersionFromOutput(const QString &output)
 
 QString WindowTitleText(const QString &version)
 {
-    return version.isEmpty() ? QStringLiteral("Veskara Settings")
-                             : QStringLiteral("Veskara Settings ") + version;
+    return version.isEmpty()
+               ? QCoreApplication::translate("TMainForm", "Veskara Settings")
+               : QCoreApplication::translate("TMainForm", "Veskara Settings %1").arg(version);
 }
 
 QString VersionHeaderText(const QString &version)
 {
-    const QString window =
-        QStringLiteral("   (settings window ") + QString::fromLatin1(kWindowVersion) + u')';
-    return version.isEmpty() ? QStringLiteral("Veskara: the vesk command was not found") + window
-                             : QStringLiteral("Veskara ") + version + window;
+    const QString window = QCoreApplication::translate("TMainForm", "   (settings window %1)")
+                               .arg(QString::fromLatin1(kWindowVersion));
+    return version.isEmpty()
+               ? QCoreApplication::translate("TMainForm",
+                                             "Veskara: the vesk command was not found") +
+                     window
+               : QCoreApplication::translate("TMainForm", "Veskara %1").arg(version) + window;
 }

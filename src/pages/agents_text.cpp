@@ -2,16 +2,26 @@
 
 #include "bridge/rawoutput.h"
 
+#include <QCoreApplication>
+
 QString AgentStatusText(const QString &rawStatus)
 {
+    // Made once: every row of a long list shows one of them. The catalogues are loaded before
+    // the first list is.
+    static const QString kConnected = QCoreApplication::translate("TAgentsPage", "[ok] connected");
+    static const QString kNotConnected =
+        QCoreApplication::translate("TAgentsPage", "[ ] not connected");
+    static const QString kNotInstalled =
+        QCoreApplication::translate("TAgentsPage", "[-] not installed");
+    static const QString kWeb = QCoreApplication::translate("TAgentsPage", "[web] web chat");
     if (rawStatus == u"connected")
-        return QStringLiteral("[ok] connected");
+        return kConnected;
     if (rawStatus == u"not connected")
-        return QStringLiteral("[ ] not connected");
+        return kNotConnected;
     if (rawStatus == u"not installed")
-        return QStringLiteral("[-] not installed");
+        return kNotInstalled;
     if (rawStatus == u"web")
-        return QStringLiteral("[web] web chat");
+        return kWeb;
     return rawStatus;
 }
 
@@ -56,17 +66,23 @@ QString AgentsSummary(const QList<TAgentRow> &rows, bool *problem)
 {
     *problem = rows.isEmpty();
     if (rows.isEmpty())
-        return QStringLiteral("No agents listed (is the vesk command found?).");
+        return QCoreApplication::translate("TAgentsPage",
+                                           "No agents listed (is the vesk command found?).");
     qsizetype notConnected = 0;
     for (const TAgentRow &row : rows)
         notConnected += row.NotConnected ? 1 : 0;
-    return QStringLiteral("%1 agents listed, %2 installed but not connected.")
-        .arg(rows.size())
+    return QCoreApplication::translate("TAgentsPage",
+                                       "%n agents listed, %1 installed but not connected.", nullptr,
+                                       int(rows.size()))
         .arg(notConnected);
 }
 
 bool CanConnect(const QString &shownStatus)
 {
-    return shownStatus.contains(QStringLiteral("not connected")) ||
+    // The two shown in the window's language, and a status the tool gave that the window does
+    // not know, which is shown as the tool wrote it.
+    return shownStatus == AgentStatusText(QStringLiteral("not connected")) ||
+           shownStatus == AgentStatusText(QStringLiteral("web")) ||
+           shownStatus.contains(QStringLiteral("not connected")) ||
            shownStatus.contains(QStringLiteral("web chat"));
 }

@@ -2,6 +2,8 @@
 
 #include "bridge/rawoutput.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <string_view>
 
@@ -106,9 +108,10 @@ QList<TModelRow> ReadModels(const QString &output)
 QString ModelsSummary(qsizetype count)
 {
     if (count > 0)
-        return QString::number(count) + QStringLiteral(" local models.");
-    return QStringLiteral("No local models found (Ollama not running or empty, no .gguf files). "
-                          "Type one and press Download.");
+        return QCoreApplication::translate("TModelsPage", "%n local models.", nullptr, int(count));
+    return QCoreApplication::translate("TModelsPage",
+                                       "No local models found (Ollama not running or empty, no "
+                                       ".gguf files). Type one and press Download.");
 }
 
 bool IsListingForm(const QString &model)

@@ -2,6 +2,8 @@
 
 #include "bridge/rawoutput.h"
 
+#include <QCoreApplication>
+
 QList<TSettingEntry> ReadSettings(const QString &output)
 {
     QList<TSettingEntry> entries;
@@ -20,18 +22,32 @@ QList<TSettingEntry> ReadSettings(const QString &output)
 
 QString SettingFromWord(const QString &source)
 {
+    // Made once: every row of a long list shows one of them. The catalogues are loaded before
+    // the first list is.
+    //: From: where a setting's value comes from
+    static const QString kDefault = QCoreApplication::translate("TSettingsPage", "default");
+    //: From: where a setting's value comes from
+    static const QString kEnvironment = QCoreApplication::translate("TSettingsPage", "environment");
+    //: From: where a setting's value comes from
+    static const QString kChanged = QCoreApplication::translate("TSettingsPage", "changed");
+    //: From: where a setting's value comes from
+    static const QString kYourFile = QCoreApplication::translate("TSettingsPage", "your file");
     if (source == u"default")
-        return QStringLiteral("default");
+        return kDefault;
     if (source.startsWith(u"environment"))
-        return QStringLiteral("environment");
+        return kEnvironment;
     if (source.contains(u"settings.rec"))
-        return QStringLiteral("changed");
-    return QStringLiteral("your file");
+        return kChanged;
+    return kYourFile;
 }
 
 QString SettingForWord(const QString &scope)
 {
-    return scope == u"shared" ? QStringLiteral("every agent") : QStringLiteral("you only");
+    //: For: whom a setting applies to
+    static const QString kEveryAgent = QCoreApplication::translate("TSettingsPage", "every agent");
+    //: For: whom a setting applies to
+    static const QString kYouOnly = QCoreApplication::translate("TSettingsPage", "you only");
+    return scope == u"shared" ? kEveryAgent : kYouOnly;
 }
 
 QStringList SettingRowTexts(const TSettingEntry &entry)
@@ -76,7 +92,8 @@ QString RangeText(const QString &range)
     QString text = CutToUtf8Bytes(range, 50);
     const qsizetype dash = text.indexOf(u'-');
     if (dash >= 0)
-        text.replace(dash, 1, QStringLiteral(" to "));
+        //: between the two ends of a range of whole numbers: 1 to 10
+        text.replace(dash, 1, QCoreApplication::translate("TSettingsPage", " to "));
     return text;
 }
 
@@ -89,24 +106,31 @@ QString KindText(const QString &kind)
     static const QString autointPrefix = QStringLiteral("autoint:");
 
     if (kind.startsWith(intPrefix))
-        return QStringLiteral("A whole number from ") + RangeText(kind.mid(intPrefix.size()));
+        return QCoreApplication::translate("TSettingsPage", "A whole number from %1")
+            .arg(RangeText(kind.mid(intPrefix.size())));
     if (kind == u"list")
-        return QStringLiteral("Words separated by single spaces, lower case");
+        return QCoreApplication::translate("TSettingsPage",
+                                           "Words separated by single spaces, lower case");
     if (kind == u"slug")
-        return QStringLiteral("Lower case letters, digits, dot, dash, underscore");
+        return QCoreApplication::translate("TSettingsPage",
+                                           "Lower case letters, digits, dot, dash, underscore");
     if (kind == u"path")
-        return QStringLiteral("The full path of a Veskara folder");
+        return QCoreApplication::translate("TSettingsPage", "The full path of a Veskara folder");
     if (kind == u"url")
-        return QStringLiteral("An http:// or https:// address");
+        return QCoreApplication::translate("TSettingsPage", "An http:// or https:// address");
     if (kind == u"name")
-        return QStringLiteral("A name: letters, digits, dot, dash, underscore, colon, slash");
+        return QCoreApplication::translate(
+            "TSettingsPage", "A name: letters, digits, dot, dash, underscore, colon, slash");
+    //: "auto" is a value the user types and stays as it is
     if (kind == u"dir")
-        return QStringLiteral("auto, or the full path of a folder");
+        return QCoreApplication::translate("TSettingsPage", "auto, or the full path of a folder");
     if (kind.startsWith(choicePrefix))
-        return QStringLiteral("One of: ") + OptionsText(kind.mid(choicePrefix.size()));
+        return QCoreApplication::translate("TSettingsPage", "One of: %1")
+            .arg(OptionsText(kind.mid(choicePrefix.size())));
+    //: "auto" is a value the user types and stays as it is
     if (kind.startsWith(autointPrefix))
-        return QStringLiteral("auto, or a whole number from ") +
-               RangeText(kind.mid(autointPrefix.size()));
+        return QCoreApplication::translate("TSettingsPage", "auto, or a whole number from %1")
+            .arg(RangeText(kind.mid(autointPrefix.size())));
     return kind;
 }
 
@@ -114,10 +138,11 @@ QString DescribeKind(const TSettingEntry &entry)
 {
     QString text = KindText(entry.Kind);
     if (entry.DefaultValue.isEmpty())
-        text += QStringLiteral(".   No default");
+        text += QCoreApplication::translate("TSettingsPage", ".   No default");
     else
-        text += QStringLiteral(".   Default: ") + entry.DefaultValue;
-    text += QStringLiteral(".   Stored in: ") + entry.Source;
+        text +=
+            QCoreApplication::translate("TSettingsPage", ".   Default: %1").arg(entry.DefaultValue);
+    text += QCoreApplication::translate("TSettingsPage", ".   Stored in: %1").arg(entry.Source);
     return text;
 }
 
@@ -136,19 +161,20 @@ bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
 
 QString LocationText(const QString &location)
 {
-    return QStringLiteral("Veskara at ") + location;
+    return QCoreApplication::translate("TSettingsPage", "Veskara at %1").arg(location);
 }
 
 QString LocationNotFoundText()
 {
-    return QStringLiteral("Veskara: not found");
+    return QCoreApplication::translate("TSettingsPage", "Veskara: not found");
 }
 
 QString PrivateLineText(const QString &output)
 {
     QString text = output;
     text.replace(u'\n', QStringLiteral("  "));
-    return QStringLiteral("Private mode: ") + RemoveFirst(text, QStringLiteral("vesking: "));
+    return QCoreApplication::translate("TSettingsPage", "Private mode: %1")
+        .arg(RemoveFirst(text, QStringLiteral("vesking: ")));
 }
 
 int PrivateLineMark(const QString &output)
@@ -158,9 +184,11 @@ int PrivateLineMark(const QString &output)
 
 QString SettingsSummary(qsizetype count, const QString &userName)
 {
-    return QStringLiteral("%1 settings. Changes apply to the next vesk command. You change them "
-                          "as \"%2\".")
-        .arg(QString::number(count), userName);
+    return QCoreApplication::translate("TSettingsPage",
+                                       "%n settings. Changes apply to the next vesk command. You "
+                                       "change them as \"%1\".",
+                                       nullptr, int(count))
+        .arg(userName);
 }
 
 QString RefusalText(const QString &output)

@@ -1,5 +1,7 @@
 #include "pages/update_text.h"
 
+#include <QCoreApplication>
+
 TUpdateCheck ReadUpdateCheck(const QString &output)
 {
     if (output.contains(QStringLiteral("newer version is available")))
@@ -11,17 +13,21 @@ TUpdateCheck ReadUpdateCheck(const QString &output)
 
 QString InstalledText(const QString &version)
 {
-    return QStringLiteral("Installed: ") + version +
-           QStringLiteral(".  Press \"Check for updates\" to look for a newer Veskara.");
+    return QCoreApplication::translate(
+               "TUpdatePage", "Installed: %1.  Press \"Check for updates\" to look for a newer "
+                              "Veskara.")
+        .arg(version);
 }
 
 QString NewerVersionText(const QString &version)
 {
-    return QStringLiteral("A newer Veskara is available.  Installed: ") + version +
-           QStringLiteral(".  Press \"Update now\".");
+    return QCoreApplication::translate(
+               "TUpdatePage",
+               "A newer Veskara is available.  Installed: %1.  Press \"Update now\".")
+        .arg(version);
 }
 
 QString UpToDateText(const QString &version)
 {
-    return QStringLiteral("Veskara ") + version + QStringLiteral(" is up to date.");
+    return QCoreApplication::translate("TUpdatePage", "Veskara %1 is up to date.").arg(version);
 }
