@@ -1,5 +1,6 @@
 #include "window/confirm.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMessageBox>
 #include <QStringList>
@@ -23,7 +24,8 @@ bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer)
     Asked().append(text);
     if (!PresetAnswers().isEmpty())
         return PresetAnswers().takeFirst();
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Veskara Settings"), text,
+    QMessageBox box(QMessageBox::Question,
+                    QCoreApplication::translate("TMainForm", "Veskara Settings"), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     // A name with tags or entities in it is shown as it will run, not read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -333,8 +333,9 @@ void SendRunNotice(TDesktopBus &bus, const QString &summary)
         QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    call << QStringLiteral("Veskara Settings") << uint(0) << QGuiApplication::desktopFileName()
-         << summary << QString() << QStringList() << QVariantMap() << int(-1);
+    call << QCoreApplication::translate("TMainForm", "Veskara Settings") << uint(0)
+         << QGuiApplication::desktopFileName() << summary << QString() << QStringList()
+         << QVariantMap() << int(-1);
     // Sent as a call that wants no reply: a missing or hung notification server costs nothing.
     bus.Send(call);
 }
