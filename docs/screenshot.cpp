@@ -1,17 +1,25 @@
 // Renders the window to a PNG for the README:
 //   screenshot OUT.png [light] [download MODEL] [window arguments...]
-// With download, the picture is taken in the middle of downloading MODEL.
+// With download, the picture is taken in the middle of downloading MODEL. The window speaks the
+// language of the locale, as the program does (LANG=de_DE.UTF-8 for the German picture).
+#include "language.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    InstallCatalogues(
+        QLocale::system().uiLanguages(),
+        CatalogueFolders(QApplication::applicationDirPath(), QStringLiteral("../share")),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())

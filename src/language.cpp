@@ -74,21 +74,26 @@ QString InstallCatalogues(const QStringList &uiLanguages, const QStringList &fol
     const QString language = ChosenLanguage(uiLanguages, folders);
     if (language.isEmpty())
         return {};
-    bool ours = false;
+    auto *ours = new QTranslator(QCoreApplication::instance());
+    bool loaded = false;
     for (const QString &folder : folders) {
         const QString file = CatalogueFile(folder, kOurs, language);
         if (QFileInfo::exists(file)) {
-            ours = Install(file);
+            loaded = ours->load(file);
             break;
         }
     }
-    if (!ours)
+    if (!loaded) {
+        delete ours;
         return {};
+    }
     // The toolkit's texts (Yes, No, the edit fields' menus) in the window's language, never in
-    // another one the user also reads: "pt_BR" takes qtbase_pt_BR, else qtbase_pt.
+    // another one the user also reads: "pt_BR" takes qtbase_pt_BR, else qtbase_pt. Installed
+    // before ours, which is then looked in first, for the window's own many texts.
     for (const QString &name : Candidates(QString(language).replace(u'_', u'-'))) {
         if (Install(CatalogueFile(qtFolder, kToolkit, name)))
             break;
     }
+    QCoreApplication::installTranslator(ours);
     return language;
 }
