@@ -19,44 +19,43 @@ void TMainForm::BuildAgentsPage()
 {
     auto *page = NewColumn(FAgentsTab, QMargins(4, 4, 4, 4), 4);
 
-    FAgentsTopPanel =
-        NewPanel(FAgentsTab, QStringLiteral("FAgentsTopPanel"), QStringLiteral("About agents"));
+    FAgentsTopPanel = NewPanel(FAgentsTab, QStringLiteral("FAgentsTopPanel"), tr("About agents"));
     FAgentsTopPanel->setMinimumHeight(56); // higher when the help needs it
     auto *top = NewColumn(FAgentsTopPanel, QMargins(0, 0, 0, 0), 0);
     FAgentsHelpLabel = NewLabel(FAgentsTopPanel, QStringLiteral("FAgentsHelpLabel"), QString());
     FAgentsHelpLabel->setWordWrap(true);
     FAgentsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FAgentsHelpLabel->setText(QStringLiteral(
-        "The AI agents found on this computer. \"Connected\" = its own global instruction file "
-        "points to this Veskara. Pick one that is not connected and press Connect: a terminal "
-        "opens with the agent, which reads the setup kit, shows what it will write and waits "
-        "for your yes."));
+    FAgentsHelpLabel->setText(
+        tr("The AI agents found on this computer. \"Connected\" = its own global instruction file "
+           "points to this Veskara. Pick one that is not connected and press Connect: a terminal "
+           "opens with the agent, which reads the setup kit, shows what it will write and waits "
+           "for your yes."));
     top->addWidget(FAgentsHelpLabel, 1);
 
     FAgentsButtonRow =
-        NewPanel(FAgentsTab, QStringLiteral("FAgentsButtonRow"), QStringLiteral("Agent actions"));
+        NewPanel(FAgentsTab, QStringLiteral("FAgentsButtonRow"), tr("Agent actions"));
     FAgentsButtonRow->setFixedHeight(32);
     NewRow(FAgentsButtonRow);
-    FAgentsRefreshButton = AddButton(FAgentsButtonRow, QStringLiteral("Refresh"), 90,
-                                     &TMainForm::AgentsRefreshButtonClick);
+    FAgentsRefreshButton =
+        AddButton(FAgentsButtonRow, tr("Refresh"), 90, &TMainForm::AgentsRefreshButtonClick);
     FAgentsRefreshButton->setObjectName(QStringLiteral("FAgentsRefreshButton"));
-    FAgentsRefreshButton->setAccessibleName(QStringLiteral("Refresh agents"));
+    FAgentsRefreshButton->setAccessibleName(tr("Refresh agents"));
     FConnectButton =
-        AddButton(FAgentsButtonRow, QStringLiteral("Connect"), 110, &TMainForm::ConnectButtonClick);
+        AddButton(FAgentsButtonRow, tr("Connect"), 110, &TMainForm::ConnectButtonClick);
     FConnectButton->setObjectName(QStringLiteral("FConnectButton"));
     FConnectButton->setEnabled(false);
     static_cast<QBoxLayout *>(FAgentsButtonRow->layout())->insertStretch(0, 1);
 
     FAgentsList = AddReportList(FAgentsTab, QStringLiteral("FAgentsList"),
-                                {{QStringLiteral("Status"), 150},
-                                 {QStringLiteral("Agent"), 190},
-                                 {QStringLiteral("Slug"), 90},
-                                 {QStringLiteral("Version"), 80},
-                                 {QStringLiteral("Found at / note"), 360}},
+                                {{tr("Status"), 150},
+                                 {tr("Agent"), 190},
+                                 {tr("Slug"), 90},
+                                 {tr("Version"), 80},
+                                 {tr("Found at / note"), 360}},
                                 &TMainForm::AgentsListSelectItem);
-    FAgentsList->setAccessibleName(QStringLiteral("Agents"));
-    FAgentsOutput = AddOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"),
-                                  QStringLiteral("Agents output"), 130);
+    FAgentsList->setAccessibleName(tr("Agents"));
+    FAgentsOutput =
+        AddOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
 
     page->addWidget(FAgentsTopPanel);
     page->addWidget(FAgentsButtonRow);
@@ -104,7 +103,7 @@ void TMainForm::ConnectButtonClick()
 {
     const QList<QTreeWidgetItem *> selected = FAgentsList->selectedItems();
     if (selected.isEmpty()) {
-        ShowProblem(QStringLiteral("Pick an agent in the list first."), true);
+        ShowProblem(tr("Pick an agent in the list first."), true);
         return;
     }
     const QString slug = selected.first()->text(2);
@@ -114,11 +113,8 @@ void TMainForm::ConnectButtonClick()
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
     QString output;
     if (RunVesk(arguments, output) == 0)
-        ShowProblem(QStringLiteral("Started: ") + slug + QStringLiteral(" (see the text below)."),
-                    false);
+        ShowProblem(tr("Started: %1 (see the text below).").arg(slug), false);
     else
-        ShowProblem(QStringLiteral("could not connect ") + slug +
-                        QStringLiteral(" (see the text below)"),
-                    true);
+        ShowProblem(tr("could not connect %1 (see the text below)").arg(slug), true);
     AppendLine(FAgentsOutput, output);
 }

@@ -21,8 +21,8 @@ void TMainForm::BuildModelsPage()
 {
     auto *page = NewColumn(FModelsTab, QMargins(4, 4, 4, 4), 4);
 
-    FModelsTopPanel = NewPanel(FModelsTab, QStringLiteral("FModelsTopPanel"),
-                               QStringLiteral("About local models"));
+    FModelsTopPanel =
+        NewPanel(FModelsTab, QStringLiteral("FModelsTopPanel"), tr("About local models"));
     // At least as high as its room on a roomy screen; as high as the help needs when that is
     // more (a narrower window, a larger font).
     FModelsTopPanel->setMinimumHeight(70);
@@ -30,41 +30,37 @@ void TMainForm::BuildModelsPage()
     FModelsHelpLabel = NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QString());
     FModelsHelpLabel->setWordWrap(true);
     FModelsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FModelsHelpLabel->setText(QStringLiteral(
-        "Type a model and press Download. Ollama: a name such as llama3.2:3b or "
-        "nomic-embed-text.  llama.cpp: hf:<user>/<repo> lists its .gguf files, "
-        "hf:<user>/<repo>/<file>.gguf or a https link downloads one.  LocalAI: localai:<name>.  "
-        "Big downloads take a while: the size is shown before and after."));
+    FModelsHelpLabel->setText(
+        tr("Type a model and press Download. Ollama: a name such as llama3.2:3b or "
+           "nomic-embed-text.  llama.cpp: hf:<user>/<repo> lists its .gguf files, "
+           "hf:<user>/<repo>/<file>.gguf or a https link downloads one.  LocalAI: localai:<name>.  "
+           "Big downloads take a while: the size is shown before and after."));
     top->addWidget(FModelsHelpLabel, 1);
 
     FModelsButtonRow =
-        NewPanel(FModelsTab, QStringLiteral("FModelsButtonRow"), QStringLiteral("Model actions"));
+        NewPanel(FModelsTab, QStringLiteral("FModelsButtonRow"), tr("Model actions"));
     FModelsButtonRow->setFixedHeight(32);
     NewRow(FModelsButtonRow);
-    FFindModelsButton = AddButton(FModelsButtonRow, QStringLiteral("Where to find models"), 170,
+    FFindModelsButton = AddButton(FModelsButtonRow, tr("Where to find models"), 170,
                                   &TMainForm::FindModelsButtonClick);
     FFindModelsButton->setObjectName(QStringLiteral("FFindModelsButton"));
-    FModelsRefreshButton = AddButton(FModelsButtonRow, QStringLiteral("Refresh"), 90,
-                                     &TMainForm::ModelsRefreshButtonClick);
+    FModelsRefreshButton =
+        AddButton(FModelsButtonRow, tr("Refresh"), 90, &TMainForm::ModelsRefreshButtonClick);
     FModelsRefreshButton->setObjectName(QStringLiteral("FModelsRefreshButton"));
-    FModelsRefreshButton->setAccessibleName(QStringLiteral("Refresh models"));
-    FRemoveButton =
-        AddButton(FModelsButtonRow, QStringLiteral("Remove"), 90, &TMainForm::RemoveButtonClick);
+    FModelsRefreshButton->setAccessibleName(tr("Refresh models"));
+    FRemoveButton = AddButton(FModelsButtonRow, tr("Remove"), 90, &TMainForm::RemoveButtonClick);
     FRemoveButton->setObjectName(QStringLiteral("FRemoveButton"));
-    FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("Download"), 100,
-                                &TMainForm::DownloadButtonClick);
+    FDownloadButton =
+        AddButton(FModelsButtonRow, tr("Download"), 100, &TMainForm::DownloadButtonClick);
     FDownloadButton->setObjectName(QStringLiteral("FDownloadButton"));
-    FModelEdit =
-        NewLineEdit(FModelsButtonRow, QStringLiteral("FModelEdit"), QStringLiteral("Model"));
+    FModelEdit = NewLineEdit(FModelsButtonRow, QStringLiteral("FModelEdit"), tr("Model"));
 
     FModelsList = AddReportList(FModelsTab, QStringLiteral("FModelsList"),
-                                {{QStringLiteral("Runner"), 110},
-                                 {QStringLiteral("Model"), 480},
-                                 {QStringLiteral("Size"), 110}},
+                                {{tr("Runner"), 110}, {tr("Model"), 480}, {tr("Size"), 110}},
                                 &TMainForm::ModelsListSelectItem);
-    FModelsList->setAccessibleName(QStringLiteral("Local models"));
-    FModelsOutput = AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"),
-                                  QStringLiteral("Models output"), 150);
+    FModelsList->setAccessibleName(tr("Local models"));
+    FModelsOutput =
+        AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
     page->addWidget(FModelsTopPanel);
     page->addWidget(FModelsButtonRow);
@@ -110,8 +106,7 @@ void TMainForm::DownloadButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
     if (model.isEmpty()) {
-        ShowProblem(QStringLiteral("Type a model name first (see \"Where to find models\")."),
-                    true);
+        ShowProblem(tr("Type a model name first (see \"Where to find models\")."), true);
         return;
     }
     const QStringList arguments = VeskArgs::ModelsPull(FUserName, model);
@@ -119,9 +114,9 @@ void TMainForm::DownloadButtonClick()
         return;
     if (!IsListingForm(model) &&
         !Confirm(this,
-                 QStringLiteral("Download ") + model +
-                     QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). "
-                                    "The download runs until it is done."),
+                 tr("Download %1?\n\nModels can be large (a 7-8B model is about 5 GB). The "
+                    "download runs until it is done.")
+                     .arg(model),
                  TDefaultAnswer::Yes))
         return;
     const int status =
@@ -130,11 +125,9 @@ void TMainForm::DownloadButtonClick()
         return;
     if (status == 0) {
         LoadModels();
-        ShowProblem(QStringLiteral("Done: ") + model, false);
+        ShowProblem(tr("Done: %1").arg(model), false);
     } else {
-        ShowProblem(QStringLiteral("the download of ") + model +
-                        QStringLiteral(" did not finish (see the text above)"),
-                    true);
+        ShowProblem(tr("the download of %1 did not finish (see the text above)").arg(model), true);
     }
 }
 
@@ -142,7 +135,7 @@ void TMainForm::RemoveButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
     if (model.isEmpty()) {
-        ShowProblem(QStringLiteral("Pick a model in the list first."), true);
+        ShowProblem(tr("Pick a model in the list first."), true);
         return;
     }
     // Checked before the question: a name the tool printed with a byte that is not UTF-8 would
@@ -151,17 +144,16 @@ void TMainForm::RemoveButtonClick()
     if (RefuseNotPassable(arguments))
         return;
     // Enter, or a key press meant for the window, keeps the model.
-    if (!Confirm(this, QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
-                 TDefaultAnswer::No))
+    if (!Confirm(this, tr("Remove %1 from this computer?").arg(model), TDefaultAnswer::No))
         return;
     const int status = RunLiveAction(arguments, FModelsOutput, {});
     if (FClosing)
         return;
     LoadModels();
     if (status == 0)
-        ShowProblem(QStringLiteral("Removed: ") + model, false);
+        ShowProblem(tr("Removed: %1").arg(model), false);
     else
-        ShowProblem(QStringLiteral("could not remove ") + model, true);
+        ShowProblem(tr("could not remove %1").arg(model), true);
 }
 
 void TMainForm::FindModelsButtonClick()

@@ -31,47 +31,43 @@ void TMainForm::BuildSettingsPage()
 
     FSettingsFilterEdit = new QLineEdit(FSettingsTab);
     FSettingsFilterEdit->setObjectName(QStringLiteral("FSettingsFilterEdit"));
-    FSettingsFilterEdit->setAccessibleName(QStringLiteral("Filter settings"));
-    FSettingsFilterEdit->setPlaceholderText(QStringLiteral("Filter settings"));
+    FSettingsFilterEdit->setAccessibleName(tr("Filter settings"));
+    FSettingsFilterEdit->setPlaceholderText(tr("Filter settings"));
     FSettingsFilterEdit->setClearButtonEnabled(true);
     // The toolkit's clear button has no name, and a screen reader would announce a bare button.
     for (QToolButton *clear : FSettingsFilterEdit->findChildren<QToolButton *>())
-        clear->setAccessibleName(QStringLiteral("Clear filter"));
+        clear->setAccessibleName(tr("Clear filter"));
     FSettingsFilterEdit->installEventFilter(this);
     connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this] { ApplySettingsFilter(); });
 
-    FSettingsList = AddReportList(FSettingsTab, QStringLiteral("FSettingsList"),
-                                  {{QStringLiteral("Setting"), 170},
-                                   {QStringLiteral("Value"), 320},
-                                   {QStringLiteral("From"), 110},
-                                   {QStringLiteral("For"), 120}},
-                                  &TMainForm::SettingsListSelectItem);
-    FSettingsList->setAccessibleName(QStringLiteral("Settings"));
+    FSettingsList = AddReportList(
+        FSettingsTab, QStringLiteral("FSettingsList"),
+        {{tr("Setting"), 170}, {tr("Value"), 320}, {tr("From"), 110}, {tr("For"), 120}},
+        &TMainForm::SettingsListSelectItem);
+    FSettingsList->setAccessibleName(tr("Settings"));
     FSettingsList->installEventFilter(this);
 
-    FEditorPanel =
-        NewPanel(FSettingsTab, QStringLiteral("FEditorPanel"), QStringLiteral("Setting editor"));
+    FEditorPanel = NewPanel(FSettingsTab, QStringLiteral("FEditorPanel"), tr("Setting editor"));
     FEditorPanel->setFixedHeight(150);
     auto *editor = NewColumn(FEditorPanel, QMargins(0, 6, 0, 0), 4);
-    FSettingNameLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingNameLabel"),
-                                 QStringLiteral("Setting name"), true);
-    FSettingHelpLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingHelpLabel"),
-                                 QStringLiteral("Setting description"));
+    FSettingNameLabel =
+        NewLabel(FEditorPanel, QStringLiteral("FSettingNameLabel"), tr("Setting name"), true);
+    FSettingHelpLabel =
+        NewLabel(FEditorPanel, QStringLiteral("FSettingHelpLabel"), tr("Setting description"));
     FSettingHelpLabel->setWordWrap(true);
     // Cut to one line when the editor has no room for it all, that line sits under the name.
     FSettingHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FSettingKindLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingKindLabel"),
-                                 QStringLiteral("Values it takes"));
+    FSettingKindLabel =
+        NewLabel(FEditorPanel, QStringLiteral("FSettingKindLabel"), tr("Values it takes"));
     FSettingKindLabel->setWordWrap(true); // a long list of choices or path must stay readable
-    FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), QStringLiteral("Value row"));
+    FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), tr("Value row"));
     FEditRow->setFixedHeight(32);
     NewRow(FEditRow);
-    FResetButton =
-        AddButton(FEditRow, QStringLiteral("Reset to default"), 140, &TMainForm::ResetButtonClick);
+    FResetButton = AddButton(FEditRow, tr("Reset to default"), 140, &TMainForm::ResetButtonClick);
     FResetButton->setObjectName(QStringLiteral("FResetButton"));
-    FSaveButton = AddButton(FEditRow, QStringLiteral("Save"), 90, &TMainForm::SaveButtonClick);
+    FSaveButton = AddButton(FEditRow, tr("Save"), 90, &TMainForm::SaveButtonClick);
     FSaveButton->setObjectName(QStringLiteral("FSaveButton"));
-    FValueEdit = NewLineEdit(FEditRow, QStringLiteral("FValueEdit"), QStringLiteral("Value"));
+    FValueEdit = NewLineEdit(FEditRow, QStringLiteral("FValueEdit"), tr("Value"));
     FValueEdit->installEventFilter(this);
     editor->addWidget(FSettingNameLabel);
     editor->addWidget(FSettingHelpLabel);
@@ -225,7 +221,7 @@ void TMainForm::SaveButtonClick()
     const QString key = FSettings.at(i).Key;
     const QString value = TrimControl(FValueEdit->text());
     if (value == FSettings.at(i).Value) {
-        ShowProblem(QStringLiteral("No change."), false);
+        ShowProblem(tr("No change."), false);
         return;
     }
 
@@ -238,7 +234,7 @@ void TMainForm::SaveButtonClick()
         ShowProblem(RefusalText(output), true);
         return;
     }
-    const QString saved = QStringLiteral("Saved: ") + output;
+    const QString saved = tr("Saved: %1").arg(output);
     ShowProblem(saved, false);
     LoadSettings();
     ShowProblem(saved, false);
@@ -259,7 +255,7 @@ void TMainForm::ResetButtonClick()
         return;
     }
     LoadSettings();
-    ShowProblem(QStringLiteral("Reset: ") + output, false);
+    ShowProblem(tr("Reset: %1").arg(output), false);
 }
 
 void TMainForm::ValueEditKeyDown(int &key)
@@ -292,7 +288,7 @@ void TMainForm::ApplySettingsFilter()
     }
     // Without this a screen reader hears nothing when the list empties under the typing.
     FSettingsFilterEdit->setAccessibleDescription(
-        anyShown || filter.isEmpty() ? QString() : QStringLiteral("No setting matches the filter"));
+        anyShown || filter.isEmpty() ? QString() : tr("No setting matches the filter"));
 }
 
 void TMainForm::SettingsFilterEditKeyDown(int &key)

@@ -17,29 +17,28 @@ void TMainForm::BuildUpdatePage()
 {
     auto *page = NewColumn(FUpdateTab, QMargins(4, 4, 4, 4), 4);
 
-    FUpdateTopPanel = NewPanel(FUpdateTab, QStringLiteral("FUpdateTopPanel"),
-                               QStringLiteral("Installed version"));
+    FUpdateTopPanel =
+        NewPanel(FUpdateTab, QStringLiteral("FUpdateTopPanel"), tr("Installed version"));
     FUpdateTopPanel->setMinimumHeight(64); // higher when the label's text needs it
     NewRow(FUpdateTopPanel);
-    FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("Update now"), 120,
-                                 &TMainForm::UpdateNowButtonClick);
+    FUpdateNowButton =
+        AddButton(FUpdateTopPanel, tr("Update now"), 120, &TMainForm::UpdateNowButtonClick);
     FUpdateNowButton->setObjectName(QStringLiteral("FUpdateNowButton"));
     FUpdateNowButton->setEnabled(false);
-    FCheckUpdateButton = AddButton(FUpdateTopPanel, QStringLiteral("Check for updates"), 150,
+    FCheckUpdateButton = AddButton(FUpdateTopPanel, tr("Check for updates"), 150,
                                    &TMainForm::CheckUpdateButtonClick);
     FCheckUpdateButton->setObjectName(QStringLiteral("FCheckUpdateButton"));
-    FInstalledLabel = NewLabel(FUpdateTopPanel, QStringLiteral("FInstalledLabel"),
-                               QStringLiteral("Installed version"), true);
+    FInstalledLabel =
+        NewLabel(FUpdateTopPanel, QStringLiteral("FInstalledLabel"), tr("Installed version"), true);
     FInstalledLabel->setWordWrap(true);
     FInstalledLabel->setText(InstalledText(FVeskVersion));
     FillRow(FUpdateTopPanel, FInstalledLabel);
 
-    FUpdateOutput =
-        AddOutputPane(FUpdateTab, QStringLiteral("FUpdateOutput"), QStringLiteral("Update output"));
+    FUpdateOutput = AddOutputPane(FUpdateTab, QStringLiteral("FUpdateOutput"), tr("Update output"));
     FUpdateOutput->setPlainText(
-        QStringLiteral("The update downloads the new version, checks its sha256 and runs its "
-                       "setup on this\nVeskara folder. Your files stay; only the program is "
-                       "replaced (the old one is kept in vesk/old/).\n"));
+        tr("The update downloads the new version, checks its sha256 and runs its "
+           "setup on this\nVeskara folder. Your files stay; only the program is "
+           "replaced (the old one is kept in vesk/old/).\n"));
 
     page->addWidget(FUpdateTopPanel);
     page->addWidget(FUpdateOutput, 1);
@@ -59,14 +58,14 @@ void TMainForm::CheckUpdateButtonClick()
     case TUpdateCheck::Newer:
         FInstalledLabel->setText(NewerVersionText(FVeskVersion));
         FUpdateNowButton->setEnabled(true);
-        ShowProblem(QStringLiteral("A newer version is available."), false);
+        ShowProblem(tr("A newer version is available."), false);
         break;
     case TUpdateCheck::UpToDate:
         FInstalledLabel->setText(UpToDateText(FVeskVersion));
-        ShowProblem(QStringLiteral("Up to date."), false);
+        ShowProblem(tr("Up to date."), false);
         break;
     case TUpdateCheck::Unknown:
-        ShowProblem(QStringLiteral("could not check for updates (see the text below)"), true);
+        ShowProblem(tr("could not check for updates (see the text below)"), true);
         break;
     }
 }
@@ -78,9 +77,9 @@ void TMainForm::UpdateNowButtonClick()
         return;
     // The window stays open after an update, so the note says what the user does then.
     if (!Confirm(this,
-                 QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
-                                "is replaced. When it is done, close this window and open "
-                                "it again."),
+                 tr("Update Veskara now?\n\nYour files stay; only the program "
+                    "is replaced. When it is done, close this window and open "
+                    "it again."),
                  TDefaultAnswer::Yes))
         return;
     const int status =
@@ -89,11 +88,11 @@ void TMainForm::UpdateNowButtonClick()
         return;
     if (status == 0) {
         FInstalledLabel->setText(
-            QStringLiteral("Updated. Close this window and open it again to use the new version."));
-        ShowProblem(QStringLiteral("Updated. Close and open the window again."), false);
+            tr("Updated. Close this window and open it again to use the new version."));
+        ShowProblem(tr("Updated. Close and open the window again."), false);
     } else {
-        ShowProblem(QStringLiteral("the update did not finish (see the text below); nothing was "
-                                   "changed if the check failed"),
+        ShowProblem(tr("the update did not finish (see the text below); nothing was "
+                       "changed if the check failed"),
                     true);
     }
 }

@@ -167,7 +167,9 @@ QPushButton *TMainForm::AddButton(QWidget *row, const QString &caption, int widt
 {
     auto *button = new QPushButton(caption, row);
     button->setAccessibleName(caption);
-    button->setFixedWidth(width);
+    // The width the row was laid out for, or what a longer caption needs (another language, a
+    // larger font): a caption is never cut.
+    button->setFixedWidth(qMax(width, button->sizeHint().width()));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
     button->setAutoDefault(false);
     KeepToolkitLook(button);

@@ -299,7 +299,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
             writer.Write(live, std::numeric_limits<qsizetype>::max());
         }
         if (stopped)
-            AppendLine(pane, QStringLiteral("Stopped."));
+            AppendLine(pane, QCoreApplication::translate("TLiveRun", "Stopped."));
     }
     const int status = RunStatus(process);
     // A tool that ends cleanly on SIGTERM, or on its own just as Stop was pressed, still did not

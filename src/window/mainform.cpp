@@ -126,46 +126,41 @@ void TMainForm::BuildFrame()
     setAutoFillBackground(true);
     auto *window = NewColumn(this, QMargins(8, 8, 8, 8), 8);
 
-    FHeaderPanel = NewPanel(this, QStringLiteral("FHeaderPanel"), QStringLiteral("Header"));
+    FHeaderPanel = NewPanel(this, QStringLiteral("FHeaderPanel"), tr("Header"));
     FHeaderPanel->setFixedHeight(76);
     auto *header = NewColumn(FHeaderPanel, QMargins(0, 0, 0, 0), 4);
-    FTitleLabel = NewLabel(FHeaderPanel, QStringLiteral("FTitleLabel"),
-                           QStringLiteral("Veskara version"), true);
+    FTitleLabel =
+        NewLabel(FHeaderPanel, QStringLiteral("FTitleLabel"), tr("Veskara version"), true);
     FTitleLabel->setText(VersionHeaderText(FVeskVersion));
-    FLocationLabel =
-        NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), QStringLiteral("Veskara folder"));
-    FPrivateLabel =
-        NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), QStringLiteral("Private mode"));
+    FLocationLabel = NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), tr("Veskara folder"));
+    FPrivateLabel = NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), tr("Private mode"));
     FPrivateLabel->setProperty("mark", 0);
     header->addWidget(FTitleLabel);
     header->addWidget(FLocationLabel);
     header->addWidget(FPrivateLabel);
     header->addStretch(1);
 
-    FBottomPanel = NewPanel(this, QStringLiteral("FBottomPanel"), QStringLiteral("Bottom bar"));
+    FBottomPanel = NewPanel(this, QStringLiteral("FBottomPanel"), tr("Bottom bar"));
     FBottomPanel->setFixedHeight(30);
     NewRow(FBottomPanel);
-    FCloseButton =
-        AddButton(FBottomPanel, QStringLiteral("Close"), 90, &TMainForm::CloseButtonClick);
+    FCloseButton = AddButton(FBottomPanel, tr("Close"), 90, &TMainForm::CloseButtonClick);
     FCloseButton->setObjectName(QStringLiteral("FCloseButton"));
-    FThemeButton =
-        AddButton(FBottomPanel, QStringLiteral("Light theme"), 110, &TMainForm::ThemeButtonClick);
+    FThemeButton = AddButton(FBottomPanel, tr("Light theme"), 110, &TMainForm::ThemeButtonClick);
     FThemeButton->setObjectName(QStringLiteral("FThemeButton"));
-    FReloadButton =
-        AddButton(FBottomPanel, QStringLiteral("Reload"), 90, &TMainForm::ReloadButtonClick);
+    FReloadButton = AddButton(FBottomPanel, tr("Reload"), 90, &TMainForm::ReloadButtonClick);
     FReloadButton->setObjectName(QStringLiteral("FReloadButton"));
-    FStopButton = AddButton(FBottomPanel, QStringLiteral("Stop"), 80, &TMainForm::StopButtonClick);
+    FStopButton = AddButton(FBottomPanel, tr("Stop"), 80, &TMainForm::StopButtonClick);
     FStopButton->setObjectName(QStringLiteral("FStopButton"));
     FStopButton->hide();
     FRunProgress = new QProgressBar(FBottomPanel);
     FRunProgress->setObjectName(QStringLiteral("FRunProgress"));
-    FRunProgress->setAccessibleName(QStringLiteral("Progress"));
+    FRunProgress->setAccessibleName(tr("Progress"));
     FRunProgress->setFixedWidth(260);
     FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
-    FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
+    FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), tr("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FStatusLabel->setProperty("mark", 0);
     // A long message must not widen the window; it is cut at the bar's edge instead.
@@ -174,16 +169,16 @@ void TMainForm::BuildFrame()
 
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("FPages"));
-    FPages->setAccessibleName(QStringLiteral("Pages"));
+    FPages->setAccessibleName(tr("Pages"));
     KeepToolkitLook(FPages);
-    FSettingsTab = NewPage(QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
-    FModelsTab = NewPage(QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
-    FUpdateTab = NewPage(QStringLiteral("FUpdateTab"), QStringLiteral("Update"));
-    FAgentsTab = NewPage(QStringLiteral("FAgentsTab"), QStringLiteral("Agents"));
-    FPages->addTab(FSettingsTab, QStringLiteral("Settings"));
-    FPages->addTab(FModelsTab, QStringLiteral("Local models"));
-    FPages->addTab(FUpdateTab, QStringLiteral("Update"));
-    FPages->addTab(FAgentsTab, QStringLiteral("Agents"));
+    FSettingsTab = NewPage(QStringLiteral("FSettingsTab"), tr("Settings"));
+    FModelsTab = NewPage(QStringLiteral("FModelsTab"), tr("Local models"));
+    FUpdateTab = NewPage(QStringLiteral("FUpdateTab"), tr("Update"));
+    FAgentsTab = NewPage(QStringLiteral("FAgentsTab"), tr("Agents"));
+    FPages->addTab(FSettingsTab, tr("Settings"));
+    FPages->addTab(FModelsTab, tr("Local models"));
+    FPages->addTab(FUpdateTab, tr("Update"));
+    FPages->addTab(FAgentsTab, tr("Agents"));
     // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
 
@@ -217,7 +212,7 @@ bool TMainForm::event(QEvent *event)
 
 void TMainForm::ShowProblem(const QString &text, bool problem)
 {
-    FStatusLabel->setText(problem ? QStringLiteral("Problem: ") + text : text);
+    FStatusLabel->setText(problem ? tr("Problem: %1").arg(text) : text);
     FStatusLabel->setToolTip(FStatusLabel->text()); // the whole text, when the bar cuts it
     FStatusLabel->setProperty("mark", problem ? 1 : 0);
     ApplyTheme();

@@ -25,14 +25,14 @@ void TMainForm::BuildShortcuts()
     // click() does nothing on a disabled button, so Reload keeps its busy rule.
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)})
         AddShortcut(this, keys, [this] { FReloadButton->click(); });
-    FReloadButton->setToolTip(QStringLiteral("Reload (F5 or Ctrl+R)"));
+    FReloadButton->setToolTip(tr("Reload (F5 or Ctrl+R)"));
 
     // As the frame's close control, not the Close button: that one is off during a live run,
     // and closing then stops the tool.
     for (const QKeySequence &keys :
          {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)})
         AddShortcut(this, keys, [this] { close(); });
-    FCloseButton->setToolTip(QStringLiteral("Close (Ctrl+W or Ctrl+Q)"));
+    FCloseButton->setToolTip(tr("Close (Ctrl+W or Ctrl+Q)"));
 
     AddShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
         FPages->setCurrentWidget(FSettingsTab);

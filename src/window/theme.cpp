@@ -61,8 +61,7 @@ void PaintText(QLabel *label, const QColor &text)
 void TMainForm::ApplyTheme()
 {
     const TColourSet &colours = ColourSet(FDarkTheme);
-    FThemeButton->setText(FDarkTheme ? QStringLiteral("Light theme")
-                                     : QStringLiteral("Dark theme"));
+    FThemeButton->setText(FDarkTheme ? tr("Light theme") : tr("Dark theme"));
     FThemeButton->setAccessibleName(FThemeButton->text());
 
     for (QWidget *widget :
