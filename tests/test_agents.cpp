@@ -1,3 +1,4 @@
+#include "controls.h"
 #include "fakevesk.h"
 #include "pages/agents_text.h"
 #include "window/mainform.h"
@@ -6,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 class TestAgents : public QObject
 {
@@ -115,12 +115,12 @@ void TestAgents::selectionEnablesConnect()
         R"sh([ "$1" = agents ] && printf 'a\tA\t%s\nb\tB\tconnected' "$STATUS"; true)sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
+    auto *list = Find<QTreeView>(form, "FAgentsList");
     auto *connectButton = form.findChild<QPushButton *>(QStringLiteral("FConnectButton"));
 
     if (busy)
         form.SetBusy(true);
-    list->topLevelItem(0)->setSelected(true);
+    SelectRow(list, 0);
     QCOMPARE(connectButton->isEnabled(), enabled);
     list->clearSelection();
     QVERIFY(!connectButton->isEnabled());
@@ -152,9 +152,9 @@ void TestAgents::connect()
                       behaviour + " ;; esac; true");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
+    auto *list = Find<QTreeView>(form, "FAgentsList");
     auto *connectButton = form.findChild<QPushButton *>(QStringLiteral("FConnectButton"));
-    list->topLevelItem(0)->setSelected(true);
+    SelectRow(list, 0);
 
     connectButton->click();
 
@@ -163,7 +163,7 @@ void TestAgents::connect()
     QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("FAgentsOutput"))->toPlainText(),
              pane);
     // The list is not read again and the agent stays selected.
-    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("[ ] not connected"));
+    QCOMPARE(Cell(list, 0, 0), QStringLiteral("[ ] not connected"));
     QVERIFY(connectButton->isEnabled());
 }
 

@@ -3,6 +3,7 @@
 // child that holds the pipe, and the window closed while a long action runs.
 
 #include "bridge/run.h"
+#include "controls.h"
 #include "fakevesk.h"
 #include "processes.h"
 #include "window/confirm.h"
@@ -20,19 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <functional>
 
 namespace {
-
-template <typename T> T *Find(const QWidget &form, const char *name)
-{
-    T *control = form.findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
 
 // A stand-alone tool that names itself in every answer: "vesk <name>" as its version, one
 // setting whose value is the name, and "<name>: <arguments>" for every other call.
@@ -183,7 +175,7 @@ void TestFaults::toolDeletedBetweenActions()
     const QString failed = QStringLiteral("Problem: Could not run ") + path + QStringLiteral(": ");
     QVERIFY2(status->text().startsWith(failed), qPrintable(status->text()));
     QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text(), QStringLiteral("Veskara: not found"));
-    QCOMPARE(Find<QTreeWidget>(form, "FSettingsList")->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(Find<QTreeView>(form, "FSettingsList")), 0);
 
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FModelsTab"));
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
@@ -200,7 +192,7 @@ void TestFaults::toolDeletedBetweenActions()
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FSettingsTab"));
     reload->click();
     QVERIFY2(status->text().startsWith(u"1 settings."), qPrintable(status->text()));
-    QCOMPARE(Find<QTreeWidget>(form, "FSettingsList")->topLevelItem(0)->text(1), "two");
+    QCOMPARE(Cell(Find<QTreeView>(form, "FSettingsList"), 0, 1), "two");
 }
 
 void TestFaults::toolReplacedBetweenActions_data()
@@ -218,8 +210,8 @@ void TestFaults::toolReplacedBetweenActions()
     const QString path = dir.filePath(QStringLiteral("vesk"));
     QVERIFY(WriteFile(path, NamedTool("first")));
     TMainForm form({QStringLiteral("--vesk"), path});
-    auto *list = Find<QTreeWidget>(form, "FSettingsList");
-    QCOMPARE(list->topLevelItem(0)->text(1), "first");
+    auto *list = Find<QTreeView>(form, "FSettingsList");
+    QCOMPARE(Cell(list, 0, 1), "first");
 
     if (renamed) {
         const QString other = dir.filePath(QStringLiteral("other"));
@@ -231,7 +223,7 @@ void TestFaults::toolReplacedBetweenActions()
     }
 
     Find<QPushButton>(form, "FReloadButton")->click();
-    QCOMPARE(list->topLevelItem(0)->text(1), "second");
+    QCOMPARE(Cell(list, 0, 1), "second");
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FModelsTab"));
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});

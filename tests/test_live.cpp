@@ -1,4 +1,5 @@
 #include "bridge/livetext.h"
+#include "controls.h"
 #include "fakevesk.h"
 #include "processes.h"
 #include "window/confirm.h"
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <functional>
 
@@ -430,7 +430,7 @@ esac
     TMainForm form(FakeArguments());
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
-    auto *agents = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
+    auto *agents = Find<QTreeView>(form, "FAgentsList");
     auto *theme = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
     auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
@@ -439,25 +439,24 @@ esac
     QString effect;
     bool busyAfter = false;
     TDuringRun during;
-    during.When(
-        [&] { return pane->toPlainText().endsWith(u"10%"); },
-        [&] {
-            if (action == u"agents") {
-                pages->setCurrentWidget(form.findChild<QWidget *>(QStringLiteral("FAgentsTab")));
-                effect =
-                    agents->topLevelItemCount() == 1 ? agents->topLevelItem(0)->text(1) : QString();
-            } else if (action == u"save") {
-                form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))
-                    ->setText(QStringLiteral("bo"));
-                form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))->click();
-                effect = status->text();
-            } else {
-                theme->click();
-                effect = theme->text();
-            }
-            busyAfter = form.FBusy && !download->isEnabled();
-            Go(fake, QStringLiteral("go"));
-        });
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    if (action == u"agents") {
+                        pages->setCurrentWidget(
+                            form.findChild<QWidget *>(QStringLiteral("FAgentsTab")));
+                        effect = RowCount(agents) == 1 ? Cell(agents, 0, 1) : QString();
+                    } else if (action == u"save") {
+                        form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))
+                            ->setText(QStringLiteral("bo"));
+                        form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))->click();
+                        effect = status->text();
+                    } else {
+                        theme->click();
+                        effect = theme->text();
+                    }
+                    busyAfter = form.FBusy && !download->isEnabled();
+                    Go(fake, QStringLiteral("go"));
+                });
 
     QCOMPARE(form.RunLiveAction(LiveArguments(), pane, QStringLiteral("> vesk live")), 4);
     QCOMPARE(during.Left(), 0);

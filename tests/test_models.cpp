@@ -1,3 +1,4 @@
+#include "controls.h"
 #include "fakevesk.h"
 #include "pages/models_text.h"
 #include "window/confirm.h"
@@ -13,7 +14,6 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <clocale>
 #include <locale>
@@ -49,9 +49,10 @@ QString DownloadQuestion(const QString &model)
                           "runs until it is done.");
 }
 
-struct TModelsPage
+// A models page over the fake, whose answers the test writes into the fake's folder.
+struct TModelsFixture : TModelsControls
 {
-    explicit TModelsPage(const QByteArray &user = "ana", const QByteArray &models = kTwoModels)
+    explicit TModelsFixture(const QByteArray &user = "ana", const QByteArray &models = kTwoModels)
     {
         Fake.SetBehaviour(kBehaviour);
         if (!user.isNull())
@@ -60,6 +61,7 @@ struct TModelsPage
         Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path(),
                                                        QStringLiteral("--tab"),
                                                        QStringLiteral("models")});
+        Window = Form.get();
         Fake.ClearCalls();
     }
 
@@ -68,40 +70,6 @@ struct TModelsPage
         QFile file(Fake.Dir() + u'/' + QString::fromLatin1(name));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
-    }
-
-    QPushButton *Button(const char *name) const
-    {
-        return Form->findChild<QPushButton *>(QString::fromLatin1(name));
-    }
-    QLineEdit *Edit() const { return Form->findChild<QLineEdit *>(QStringLiteral("FModelEdit")); }
-    QTreeWidget *List() const
-    {
-        return Form->findChild<QTreeWidget *>(QStringLiteral("FModelsList"));
-    }
-    QPlainTextEdit *Pane() const
-    {
-        return Form->findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
-    }
-    QLabel *Status() const { return Form->findChild<QLabel *>(QStringLiteral("FStatusLabel")); }
-    int Mark() const { return Status()->property("mark").toInt(); }
-
-    QStringList Rows() const
-    {
-        QStringList rows;
-        for (int i = 0; i < List()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = List()->topLevelItem(i);
-            rows.append(item->text(0) + u'|' + item->text(1) + u'|' + item->text(2));
-        }
-        return rows;
-    }
-
-    // Nothing may stay disabled or keep the busy pointer once an action has ended.
-    bool Idle() const
-    {
-        return Button("FDownloadButton")->isEnabled() && Button("FRemoveButton")->isEnabled() &&
-               Button("FModelsRefreshButton")->isEnabled() &&
-               QApplication::overrideCursor() == nullptr;
     }
 
     TFakeVesk Fake;
@@ -292,7 +260,7 @@ void TestModels::listReadsTheToolsLines()
     QFETCH(QByteArray, output);
     QFETCH(QStringList, rows);
 
-    TModelsPage page("ana", output);
+    TModelsFixture page("ana", output);
     page.Edit()->setText(QStringLiteral("typed"));
     page.Button("FModelsRefreshButton")->click();
 
@@ -322,8 +290,8 @@ void TestModels::selectionFillsTheModelName()
     QFETCH(QByteArray, runner);
     QFETCH(QString, name);
 
-    TModelsPage page("ana", "ollama\tfirst\t1\n" + runner + "\tnomic-embed-text\t274302450\n");
-    page.List()->setCurrentItem(page.List()->topLevelItem(1));
+    TModelsFixture page("ana", "ollama\tfirst\t1\n" + runner + "\tnomic-embed-text\t274302450\n");
+    SetCurrentRow(page.List(), 1);
     QCOMPARE(page.Edit()->text(), name);
 
     page.List()->clearSelection();
@@ -353,7 +321,7 @@ void TestModels::emptyNameRunsNothing()
     QFETCH(QString, typed);
     QFETCH(QString, status);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Edit()->setText(typed);
     page.Button(button.constData())->click();
 
@@ -383,7 +351,7 @@ void TestModels::downloadAsksUnlessItOnlyLists()
     QFETCH(QString, model);
     QFETCH(bool, asks);
 
-    TModelsPage page;
+    TModelsFixture page;
     const QString before = page.Status()->text();
     SetConfirmAnswers({false});
     page.Edit()->setText(model);
@@ -415,7 +383,7 @@ void TestModels::downloadAnswersTheRealBox()
     QFETCH(bool, yes);
     QFETCH(QString, model);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("pull", "echo pulled");
     const QString before = page.Status()->text();
     page.Edit()->setText(model);
@@ -436,7 +404,7 @@ void TestModels::downloadAnswersTheRealBox()
 
 void TestModels::downloadSucceedsAndReadsTheListAgain()
 {
-    TModelsPage page("ana", "ollama\told\t1024\n");
+    TModelsFixture page("ana", "ollama\told\t1024\n");
     page.Write("pull",
                "printf 'pulling 50%%\\rpulling 100%%\\n'; printf 'ollama\\tnew\\t1048576\\n' "
                ">>\"$d/models\"");
@@ -458,7 +426,7 @@ void TestModels::downloadSucceedsAndReadsTheListAgain()
 
 void TestModels::failedDownloadKeepsTheList()
 {
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("pull", "echo 'Error: pull model manifest: file does not exist'; exit 1");
     page.Write("models", "");
     SetConfirmAnswers({true});
@@ -470,7 +438,7 @@ void TestModels::failedDownloadKeepsTheList()
     QCOMPARE(page.Pane()->toPlainText(),
              QStringLiteral("> vesk models pull nosuch:7b\nError: pull model manifest: file does "
                             "not exist\n"));
-    QCOMPARE(page.List()->topLevelItemCount(), 2);
+    QCOMPARE(RowCount(page.List()), 2);
     QCOMPARE(page.Status()->text(),
              QStringLiteral("Problem: the download of nosuch:7b did not finish (see the text "
                             "above)"));
@@ -480,7 +448,7 @@ void TestModels::failedDownloadKeepsTheList()
 
 void TestModels::emptyUserIsPassedAsAnEmptyArgument()
 {
-    TModelsPage page{QByteArray()};
+    TModelsFixture page{QByteArray()};
     SetConfirmAnswers({true, true});
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
     page.Button("FDownloadButton")->click();
@@ -510,10 +478,10 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     QFETCH(QString, status);
     QFETCH(int, mark);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("rm", rm);
     page.Pane()->setPlainText(QStringLiteral("before\n"));
-    page.List()->setCurrentItem(page.List()->topLevelItem(1));
+    SetCurrentRow(page.List(), 1);
     SetConfirmAnswers({true});
     page.Button("FRemoveButton")->click();
 
@@ -523,7 +491,7 @@ void TestModels::removeReadsTheListWhateverTheStatus()
              (QList<QStringList>{
                  {"--as", "ana", "models", "rm", "localai:nomic-embed-text", "--yes"}, kListCall}));
     QCOMPARE(page.Pane()->toPlainText(), QStringLiteral("before\ndeleted\n"));
-    QCOMPARE(page.List()->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List()), 0);
     QCOMPARE(page.Status()->text(), status);
     QCOMPARE(page.Mark(), mark);
     QCOMPARE(page.Edit()->text(), QStringLiteral("localai:nomic-embed-text"));
@@ -541,7 +509,7 @@ void TestModels::removeAnswersTheRealBox()
 {
     QFETCH(bool, yes);
 
-    TModelsPage page;
+    TModelsFixture page;
     const QString before = page.Status()->text();
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
     QString asked;
@@ -562,7 +530,7 @@ void TestModels::removeAnswersTheRealBox()
 // The window is gone: nothing more is run or shown once the tool has been stopped.
 void TestModels::closingDuringARemovalReportsNothing()
 {
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("rm", "echo start; exec sleep 30");
     page.Form->show();
     const QString before = page.Status()->text();
@@ -581,7 +549,7 @@ void TestModels::closingDuringARemovalReportsNothing()
 
     QCOMPARE(page.Fake.CallLines(), QStringList{"--as ana models rm llama3.2:3b --yes"});
     QCOMPARE(page.Status()->text(), before);
-    QCOMPARE(page.List()->topLevelItemCount(), 2);
+    QCOMPARE(RowCount(page.List()), 2);
 }
 
 void TestModels::findModelsAppendsOnANewLine_data()
@@ -601,7 +569,7 @@ void TestModels::findModelsAppendsOnANewLine()
     QFETCH(QString, before);
     QFETCH(QString, after);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Button("FDownloadButton")->click(); // a problem in the status line, to see it stay
     page.Pane()->setPlainText(before);
     const QString status = page.Status()->text();
@@ -617,7 +585,7 @@ void TestModels::findModelsAppendsOnANewLine()
 // selected meanwhile changes the field, not the running command.
 void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
 {
-    TModelsPage page;
+    TModelsFixture page;
     // Waits (at most ten seconds) for the test to say go, so the click lands between chunks.
     page.Write("pull", "printf 'part one\\n'; for i in $(seq 200); do [ -f \"$d/go\" ] && break; "
                        "sleep 0.05; done; printf 'part two\\n'");
@@ -636,7 +604,7 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
         findEnabled = page.Button("FFindModelsButton")->isEnabled();
         downloadEnabled = page.Button("FDownloadButton")->isEnabled();
         page.Button("FFindModelsButton")->click();
-        page.List()->setCurrentItem(page.List()->topLevelItem(1));
+        SetCurrentRow(page.List(), 1);
         during = page.Pane()->toPlainText();
         page.Write("go", "");
     });

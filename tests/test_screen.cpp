@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class TestScreen : public QObject
 {
@@ -29,8 +29,7 @@ void TestScreen::opensWhollyOnTheScreenAndCentred()
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))->topLevelItemCount() >
-            0);
+    QVERIFY(form.findChild<QTreeView *>(QStringLiteral("FSettingsList"))->model()->rowCount() > 0);
 
     const QRect frame = form.frameGeometry();
     QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")

@@ -1,16 +1,15 @@
 #include "bridge/rawoutput.h"
+#include "controls.h"
 #include "fakevesk.h"
 #include "pages/settings_text.h"
 #include "window/mainform.h"
 
 #include <QApplication>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
@@ -72,75 +71,6 @@ public:
     }
 
     void Remove(const char *name) const { QFile::remove(Dir() + u'/' + QLatin1String(name)); }
-};
-
-// The Settings page's controls, found the way a screen reader or a test finds them.
-struct TPage
-{
-    explicit TPage(TMainForm &form)
-        : Filter(form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"))),
-          List(form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))),
-          Edit(form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))),
-          Name(form.findChild<QLabel *>(QStringLiteral("FSettingNameLabel"))),
-          Help(form.findChild<QLabel *>(QStringLiteral("FSettingHelpLabel"))),
-          Kind(form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"))),
-          Status(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))),
-          Location(form.findChild<QLabel *>(QStringLiteral("FLocationLabel"))),
-          Private(form.findChild<QLabel *>(QStringLiteral("FPrivateLabel"))),
-          Save(form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))),
-          Reset(form.findChild<QPushButton *>(QStringLiteral("FResetButton")))
-    {}
-
-    QStringList Rows() const
-    {
-        QStringList rows;
-        for (int i = 0; i < List->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = List->topLevelItem(i);
-            rows.append(
-                QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(u'|'));
-        }
-        return rows;
-    }
-
-    // Asked of the selection itself, which also holds a row that the filter hides.
-    int SelectedRow() const
-    {
-        const QModelIndexList selected = List->selectionModel()->selectedRows();
-        if (selected.size() != 1)
-            return selected.isEmpty() ? -1 : -2;
-        return selected.first().row();
-    }
-
-    // The keys of the rows the filter leaves shown.
-    QStringList Shown() const
-    {
-        QStringList keys;
-        for (int i = 0; i < List->topLevelItemCount(); ++i) {
-            if (!List->topLevelItem(i)->isHidden())
-                keys.append(List->topLevelItem(i)->text(0));
-        }
-        return keys;
-    }
-
-    void Select(int row) const { List->setCurrentItem(List->topLevelItem(row)); }
-
-    // What the editor shows: name, help, kind line, value, and whether Save and Reset work.
-    QString Editor() const
-    {
-        return QStringList{Name->text(),
-                           Help->text(),
-                           Kind->text(),
-                           Edit->text(),
-                           Save->isEnabled() ? QStringLiteral("save") : QStringLiteral("-"),
-                           Reset->isEnabled() ? QStringLiteral("reset") : QStringLiteral("-")}
-            .join(u'|');
-    }
-
-    QLineEdit *Filter;
-    QTreeWidget *List;
-    QLineEdit *Edit;
-    QLabel *Name, *Help, *Kind, *Status, *Location, *Private;
-    QPushButton *Save, *Reset;
 };
 
 QString Summary(int count, const QString &user)
@@ -492,7 +422,7 @@ void TestSettings::loadFillsListHeaderEditorAndSummary()
     TSettingsVesk fake;
     fake.Write("private", "vesking: on\nnotes\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
 
     QCOMPARE(fake.CallLines(), QStringList{"version"} + kReRead);
     QCOMPARE(page.Rows(),
@@ -520,9 +450,9 @@ void TestSettings::emptyOutputLeavesNothingSelected()
 {
     TSettingsVesk fake("only\ta few\tfields\n\nplain text\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
 
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.SelectedRow(), -1);
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
     QCOMPARE(page.Status->text(), Summary(0, QString()));
@@ -534,7 +464,7 @@ void TestSettings::userAndLocationAreOnlyOverwritten()
     TSettingsVesk fake("user\tana\ts\tp\tk\td\th\nlocation\t/a\ts\tp\tk\td\th\n"
                        "user\tbo\ts\tp\tk\td\th\nlocation\t/b\ts\tp\tk\td\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     // A later line with the same key wins.
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /b"));
     QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("bo")));
@@ -574,7 +504,7 @@ void TestSettings::reloadRestoresTheSelection()
 
     TSettingsVesk fake("a\t1\ts\tp\tk\td\th\nb\t2\ts\tp\tk\td\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     if (selectRow < 0)
         page.List->clearSelection();
     else
@@ -592,7 +522,7 @@ void TestSettings::duplicateKeysUseTheFirstEntry()
 {
     TSettingsVesk fake("b\t5\ts\tp\tk\td\tfirst\nb\t6\ts\tp\tk\td\tsecond\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Rows(), (QStringList{"b|5|your file|you only", "b|6|your file|you only"}));
 
     page.Select(1);
@@ -609,7 +539,7 @@ void TestSettings::failedReadKeepsTheRest()
     TSettingsVesk fake;
     fake.Write("private", "vesking: on");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     const QString editor = page.Editor();
 
@@ -620,7 +550,7 @@ void TestSettings::failedReadKeepsTheRest()
 
     const QString problem = QStringLiteral("Problem: vesk: cannot read the settings");
     QCOMPARE(fake.CallLines(), QStringList{"config --raw"});
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
     QCOMPARE(page.Private->text(), QStringLiteral("Private mode: on"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
@@ -642,10 +572,10 @@ void TestSettings::failedReadKeepsTheRest()
 void TestSettings::missingToolIsAProblem()
 {
     TMainForm form({QStringLiteral("--vesk"), QString()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Status->text(), QStringLiteral("Problem: The vesk command was not found."));
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
 }
 
 void TestSettings::failingPrivateStatusKeepsTheLine()
@@ -653,7 +583,7 @@ void TestSettings::failingPrivateStatusKeepsTheLine()
     TSettingsVesk fake;
     fake.Write("private", "vesking: something is private");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Private->text(), QStringLiteral("Private mode: something is private"));
 
     fake.Write("private", "nothing is private, but vesk: broken");
@@ -674,7 +604,7 @@ void TestSettings::losingTheSelectionChangesNothing()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     const QString editor = page.Editor();
 
@@ -748,7 +678,7 @@ void TestSettings::save()
     if (!refusal.isEmpty())
         fake.Write("refuse", refusal);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(row);
     const QStringList rowsBefore = page.Rows();
     fake.ClearCalls();
@@ -768,7 +698,7 @@ void TestSettings::save()
     QCOMPARE(page.SelectedRow(), row);
     QCOMPARE(page.Edit->text(), edit);
     if (saved)
-        QCOMPARE(page.List->topLevelItem(row)->text(2), QStringLiteral("changed"));
+        QCOMPARE(Cell(page.List, row, 2), QStringLiteral("changed"));
     else
         QCOMPARE(page.Rows(), rowsBefore);
 }
@@ -777,7 +707,7 @@ void TestSettings::renamingTheUserPassesTheOldName()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     fake.ClearCalls();
 
     page.Edit->setText(QStringLiteral("Björn"));
@@ -795,7 +725,7 @@ void TestSettings::emptyUserNameIsPassedAsItIs()
 {
     TSettingsVesk fake("threads\t8\ts\tp\tint:1-9\t4\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Status->text(), Summary(1, QString()));
     fake.ClearCalls();
 
@@ -810,7 +740,7 @@ void TestSettings::reReadFailingAfterASave()
     TSettingsVesk fake;
     fake.Write("raw-fails-after-change", "");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
 
     page.Edit->setText(QStringLiteral("12"));
@@ -818,7 +748,7 @@ void TestSettings::reReadFailingAfterASave()
 
     QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 12"));
     QCOMPARE(page.Status->property("mark").toInt(), 0);
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
     QVERIFY(page.List->updatesEnabled());
 }
@@ -845,7 +775,7 @@ void TestSettings::reset()
     if (!refusal.isEmpty())
         fake.Write("refuse", refusal);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     page.Edit->setText(QStringLiteral("typed"));
     fake.ClearCalls();
@@ -864,7 +794,7 @@ void TestSettings::locationCannotBeReset()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(1);
     QVERIFY(page.Save->isEnabled());
     QVERIFY(!page.Reset->isEnabled());
@@ -890,7 +820,7 @@ void TestSettings::keysInTheValueEdit()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     fake.ClearCalls();
     QSignalSpy returnPressed(page.Edit, &QLineEdit::returnPressed);
@@ -908,7 +838,7 @@ void TestSettings::escapeRestoresTheStoredValue()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     const QString status = page.Status->text();
     fake.ClearCalls();
@@ -933,7 +863,7 @@ void TestSettings::longValueSurvivesEnterWithoutAnEdit()
     value += 'x'; // no blank at the end, which Save would trim off
     TSettingsVesk fake("prompt\t" + value + "\tdefault\tshared\ttext\t\tThe prompt\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(0);
     QCOMPARE(page.Edit->text(), QString::fromLatin1(value));
     fake.ClearCalls();
@@ -948,7 +878,7 @@ void TestSettings::withoutASelectedRowNothingRuns()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     fake.Write("raw-fails", "");
     form.ReloadButtonClick();
     fake.ClearCalls();
@@ -972,7 +902,7 @@ void TestSettings::filterHidesRowsAndLeavesTheEditor()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Filter->placeholderText(), QStringLiteral("Filter settings"));
     QVERIFY(page.Filter->isClearButtonEnabled());
     page.Select(2);
@@ -1021,7 +951,7 @@ void TestSettings::reloadKeepsTheFilter()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Filter->setText(QStringLiteral("how"));
     QCOMPARE(page.Shown(), (QStringList{"threads", "level"}));
 
@@ -1045,7 +975,7 @@ void TestSettings::reloadKeepsTheFilter()
     QCOMPARE(page.Filter->accessibleDescription(), QString());
     fake.Write("raw-fails", "");
     form.ReloadButtonClick();
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Filter->text(), QStringLiteral("b"));
     QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
 }
@@ -1054,7 +984,7 @@ void TestSettings::keysInTheFilter()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));

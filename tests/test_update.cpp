@@ -1,3 +1,4 @@
+#include "controls.h"
 #include "fakevesk.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
@@ -17,18 +18,9 @@ const QString kIntro = QStringLiteral(
     "Veskara folder. Your files stay; only the program is replaced (the old one is kept in "
     "vesk/old/).\n");
 
-struct TUpdatePage
+struct TUpdateFixture : TUpdateControls
 {
-    explicit TUpdatePage(const QStringList &arguments) : Form(arguments) {}
-    QLabel *Label(const char *name) { return Form.findChild<QLabel *>(QString::fromLatin1(name)); }
-    QPushButton *Button(const char *name)
-    {
-        return Form.findChild<QPushButton *>(QString::fromLatin1(name));
-    }
-    QString Pane() const
-    {
-        return Form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"))->toPlainText();
-    }
+    explicit TUpdateFixture(const QStringList &arguments) : Form(arguments) { Window = &Form; }
     TMainForm Form;
 };
 
@@ -96,7 +88,7 @@ void TestUpdate::check()
     TFakeVesk fake;
     fake.SetBehaviour("case \"$1\" in version) " + version + " ;; update) " + check +
                       " ;; esac; true");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
 
     page.Button("FCheckUpdateButton")->click();
 
@@ -112,7 +104,7 @@ void TestUpdate::checkTwiceKeepsBothOutputs()
 {
     TFakeVesk fake;
     fake.SetBehaviour(R"sh([ "$1" = update ] && printf 'line one\nup to date\n'; true)sh");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
 
     page.Button("FCheckUpdateButton")->click();
     page.Button("FCheckUpdateButton")->click();
@@ -148,7 +140,7 @@ void TestUpdate::updateNow()
                       "printf 'user\\tana\\tdefault\\tshared\\tname\\t\\tWho\\n' ;; 'update "
                       "--check') echo 'newer version is available' ;; '--as ana update --yes') " +
                       behaviour + " ;; esac; true");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
     page.Button("FCheckUpdateButton")->click();
 
     // The real box, answered Yes.
@@ -175,7 +167,7 @@ void TestUpdate::declinedUpdateRunsNothing()
 {
     TFakeVesk fake;
     fake.SetBehaviour(R"sh([ "$1" = update ] && echo 'newer version is available'; true)sh");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
     page.Button("FCheckUpdateButton")->click();
     const QString before = page.Pane();
     const qsizetype calls = fake.Calls().size();

@@ -1,3 +1,4 @@
+#include "controls.h"
 #include "fakevesk.h"
 #include "window/fitlabel.h"
 #include "window/mainform.h"
@@ -16,7 +17,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
-#include <QTreeWidget>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -370,7 +370,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     auto *button = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
     auto *panel = form.findChild<QWidget *>(QStringLiteral("FModelsTopPanel"));
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"));
+    auto *list = Find<QTreeView>(form, "FSettingsList");
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
     auto *title = form.findChild<QLabel *>(QStringLiteral("FTitleLabel"));
@@ -478,9 +478,7 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))
-        ->topLevelItem(0)
-        ->setSelected(true);
+    SelectRow(Find<QTreeView>(form, "FSettingsList"), 0);
     form.ShowProblem(status, true);
     QApplication::processEvents();
 
