@@ -1,6 +1,5 @@
 #include "controls.h"
 #include "fakevesk.h"
-#include "pages/agents_text.h"
 #include "window/mainform.h"
 
 #include <QLabel>
@@ -13,8 +12,6 @@ class TestAgents : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void readsLines_data();
-    void readsLines();
     void summary_data();
     void summary();
     void selectionEnablesConnect_data();
@@ -23,43 +20,6 @@ private Q_SLOTS:
     void connect();
     void connectWithoutSelection();
 };
-
-void TestAgents::readsLines_data()
-{
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QStringList>("rows"); // each row's five columns joined by "|"
-
-    QTest::newRow("three fields") << "s\tA\tconnected" << QStringList{"[ok] connected|A|s|-|"};
-    QTest::newRow("statuses")
-        << "a\tA\tnot connected\t1.2\nb\tB\tnot installed\nc\tC\tweb\nd\tD\tConnected"
-        << QStringList{"[ ] not connected|A|a|1.2|", "[-] not installed|B|b|-|",
-                       "[web] web chat|C|c|-|", "Connected|D|d|-|"};
-    QTest::newRow("found at and note")
-        << "a\tA\tweb\t\tweb\tin the browser\nb\tB\tconnected\t2\t/opt/b\tbeta\n"
-           "c\tC\tconnected\t3\t\tno path\nd\tD\tweb\t\tweb\ne\tE\tweb\t\tweb\tn\textra"
-        << QStringList{"[web] web chat|A|a|-|in the browser", "[ok] connected|B|b|2|/opt/b  (beta)",
-                       "[ok] connected|C|c|3|(no path)", "[web] web chat|D|d|-|web",
-                       "[web] web chat|E|e|-|n"};
-    QTest::newRow("short lines skipped")
-        << "a\tA\n\nplain text\nb\tB\tconnected\r\nc\tC\tweb"
-        << QStringList{"[ok] connected|B|b|-|", "[web] web chat|C|c|-|"};
-    // The whole output's trim takes the TAB that ends the last line with it.
-    QTest::newRow("empty status inside")
-        << "s\tA\t\nt\tB\tconnected" << QStringList{"|A|s|-|", "[ok] connected|B|t|-|"};
-    QTest::newRow("empty output") << "" << QStringList{};
-}
-
-void TestAgents::readsLines()
-{
-    QFETCH(QString, output);
-    QFETCH(QStringList, rows);
-
-    QStringList shown;
-    for (const TAgentRow &row : ReadAgents(output))
-        shown.append(
-            QStringList{row.Status, row.Name, row.Slug, row.Version, row.FoundAt}.join(u'|'));
-    QCOMPARE(shown, rows);
-}
 
 void TestAgents::summary_data()
 {

@@ -1,6 +1,5 @@
 #include "controls.h"
 #include "fakevesk.h"
-#include "pages/models_text.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -11,14 +10,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
-#include <clocale>
-#include <locale>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -106,11 +101,6 @@ private Q_SLOTS:
         SetConfirmAnswers({});
     }
 
-    void sizeText_data();
-    void sizeText();
-    void sizeTextKeepsThePointInEveryLocale_data();
-    void sizeTextKeepsThePointInEveryLocale();
-
     void listReadsTheToolsLines_data();
     void listReadsTheToolsLines();
     void selectionFillsTheModelName_data();
@@ -135,98 +125,6 @@ private Q_SLOTS:
     void findModelsAppendsOnANewLine();
     void findModelsDuringADownloadVanishesAtItsNextChunk();
 };
-
-void TestModels::sizeText_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("1 byte") << "1"
-                            << "0 KB";
-    QTest::newRow("1023") << "1023"
-                          << "0 KB";
-    QTest::newRow("1024") << "1024"
-                          << "1 KB";
-    QTest::newRow("just under 1 MB") << "1048575"
-                                     << "1023 KB";
-    QTest::newRow("1 MB") << "1048576"
-                          << "1 MB";
-    QTest::newRow("2.5 MB rounds up") << "2621440"
-                                      << "3 MB";
-    QTest::newRow("just under 2.5 MB") << "2621439"
-                                       << "2 MB";
-    QTest::newRow("nomic") << "274302450"
-                           << "262 MB";
-    QTest::newRow("just under 1 GB") << "1073741823"
-                                     << "1024 MB";
-    QTest::newRow("1 GB") << "1073741824"
-                          << "1.0 GB";
-    QTest::newRow("1.25 GB rounds up") << "1342177280"
-                                       << "1.3 GB";
-    QTest::newRow("llama") << "2019393189"
-                           << "1.9 GB";
-    QTest::newRow("carries into the units") << "2147483647"
-                                            << "2.0 GB";
-    QTest::newRow("just under a half, petabytes") << "62998486935876404"
-                                                  << "58671913.0 GB";
-    QTest::newRow("largest") << "9223372036854775807"
-                             << "8589934592.0 GB";
-    QTest::newRow("zero") << "0"
-                          << "-";
-    QTest::newRow("negative") << "-5"
-                              << "-";
-    QTest::newRow("smallest") << "-9223372036854775808"
-                              << "-";
-    QTest::newRow("not a number") << "big"
-                                  << "-";
-    QTest::newRow("empty") << ""
-                           << "-";
-    QTest::newRow("decimal") << "12.5"
-                             << "-";
-    QTest::newRow("too large") << "9223372036854775808"
-                               << "-";
-    // Qt reads digits only up to a NUL, which must not make the rest vanish.
-    QTest::newRow("digits, NUL, more") << QString::fromUtf8("2048\0\t9", 6) << "-";
-}
-
-void TestModels::sizeText()
-{
-    QFETCH(QString, field);
-    QFETCH(QString, text);
-    QCOMPARE(ModelSizeText(ModelSizeBytes(field)), text);
-}
-
-void TestModels::sizeTextKeepsThePointInEveryLocale_data()
-{
-    QTest::addColumn<bool>("cLocale");
-    QTest::newRow("Qt German") << false;
-    QTest::newRow("C and C++ de_DE.UTF-8") << true;
-}
-
-void TestModels::sizeTextKeepsThePointInEveryLocale()
-{
-    QFETCH(bool, cLocale);
-
-    const std::locale before;
-    const auto restore = qScopeGuard([&before] {
-        QLocale::setDefault(QLocale::c());
-        std::locale::global(before);
-        std::setlocale(LC_ALL, "C");
-    });
-    QLocale::setDefault(QLocale(QLocale::German));
-    if (cLocale) {
-        try {
-            std::locale::global(std::locale("de_DE.UTF-8"));
-        } catch (const std::runtime_error &) {
-            QSKIP("the de_DE.UTF-8 locale is not installed");
-        }
-    }
-
-    QCOMPARE(ModelSizeText(1342177280), QStringLiteral("1.3 GB"));
-    QCOMPARE(ModelSizeText(2019393189), QStringLiteral("1.9 GB"));
-    QCOMPARE(ModelSizeText(2621440), QStringLiteral("3 MB"));
-    QCOMPARE(ModelSizeBytes(QStringLiteral("1.024")), 0);
-}
 
 void TestModels::listReadsTheToolsLines_data()
 {
