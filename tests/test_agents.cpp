@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "fakevesk.h"
+#include "table.h"
 #include "window/mainform.h"
 
 #include <QLabel>
@@ -26,12 +27,10 @@ void TestAgents::summary_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("one") << "a\tA\tnot connected"
-                         << "1 agents listed, 1 installed but not connected.";
-    QTest::newRow("web not counted") << "a\tA\tweb\nb\tB\tnot connected\nc\tC\tconnected"
-                                     << "3 agents listed, 1 installed but not connected.";
-    QTest::newRow("none") << ""
-                          << "Problem: No agents listed (is the vesk command found?).";
+    Row("one", "a\tA\tnot connected", "1 agents listed, 1 installed but not connected.");
+    Row("web not counted", "a\tA\tweb\nb\tB\tnot connected\nc\tC\tconnected",
+        "3 agents listed, 1 installed but not connected.");
+    Row("none", "", "Problem: No agents listed (is the vesk command found?).");
 }
 
 void TestAgents::summary()
@@ -55,12 +54,12 @@ void TestAgents::selectionEnablesConnect_data()
     QTest::addColumn<bool>("busy");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("not connected") << "not connected" << false << true;
-    QTest::newRow("web") << "web" << false << true;
-    QTest::newRow("connected") << "connected" << false << false;
-    QTest::newRow("not installed") << "not installed" << false << false;
-    QTest::newRow("unknown with phrase") << "now not connected" << false << true;
-    QTest::newRow("busy") << "not connected" << true << false;
+    Row("not connected", "not connected", false, true);
+    Row("web", "web", false, true);
+    Row("connected", "connected", false, false);
+    Row("not installed", "not installed", false, false);
+    Row("unknown with phrase", "now not connected", false, true);
+    Row("busy", "not connected", true, false);
 }
 
 void TestAgents::selectionEnablesConnect()
@@ -93,12 +92,11 @@ void TestAgents::connect_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("pane");
 
-    QTest::newRow("started") << QByteArray("echo 'opening a terminal'")
-                             << "Started: cl (see the text below)."
-                             << "> vesk connect cl\nopening a terminal\n";
-    QTest::newRow("refused") << QByteArray("echo 'vesk: no terminal'; exit 1")
-                             << "Problem: could not connect cl (see the text below)"
-                             << "> vesk connect cl\nvesk: no terminal\n";
+    Row("started", QByteArray("echo 'opening a terminal'"), "Started: cl (see the text below).",
+        "> vesk connect cl\nopening a terminal\n");
+    Row("refused", QByteArray("echo 'vesk: no terminal'; exit 1"),
+        "Problem: could not connect cl (see the text below)",
+        "> vesk connect cl\nvesk: no terminal\n");
 }
 
 void TestAgents::connect()

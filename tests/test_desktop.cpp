@@ -1,4 +1,5 @@
 #include "fakevesk.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -121,10 +122,10 @@ void TestDesktop::notice_data()
     QTest::addColumn<bool>("fails");
     QTest::addColumn<QString>("summary"); // empty: no notice
 
-    QTest::newRow("away, done") << false << false << "Done: x";
-    QTest::newRow("away, failed")
-        << false << true << "Problem: the download of x did not finish (see the text above)";
-    QTest::newRow("looking at the window") << true << false << "";
+    Row("away, done", false, false, "Done: x");
+    Row("away, failed", false, true,
+        "Problem: the download of x did not finish (see the text above)");
+    Row("looking at the window", true, false, "");
 }
 
 // A run that ends while the user is elsewhere is told once, with what the status line says.

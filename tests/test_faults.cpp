@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "fakevesk.h"
 #include "processes.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -127,9 +128,9 @@ void TestFaults::longActionThatCannotStart_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("executable");
 
-    QTest::newRow("no execute permission") << "vesk" << QByteArray("#!/bin/sh\necho hi\n") << false;
-    QTest::newRow("not a program") << "vesk" << QByteArray("echo hi\n") << true;
-    QTest::newRow("a folder") << "" << QByteArray() << false;
+    Row("no execute permission", "vesk", QByteArray("#!/bin/sh\necho hi\n"), false);
+    Row("not a program", "vesk", QByteArray("echo hi\n"), true);
+    Row("a folder", "", QByteArray(), false);
 }
 
 // The live runner meets the same start failures as the captured one, and the action still ends
@@ -198,8 +199,8 @@ void TestFaults::toolDeletedBetweenActions()
 void TestFaults::toolReplacedBetweenActions_data()
 {
     QTest::addColumn<bool>("renamed");
-    QTest::newRow("another file renamed over it") << true;
-    QTest::newRow("rewritten in place") << false;
+    Row("another file renamed over it", true);
+    Row("rewritten in place", false);
 }
 
 void TestFaults::toolReplacedBetweenActions()
@@ -236,8 +237,8 @@ void TestFaults::toolReplacedBetweenActions()
 void TestFaults::killedWhileWriting_data()
 {
     QTest::addColumn<bool>("live");
-    QTest::newRow("captured") << false;
-    QTest::newRow("live") << true;
+    Row("captured", false);
+    Row("live", true);
 }
 
 // SIGKILL from outside while the tool floods the pipe: the run ends with the signal's status
@@ -275,10 +276,10 @@ void TestFaults::stoppedToolMeetsTheLimit_data()
     QTest::addColumn<bool>("cleansUp"); // its TERM trap ran and left a file
 
     const QByteArray stop = "echo partial; kill -STOP $$; while :; do sleep 0.05; done";
-    QTest::newRow("stops itself") << stop << false;
-    QTest::newRow("stops itself, cleans up on TERM")
-        << "trap 'echo >\"$FAKE_VESK_DIR/term\"; exit 1' TERM; " + stop << true;
-    QTest::newRow("stops itself, ignores TERM") << "trap '' TERM; " + stop << false;
+    Row("stops itself", stop, false);
+    Row("stops itself, cleans up on TERM",
+        "trap 'echo >\"$FAKE_VESK_DIR/term\"; exit 1' TERM; " + stop, true);
+    Row("stops itself, ignores TERM", "trap '' TERM; " + stop, false);
 }
 
 // A tool stopped by SIGSTOP never ends by itself; the capture limit ends it, a stopped tool

@@ -2,6 +2,7 @@
 // by CPack as a Debian package, each checked with Debian's own validators.
 
 #include "commandline.h"
+#include "table.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -157,12 +158,12 @@ void TestInstall::validatorsFindNothing_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("file");
 
-    QTest::newRow("desktop entry") << "desktop-file-validate" << QStringList()
-                                   << "usr/share/applications/org.veskara.Settings.desktop";
-    QTest::newRow("metainfo") << "appstreamcli" << QStringList{"validate", "--no-net"}
-                              << "usr/share/metainfo/org.veskara.Settings.metainfo.xml";
-    QTest::newRow("manual page") << "man" << QStringList{"--warnings", "-l"}
-                                 << "usr/share/man/man1/vesk-settings.1.gz";
+    Row("desktop entry", "desktop-file-validate", QStringList(),
+        "usr/share/applications/org.veskara.Settings.desktop");
+    Row("metainfo", "appstreamcli", QStringList{"validate", "--no-net"},
+        "usr/share/metainfo/org.veskara.Settings.metainfo.xml");
+    Row("manual page", "man", QStringList{"--warnings", "-l"},
+        "usr/share/man/man1/vesk-settings.1.gz");
 }
 
 void TestInstall::validatorsFindNothing()
@@ -214,8 +215,8 @@ void TestInstall::filesNameOneApplication()
 void TestInstall::installedProgramAnswers_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::newRow("--version") << "--version";
-    QTest::newRow("--help") << "--help";
+    Row("--version", "--version");
+    Row("--help", "--help");
 }
 
 void TestInstall::installedProgramAnswers()

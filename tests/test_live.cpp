@@ -2,6 +2,7 @@
 #include "controls.h"
 #include "fakevesk.h"
 #include "processes.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 #include "window/pane.h"
@@ -140,38 +141,32 @@ void AddByteCases()
     QTest::addColumn<TChunks>("chunks");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("progress ends in its last state")
-        << "" << TChunks{"50%\r75%\r100%\n"} << "100%\n";
-    QTest::newRow("CR LF is a plain line end") << "" << TChunks{"abc\r\n"} << "abc\n";
-    QTest::newRow("shorter text replaces the whole line") << "" << TChunks{"abcdef\rxy"} << "xy";
-    QTest::newRow("several CRs act as one") << "" << TChunks{"one\ntwo\r\r\rxy"} << "one\nxy";
-    QTest::newRow("CR at the very end changes nothing") << "" << TChunks{"abc\r"} << "abc";
-    QTest::newRow("CR ending a chunk acts on the next") << "" << TChunks{"abcdef\r", "xy"} << "xy";
-    QTest::newRow("CR ending a chunk, LF starting the next")
-        << "" << TChunks{"abc\r", "\nnext"} << "abc\nnext";
-    QTest::newRow("progress redrawn over chunks between lines")
-        << "" << TChunks{"get\n10%", "\r20%", "\r30%\ndone"} << "get\n30%\ndone";
-    QTest::newRow("earlier text kept when output starts with CR")
-        << "> vesk models pull x\n"
-        << TChunks{"\rxy\r", "z"} << "> vesk models pull x\nz";
-    QTest::newRow("output placed right after earlier text")
-        << "earlier" << TChunks{"out\n"} << "earlierout\n";
-    QTest::newRow("CR does not reach into earlier text")
-        << "earlier" << TChunks{"abc\rd"} << "earlierd";
-    QTest::newRow("two-byte character split between writes")
-        << "" << TChunks{"caf\xc3", "\xa9\n"} << QString::fromUtf8("café\n");
-    QTest::newRow("three-byte character in three writes")
-        << "" << TChunks{"\xe2", "\x82", "\xac 5\n"} << QString::fromUtf8("€ 5\n");
-    QTest::newRow("bytes that are not UTF-8 show as replacements")
-        << ""
-        << TChunks{"a\xff"
-                   "b\n",
-                   "\xc3(c\n"}
-        << QString::fromUtf8("a\uFFFDb\n\uFFFD(c\n");
-    QTest::newRow("unfinished character at the end")
-        << "" << TChunks{"ab\xe2\x82"} << QString::fromUtf8("ab\uFFFD\uFFFD");
-    QTest::newRow("NUL and escape bytes pass through")
-        << "" << TChunks{QByteArray("a\0b\x1b[1m\n", 8)} << QString::fromUtf8("a\0b\x1b[1m\n", 8);
+    Row("progress ends in its last state", "", TChunks{"50%\r75%\r100%\n"}, "100%\n");
+    Row("CR LF is a plain line end", "", TChunks{"abc\r\n"}, "abc\n");
+    Row("shorter text replaces the whole line", "", TChunks{"abcdef\rxy"}, "xy");
+    Row("several CRs act as one", "", TChunks{"one\ntwo\r\r\rxy"}, "one\nxy");
+    Row("CR at the very end changes nothing", "", TChunks{"abc\r"}, "abc");
+    Row("CR ending a chunk acts on the next", "", TChunks{"abcdef\r", "xy"}, "xy");
+    Row("CR ending a chunk, LF starting the next", "", TChunks{"abc\r", "\nnext"}, "abc\nnext");
+    Row("progress redrawn over chunks between lines", "",
+        TChunks{"get\n10%", "\r20%", "\r30%\ndone"}, "get\n30%\ndone");
+    Row("earlier text kept when output starts with CR", "> vesk models pull x\n",
+        TChunks{"\rxy\r", "z"}, "> vesk models pull x\nz");
+    Row("output placed right after earlier text", "earlier", TChunks{"out\n"}, "earlierout\n");
+    Row("CR does not reach into earlier text", "earlier", TChunks{"abc\rd"}, "earlierd");
+    Row("two-byte character split between writes", "", TChunks{"caf\xc3", "\xa9\n"},
+        QString::fromUtf8("café\n"));
+    Row("three-byte character in three writes", "", TChunks{"\xe2", "\x82", "\xac 5\n"},
+        QString::fromUtf8("€ 5\n"));
+    Row("bytes that are not UTF-8 show as replacements", "",
+        TChunks{"a\xff"
+                "b\n",
+                "\xc3(c\n"},
+        QString::fromUtf8("a\uFFFDb\n\uFFFD(c\n"));
+    Row("unfinished character at the end", "", TChunks{"ab\xe2\x82"},
+        QString::fromUtf8("ab\uFFFD\uFFFD"));
+    Row("NUL and escape bytes pass through", "", TChunks{QByteArray("a\0b\x1b[1m\n", 8)},
+        QString::fromUtf8("a\0b\x1b[1m\n", 8));
 }
 
 } // namespace
@@ -277,18 +272,16 @@ void TestLive::statusAndFailures_data()
     QTest::addColumn<QString>("pane");
 
     const QString big(300'000, u'x');
-    QTest::newRow("success") << "" << QByteArray("printf 'done\\n'") << 0 << "before\ndone\n";
-    QTest::newRow("exit code") << "" << QByteArray("printf 'no space'; exit 3") << 3
-                               << "before\nno space";
-    QTest::newRow("killed by a signal")
-        << "" << QByteArray("printf 'half'; kill -KILL $$") << 128 + 9 << "before\nhalf";
-    QTest::newRow("burst right before the end is all shown")
-        << "" << QByteArray("head -c 300000 /dev/zero | tr '\\0' x; printf '\\nend'") << 0
-        << "before\n" + big + "\nend";
-    QTest::newRow("tool not found")
-        << "none" << QByteArray() << -1 << "before\nThe vesk command was not found.\n";
-    QTest::newRow("tool cannot start") << VESK_FIXTURES "/missing-vesk" << QByteArray() << -1
-                                       << "before\nCould not run " VESK_FIXTURES "/missing-vesk: ";
+    Row("success", "", QByteArray("printf 'done\\n'"), 0, "before\ndone\n");
+    Row("exit code", "", QByteArray("printf 'no space'; exit 3"), 3, "before\nno space");
+    Row("killed by a signal", "", QByteArray("printf 'half'; kill -KILL $$"), 128 + 9,
+        "before\nhalf");
+    Row("burst right before the end is all shown", "",
+        QByteArray("head -c 300000 /dev/zero | tr '\\0' x; printf '\\nend'"), 0,
+        "before\n" + big + "\nend");
+    Row("tool not found", "none", QByteArray(), -1, "before\nThe vesk command was not found.\n");
+    Row("tool cannot start", VESK_FIXTURES "/missing-vesk", QByteArray(), -1,
+        "before\nCould not run " VESK_FIXTURES "/missing-vesk: ");
 }
 
 void TestLive::statusAndFailures()
@@ -317,8 +310,8 @@ void TestLive::statusAndFailures()
 void TestLive::paneBelongsToTheRun_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::newRow("empty pane") << "";
-    QTest::newRow("pane with earlier lines") << "> vesk models pull x\n";
+    Row("empty pane", "");
+    Row("pane with earlier lines", "> vesk models pull x\n");
 }
 
 void TestLive::paneBelongsToTheRun()
@@ -364,9 +357,9 @@ void TestLive::paneIsClaimedAtAReadThatShowsNothing_data()
     QTest::addColumn<QByteArray>("quiet");
     QTest::addColumn<QByteArray>("rest");
     QTest::addColumn<QString>("last");
-    QTest::newRow("carriage return") << QByteArray("\r") << QByteArray("20%") << "20%";
-    QTest::newRow("first byte of a character")
-        << QByteArray("\xc3") << QByteArray("\xa9") << QString::fromUtf8("10%\u00e9");
+    Row("carriage return", QByteArray("\r"), QByteArray("20%"), "20%");
+    Row("first byte of a character", QByteArray("\xc3"), QByteArray("\xa9"),
+        QString::fromUtf8("10%\u00e9"));
 }
 
 void TestLive::paneIsClaimedAtAReadThatShowsNothing()
@@ -407,9 +400,9 @@ void TestLive::paneIsClaimedAtAReadThatShowsNothing()
 void TestLive::nestedActions_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("page change reloads the agent list") << "agents";
-    QTest::newRow("Save on the Settings page") << "save";
-    QTest::newRow("theme button") << "theme";
+    Row("page change reloads the agent list", "agents");
+    Row("Save on the Settings page", "save");
+    Row("theme button", "theme");
 }
 
 // A short action started while a live run waits runs to its end, and the run then goes on with
@@ -553,12 +546,10 @@ void TestLive::liveFrame_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("pane");
 
-    QTest::newRow("echo first") << true << "> vesk models pull x" << 2
-                                << "earlier\n> vesk models pull x\n10%";
-    QTest::newRow("no echo") << true << "" << 2 << "earlier10%";
-    QTest::newRow("tool not found") << false << "> vesk models pull x" << -1
-                                    << "earlier\n> vesk models pull x\n"
-                                       "The vesk command was not found.\n";
+    Row("echo first", true, "> vesk models pull x", 2, "earlier\n> vesk models pull x\n10%");
+    Row("no echo", true, "", 2, "earlier10%");
+    Row("tool not found", false, "> vesk models pull x", -1,
+        "earlier\n> vesk models pull x\nThe vesk command was not found.\n");
 }
 
 // The busy state holds for exactly the run and ends on every path.
@@ -600,11 +591,11 @@ void TestLive::closeDuringRun_data()
 {
     QTest::addColumn<bool>("ignoresTerm");
     QTest::addColumn<QString>("keys"); // empty: the frame's close control
-    QTest::newRow("tool stops on SIGTERM") << false << "";
-    QTest::newRow("tool ignores SIGTERM and is killed") << true << "";
+    Row("tool stops on SIGTERM", false, "");
+    Row("tool ignores SIGTERM and is killed", true, "");
     // The Close button is off during the run; its keys close as the frame does.
-    QTest::newRow("Ctrl+W") << false << "Ctrl+W";
-    QTest::newRow("Ctrl+Q") << true << "Ctrl+Q";
+    Row("Ctrl+W", false, "Ctrl+W");
+    Row("Ctrl+Q", true, "Ctrl+Q");
 }
 
 // Closing the window during an update ends the tool and what it started, the handler reports
@@ -747,22 +738,15 @@ void TestLive::stopDuringRun_data()
     QTest::addColumn<bool>("reread");
 
     const QString removeFailed = QStringLiteral("Problem: could not remove x");
-    QTest::newRow("remove, tool stops on SIGTERM") << "remove"
-                                                   << "" << removeFailed << true;
-    QTest::newRow("remove, tool ignores SIGTERM and is killed") << "remove"
-                                                                << "ignore" << removeFailed << true;
-    QTest::newRow("remove, tool exits by itself as Stop is pressed")
-        << "remove"
-        << "exits" << removeFailed << true;
-    QTest::newRow("download") << "download"
-                              << ""
-                              << "Problem: the download of x did not finish (see the text above)"
-                              << false;
-    QTest::newRow("update") << "update"
-                            << ""
-                            << "Problem: the update did not finish (see the text below); nothing "
-                               "was changed if the check failed"
-                            << false;
+    Row("remove, tool stops on SIGTERM", "remove", "", removeFailed, true);
+    Row("remove, tool ignores SIGTERM and is killed", "remove", "ignore", removeFailed, true);
+    Row("remove, tool exits by itself as Stop is pressed", "remove", "exits", removeFailed, true);
+    Row("download", "download", "",
+        "Problem: the download of x did not finish (see the text above)", false);
+    Row("update", "update", "",
+        "Problem: the update did not finish (see the text below); nothing was changed if the check "
+        "failed",
+        false);
 }
 
 // Stop ends the tool, the pane says so after the tool's last words, and the page reports and

@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "fakevesk.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -131,26 +132,23 @@ void TestModels::listReadsTheToolsLines_data()
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("localai") << QByteArray("localai\tnomic-embed-text\t274302450\n")
-                             << QStringList{"localai|nomic-embed-text|262 MB"};
-    QTest::newRow("in the tool's order, every line end")
-        << QByteArray("zeta\tb\t1024\r\nalpha\td\t2048\rmid\tf\t1048576")
-        << QStringList{"zeta|b|1 KB", "alpha|d|2 KB", "mid|f|1 MB"};
-    QTest::newRow("two fields skipped, empty line skipped")
-        << QByteArray("ollama\tx\n\nollama\ty\t5\n") << QStringList{"ollama|y|0 KB"};
-    QTest::newRow("empty size before another line") << QByteArray("ollama\ta\t\nollama\tb\t2048\n")
-                                                    << QStringList{"ollama|a|-", "ollama|b|2 KB"};
-    QTest::newRow("last line's trailing TAB trimmed")
-        << QByteArray("ollama\ta\t1048576\nollama\tb\t\n") << QStringList{"ollama|a|1 MB"};
-    QTest::newRow("first line's leading TAB trimmed")
-        << QByteArray("\tollama\tm\t2048\n") << QStringList{"ollama|m|2 KB"};
-    QTest::newRow("extra fields") << QByteArray("ollama\tm\t1024\tQ4\t\tx\n")
-                                  << QStringList{"ollama|m|1 KB"};
-    QTest::newRow("empty fields kept")
-        << QByteArray("a\t\t\t\nb\tc\td\n") << QStringList{"a||-", "b|c|-"};
-    QTest::newRow("empty") << QByteArray() << QStringList{};
-    QTest::newRow("failing tool's message")
-        << QByteArray("Error: cannot reach ollama\n") << QStringList{};
+    Row("localai", QByteArray("localai\tnomic-embed-text\t274302450\n"),
+        QStringList{"localai|nomic-embed-text|262 MB"});
+    Row("in the tool's order, every line end",
+        QByteArray("zeta\tb\t1024\r\nalpha\td\t2048\rmid\tf\t1048576"),
+        QStringList{"zeta|b|1 KB", "alpha|d|2 KB", "mid|f|1 MB"});
+    Row("two fields skipped, empty line skipped", QByteArray("ollama\tx\n\nollama\ty\t5\n"),
+        QStringList{"ollama|y|0 KB"});
+    Row("empty size before another line", QByteArray("ollama\ta\t\nollama\tb\t2048\n"),
+        QStringList{"ollama|a|-", "ollama|b|2 KB"});
+    Row("last line's trailing TAB trimmed", QByteArray("ollama\ta\t1048576\nollama\tb\t\n"),
+        QStringList{"ollama|a|1 MB"});
+    Row("first line's leading TAB trimmed", QByteArray("\tollama\tm\t2048\n"),
+        QStringList{"ollama|m|2 KB"});
+    Row("extra fields", QByteArray("ollama\tm\t1024\tQ4\t\tx\n"), QStringList{"ollama|m|1 KB"});
+    Row("empty fields kept", QByteArray("a\t\t\t\nb\tc\td\n"), QStringList{"a||-", "b|c|-"});
+    Row("empty", QByteArray(), QStringList{});
+    Row("failing tool's message", QByteArray("Error: cannot reach ollama\n"), QStringList{});
 }
 
 void TestModels::listReadsTheToolsLines()
@@ -178,9 +176,9 @@ void TestModels::selectionFillsTheModelName_data()
     QTest::addColumn<QByteArray>("runner");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("localai") << QByteArray("localai") << "localai:nomic-embed-text";
-    QTest::newRow("LocalAI") << QByteArray("LocalAI") << "nomic-embed-text";
-    QTest::newRow("ollama") << QByteArray("ollama") << "nomic-embed-text";
+    Row("localai", QByteArray("localai"), "localai:nomic-embed-text");
+    Row("LocalAI", QByteArray("LocalAI"), "nomic-embed-text");
+    Row("ollama", QByteArray("ollama"), "nomic-embed-text");
 }
 
 void TestModels::selectionFillsTheModelName()
@@ -207,10 +205,10 @@ void TestModels::emptyNameRunsNothing_data()
     const QString download =
         QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
     const QString remove = QStringLiteral("Problem: Pick a model in the list first.");
-    QTest::newRow("download, empty") << QByteArray("FDownloadButton") << "" << download;
-    QTest::newRow("download, blank") << QByteArray("FDownloadButton") << " \t " << download;
-    QTest::newRow("remove, empty") << QByteArray("FRemoveButton") << "" << remove;
-    QTest::newRow("remove, blank") << QByteArray("FRemoveButton") << "   " << remove;
+    Row("download, empty", QByteArray("FDownloadButton"), "", download);
+    Row("download, blank", QByteArray("FDownloadButton"), " \t ", download);
+    Row("remove, empty", QByteArray("FRemoveButton"), "", remove);
+    Row("remove, blank", QByteArray("FRemoveButton"), "   ", remove);
 }
 
 void TestModels::emptyNameRunsNothing()
@@ -235,12 +233,12 @@ void TestModels::downloadAsksUnlessItOnlyLists_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("asks");
 
-    QTest::newRow("repository") << "hf:bartowski/Llama-3.2-3B-GGUF" << false;
-    QTest::newRow("capital GGUF") << "hf:bartowski/Llama-3.2-3B-GGUF/x.GGUF" << false;
-    QTest::newRow("file") << "hf:bartowski/Llama-3.2-3B-GGUF/x-Q4_K_M.gguf" << true;
-    QTest::newRow("capital HF") << "HF:bartowski/Llama-3.2-3B-GGUF" << true;
-    QTest::newRow("link") << "https://example.org/m.gguf" << true;
-    QTest::newRow("ollama") << "llama3.2:3b" << true;
+    Row("repository", "hf:bartowski/Llama-3.2-3B-GGUF", false);
+    Row("capital GGUF", "hf:bartowski/Llama-3.2-3B-GGUF/x.GGUF", false);
+    Row("file", "hf:bartowski/Llama-3.2-3B-GGUF/x-Q4_K_M.gguf", true);
+    Row("capital HF", "HF:bartowski/Llama-3.2-3B-GGUF", true);
+    Row("link", "https://example.org/m.gguf", true);
+    Row("ollama", "llama3.2:3b", true);
 }
 
 // Declining runs nothing and says nothing; a name that only lists runs without a question.
@@ -270,10 +268,10 @@ void TestModels::downloadAnswersTheRealBox_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("model");
-    QTest::newRow("yes") << true << "llama3.2:3b";
-    QTest::newRow("no") << false << "llama3.2:3b";
-    QTest::newRow("tags in the name") << true << "x<b>y</b>";
-    QTest::newRow("entity in the name") << false << "a&lt;b";
+    Row("yes", true, "llama3.2:3b");
+    Row("no", false, "llama3.2:3b");
+    Row("tags in the name", true, "x<b>y</b>");
+    Row("entity in the name", false, "a&lt;b");
 }
 
 void TestModels::downloadAnswersTheRealBox()
@@ -364,10 +362,10 @@ void TestModels::removeReadsTheListWhateverTheStatus_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("mark");
 
-    QTest::newRow("removed") << QByteArray("echo deleted; : >\"$d/models\"")
-                             << "Removed: localai:nomic-embed-text" << 0;
-    QTest::newRow("failed") << QByteArray("echo deleted; : >\"$d/models\"; exit 2")
-                            << "Problem: could not remove localai:nomic-embed-text" << 1;
+    Row("removed", QByteArray("echo deleted; : >\"$d/models\""),
+        "Removed: localai:nomic-embed-text", 0);
+    Row("failed", QByteArray("echo deleted; : >\"$d/models\"; exit 2"),
+        "Problem: could not remove localai:nomic-embed-text", 1);
 }
 
 void TestModels::removeReadsTheListWhateverTheStatus()
@@ -399,8 +397,8 @@ void TestModels::removeReadsTheListWhateverTheStatus()
 void TestModels::removeAnswersTheRealBox_data()
 {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    Row("yes", true);
+    Row("no", false);
 }
 
 void TestModels::removeAnswersTheRealBox()
@@ -455,11 +453,9 @@ void TestModels::findModelsAppendsOnANewLine_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("empty pane") << "" << kFindOutput + u'\n';
-    QTest::newRow("open line") << "earlier"
-                               << "earlier\n" + kFindOutput + u'\n';
-    QTest::newRow("ended line") << "earlier\n"
-                                << "earlier\n" + kFindOutput + u'\n';
+    Row("empty pane", "", kFindOutput + u'\n');
+    Row("open line", "earlier", "earlier\n" + kFindOutput + u'\n');
+    Row("ended line", "earlier\n", "earlier\n" + kFindOutput + u'\n');
 }
 
 void TestModels::findModelsAppendsOnANewLine()

@@ -4,6 +4,7 @@
 #include "pages/agents_text.h"
 #include "pages/models_text.h"
 #include "pages/settings_text.h"
+#include "table.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -48,33 +49,31 @@ void TestReaders::settingsLines_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("entries"); // each entry's seven fields joined by "|"
 
-    QTest::newRow("seven fields") << "a\t1\tdefault\tshared\tint:0-9\t1\tHelp"
-                                  << QStringList{"a|1|default|shared|int:0-9|1|Help"};
-    QTest::newRow("nine fields") << "a\t1\ts\tshared\tk\td\tHelp\tmore\tstill"
-                                 << QStringList{"a|1|s|shared|k|d|Help"};
-    QTest::newRow("short lines skipped")
-        << "a\t1\ts\tshared\tk\td\nplain text\n\nb\t2\ts\tyou\tk\t\tB"
-        << QStringList{"b|2|s|you|k||B"};
+    Row("seven fields", "a\t1\tdefault\tshared\tint:0-9\t1\tHelp",
+        QStringList{"a|1|default|shared|int:0-9|1|Help"});
+    Row("nine fields", "a\t1\ts\tshared\tk\td\tHelp\tmore\tstill",
+        QStringList{"a|1|s|shared|k|d|Help"});
+    Row("short lines skipped", "a\t1\ts\tshared\tk\td\nplain text\n\nb\t2\ts\tyou\tk\t\tB",
+        QStringList{"b|2|s|you|k||B"});
     // Only the ends of the whole output are trimmed, not those of inner lines or fields.
-    QTest::newRow("empty fields and blanks kept")
-        << "a\t1\ts\tp\tk\td\tA\n  a \t Ab \tDefault\tShared\tList\t 0\t h "
-           "\n\t\t\t\t\t\t\nz\t9\ts\tp\tk\td\tZ"
-        << QStringList{"a|1|s|p|k|d|A", "  a | Ab |Default|Shared|List| 0| h ", "||||||",
-                       "z|9|s|p|k|d|Z"};
-    QTest::newRow("line ends") << "a\t1\ts\tp\tk\td\tA\r\nb\t2\ts\tp\tk\td\tB\rc\t3\ts\tp\tk\td\tC"
-                               << QStringList{"a|1|s|p|k|d|A", "b|2|s|p|k|d|B", "c|3|s|p|k|d|C"};
-    QTest::newRow("duplicate and empty keys")
-        << "a\t1\ts\tp\tk\td\tA\n\t2\ts\tp\tk\td\tE\na\t3\ts\tp\tk\td\tA2"
-        << QStringList{"a|1|s|p|k|d|A", "|2|s|p|k|d|E", "a|3|s|p|k|d|A2"};
-    QTest::newRow("empty description inside") << "a\t1\ts\tp\tk\td\t\nb\t2\ts\tp\tk\td\tB"
-                                              << QStringList{"a|1|s|p|k|d|", "b|2|s|p|k|d|B"};
+    Row("empty fields and blanks kept",
+        "a\t1\ts\tp\tk\td\tA\n  a \t Ab \tDefault\tShared\tList\t 0\t h "
+        "\n\t\t\t\t\t\t\nz\t9\ts\tp\tk\td\tZ",
+        QStringList{"a|1|s|p|k|d|A", "  a | Ab |Default|Shared|List| 0| h ", "||||||",
+                    "z|9|s|p|k|d|Z"});
+    Row("line ends", "a\t1\ts\tp\tk\td\tA\r\nb\t2\ts\tp\tk\td\tB\rc\t3\ts\tp\tk\td\tC",
+        QStringList{"a|1|s|p|k|d|A", "b|2|s|p|k|d|B", "c|3|s|p|k|d|C"});
+    Row("duplicate and empty keys", "a\t1\ts\tp\tk\td\tA\n\t2\ts\tp\tk\td\tE\na\t3\ts\tp\tk\td\tA2",
+        QStringList{"a|1|s|p|k|d|A", "|2|s|p|k|d|E", "a|3|s|p|k|d|A2"});
+    Row("empty description inside", "a\t1\ts\tp\tk\td\t\nb\t2\ts\tp\tk\td\tB",
+        QStringList{"a|1|s|p|k|d|", "b|2|s|p|k|d|B"});
     // The trim of the whole output takes the last line's final TAB, leaving it six fields.
-    QTest::newRow("empty description last") << "b\t2\ts\tp\tk\td\tB\na\t1\ts\tp\tk\td\t\n"
-                                            << QStringList{"b|2|s|p|k|d|B"};
-    QTest::newRow("UTF-8") << "名前\tÅsa Öberg\t/home/åsa/settings.rec\tshared\tname\t\tWer ändert"
-                           << QStringList{"名前|Åsa Öberg|/home/åsa/settings.rec|shared|name||Wer "
-                                          "ändert"};
-    QTest::newRow("empty output") << "" << QStringList{};
+    Row("empty description last", "b\t2\ts\tp\tk\td\tB\na\t1\ts\tp\tk\td\t\n",
+        QStringList{"b|2|s|p|k|d|B"});
+    Row("UTF-8", "名前\tÅsa Öberg\t/home/åsa/settings.rec\tshared\tname\t\tWer ändert",
+        QStringList{"名前|Åsa Öberg|/home/åsa/settings.rec|shared|name||Wer "
+                    "ändert"});
+    Row("empty output", "", QStringList{});
 }
 
 void TestReaders::settingsLines()
@@ -95,28 +94,17 @@ void TestReaders::settingFromWord_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("word");
 
-    QTest::newRow("default") << "default"
-                             << "default";
-    QTest::newRow("Default") << "Default"
-                             << "your file";
-    QTest::newRow("default with a blank") << "default "
-                                          << "your file";
-    QTest::newRow("environment") << "environment"
-                                 << "environment";
-    QTest::newRow("environment variable") << "environment VESK_X"
-                                          << "environment";
-    QTest::newRow("environment and file") << "environment settings.rec"
-                                          << "environment";
-    QTest::newRow("environment later") << "from environment"
-                                       << "your file";
-    QTest::newRow("file") << "/home/ana/Veskara/settings.rec"
-                          << "changed";
-    QTest::newRow("file inside") << "from environment, settings.rec.old"
-                                 << "changed";
-    QTest::newRow("other file") << "/home/ana/.veskrc"
-                                << "your file";
-    QTest::newRow("empty") << ""
-                           << "your file";
+    Row("default", "default", "default");
+    Row("Default", "Default", "your file");
+    Row("default with a blank", "default ", "your file");
+    Row("environment", "environment", "environment");
+    Row("environment variable", "environment VESK_X", "environment");
+    Row("environment and file", "environment settings.rec", "environment");
+    Row("environment later", "from environment", "your file");
+    Row("file", "/home/ana/Veskara/settings.rec", "changed");
+    Row("file inside", "from environment, settings.rec.old", "changed");
+    Row("other file", "/home/ana/.veskrc", "your file");
+    Row("empty", "", "your file");
 }
 
 void TestReaders::settingFromWord()
@@ -131,16 +119,11 @@ void TestReaders::settingForWord_data()
     QTest::addColumn<QString>("scope");
     QTest::addColumn<QString>("word");
 
-    QTest::newRow("shared") << "shared"
-                            << "every agent";
-    QTest::newRow("Shared") << "Shared"
-                            << "you only";
-    QTest::newRow("shared with a blank") << " shared"
-                                         << "you only";
-    QTest::newRow("other") << "user"
-                           << "you only";
-    QTest::newRow("empty") << ""
-                           << "you only";
+    Row("shared", "shared", "every agent");
+    Row("Shared", "Shared", "you only");
+    Row("shared with a blank", " shared", "you only");
+    Row("other", "user", "you only");
+    Row("empty", "", "you only");
 }
 
 void TestReaders::settingForWord()
@@ -157,91 +140,47 @@ void TestReaders::settingKinds_data()
     QTest::addColumn<QString>("text");
 
     const QString tail = QStringLiteral(".   No default.   Stored in: src");
-    QTest::newRow("int") << "int:1-64"
-                         << "8"
-                         << "A whole number from 1 to 64.   Default: 8.   Stored in: src";
-    QTest::newRow("choice") << "choice:low,medium,high"
-                            << ""
-                            << "One of: low, medium, high" + tail;
-    QTest::newRow("autoint") << "autoint:1-16"
-                             << ""
-                             << "auto, or a whole number from 1 to 16" + tail;
-    QTest::newRow("int without hyphen") << "int:5"
-                                        << ""
-                                        << "A whole number from 5" + tail;
-    QTest::newRow("int alone") << "int:"
-                               << ""
-                               << "A whole number from " + tail;
-    QTest::newRow("first hyphen only") << "int:-5-5"
-                                       << ""
-                                       << "A whole number from  to 5-5" + tail;
-    QTest::newRow("choice with blank") << "choice:a, b"
-                                       << ""
-                                       << "One of: a,  b" + tail;
-    QTest::newRow("list") << "list"
-                          << ""
-                          << "Words separated by single spaces, lower case" + tail;
-    QTest::newRow("slug") << "slug"
-                          << ""
-                          << "Lower case letters, digits, dot, dash, underscore" + tail;
-    QTest::newRow("path") << "path"
-                          << ""
-                          << "The full path of a Veskara folder" + tail;
-    QTest::newRow("url") << "url"
-                         << ""
-                         << "An http:// or https:// address" + tail;
-    QTest::newRow("name") << "name"
-                          << ""
-                          << "A name: letters, digits, dot, dash, underscore, colon, slash" + tail;
-    QTest::newRow("dir") << "dir"
-                         << ""
-                         << "auto, or the full path of a folder" + tail;
-    QTest::newRow("List") << "List"
-                          << ""
-                          << "List" + tail;
-    QTest::newRow("bool") << "bool"
-                          << ""
-                          << "bool" + tail;
-    QTest::newRow("int without colon") << "int"
-                                       << ""
-                                       << "int" + tail;
-    QTest::newRow("empty kind") << ""
-                                << "" << tail;
-    QTest::newRow("default as written") << "slug"
-                                        << " a b "
-                                        << "Lower case letters, digits, dot, dash, underscore.   "
-                                           "Default:  a b .   Stored in: src";
+    Row("int", "int:1-64", "8", "A whole number from 1 to 64.   Default: 8.   Stored in: src");
+    Row("choice", "choice:low,medium,high", "", "One of: low, medium, high" + tail);
+    Row("autoint", "autoint:1-16", "", "auto, or a whole number from 1 to 16" + tail);
+    Row("int without hyphen", "int:5", "", "A whole number from 5" + tail);
+    Row("int alone", "int:", "", "A whole number from " + tail);
+    Row("first hyphen only", "int:-5-5", "", "A whole number from  to 5-5" + tail);
+    Row("choice with blank", "choice:a, b", "", "One of: a,  b" + tail);
+    Row("list", "list", "", "Words separated by single spaces, lower case" + tail);
+    Row("slug", "slug", "", "Lower case letters, digits, dot, dash, underscore" + tail);
+    Row("path", "path", "", "The full path of a Veskara folder" + tail);
+    Row("url", "url", "", "An http:// or https:// address" + tail);
+    Row("name", "name", "", "A name: letters, digits, dot, dash, underscore, colon, slash" + tail);
+    Row("dir", "dir", "", "auto, or the full path of a folder" + tail);
+    Row("List", "List", "", "List" + tail);
+    Row("bool", "bool", "", "bool" + tail);
+    Row("int without colon", "int", "", "int" + tail);
+    Row("empty kind", "", "", tail);
+    Row("default as written", "slug", " a b ",
+        "Lower case letters, digits, dot, dash, underscore.   "
+        "Default:  a b .   Stored in: src");
 
     // Cuts come before the replacement, at 50 and 200 bytes of the UTF-8 form.
     const QString x49 = QString(49, u'x');
-    QTest::newRow("range of 50") << "int:" + x49 + "-"
-                                 << ""
-                                 << "A whole number from " + x49 + " to " + tail;
-    QTest::newRow("hyphen beyond the cut") << "int:" + x49 + "x-9"
-                                           << ""
-                                           << "A whole number from " + x49 + "x" + tail;
-    QTest::newRow("two-byte letters")
-        << "autoint:1-" + QString(25, u'é') << ""
-        << "auto, or a whole number from 1 to " + QString(24, u'é') + tail;
-    QTest::newRow("letter across the cut")
-        << "int:1-" + QString(46, u'x') + "€z"
-        << ""
-        << "A whole number from 1 to " + QString(46, u'x') + tail;
-    QTest::newRow("emoji across the cut") << "int:" + QString(48, u'x') + "😀"
-                                          << ""
-                                          << "A whole number from " + QString(48, u'x') + tail;
+    Row("range of 50", "int:" + x49 + "-", "", "A whole number from " + x49 + " to " + tail);
+    Row("hyphen beyond the cut", "int:" + x49 + "x-9", "",
+        "A whole number from " + x49 + "x" + tail);
+    Row("two-byte letters", "autoint:1-" + QString(25, u'é'), "",
+        "auto, or a whole number from 1 to " + QString(24, u'é') + tail);
+    Row("letter across the cut", "int:1-" + QString(46, u'x') + "€z", "",
+        "A whole number from 1 to " + QString(46, u'x') + tail);
+    Row("emoji across the cut", "int:" + QString(48, u'x') + "😀", "",
+        "A whole number from " + QString(48, u'x') + tail);
     QString options;
     for (int i = 0; i < 100; ++i)
         options += QStringLiteral("a,");
-    QTest::newRow("options of 200")
-        << "choice:" + options << ""
-        << "One of: " + options.replace(u',', QStringLiteral(", ")) + tail;
-    QTest::newRow("comma beyond the cut") << "choice:" + QString(200, u'y') + ",z"
-                                          << ""
-                                          << "One of: " + QString(200, u'y') + tail;
-    QTest::newRow("comma at the cut") << "choice:" + QString(199, u'y') + ",z"
-                                      << ""
-                                      << "One of: " + QString(199, u'y') + ", " + tail;
+    const QString spaced = QString(options).replace(u',', QStringLiteral(", "));
+    Row("options of 200", "choice:" + options, "", "One of: " + spaced + tail);
+    Row("comma beyond the cut", "choice:" + QString(200, u'y') + ",z", "",
+        "One of: " + QString(200, u'y') + tail);
+    Row("comma at the cut", "choice:" + QString(199, u'y') + ",z", "",
+        "One of: " + QString(199, u'y') + ", " + tail);
 }
 
 void TestReaders::settingKinds()
@@ -263,16 +202,12 @@ void TestReaders::privateLine_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mark");
 
-    QTest::newRow("two lines") << "vesking: on\nnotes"
-                               << "Private mode: on  notes" << 1;
-    QTest::newRow("nothing private") << "nothing is private"
-                                     << "Private mode: nothing is private" << 0;
-    QTest::newRow("first prefix only") << "vesking: nothing is private\nvesking: x"
-                                       << "Private mode: nothing is private  vesking: x" << 0;
-    QTest::newRow("other case") << "Nothing is private"
-                                << "Private mode: Nothing is private" << 1;
-    QTest::newRow("empty") << ""
-                           << "Private mode: " << 1;
+    Row("two lines", "vesking: on\nnotes", "Private mode: on  notes", 1);
+    Row("nothing private", "nothing is private", "Private mode: nothing is private", 0);
+    Row("first prefix only", "vesking: nothing is private\nvesking: x",
+        "Private mode: nothing is private  vesking: x", 0);
+    Row("other case", "Nothing is private", "Private mode: Nothing is private", 1);
+    Row("empty", "", "Private mode: ", 1);
 }
 
 void TestReaders::privateLine()
@@ -289,23 +224,23 @@ void TestReaders::settingsFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<bool>("shown");
 
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("key") << "thread" << true;
-    QTest::newRow("key, other case") << "THREADS" << true;
-    QTest::newRow("value") << "é8" << true;
-    QTest::newRow("value, other case") << "É8" << true;
-    QTest::newRow("description") << "many workers" << true;
-    QTest::newRow("kind text") << "whole number" << true;
-    QTest::newRow("kind text, its range") << "1 to 64" << true;
-    QTest::newRow("From word") << "changed" << true;
-    QTest::newRow("For word") << "YOU ONLY" << true;
-    QTest::newRow("across two fields") << "threadsé8" << false;
+    Row("empty", "", true);
+    Row("key", "thread", true);
+    Row("key, other case", "THREADS", true);
+    Row("value", "é8", true);
+    Row("value, other case", "É8", true);
+    Row("description", "many workers", true);
+    Row("kind text", "whole number", true);
+    Row("kind text, its range", "1 to 64", true);
+    Row("From word", "changed", true);
+    Row("For word", "YOU ONLY", true);
+    Row("across two fields", "threadsé8", false);
     // Only what the row and the editor show in words counts, not the tool's codes behind them.
-    QTest::newRow("kind code") << "int:" << false;
-    QTest::newRow("source path") << "settings.rec" << false;
-    QTest::newRow("scope code") << "mine" << false;
-    QTest::newRow("default value") << "sixteen" << false;
-    QTest::newRow("no match") << "nothing like it" << false;
+    Row("kind code", "int:", false);
+    Row("source path", "settings.rec", false);
+    Row("scope code", "mine", false);
+    Row("default value", "sixteen", false);
+    Row("no match", "nothing like it", false);
 }
 
 void TestReaders::settingsFilter()
@@ -328,52 +263,30 @@ void TestReaders::modelSizeText_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("1 byte") << "1"
-                            << "0 KB";
-    QTest::newRow("1023") << "1023"
-                          << "0 KB";
-    QTest::newRow("1024") << "1024"
-                          << "1 KB";
-    QTest::newRow("just under 1 MB") << "1048575"
-                                     << "1023 KB";
-    QTest::newRow("1 MB") << "1048576"
-                          << "1 MB";
-    QTest::newRow("2.5 MB rounds up") << "2621440"
-                                      << "3 MB";
-    QTest::newRow("just under 2.5 MB") << "2621439"
-                                       << "2 MB";
-    QTest::newRow("nomic") << "274302450"
-                           << "262 MB";
-    QTest::newRow("just under 1 GB") << "1073741823"
-                                     << "1024 MB";
-    QTest::newRow("1 GB") << "1073741824"
-                          << "1.0 GB";
-    QTest::newRow("1.25 GB rounds up") << "1342177280"
-                                       << "1.3 GB";
-    QTest::newRow("llama") << "2019393189"
-                           << "1.9 GB";
-    QTest::newRow("carries into the units") << "2147483647"
-                                            << "2.0 GB";
-    QTest::newRow("just under a half, petabytes") << "62998486935876404"
-                                                  << "58671913.0 GB";
-    QTest::newRow("largest") << "9223372036854775807"
-                             << "8589934592.0 GB";
-    QTest::newRow("zero") << "0"
-                          << "-";
-    QTest::newRow("negative") << "-5"
-                              << "-";
-    QTest::newRow("smallest") << "-9223372036854775808"
-                              << "-";
-    QTest::newRow("not a number") << "big"
-                                  << "-";
-    QTest::newRow("empty") << ""
-                           << "-";
-    QTest::newRow("decimal") << "12.5"
-                             << "-";
-    QTest::newRow("too large") << "9223372036854775808"
-                               << "-";
+    Row("1 byte", "1", "0 KB");
+    Row("1023", "1023", "0 KB");
+    Row("1024", "1024", "1 KB");
+    Row("just under 1 MB", "1048575", "1023 KB");
+    Row("1 MB", "1048576", "1 MB");
+    Row("2.5 MB rounds up", "2621440", "3 MB");
+    Row("just under 2.5 MB", "2621439", "2 MB");
+    Row("nomic", "274302450", "262 MB");
+    Row("just under 1 GB", "1073741823", "1024 MB");
+    Row("1 GB", "1073741824", "1.0 GB");
+    Row("1.25 GB rounds up", "1342177280", "1.3 GB");
+    Row("llama", "2019393189", "1.9 GB");
+    Row("carries into the units", "2147483647", "2.0 GB");
+    Row("just under a half, petabytes", "62998486935876404", "58671913.0 GB");
+    Row("largest", "9223372036854775807", "8589934592.0 GB");
+    Row("zero", "0", "-");
+    Row("negative", "-5", "-");
+    Row("smallest", "-9223372036854775808", "-");
+    Row("not a number", "big", "-");
+    Row("empty", "", "-");
+    Row("decimal", "12.5", "-");
+    Row("too large", "9223372036854775808", "-");
     // Qt reads digits only up to a NUL, which must not make the rest vanish.
-    QTest::newRow("digits, NUL, more") << QString::fromUtf8("2048\0\t9", 6) << "-";
+    Row("digits, NUL, more", QString::fromUtf8("2048\0\t9", 6), "-");
 }
 
 void TestReaders::modelSizeText()
@@ -386,8 +299,8 @@ void TestReaders::modelSizeText()
 void TestReaders::modelSizeTextKeepsThePointInEveryLocale_data()
 {
     QTest::addColumn<bool>("cLocale");
-    QTest::newRow("Qt German") << false;
-    QTest::newRow("C and C++ de_DE.UTF-8") << true;
+    Row("Qt German", false);
+    Row("C and C++ de_DE.UTF-8", true);
 }
 
 void TestReaders::modelSizeTextKeepsThePointInEveryLocale()
@@ -420,24 +333,23 @@ void TestReaders::agentsLines_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("rows"); // each row's five columns joined by "|"
 
-    QTest::newRow("three fields") << "s\tA\tconnected" << QStringList{"[ok] connected|A|s|-|"};
-    QTest::newRow("statuses")
-        << "a\tA\tnot connected\t1.2\nb\tB\tnot installed\nc\tC\tweb\nd\tD\tConnected"
-        << QStringList{"[ ] not connected|A|a|1.2|", "[-] not installed|B|b|-|",
-                       "[web] web chat|C|c|-|", "Connected|D|d|-|"};
-    QTest::newRow("found at and note")
-        << "a\tA\tweb\t\tweb\tin the browser\nb\tB\tconnected\t2\t/opt/b\tbeta\n"
-           "c\tC\tconnected\t3\t\tno path\nd\tD\tweb\t\tweb\ne\tE\tweb\t\tweb\tn\textra"
-        << QStringList{"[web] web chat|A|a|-|in the browser", "[ok] connected|B|b|2|/opt/b  (beta)",
-                       "[ok] connected|C|c|3|(no path)", "[web] web chat|D|d|-|web",
-                       "[web] web chat|E|e|-|n"};
-    QTest::newRow("short lines skipped")
-        << "a\tA\n\nplain text\nb\tB\tconnected\r\nc\tC\tweb"
-        << QStringList{"[ok] connected|B|b|-|", "[web] web chat|C|c|-|"};
+    Row("three fields", "s\tA\tconnected", QStringList{"[ok] connected|A|s|-|"});
+    Row("statuses", "a\tA\tnot connected\t1.2\nb\tB\tnot installed\nc\tC\tweb\nd\tD\tConnected",
+        QStringList{"[ ] not connected|A|a|1.2|", "[-] not installed|B|b|-|",
+                    "[web] web chat|C|c|-|", "Connected|D|d|-|"});
+    Row("found at and note",
+        "a\tA\tweb\t\tweb\tin the "
+        "browser\nb\tB\tconnected\t2\t/opt/b\tbeta\nc\tC\tconnected\t3\t\tno "
+        "path\nd\tD\tweb\t\tweb\ne\tE\tweb\t\tweb\tn\textra",
+        QStringList{"[web] web chat|A|a|-|in the browser", "[ok] connected|B|b|2|/opt/b  (beta)",
+                    "[ok] connected|C|c|3|(no path)", "[web] web chat|D|d|-|web",
+                    "[web] web chat|E|e|-|n"});
+    Row("short lines skipped", "a\tA\n\nplain text\nb\tB\tconnected\r\nc\tC\tweb",
+        QStringList{"[ok] connected|B|b|-|", "[web] web chat|C|c|-|"});
     // The whole output's trim takes the TAB that ends the last line with it.
-    QTest::newRow("empty status inside")
-        << "s\tA\t\nt\tB\tconnected" << QStringList{"|A|s|-|", "[ok] connected|B|t|-|"};
-    QTest::newRow("empty output") << "" << QStringList{};
+    Row("empty status inside", "s\tA\t\nt\tB\tconnected",
+        QStringList{"|A|s|-|", "[ok] connected|B|t|-|"});
+    Row("empty output", "", QStringList{});
 }
 
 void TestReaders::agentsLines()

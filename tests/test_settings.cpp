@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "fakevesk.h"
+#include "table.h"
 #include "window/mainform.h"
 
 #include <QApplication>
@@ -186,17 +187,12 @@ void TestSettings::reloadRestoresTheSelection_data()
     QTest::addColumn<int>("selectedRow");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("kept") << 1 << QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 1
-                          << "22";
-    QTest::newRow("moved") << 1 << QByteArray("c\t3\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 1
-                           << "22";
-    QTest::newRow("gone") << 1 << QByteArray("a\t1\ts\tp\tk\td\th\nc\t3\ts\tp\tk\td\th\n") << 0
-                          << "1";
-    QTest::newRow("nothing selected")
-        << -1 << QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 0 << "1";
-    QTest::newRow("duplicated key")
-        << 1 << QByteArray("b\t5\ts\tp\tk\td\th\na\t1\ts\tp\tk\td\th\nb\t6\ts\tp\tk\td\th\n") << 2
-        << "5";
+    Row("kept", 1, QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n"), 1, "22");
+    Row("moved", 1, QByteArray("c\t3\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n"), 1, "22");
+    Row("gone", 1, QByteArray("a\t1\ts\tp\tk\td\th\nc\t3\ts\tp\tk\td\th\n"), 0, "1");
+    Row("nothing selected", -1, QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n"), 0, "1");
+    Row("duplicated key", 1,
+        QByteArray("b\t5\ts\tp\tk\td\th\na\t1\ts\tp\tk\td\th\nb\t6\ts\tp\tk\td\th\n"), 2, "5");
 }
 
 void TestSettings::reloadRestoresTheSelection()
@@ -335,38 +331,26 @@ void TestSettings::save_data()
     QTest::addColumn<QString>("edit"); // afterwards
 
     const QStringList none;
-    QTest::newRow("no change") << 2 << " \t8  " << QByteArray() << none << "No change."
-                               << " \t8  ";
-    QTest::newRow("new value") << 2 << "12" << QByteArray()
-                               << QStringList{"--as", "Åsa", "config", "set", "threads", "12"}
-                               << "Saved: vesk: threads = 12"
-                               << "12";
-    QTest::newRow("emptied") << 2 << "" << QByteArray()
-                             << QStringList{"--as", "Åsa", "config", "set", "threads", ""}
-                             << "Saved: vesk: threads ="
-                             << "";
-    QTest::newRow("only blanks") << 2 << "   " << QByteArray()
-                                 << QStringList{"--as", "Åsa", "config", "set", "threads", ""}
-                                 << "Saved: vesk: threads ="
-                                 << "";
-    QTest::newRow("blanks inside")
-        << 3 << "  very  high, or  low\t" << QByteArray()
-        << QStringList{"--as", "Åsa", "config", "set", "level", "very  high, or  low"}
-        << "Saved: vesk: level = very  high, or  low"
-        << "very  high, or  low";
-    QTest::newRow("UTF-8 path") << 1 << "/home/åsa/Ny mapp" << QByteArray()
-                                << QStringList{"--as", "Åsa",      "config",
-                                               "set",  "location", "/home/åsa/Ny mapp"}
-                                << "Saved: vesk: location = /home/åsa/Ny mapp"
-                                << "/home/åsa/Ny mapp";
-    QTest::newRow("refused") << 2 << "99" << QByteArray("vesk: no such setting\n")
-                             << QStringList{"--as", "Åsa", "config", "set", "threads", "99"}
-                             << "Problem: no such setting"
-                             << "99";
-    QTest::newRow("vesk: twice") << 2 << "99" << QByteArray("vesk: 99: vesk: out of range")
-                                 << QStringList{"--as", "Åsa", "config", "set", "threads", "99"}
-                                 << "Problem: 99: vesk: out of range"
-                                 << "99";
+    Row("no change", 2, " \t8  ", QByteArray(), none, "No change.", " \t8  ");
+    Row("new value", 2, "12", QByteArray(),
+        QStringList{"--as", "Åsa", "config", "set", "threads", "12"}, "Saved: vesk: threads = 12",
+        "12");
+    Row("emptied", 2, "", QByteArray(), QStringList{"--as", "Åsa", "config", "set", "threads", ""},
+        "Saved: vesk: threads =", "");
+    Row("only blanks", 2, "   ", QByteArray(),
+        QStringList{"--as", "Åsa", "config", "set", "threads", ""}, "Saved: vesk: threads =", "");
+    Row("blanks inside", 3, "  very  high, or  low\t", QByteArray(),
+        QStringList{"--as", "Åsa", "config", "set", "level", "very  high, or  low"},
+        "Saved: vesk: level = very  high, or  low", "very  high, or  low");
+    Row("UTF-8 path", 1, "/home/åsa/Ny mapp", QByteArray(),
+        QStringList{"--as", "Åsa", "config", "set", "location", "/home/åsa/Ny mapp"},
+        "Saved: vesk: location = /home/åsa/Ny mapp", "/home/åsa/Ny mapp");
+    Row("refused", 2, "99", QByteArray("vesk: no such setting\n"),
+        QStringList{"--as", "Åsa", "config", "set", "threads", "99"}, "Problem: no such setting",
+        "99");
+    Row("vesk: twice", 2, "99", QByteArray("vesk: 99: vesk: out of range"),
+        QStringList{"--as", "Åsa", "config", "set", "threads", "99"},
+        "Problem: 99: vesk: out of range", "99");
 }
 
 void TestSettings::save()
@@ -463,10 +447,9 @@ void TestSettings::reset_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("row"); // the threads row afterwards
 
-    QTest::newRow("reset") << QByteArray() << "Reset: vesk: threads back to its default"
-                           << "threads|4|default|you only";
-    QTest::newRow("refused") << QByteArray("vesk: not now") << "Problem: not now"
-                             << "threads|8|changed|you only";
+    Row("reset", QByteArray(), "Reset: vesk: threads back to its default",
+        "threads|4|default|you only");
+    Row("refused", QByteArray("vesk: not now"), "Problem: not now", "threads|8|changed|you only");
 }
 
 void TestSettings::reset()
@@ -511,10 +494,10 @@ void TestSettings::keysInTheValueEdit_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
 
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
-    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    Row("Return", int(Qt::Key_Return), int(Qt::NoModifier));
+    Row("Shift+Return", int(Qt::Key_Return), int(Qt::ShiftModifier));
+    Row("Ctrl+Return", int(Qt::Key_Return), int(Qt::ControlModifier));
+    Row("keypad Enter", int(Qt::Key_Enter), int(Qt::KeypadModifier));
 }
 
 void TestSettings::keysInTheValueEdit()

@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "fakevesk.h"
+#include "table.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -63,64 +64,62 @@ void TestStartup::withoutQtOptions_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList window{"--vesk", "/opt/v/vesk", "--tab", "update", "--version", "x"};
-    QTest::newRow("none") << QStringList() << QStringList();
-    QTest::newRow("the window's own kept") << window << window;
-    QTest::newRow("unknown ones kept")
-        << QStringList{"-v", "--Version", "--version=1", "-x", "-", "--", "-platformx"}
-        << QStringList{"-v", "--Version", "--version=1", "-x", "-", "--", "-platformx"};
-    QTest::newRow("-platform X") << QStringList{"-platform", "offscreen", "--version"}
-                                 << QStringList{"--version"};
-    QTest::newRow("--platform X") << QStringList{"--platform", "offscreen", "-V"}
-                                  << QStringList{"-V"};
-    QTest::newRow("-display X") << QStringList{"-display", ":1", "--help"} << QStringList{"--help"};
-    QTest::newRow("--display X") << QStringList{"--display", ":1", "-h"} << QStringList{"-h"};
-    QTest::newRow("-style X") << QStringList{"-style", "Fusion", "--tab", "models"}
-                              << QStringList{"--tab", "models"};
-    QTest::newRow("-style=X") << QStringList{"-style=Fusion", "-V"} << QStringList{"-V"};
-    QTest::newRow("--style=X") << QStringList{"--style=Fusion", "-V"} << QStringList{"-V"};
-    QTest::newRow("-geometry X") << QStringList{"-geometry", "800x600+0+0", "-V"}
-                                 << QStringList{"-V"};
-    QTest::newRow("--geometry X") << QStringList{"--geometry", "800x600", "-V"}
-                                  << QStringList{"-V"};
-    QTest::newRow("-reverse") << QStringList{"-reverse", "--version"} << QStringList{"--version"};
-    QTest::newRow("--reverse") << QStringList{"--reverse", "--version"} << QStringList{"--version"};
-    QTest::newRow("the rest Qt takes") << QStringList{"-platformpluginpath",
-                                                      "p",
-                                                      "-platformtheme",
-                                                      "t",
-                                                      "-plugin",
-                                                      "p",
-                                                      "-qwindowgeometry",
-                                                      "1x1",
-                                                      "-qwindowicon",
-                                                      "i",
-                                                      "-qwindowtitle",
-                                                      "t",
-                                                      "-session",
-                                                      "s",
-                                                      "-stylesheet",
-                                                      "s",
-                                                      "-stylesheet=s",
-                                                      "-name",
-                                                      "n",
-                                                      "-title",
-                                                      "t",
-                                                      "-icon",
-                                                      "i",
-                                                      "-visual",
-                                                      "v",
-                                                      "-widgetcount",
-                                                      "-nograb",
-                                                      "-dograb",
-                                                      "-testability",
-                                                      "-qmljsdebugger=port:1",
-                                                      "-V"}
-                                       << QStringList{"-V"};
-    QTest::newRow("between the window's own")
-        << QStringList{"--tab", "agents", "-platform", "offscreen", "--vesk", "/v", "-reverse"}
-        << QStringList{"--tab", "agents", "--vesk", "/v"};
-    QTest::newRow("a value that looks like an option")
-        << QStringList{"-style", "--version", "-h"} << QStringList{"-h"};
+    Row("none", QStringList(), QStringList());
+    Row("the window's own kept", window, window);
+    Row("unknown ones kept",
+        QStringList{"-v", "--Version", "--version=1", "-x", "-", "--", "-platformx"},
+        QStringList{"-v", "--Version", "--version=1", "-x", "-", "--", "-platformx"});
+    Row("-platform X", QStringList{"-platform", "offscreen", "--version"},
+        QStringList{"--version"});
+    Row("--platform X", QStringList{"--platform", "offscreen", "-V"}, QStringList{"-V"});
+    Row("-display X", QStringList{"-display", ":1", "--help"}, QStringList{"--help"});
+    Row("--display X", QStringList{"--display", ":1", "-h"}, QStringList{"-h"});
+    Row("-style X", QStringList{"-style", "Fusion", "--tab", "models"},
+        QStringList{"--tab", "models"});
+    Row("-style=X", QStringList{"-style=Fusion", "-V"}, QStringList{"-V"});
+    Row("--style=X", QStringList{"--style=Fusion", "-V"}, QStringList{"-V"});
+    Row("-geometry X", QStringList{"-geometry", "800x600+0+0", "-V"}, QStringList{"-V"});
+    Row("--geometry X", QStringList{"--geometry", "800x600", "-V"}, QStringList{"-V"});
+    Row("-reverse", QStringList{"-reverse", "--version"}, QStringList{"--version"});
+    Row("--reverse", QStringList{"--reverse", "--version"}, QStringList{"--version"});
+    Row("the rest Qt takes",
+        QStringList{"-platformpluginpath",
+                    "p",
+                    "-platformtheme",
+                    "t",
+                    "-plugin",
+                    "p",
+                    "-qwindowgeometry",
+                    "1x1",
+                    "-qwindowicon",
+                    "i",
+                    "-qwindowtitle",
+                    "t",
+                    "-session",
+                    "s",
+                    "-stylesheet",
+                    "s",
+                    "-stylesheet=s",
+                    "-name",
+                    "n",
+                    "-title",
+                    "t",
+                    "-icon",
+                    "i",
+                    "-visual",
+                    "v",
+                    "-widgetcount",
+                    "-nograb",
+                    "-dograb",
+                    "-testability",
+                    "-qmljsdebugger=port:1",
+                    "-V"},
+        QStringList{"-V"});
+    Row("between the window's own",
+        QStringList{"--tab", "agents", "-platform", "offscreen", "--vesk", "/v", "-reverse"},
+        QStringList{"--tab", "agents", "--vesk", "/v"});
+    Row("a value that looks like an option", QStringList{"-style", "--version", "-h"},
+        QStringList{"-h"});
 }
 
 void TestStartup::withoutQtOptions()
@@ -135,22 +134,21 @@ void TestStartup::informationalAnswer_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("none") << QStringList() << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << kVersionLine;
-    QTest::newRow("-V with more after it")
-        << QStringList{"-V", "--help", "--tab", "models"} << kVersionLine;
-    QTest::newRow("--help") << QStringList{"--help"} << kUsage;
-    QTest::newRow("-h") << QStringList{"-h"} << kUsage;
-    QTest::newRow("--help before --version") << QStringList{"--help", "--version"} << kUsage;
-    QTest::newRow("not first") << QStringList{"--tab", "update", "--version"} << QString();
-    QTest::newRow("capital") << QStringList{"--Version"} << QString();
-    QTest::newRow("-v") << QStringList{"-v"} << QString();
-    QTest::newRow("-H") << QStringList{"-H"} << QString();
-    QTest::newRow("--version=1") << QStringList{"--version=1"} << QString();
-    QTest::newRow("--help=x") << QStringList{"--help=x"} << QString();
-    QTest::newRow("blank around") << QStringList{" --version"} << QString();
-    QTest::newRow("after a Qt option")
-        << WithoutQtOptions({"-platform", "offscreen", "--version"}) << kVersionLine;
+    Row("none", QStringList(), QString());
+    Row("--version", QStringList{"--version"}, kVersionLine);
+    Row("-V with more after it", QStringList{"-V", "--help", "--tab", "models"}, kVersionLine);
+    Row("--help", QStringList{"--help"}, kUsage);
+    Row("-h", QStringList{"-h"}, kUsage);
+    Row("--help before --version", QStringList{"--help", "--version"}, kUsage);
+    Row("not first", QStringList{"--tab", "update", "--version"}, QString());
+    Row("capital", QStringList{"--Version"}, QString());
+    Row("-v", QStringList{"-v"}, QString());
+    Row("-H", QStringList{"-H"}, QString());
+    Row("--version=1", QStringList{"--version=1"}, QString());
+    Row("--help=x", QStringList{"--help=x"}, QString());
+    Row("blank around", QStringList{" --version"}, QString());
+    Row("after a Qt option", WithoutQtOptions({"-platform", "offscreen", "--version"}),
+        kVersionLine);
 }
 
 void TestStartup::informationalAnswer()
@@ -165,15 +163,14 @@ void TestStartup::answersWithoutADisplay_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("--version") << QStringList{"--version"} << kVersionLine;
-    QTest::newRow("-V") << QStringList{"-V", "--tab", "models"} << kVersionLine;
-    QTest::newRow("--help") << QStringList{"--help"} << kUsage;
-    QTest::newRow("-h") << QStringList{"-h", "--version"} << kUsage;
-    QTest::newRow("-platform offscreen --version")
-        << QStringList{"-platform", "offscreen", "--version"} << kVersionLine;
+    Row("--version", QStringList{"--version"}, kVersionLine);
+    Row("-V", QStringList{"-V", "--tab", "models"}, kVersionLine);
+    Row("--help", QStringList{"--help"}, kUsage);
+    Row("-h", QStringList{"-h", "--version"}, kUsage);
+    Row("-platform offscreen --version", QStringList{"-platform", "offscreen", "--version"},
+        kVersionLine);
     // Starting the GUI with a platform that does not exist would fail, so no GUI is started.
-    QTest::newRow("a platform that does not exist")
-        << QStringList{"-platform", "nosuchplatform", "-h"} << kUsage;
+    Row("a platform that does not exist", QStringList{"-platform", "nosuchplatform", "-h"}, kUsage);
 }
 
 void TestStartup::answersWithoutADisplay()

@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "fakevesk.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -56,25 +57,23 @@ void TestUpdate::check_data()
 
     const QString start =
         QStringLiteral("Installed: 1.9.  Press \"Check for updates\" to look for a newer Veskara.");
-    QTest::newRow("newer") << QByteArray("echo 'vesk 1.9 (Veskara)'")
-                           << QByteArray("echo 'A newer version is available: 2.0'")
-                           << "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
-                              "now\"."
-                           << true << "A newer version is available.";
-    QTest::newRow("both phrases") << QByteArray("echo 'vesk 1.9 (Veskara)'")
-                                  << QByteArray("echo 'up to date? no: newer version is "
-                                                "available'")
-                                  << "A newer Veskara is available.  Installed: 1.9.  Press "
-                                     "\"Update now\"."
-                                  << true << "A newer version is available.";
-    QTest::newRow("current, failing") << QByteArray("echo 'vesk 1.9 (Veskara)'")
-                                      << QByteArray("echo 'Veskara is up to date'; exit 4")
-                                      << "Veskara 1.9 is up to date." << false << "Up to date.";
-    QTest::newRow("no version") << QByteArray("exit 1") << QByteArray("echo 'up to date'")
-                                << "Veskara  is up to date." << false << "Up to date.";
-    QTest::newRow("capital U") << QByteArray("echo 'vesk 1.9 (Veskara)'")
-                               << QByteArray("echo 'Up to date'") << start << false
-                               << "Problem: could not check for updates (see the text below)";
+    Row("newer", QByteArray("echo 'vesk 1.9 (Veskara)'"),
+        QByteArray("echo 'A newer version is available: 2.0'"),
+        "A newer Veskara is available.  Installed: 1.9.  Press \"Update now\".", true,
+        "A newer version is available.");
+    Row("both phrases", QByteArray("echo 'vesk 1.9 (Veskara)'"),
+        QByteArray("echo 'up to date? no: newer version is "
+                   "available'"),
+        "A newer Veskara is available.  Installed: 1.9.  Press "
+        "\"Update now\".",
+        true, "A newer version is available.");
+    Row("current, failing", QByteArray("echo 'vesk 1.9 (Veskara)'"),
+        QByteArray("echo 'Veskara is up to date'; exit 4"), "Veskara 1.9 is up to date.", false,
+        "Up to date.");
+    Row("no version", QByteArray("exit 1"), QByteArray("echo 'up to date'"),
+        "Veskara  is up to date.", false, "Up to date.");
+    Row("capital U", QByteArray("echo 'vesk 1.9 (Veskara)'"), QByteArray("echo 'Up to date'"),
+        start, false, "Problem: could not check for updates (see the text below)");
 }
 
 void TestUpdate::check()
@@ -118,15 +117,14 @@ void TestUpdate::updateNow_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("done") << QByteArray("echo installed")
-                          << "Updated. Close this window and open it again to use the new "
-                             "version."
-                          << "Updated. Close and open the window again.";
-    QTest::newRow("failed") << QByteArray("echo 'vesk: checksum mismatch'; exit 1")
-                            << "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
-                               "now\"."
-                            << "Problem: the update did not finish (see the text below); "
-                               "nothing was changed if the check failed";
+    Row("done", QByteArray("echo installed"),
+        "Updated. Close this window and open it again to use the new version.",
+        "Updated. Close and open the window again.");
+    Row("failed", QByteArray("echo 'vesk: checksum mismatch'; exit 1"),
+        "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
+        "now\".",
+        "Problem: the update did not finish (see the text below); "
+        "nothing was changed if the check failed");
 }
 
 void TestUpdate::updateNow()
