@@ -6,6 +6,7 @@
 #include "bridge/rawoutput.h"
 #include "window/builders.h"
 #include "window/bulkupdate.h"
+#include "window/theme.h"
 
 #include <QBoxLayout>
 #include <QItemSelectionModel>
@@ -122,7 +123,8 @@ void TMainForm::LoadSettings()
     QString status;
     if (RunVesk(VeskArgs::PrivateStatus(), status) == 0) {
         ShowHeaderLine(FPrivateLabel, PrivateLineText(status));
-        FPrivateLabel->setProperty("mark", PrivateLineMark(status));
+        SetLineMark(FPrivateLabel,
+                    PrivateLineMark(status) == 1 ? TLineMark::Warning : TLineMark::Plain);
     }
     ApplyTheme();
 
@@ -140,7 +142,7 @@ void TMainForm::LoadSettings()
         FSettingsList->setCurrentItem(keep);
     ShowSelectedSetting();
 
-    if (FStatusLabel->property("mark").toInt() == 0)
+    if (LineMark(FStatusLabel) == TLineMark::Plain)
         ShowProblem(SettingsSummary(FSettings.size(), FUserName), false);
 }
 
@@ -224,12 +226,12 @@ void TMainForm::ResetButtonClick()
 
 void TMainForm::ValueEditKeyDown(int &key)
 {
-    if (key == 13) {
+    if (key == Qt::Key_Return) {
         SaveButtonClick();
-        key = 0;
-    } else if (key == 27) {
+        key = kKeyConsumed;
+    } else if (key == Qt::Key_Escape) {
         ShowSelectedSetting();
-        key = 0;
+        key = kKeyConsumed;
     }
 }
 
@@ -267,7 +269,7 @@ void TMainForm::SettingsFilterEditKeyDown(int &key)
             FValueEdit->selectAll();
             break;
         }
-        key = 0;
+        key = kKeyConsumed;
     } else if (key == Qt::Key_Down) {
         // The arrows in the list then start from the first row shown, not from a hidden one;
         // only the focus moves, the selection and the editor stay.
@@ -282,9 +284,9 @@ void TMainForm::SettingsFilterEditKeyDown(int &key)
             }
         }
         FSettingsList->setFocus(Qt::TabFocusReason);
-        key = 0;
+        key = kKeyConsumed;
     } else if (key == Qt::Key_Escape) {
         FSettingsFilterEdit->clear();
-        key = 0;
+        key = kKeyConsumed;
     }
 }

@@ -8,6 +8,7 @@
 #include "pages/update_text.h"
 #include "window/accessible.h"
 #include "window/builders.h"
+#include "window/theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -125,7 +126,7 @@ void TMainForm::BuildFrame()
         NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), QStringLiteral("Veskara folder"));
     FPrivateLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), QStringLiteral("Private mode"));
-    FPrivateLabel->setProperty("mark", 0);
+    SetLineMark(FPrivateLabel, TLineMark::Plain);
     header->addWidget(FTitleLabel);
     header->addWidget(FLocationLabel);
     header->addWidget(FPrivateLabel);
@@ -156,7 +157,7 @@ void TMainForm::BuildFrame()
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    FStatusLabel->setProperty("mark", 0);
+    SetLineMark(FStatusLabel, TLineMark::Plain);
     // A long message must not widen the window; it is cut at the bar's edge instead.
     FStatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FillRow(FBottomPanel, FStatusLabel);
@@ -185,13 +186,13 @@ void TMainForm::ShowProblem(const QString &text, bool problem)
 {
     FStatusLabel->setText(problem ? QStringLiteral("Problem: ") + text : text);
     FStatusLabel->setToolTip(FStatusLabel->text()); // the whole text, when the bar cuts it
-    FStatusLabel->setProperty("mark", problem ? 1 : 0);
+    SetLineMark(FStatusLabel, problem ? TLineMark::Warning : TLineMark::Plain);
     ApplyTheme();
 }
 
 void TMainForm::ReloadButtonClick()
 {
-    FStatusLabel->setProperty("mark", 0);
+    SetLineMark(FStatusLabel, TLineMark::Plain);
     QWidget *shown = FPages->currentWidget();
     if (shown == FModelsTab)
         LoadModels();
@@ -225,18 +226,16 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == FValueEdit && event->type() == QEvent::KeyPress) {
         const auto *press = static_cast<QKeyEvent *>(event);
         // Enter on the keypad arrives as its own key; the tool's users mean the same by it.
-        int key = press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter ? 13
-                  : press->key() == Qt::Key_Escape                                ? 27
-                                                                                  : press->key();
+        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
         ValueEditKeyDown(key);
-        if (key == 0)
+        if (key == kKeyConsumed)
             return true;
     }
     if (watched == FSettingsFilterEdit && event->type() == QEvent::KeyPress) {
         const auto *press = static_cast<QKeyEvent *>(event);
         int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
         SettingsFilterEditKeyDown(key);
-        if (key == 0)
+        if (key == kKeyConsumed)
             return true;
     }
     return QWidget::eventFilter(watched, event);

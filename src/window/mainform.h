@@ -18,6 +18,10 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// What a key-down handler sets the key to when it has used the key, so that the control it was
+// meant for never sees it.
+inline constexpr int kKeyConsumed = 0;
+
 class TMainForm : public QWidget
 {
     Q_OBJECT

@@ -20,6 +20,17 @@ const TColourSet &ColourSet(bool dark)
     return dark ? darkSet : lightSet;
 }
 
+void SetLineMark(QLabel *label, TLineMark mark)
+{
+    label->setProperty("mark", int(mark));
+}
+
+TLineMark LineMark(const QLabel *label)
+{
+    return label->property("mark").toInt() == int(TLineMark::Warning) ? TLineMark::Warning
+                                                                      : TLineMark::Plain;
+}
+
 namespace {
 
 // The same colour in the active and the inactive group, so an unfocused window keeps its look.
@@ -91,9 +102,9 @@ void TMainForm::ApplyTheme()
     FSettingsFilterEdit->setPalette(filter);
 
     PaintText(FPrivateLabel,
-              FPrivateLabel->property("mark").toInt() == 1 ? colours.Warning : colours.Muted);
+              LineMark(FPrivateLabel) == TLineMark::Warning ? colours.Warning : colours.Muted);
     PaintText(FStatusLabel,
-              FStatusLabel->property("mark").toInt() == 1 ? colours.Warning : colours.Accent);
+              LineMark(FStatusLabel) == TLineMark::Warning ? colours.Warning : colours.Accent);
 }
 
 void TMainForm::ThemeButtonClick()
