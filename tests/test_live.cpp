@@ -447,7 +447,7 @@ esac
                         theme->click();
                         effect = theme->text();
                     }
-                    busyAfter = form.FBusy && !download->isEnabled();
+                    busyAfter = form.IsBusy() && !download->isEnabled();
                     Go(fake, QStringLiteral("go"));
                 });
 
@@ -509,12 +509,12 @@ void TestLive::busyButtons()
     control->setEnabled(before);
 
     form.SetBusy(true);
-    QVERIFY(form.FBusy);
+    QVERIFY(form.IsBusy());
     QCOMPARE(control->isEnabled(), during);
     form.SetBusy(true);
     QCOMPARE(control->isEnabled(), during);
     form.SetBusy(false);
-    QVERIFY(!form.FBusy);
+    QVERIFY(!form.IsBusy());
     QCOMPARE(control->isEnabled(), after);
 }
 
@@ -574,14 +574,14 @@ printf '10%%'; waitfor go; exit 2
     TDuringRun during;
     during.When([&] { return output->toPlainText().endsWith(u"10%"); },
                 [&] {
-                    busyDuring = form.FBusy && !download->isEnabled() &&
+                    busyDuring = form.IsBusy() && !download->isEnabled() &&
                                  QApplication::overrideCursor() != nullptr;
                     Go(fake, QStringLiteral("go"));
                 });
 
     QCOMPARE(form.RunLiveAction(LiveArguments(), output, echo), status);
     QCOMPARE(busyDuring, found);
-    QVERIFY(!form.FBusy);
+    QVERIFY(!form.IsBusy());
     QVERIFY(download->isEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(output->toPlainText(), pane);
@@ -653,8 +653,8 @@ while :; do sleep 0.05; done
     const qint64 child = fake.ReadNumber(QStringLiteral("child")); // the tool's own child goes too
     QVERIFY(child > 0);
     QTRY_VERIFY(ProcessEnded(child));
-    QVERIFY(form.FClosing);
-    QVERIFY(!form.FBusy);
+    QVERIFY(form.IsClosing());
+    QVERIFY(!form.IsBusy());
     QVERIFY(!form.isVisible());
     QCOMPARE(status->text(), statusBefore);
 }
@@ -828,8 +828,8 @@ while :; do sleep 0.05; done
     QCOMPARE(pane->toPlainText().count(u"Stopped."), 1);
     QCOMPARE(label->text(), status);
     QCOMPARE(fake.CallLines().contains(QStringLiteral("models list --raw")), reread);
-    QVERIFY(!form.FBusy);
-    QVERIFY(!form.FStopping);
+    QVERIFY(!form.IsBusy());
+    QVERIFY(!form.IsStopping());
     QVERIFY(bar->isHidden() && stop->isHidden());
 }
 

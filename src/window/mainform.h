@@ -12,11 +12,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
-class QProcess;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TLiveRun;
 
 // What a key-down handler sets the key to when it has used the key, so that the control it was
 // meant for never sees it.
@@ -41,8 +41,15 @@ public:
     // Running the tool
     int RunVesk(const QStringList &arguments, QString &output);
     int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
+    // A long action's frame: busy on, the echo line (when not empty), the live run, busy off
+    // on every path; gives the run's status. The window may have been closed during the run:
+    // callers return at once when IsClosing(), before reporting anything.
+    int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane, const QString &echo);
     void SetBusy(bool busy);
     void StopButtonClick();
+    bool IsBusy() const { return FBusy; }
+    bool IsClosing() const { return FClosing; } // the window was closed during a live run
+    bool IsStopping() const;                    // Stop was pressed during the live run
 
     // Settings page
     void LoadSettings();
@@ -91,21 +98,14 @@ private:
                                void (TMainForm::*handler)(QTreeWidgetItem *, bool));
     QPlainTextEdit *AddOutputPane(QWidget *page, const QString &name,
                                   const QString &accessibleName);
-    // A long action's frame: busy on, the echo line (when not empty), the live run, busy off
-    // on every path; gives the run's status. The window may have been closed during the run:
-    // callers return at once when FClosing is set, before reporting anything.
-    int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane, const QString &echo);
-
     // The tool and the run
     QString FVeskPath;
     QString FVeskVersion;
     QString FUserName;
     bool FDarkTheme = true;
     bool FBusy = false;
-    bool FClosing = false;           // the window was closed while a live run went on
-    QPointer<QProcess> FLiveProcess; // the live run's child, stopped when the window closes
-    bool FStopping = false;          // Stop was pressed during the live run
-    friend class TestLive;           // drives the live frame and reads the busy state
+    bool FClosing = false;
+    QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
 
     // Frame: header, pages, bottom bar
     QWidget *FHeaderPanel = nullptr;
