@@ -1,6 +1,7 @@
 #include "bridge/livetext.h"
 #include "controls.h"
 #include "fakevesk.h"
+#include "pages/update.h"
 #include "processes.h"
 #include "table.h"
 #include "window/confirm.h"
@@ -817,7 +818,7 @@ while :; do sleep 0.05; done
         form.DownloadButtonClick();
     } else {
         form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
-        form.UpdateNowButtonClick();
+        Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
     }
 
     QCOMPARE(during.Left(), 0);

@@ -37,12 +37,12 @@ void TMainForm::BuildAgentsPage()
         NewPanel(FAgentsTab, QStringLiteral("FAgentsButtonRow"), QStringLiteral("Agent actions"));
     FAgentsButtonRow->setFixedHeight(32);
     NewRow(FAgentsButtonRow);
-    FAgentsRefreshButton = AddButton(FAgentsButtonRow, QStringLiteral("Refresh"), 90,
+    FAgentsRefreshButton = AddButton(FAgentsButtonRow, QStringLiteral("Refresh"), 90, this,
                                      &TMainForm::AgentsRefreshButtonClick);
     FAgentsRefreshButton->setObjectName(QStringLiteral("FAgentsRefreshButton"));
     FAgentsRefreshButton->setAccessibleName(QStringLiteral("Refresh agents"));
-    FConnectButton =
-        AddButton(FAgentsButtonRow, QStringLiteral("Connect"), 110, &TMainForm::ConnectButtonClick);
+    FConnectButton = AddButton(FAgentsButtonRow, QStringLiteral("Connect"), 110, this,
+                               &TMainForm::ConnectButtonClick);
     FConnectButton->setObjectName(QStringLiteral("FConnectButton"));
     FConnectButton->setEnabled(false);
     static_cast<QBoxLayout *>(FAgentsButtonRow->layout())->insertStretch(0, 1);
@@ -56,7 +56,7 @@ void TMainForm::BuildAgentsPage()
                                 &TMainForm::AgentsListSelectItem);
     FAgentsList->setAccessibleName(QStringLiteral("Agents"));
     FAgentsOutput =
-        AddOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"), QStringLiteral("Agents output"));
+        NewOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"), QStringLiteral("Agents output"));
     FAgentsOutput->setFixedHeight(130);
 
     page->addWidget(FAgentsTopPanel);

@@ -40,16 +40,16 @@ void TMainForm::BuildModelsPage()
     FModelsButtonRow->setFixedHeight(32);
     NewRow(FModelsButtonRow);
     FFindModelsButton = AddButton(FModelsButtonRow, QStringLiteral("Where to find models"), 170,
-                                  &TMainForm::FindModelsButtonClick);
+                                  this, &TMainForm::FindModelsButtonClick);
     FFindModelsButton->setObjectName(QStringLiteral("FFindModelsButton"));
-    FModelsRefreshButton = AddButton(FModelsButtonRow, QStringLiteral("Refresh"), 90,
+    FModelsRefreshButton = AddButton(FModelsButtonRow, QStringLiteral("Refresh"), 90, this,
                                      &TMainForm::ModelsRefreshButtonClick);
     FModelsRefreshButton->setObjectName(QStringLiteral("FModelsRefreshButton"));
     FModelsRefreshButton->setAccessibleName(QStringLiteral("Refresh models"));
-    FRemoveButton =
-        AddButton(FModelsButtonRow, QStringLiteral("Remove"), 90, &TMainForm::RemoveButtonClick);
+    FRemoveButton = AddButton(FModelsButtonRow, QStringLiteral("Remove"), 90, this,
+                              &TMainForm::RemoveButtonClick);
     FRemoveButton->setObjectName(QStringLiteral("FRemoveButton"));
-    FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("Download"), 100,
+    FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("Download"), 100, this,
                                 &TMainForm::DownloadButtonClick);
     FDownloadButton->setObjectName(QStringLiteral("FDownloadButton"));
     FModelEdit =
@@ -62,7 +62,7 @@ void TMainForm::BuildModelsPage()
                                 &TMainForm::ModelsListSelectItem);
     FModelsList->setAccessibleName(QStringLiteral("Local models"));
     FModelsOutput =
-        AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"));
+        NewOutputPane(FModelsTab, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"));
     FModelsOutput->setFixedHeight(150);
 
     page->addWidget(FModelsTopPanel);

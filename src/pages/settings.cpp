@@ -66,10 +66,11 @@ void TMainForm::BuildSettingsPage()
     FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), QStringLiteral("Value row"));
     FEditRow->setFixedHeight(32);
     NewRow(FEditRow);
-    FResetButton =
-        AddButton(FEditRow, QStringLiteral("Reset to default"), 140, &TMainForm::ResetButtonClick);
+    FResetButton = AddButton(FEditRow, QStringLiteral("Reset to default"), 140, this,
+                             &TMainForm::ResetButtonClick);
     FResetButton->setObjectName(QStringLiteral("FResetButton"));
-    FSaveButton = AddButton(FEditRow, QStringLiteral("Save"), 90, &TMainForm::SaveButtonClick);
+    FSaveButton =
+        AddButton(FEditRow, QStringLiteral("Save"), 90, this, &TMainForm::SaveButtonClick);
     FSaveButton->setObjectName(QStringLiteral("FSaveButton"));
     FValueEdit = NewLineEdit(FEditRow, QStringLiteral("FValueEdit"), QStringLiteral("Value"));
     FValueEdit->installEventFilter(this);

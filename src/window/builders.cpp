@@ -78,8 +78,7 @@ void FillRow(QWidget *row, QWidget *filler)
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
 }
 
-QPushButton *TMainForm::AddButton(QWidget *row, const QString &caption, int width,
-                                  void (TMainForm::*handler)())
+QPushButton *NewButton(QWidget *row, const QString &caption, int width)
 {
     auto *button = new QPushButton(caption, row);
     button->setAccessibleName(caption);
@@ -87,9 +86,7 @@ QPushButton *TMainForm::AddButton(QWidget *row, const QString &caption, int widt
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
     button->setAutoDefault(false);
     KeepToolkitLook(button);
-    // Each new button goes against the right edge, left of those made before it.
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
-    connect(button, &QPushButton::clicked, this, handler);
     return button;
 }
 
@@ -127,8 +124,7 @@ QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
     return list;
 }
 
-QPlainTextEdit *TMainForm::AddOutputPane(QWidget *page, const QString &name,
-                                         const QString &accessibleName)
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName)
 {
     auto *pane = new QPlainTextEdit(page);
     pane->setObjectName(name);
@@ -144,4 +140,14 @@ QPlainTextEdit *TMainForm::AddOutputPane(QWidget *page, const QString &name,
     KeepToolkitLook(pane->verticalScrollBar());
     KeepToolkitLook(pane->horizontalScrollBar());
     return pane;
+}
+
+void SetTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *widget : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }

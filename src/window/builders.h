@@ -1,15 +1,18 @@
 #pragma once
 
 // The pieces every page and the frame are made of, so each control of a kind looks and reads
-// the same wherever it stands. The window's own builders (AddButton, AddReportList,
-// AddOutputPane) are TMainForm methods, defined in builders.cpp beside these.
+// the same wherever it stands.
 
 #include <QMargins>
+#include <QPushButton>
 #include <QString>
+
+#include <initializer_list>
 
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
 
@@ -27,3 +30,24 @@ QHBoxLayout *NewRow(QWidget *owner);
 QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessibleName);
 // The row's filling control takes the space the buttons leave to their left.
 void FillRow(QWidget *row, QWidget *filler);
+
+// Every button of the window: against the right edge of its row, left of those made before it,
+// of a fixed width and the row's full height, named by its caption.
+QPushButton *NewButton(QWidget *row, const QString &caption, int width);
+// The same, its clicks going to a handler of owner.
+template <typename TOwner>
+QPushButton *AddButton(QWidget *row, const QString &caption, int width, TOwner *owner,
+                       void (TOwner::*handler)())
+{
+    QPushButton *button = NewButton(row, caption, width);
+    QObject::connect(button, &QPushButton::clicked, owner,
+                     [owner, handler] { (owner->*handler)(); });
+    return button;
+}
+
+// A read-only pane of monospace text that wraps at its width and keeps no undo history.
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName);
+
+// Tab goes through the widgets in this order: each row's buttons are made from its right edge
+// inwards, so the order of making alone would send Tab backwards through every row.
+void SetTabOrder(std::initializer_list<QWidget *> widgets);

@@ -3,6 +3,7 @@
 #include "window/mainform.h"
 
 #include "bridge/run.h"
+#include "pages/update.h"
 #include "window/desktop.h"
 #include "window/liverun.h"
 #include "window/pane.h"
@@ -36,15 +37,13 @@ void TMainForm::SetBusy(bool busy)
 {
     const bool wasBusy = FBusy;
     FBusy = busy;
-    for (QPushButton *button :
-         {FDownloadButton, FRemoveButton, FModelsRefreshButton, FCheckUpdateButton, FCloseButton,
-          FReloadButton, FAgentsRefreshButton})
+    for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton, FCloseButton,
+                                FReloadButton, FAgentsRefreshButton})
         button->setEnabled(!busy);
     // Each of these comes back only by its own rule, never by the end of a busy spell.
-    if (busy) {
+    if (busy)
         FConnectButton->setEnabled(false);
-        FUpdateNowButton->setEnabled(false);
-    }
+    FUpdateTab->BusyChanged(busy);
     // The window stays usable during a live run, so the pointer that says so.
     if (busy && !wasBusy)
         QApplication::setOverrideCursor(Qt::BusyCursor);

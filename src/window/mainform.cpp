@@ -5,6 +5,7 @@
 #include "bridge/invocations.h"
 #include "bridge/locate.h"
 #include "bridge/version_text.h"
+#include "pages/update.h"
 #include "pages/update_text.h"
 #include "window/accessible.h"
 #include "window/builders.h"
@@ -21,23 +22,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// Tab goes as the screen reads: the page tabs, each page top down and left to right, then the
-// bottom bar. Each row's buttons are made from its right edge inwards, so the order of making
-// alone would send Tab backwards through every row, and the first focus would go to Close.
-void SetTabOrder(std::initializer_list<QWidget *> widgets)
-{
-    QWidget *previous = nullptr;
-    for (QWidget *widget : widgets) {
-        if (previous != nullptr)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
-    }
-}
-
-} // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(parent)
 {
@@ -71,15 +55,15 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildFrame();
     BuildSettingsPage();
     BuildModelsPage();
-    BuildUpdatePage();
     BuildAgentsPage();
     BuildShortcuts();
-    SetTabOrder({FSettingsFilterEdit,  FSettingsList,     FValueEdit,      FSaveButton,
-                 FResetButton,         FModelEdit,        FDownloadButton, FRemoveButton,
-                 FModelsRefreshButton, FFindModelsButton, FModelsList,     FModelsOutput,
-                 FCheckUpdateButton,   FUpdateNowButton,  FUpdateOutput,   FConnectButton,
-                 FAgentsRefreshButton, FAgentsList,       FAgentsOutput,   FStopButton,
-                 FReloadButton,        FThemeButton,      FCloseButton});
+    SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FSaveButton, FResetButton});
+    SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
+                 FFindModelsButton, FModelsList, FModelsOutput});
+    SetTabOrder({FConnectButton, FAgentsRefreshButton, FAgentsList, FAgentsOutput});
+    // The bar comes before the pages in the chain, so Tab goes from a page's last control to
+    // it, and from it back to the page tabs.
+    SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton});
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
@@ -136,15 +120,16 @@ void TMainForm::BuildFrame()
     FBottomPanel->setFixedHeight(30);
     NewRow(FBottomPanel);
     FCloseButton =
-        AddButton(FBottomPanel, QStringLiteral("Close"), 90, &TMainForm::CloseButtonClick);
+        AddButton(FBottomPanel, QStringLiteral("Close"), 90, this, &TMainForm::CloseButtonClick);
     FCloseButton->setObjectName(QStringLiteral("FCloseButton"));
-    FThemeButton =
-        AddButton(FBottomPanel, QStringLiteral("Light theme"), 110, &TMainForm::ThemeButtonClick);
+    FThemeButton = AddButton(FBottomPanel, QStringLiteral("Light theme"), 110, this,
+                             &TMainForm::ThemeButtonClick);
     FThemeButton->setObjectName(QStringLiteral("FThemeButton"));
     FReloadButton =
-        AddButton(FBottomPanel, QStringLiteral("Reload"), 90, &TMainForm::ReloadButtonClick);
+        AddButton(FBottomPanel, QStringLiteral("Reload"), 90, this, &TMainForm::ReloadButtonClick);
     FReloadButton->setObjectName(QStringLiteral("FReloadButton"));
-    FStopButton = AddButton(FBottomPanel, QStringLiteral("Stop"), 80, &TMainForm::StopButtonClick);
+    FStopButton =
+        AddButton(FBottomPanel, QStringLiteral("Stop"), 80, this, &TMainForm::StopButtonClick);
     FStopButton->setObjectName(QStringLiteral("FStopButton"));
     FStopButton->hide();
     FRunProgress = new QProgressBar(FBottomPanel);
@@ -168,7 +153,7 @@ void TMainForm::BuildFrame()
     KeepToolkitLook(FPages);
     FSettingsTab = NewPanel(nullptr, QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
     FModelsTab = NewPanel(nullptr, QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
-    FUpdateTab = NewPanel(nullptr, QStringLiteral("FUpdateTab"), QStringLiteral("Update"));
+    FUpdateTab = new TUpdatePage(*this, FVeskVersion, FPages);
     FAgentsTab = NewPanel(nullptr, QStringLiteral("FAgentsTab"), QStringLiteral("Agents"));
     FPages->addTab(FSettingsTab, QStringLiteral("Settings"));
     FPages->addTab(FModelsTab, QStringLiteral("Local models"));
@@ -180,6 +165,11 @@ void TMainForm::BuildFrame()
     window->addWidget(FHeaderPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
+}
+
+TLineMark TMainForm::StatusMark() const
+{
+    return LineMark(FStatusLabel);
 }
 
 void TMainForm::ShowProblem(const QString &text, bool problem)

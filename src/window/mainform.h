@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/settings_text.h"
+#include "window/pagehost.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,12 +18,13 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TLiveRun;
+class TUpdatePage;
 
 // What a key-down handler sets the key to when it has used the key, so that the control it was
 // meant for never sees it.
 inline constexpr int kKeyConsumed = 0;
 
-class TMainForm : public QWidget
+class TMainForm : public QWidget, public TPageHost
 {
     Q_OBJECT
 
@@ -31,7 +33,8 @@ public:
     ~TMainForm() override;
 
     // Window-wide
-    void ShowProblem(const QString &text, bool problem);
+    void ShowProblem(const QString &text, bool problem) override;
+    TLineMark StatusMark() const override;
     void ApplyTheme();
     void ThemeButtonClick();
     void ReloadButtonClick();
@@ -39,17 +42,18 @@ public:
     void PagesChange();
 
     // Running the tool
-    int RunVesk(const QStringList &arguments, QString &output);
+    int RunVesk(const QStringList &arguments, QString &output) override;
     int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
     // A long action's frame: busy on, the echo line (when not empty), the live run, busy off
     // on every path; gives the run's status. The window may have been closed during the run:
     // callers return at once when IsClosing(), before reporting anything.
-    int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane, const QString &echo);
-    void SetBusy(bool busy);
+    int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
+                      const QString &echo) override;
+    void SetBusy(bool busy) override;
     void StopButtonClick();
-    bool IsBusy() const { return FBusy; }
-    bool IsClosing() const { return FClosing; } // the window was closed during a live run
-    bool IsStopping() const;                    // Stop was pressed during the live run
+    bool IsBusy() const override { return FBusy; }
+    bool IsClosing() const override { return FClosing; } // closed during a live run
+    bool IsStopping() const;                             // Stop was pressed during the live run
 
     // Settings page
     void LoadSettings();
@@ -70,9 +74,7 @@ public:
     void RemoveButtonClick();
     void FindModelsButtonClick();
 
-    // Update page
-    void CheckUpdateButtonClick();
-    void UpdateNowButtonClick();
+    QString UserName() const override { return FUserName; }
 
     // Agents page
     void LoadAgents();
@@ -85,19 +87,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QPushButton *AddButton(QWidget *row, const QString &caption, int width,
-                           void (TMainForm::*handler)());
     void BuildFrame();
     void BuildSettingsPage();
     void BuildModelsPage();
-    void BuildUpdatePage();
     void BuildAgentsPage();
     void BuildShortcuts();
     QTreeWidget *AddReportList(QWidget *page, const QString &name,
                                const QList<QPair<QString, int>> &columns,
                                void (TMainForm::*handler)(QTreeWidgetItem *, bool));
-    QPlainTextEdit *AddOutputPane(QWidget *page, const QString &name,
-                                  const QString &accessibleName);
     // The tool and the run
     QString FVeskPath;
     QString FVeskVersion;
@@ -122,7 +119,7 @@ private:
     QTabWidget *FPages = nullptr;
     QWidget *FSettingsTab = nullptr;
     QWidget *FModelsTab = nullptr;
-    QWidget *FUpdateTab = nullptr;
+    TUpdatePage *FUpdateTab = nullptr;
     QWidget *FAgentsTab = nullptr;
 
     // Settings page
@@ -149,13 +146,6 @@ private:
     QPushButton *FFindModelsButton = nullptr;
     QTreeWidget *FModelsList = nullptr;
     QPlainTextEdit *FModelsOutput = nullptr;
-
-    // Update page
-    QWidget *FUpdateTopPanel = nullptr;
-    QLabel *FInstalledLabel = nullptr;
-    QPushButton *FCheckUpdateButton = nullptr;
-    QPushButton *FUpdateNowButton = nullptr;
-    QPlainTextEdit *FUpdateOutput = nullptr;
 
     // Agents page
     QWidget *FAgentsTopPanel = nullptr;

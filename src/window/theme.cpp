@@ -1,5 +1,6 @@
 #include "window/theme.h"
 
+#include "pages/update.h"
 #include "window/mainform.h"
 
 #include <QLabel>
@@ -33,12 +34,13 @@ TLineMark LineMark(const QLabel *label)
 
 namespace {
 
-// The same colour in the active and the inactive group, so an unfocused window keeps its look.
 void SetRole(QPalette &palette, QPalette::ColorRole role, const QColor &colour)
 {
     palette.setColor(QPalette::Active, role, colour);
     palette.setColor(QPalette::Inactive, role, colour);
 }
+
+} // namespace
 
 void PaintBackground(QWidget *widget, const QColor &background)
 {
@@ -67,7 +69,12 @@ void PaintText(QLabel *label, const QColor &text)
     label->setPalette(palette);
 }
 
-} // namespace
+void PaintHint(QLineEdit *edit, const QColor &hint)
+{
+    QPalette palette = edit->palette();
+    SetRole(palette, QPalette::PlaceholderText, hint);
+    edit->setPalette(palette);
+}
 
 void TMainForm::ApplyTheme()
 {
@@ -76,30 +83,28 @@ void TMainForm::ApplyTheme()
                                      : QStringLiteral("Dark theme"));
     FThemeButton->setAccessibleName(FThemeButton->text());
 
-    for (QWidget *widget :
-         {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel, FEditRow,
-          FModelsTopPanel, FModelsButtonRow, FUpdateTopPanel, FAgentsTopPanel, FAgentsButtonRow,
-          FSettingsTab, FModelsTab, FUpdateTab, FAgentsTab})
+    for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel,
+                            FEditRow, FModelsTopPanel, FModelsButtonRow, FAgentsTopPanel,
+                            FAgentsButtonRow, FSettingsTab, FModelsTab, FAgentsTab})
         PaintBackground(widget, colours.Background);
 
     for (QWidget *widget :
          {static_cast<QWidget *>(FSettingsList), static_cast<QWidget *>(FModelsList),
           static_cast<QWidget *>(FAgentsList), static_cast<QWidget *>(FSettingsFilterEdit),
           static_cast<QWidget *>(FValueEdit), static_cast<QWidget *>(FModelEdit),
-          static_cast<QWidget *>(FModelsOutput), static_cast<QWidget *>(FUpdateOutput),
-          static_cast<QWidget *>(FAgentsOutput)})
+          static_cast<QWidget *>(FModelsOutput), static_cast<QWidget *>(FAgentsOutput)})
         PaintField(widget, colours.Field, colours.Text);
 
-    for (QLabel *label : {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel,
-                          FInstalledLabel, FAgentsHelpLabel})
+    for (QLabel *label :
+         {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel, FAgentsHelpLabel})
         PaintText(label, colours.Text);
     for (QLabel *label : {FSettingKindLabel, FModelsHelpLabel})
         PaintText(label, colours.Muted);
 
     // The filter's hint: the toolkit's grey would be lost on the dark field.
-    QPalette filter = FSettingsFilterEdit->palette();
-    SetRole(filter, QPalette::PlaceholderText, colours.Muted);
-    FSettingsFilterEdit->setPalette(filter);
+    PaintHint(FSettingsFilterEdit, colours.Muted);
+
+    FUpdateTab->ApplyColours(colours);
 
     PaintText(FPrivateLabel,
               LineMark(FPrivateLabel) == TLineMark::Warning ? colours.Warning : colours.Muted);
