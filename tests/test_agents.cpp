@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "fakevesk.h"
+#include "pages/agents.h"
 #include "table.h"
 #include "window/mainform.h"
 
@@ -128,7 +129,7 @@ void TestAgents::connect()
 void TestAgents::connectWithoutSelection()
 {
     TMainForm form({QStringLiteral("--vesk"), QString()});
-    form.ConnectButtonClick();
+    Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Problem: Pick an agent in the list first."));
     QVERIFY(

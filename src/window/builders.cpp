@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -122,6 +123,50 @@ QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
             (this->*handler)(selected.first(), true);
     });
     return list;
+}
+
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths)
+{
+    auto *list = new QTreeView(page);
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    // Every row is one line of the same font: the view need not measure each of a long list.
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSortingEnabled(false);
+    list->setModel(model);
+    list->header()->setSectionsClickable(false);
+    list->header()->setStretchLastSection(true);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths.at(i));
+    KeepToolkitLook(list->header());
+    KeepToolkitLook(list->verticalScrollBar());
+    KeepToolkitLook(list->horizontalScrollBar());
+    return list;
+}
+
+void ConnectSelectItem(QTreeView *list, QObject *context,
+                       std::function<void(int row, bool selected)> handler)
+{
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, context,
+                     [list, handler] {
+                         const int row = SelectedListRow(list);
+                         if (row >= 0)
+                             handler(row, true);
+                         else
+                             handler(list->currentIndex().row(), false);
+                     });
+}
+
+int SelectedListRow(const QTreeView *list)
+{
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName)

@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
+class QAbstractItemModel;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
@@ -44,6 +47,17 @@ QPushButton *AddButton(QWidget *row, const QString &caption, int width, TOwner *
                      [owner, handler] { (owner->*handler)(); });
     return button;
 }
+
+// A report list over a table model: whole rows, one selected at a time, in the model's order,
+// never edited or sorted, the columns as wide as given and the last one to the list's edge.
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths);
+// The list's select-item event, from its selection model: the row that became selected and
+// true, or, when the selection is left empty, the current row (-1 for none) and false.
+void ConnectSelectItem(QTreeView *list, QObject *context,
+                       std::function<void(int row, bool selected)> handler);
+// The selected row, also when the view hides it, or -1.
+int SelectedListRow(const QTreeView *list);
 
 // A read-only pane of monospace text that wraps at its width and keeps no undo history.
 QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName);

@@ -3,6 +3,7 @@
 #include "window/mainform.h"
 
 #include "bridge/run.h"
+#include "pages/agents.h"
 #include "pages/update.h"
 #include "window/desktop.h"
 #include "window/liverun.h"
@@ -37,13 +38,11 @@ void TMainForm::SetBusy(bool busy)
 {
     const bool wasBusy = FBusy;
     FBusy = busy;
-    for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton, FCloseButton,
-                                FReloadButton, FAgentsRefreshButton})
+    for (QPushButton *button :
+         {FDownloadButton, FRemoveButton, FModelsRefreshButton, FCloseButton, FReloadButton})
         button->setEnabled(!busy);
-    // Each of these comes back only by its own rule, never by the end of a busy spell.
-    if (busy)
-        FConnectButton->setEnabled(false);
     FUpdateTab->BusyChanged(busy);
+    FAgentsTab->BusyChanged(busy);
     // The window stays usable during a live run, so the pointer that says so.
     if (busy && !wasBusy)
         QApplication::setOverrideCursor(Qt::BusyCursor);

@@ -5,6 +5,7 @@
 #include "bridge/invocations.h"
 #include "bridge/locate.h"
 #include "bridge/version_text.h"
+#include "pages/agents.h"
 #include "pages/update.h"
 #include "pages/update_text.h"
 #include "window/accessible.h"
@@ -55,12 +56,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildFrame();
     BuildSettingsPage();
     BuildModelsPage();
-    BuildAgentsPage();
     BuildShortcuts();
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FSaveButton, FResetButton});
     SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
                  FFindModelsButton, FModelsList, FModelsOutput});
-    SetTabOrder({FConnectButton, FAgentsRefreshButton, FAgentsList, FAgentsOutput});
     // The bar comes before the pages in the chain, so Tab goes from a page's last control to
     // it, and from it back to the page tabs.
     SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton});
@@ -89,7 +88,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     if (first == FModelsTab)
         LoadModels();
     else if (first == FAgentsTab)
-        LoadAgents();
+        FAgentsTab->LoadAgents();
 }
 
 TMainForm::~TMainForm() = default;
@@ -154,7 +153,7 @@ void TMainForm::BuildFrame()
     FSettingsTab = NewPanel(nullptr, QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
     FModelsTab = NewPanel(nullptr, QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
     FUpdateTab = new TUpdatePage(*this, FVeskVersion, FPages);
-    FAgentsTab = NewPanel(nullptr, QStringLiteral("FAgentsTab"), QStringLiteral("Agents"));
+    FAgentsTab = new TAgentsPage(*this, FPages);
     FPages->addTab(FSettingsTab, QStringLiteral("Settings"));
     FPages->addTab(FModelsTab, QStringLiteral("Local models"));
     FPages->addTab(FUpdateTab, QStringLiteral("Update"));
@@ -187,7 +186,7 @@ void TMainForm::ReloadButtonClick()
     if (shown == FModelsTab)
         LoadModels();
     else if (shown == FAgentsTab)
-        LoadAgents();
+        FAgentsTab->LoadAgents();
     else
         LoadSettings();
 }
@@ -204,8 +203,8 @@ void TMainForm::PagesChange()
         if (FModelsList->topLevelItemCount() == 0)
             LoadModels();
     } else if (shown == FAgentsTab) {
-        if (FAgentsList->topLevelItemCount() == 0)
-            LoadAgents();
+        if (FAgentsTab->IsEmpty())
+            FAgentsTab->LoadAgents();
     } else if (shown == FSettingsTab) {
         LoadSettings();
     }

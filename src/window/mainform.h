@@ -18,6 +18,7 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TLiveRun;
+class TAgentsPage;
 class TUpdatePage;
 
 // What a key-down handler sets the key to when it has used the key, so that the control it was
@@ -76,12 +77,6 @@ public:
 
     QString UserName() const override { return FUserName; }
 
-    // Agents page
-    void LoadAgents();
-    void AgentsRefreshButtonClick();
-    void AgentsListSelectItem(QTreeWidgetItem *item, bool selected);
-    void ConnectButtonClick();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -90,7 +85,6 @@ private:
     void BuildFrame();
     void BuildSettingsPage();
     void BuildModelsPage();
-    void BuildAgentsPage();
     void BuildShortcuts();
     QTreeWidget *AddReportList(QWidget *page, const QString &name,
                                const QList<QPair<QString, int>> &columns,
@@ -120,7 +114,7 @@ private:
     QWidget *FSettingsTab = nullptr;
     QWidget *FModelsTab = nullptr;
     TUpdatePage *FUpdateTab = nullptr;
-    QWidget *FAgentsTab = nullptr;
+    TAgentsPage *FAgentsTab = nullptr;
 
     // Settings page
     QList<TSettingEntry> FSettings;
@@ -146,13 +140,4 @@ private:
     QPushButton *FFindModelsButton = nullptr;
     QTreeWidget *FModelsList = nullptr;
     QPlainTextEdit *FModelsOutput = nullptr;
-
-    // Agents page
-    QWidget *FAgentsTopPanel = nullptr;
-    QLabel *FAgentsHelpLabel = nullptr;
-    QWidget *FAgentsButtonRow = nullptr;
-    QPushButton *FAgentsRefreshButton = nullptr;
-    QPushButton *FConnectButton = nullptr;
-    QTreeWidget *FAgentsList = nullptr;
-    QPlainTextEdit *FAgentsOutput = nullptr;
 };

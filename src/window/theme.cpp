@@ -1,5 +1,6 @@
 #include "window/theme.h"
 
+#include "pages/agents.h"
 #include "pages/update.h"
 #include "window/mainform.h"
 
@@ -84,19 +85,16 @@ void TMainForm::ApplyTheme()
     FThemeButton->setAccessibleName(FThemeButton->text());
 
     for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel,
-                            FEditRow, FModelsTopPanel, FModelsButtonRow, FAgentsTopPanel,
-                            FAgentsButtonRow, FSettingsTab, FModelsTab, FAgentsTab})
+                            FEditRow, FModelsTopPanel, FModelsButtonRow, FSettingsTab, FModelsTab})
         PaintBackground(widget, colours.Background);
 
     for (QWidget *widget :
          {static_cast<QWidget *>(FSettingsList), static_cast<QWidget *>(FModelsList),
-          static_cast<QWidget *>(FAgentsList), static_cast<QWidget *>(FSettingsFilterEdit),
-          static_cast<QWidget *>(FValueEdit), static_cast<QWidget *>(FModelEdit),
-          static_cast<QWidget *>(FModelsOutput), static_cast<QWidget *>(FAgentsOutput)})
+          static_cast<QWidget *>(FSettingsFilterEdit), static_cast<QWidget *>(FValueEdit),
+          static_cast<QWidget *>(FModelEdit), static_cast<QWidget *>(FModelsOutput)})
         PaintField(widget, colours.Field, colours.Text);
 
-    for (QLabel *label :
-         {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel, FAgentsHelpLabel})
+    for (QLabel *label : {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel})
         PaintText(label, colours.Text);
     for (QLabel *label : {FSettingKindLabel, FModelsHelpLabel})
         PaintText(label, colours.Muted);
@@ -105,6 +103,7 @@ void TMainForm::ApplyTheme()
     PaintHint(FSettingsFilterEdit, colours.Muted);
 
     FUpdateTab->ApplyColours(colours);
+    FAgentsTab->ApplyColours(colours);
 
     PaintText(FPrivateLabel,
               LineMark(FPrivateLabel) == TLineMark::Warning ? colours.Warning : colours.Muted);
