@@ -9,6 +9,7 @@
 #include "bridge/run.h"
 #include "pages/agents.h"
 #include "pages/agents_text.h"
+#include "pages/models.h"
 #include "pages/models_text.h"
 #include "pages/settings_text.h"
 #include "window/mainform.h"
@@ -553,7 +554,7 @@ TListCase ModelsCase()
             "models",
             "FModelsList",
             {VeskArgs::ModelsList()},
-            [](TMainForm &form) { form.LoadModels(); },
+            [](TMainForm &form) { Find<TModelsPage>(&form, "FModelsTab")->LoadModels(); },
             [](const QString &output) {
                 QList<QStringList> rows;
                 for (const TModelRow &row : ReadModels(output))

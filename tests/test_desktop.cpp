@@ -1,4 +1,6 @@
+#include "controls.h"
 #include "fakevesk.h"
+#include "pages/models.h"
 #include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
@@ -113,7 +115,7 @@ void TestDesktop::Download(TMainForm &form)
 {
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
-    form.DownloadButtonClick();
+    Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
 }
 
 void TestDesktop::notice_data()

@@ -1,6 +1,7 @@
 #include "bridge/livetext.h"
 #include "controls.h"
 #include "fakevesk.h"
+#include "pages/models.h"
 #include "pages/update.h"
 #include "processes.h"
 #include "table.h"
@@ -813,9 +814,9 @@ while :; do sleep 0.05; done
 
     SetConfirmAnswers({true});
     if (action == u"remove") {
-        form.RemoveButtonClick();
+        Find<TModelsPage>(form, "FModelsTab")->RemoveButtonClick();
     } else if (action == u"download") {
-        form.DownloadButtonClick();
+        Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
     } else {
         form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
         Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
@@ -846,7 +847,7 @@ printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
     TMainForm form(FakeArguments()); // never shown, so never the active window
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
-    form.DownloadButtonClick();
+    Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
     QTest::qWait(50); // the notice goes out once the handler has reported
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Done: x"));

@@ -4,6 +4,7 @@
 
 #include "bridge/run.h"
 #include "pages/agents.h"
+#include "pages/models.h"
 #include "pages/update.h"
 #include "window/desktop.h"
 #include "window/liverun.h"
@@ -38,9 +39,9 @@ void TMainForm::SetBusy(bool busy)
 {
     const bool wasBusy = FBusy;
     FBusy = busy;
-    for (QPushButton *button :
-         {FDownloadButton, FRemoveButton, FModelsRefreshButton, FCloseButton, FReloadButton})
+    for (QPushButton *button : {FCloseButton, FReloadButton})
         button->setEnabled(!busy);
+    FModelsTab->BusyChanged(busy);
     FUpdateTab->BusyChanged(busy);
     FAgentsTab->BusyChanged(busy);
     // The window stays usable during a live run, so the pointer that says so.

@@ -6,6 +6,7 @@
 #include "bridge/locate.h"
 #include "bridge/version_text.h"
 #include "pages/agents.h"
+#include "pages/models.h"
 #include "pages/update.h"
 #include "pages/update_text.h"
 #include "window/accessible.h"
@@ -55,11 +56,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
 
     BuildFrame();
     BuildSettingsPage();
-    BuildModelsPage();
     BuildShortcuts();
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FSaveButton, FResetButton});
-    SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
-                 FFindModelsButton, FModelsList, FModelsOutput});
     // The bar comes before the pages in the chain, so Tab goes from a page's last control to
     // it, and from it back to the page tabs.
     SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton});
@@ -86,7 +84,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     ApplyTheme();
     LoadSettings();
     if (first == FModelsTab)
-        LoadModels();
+        FModelsTab->LoadModels();
     else if (first == FAgentsTab)
         FAgentsTab->LoadAgents();
 }
@@ -151,7 +149,7 @@ void TMainForm::BuildFrame()
     FPages->setAccessibleName(QStringLiteral("Pages"));
     KeepToolkitLook(FPages);
     FSettingsTab = NewPanel(nullptr, QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
-    FModelsTab = NewPanel(nullptr, QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
+    FModelsTab = new TModelsPage(*this, FPages);
     FUpdateTab = new TUpdatePage(*this, FVeskVersion, FPages);
     FAgentsTab = new TAgentsPage(*this, FPages);
     FPages->addTab(FSettingsTab, QStringLiteral("Settings"));
@@ -184,7 +182,7 @@ void TMainForm::ReloadButtonClick()
     SetLineMark(FStatusLabel, TLineMark::Plain);
     QWidget *shown = FPages->currentWidget();
     if (shown == FModelsTab)
-        LoadModels();
+        FModelsTab->LoadModels();
     else if (shown == FAgentsTab)
         FAgentsTab->LoadAgents();
     else
@@ -200,8 +198,8 @@ void TMainForm::PagesChange()
 {
     QWidget *shown = FPages->currentWidget();
     if (shown == FModelsTab) {
-        if (FModelsList->topLevelItemCount() == 0)
-            LoadModels();
+        if (FModelsTab->IsEmpty())
+            FModelsTab->LoadModels();
     } else if (shown == FAgentsTab) {
         if (FAgentsTab->IsEmpty())
             FAgentsTab->LoadAgents();

@@ -19,6 +19,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TLiveRun;
 class TAgentsPage;
+class TModelsPage;
 class TUpdatePage;
 
 // What a key-down handler sets the key to when it has used the key, so that the control it was
@@ -67,14 +68,6 @@ public:
     void ApplySettingsFilter();
     void SettingsFilterEditKeyDown(int &key);
 
-    // Local models page
-    void LoadModels();
-    void ModelsRefreshButtonClick();
-    void ModelsListSelectItem(QTreeWidgetItem *item, bool selected);
-    void DownloadButtonClick();
-    void RemoveButtonClick();
-    void FindModelsButtonClick();
-
     QString UserName() const override { return FUserName; }
 
 protected:
@@ -84,7 +77,6 @@ protected:
 private:
     void BuildFrame();
     void BuildSettingsPage();
-    void BuildModelsPage();
     void BuildShortcuts();
     QTreeWidget *AddReportList(QWidget *page, const QString &name,
                                const QList<QPair<QString, int>> &columns,
@@ -112,7 +104,7 @@ private:
     QPushButton *FCloseButton = nullptr;
     QTabWidget *FPages = nullptr;
     QWidget *FSettingsTab = nullptr;
-    QWidget *FModelsTab = nullptr;
+    TModelsPage *FModelsTab = nullptr;
     TUpdatePage *FUpdateTab = nullptr;
     TAgentsPage *FAgentsTab = nullptr;
 
@@ -128,16 +120,4 @@ private:
     QLineEdit *FValueEdit = nullptr;
     QPushButton *FSaveButton = nullptr;
     QPushButton *FResetButton = nullptr;
-
-    // Local models page
-    QWidget *FModelsTopPanel = nullptr;
-    QLabel *FModelsHelpLabel = nullptr;
-    QWidget *FModelsButtonRow = nullptr;
-    QLineEdit *FModelEdit = nullptr;
-    QPushButton *FDownloadButton = nullptr;
-    QPushButton *FRemoveButton = nullptr;
-    QPushButton *FModelsRefreshButton = nullptr;
-    QPushButton *FFindModelsButton = nullptr;
-    QTreeWidget *FModelsList = nullptr;
-    QPlainTextEdit *FModelsOutput = nullptr;
 };

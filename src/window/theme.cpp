@@ -1,6 +1,7 @@
 #include "window/theme.h"
 
 #include "pages/agents.h"
+#include "pages/models.h"
 #include "pages/update.h"
 #include "window/mainform.h"
 
@@ -85,24 +86,23 @@ void TMainForm::ApplyTheme()
     FThemeButton->setAccessibleName(FThemeButton->text());
 
     for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel,
-                            FEditRow, FModelsTopPanel, FModelsButtonRow, FSettingsTab, FModelsTab})
+                            FEditRow, FSettingsTab})
         PaintBackground(widget, colours.Background);
 
     for (QWidget *widget :
-         {static_cast<QWidget *>(FSettingsList), static_cast<QWidget *>(FModelsList),
-          static_cast<QWidget *>(FSettingsFilterEdit), static_cast<QWidget *>(FValueEdit),
-          static_cast<QWidget *>(FModelEdit), static_cast<QWidget *>(FModelsOutput)})
+         {static_cast<QWidget *>(FSettingsList), static_cast<QWidget *>(FSettingsFilterEdit),
+          static_cast<QWidget *>(FValueEdit)})
         PaintField(widget, colours.Field, colours.Text);
 
     for (QLabel *label : {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel})
         PaintText(label, colours.Text);
-    for (QLabel *label : {FSettingKindLabel, FModelsHelpLabel})
-        PaintText(label, colours.Muted);
+    PaintText(FSettingKindLabel, colours.Muted);
 
     // The filter's hint: the toolkit's grey would be lost on the dark field.
     PaintHint(FSettingsFilterEdit, colours.Muted);
 
     FUpdateTab->ApplyColours(colours);
+    FModelsTab->ApplyColours(colours);
     FAgentsTab->ApplyColours(colours);
 
     PaintText(FPrivateLabel,
