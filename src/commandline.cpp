@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -90,4 +92,35 @@ QString InformationalAnswer(const QStringList &arguments)
             "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"
             "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n");
     return {};
+}
+
+QString PlatformNamedIn(const QString &message)
+{
+    static const QRegularExpression named(QStringLiteral("Qt platform plugin \"([^\"]*)\""));
+    return named.match(message).captured(1);
+}
+
+QString NoDisplayText(const QStringList &platformsTried, const QProcessEnvironment &environment)
+{
+    const auto variable = [&environment](const QString &name) {
+        return environment.contains(name)
+                   ? QCoreApplication::translate("TStartup", "%1 is \"%2\"")
+                         .arg(name, environment.value(name))
+                   : QCoreApplication::translate("TStartup", "%1 is not set").arg(name);
+    };
+    const QString opening =
+        platformsTried.isEmpty()
+            ? QCoreApplication::translate("TStartup", "no display could be opened.")
+            : QCoreApplication::translate("TStartup",
+                                          "no display could be opened (platforms tried: %1).")
+                  .arg(platformsTried.join(QStringLiteral(", ")));
+    return QString::fromLatin1(kProgramName) + QStringLiteral(": ") + opening + u'\n' +
+           variable(QStringLiteral("DISPLAY")) + QStringLiteral(", ") +
+           variable(QStringLiteral("WAYLAND_DISPLAY")) + QStringLiteral(", ") +
+           variable(QStringLiteral("QT_QPA_PLATFORM")) + QStringLiteral(".\n") +
+           QCoreApplication::translate(
+               "TStartup",
+               "Run it inside a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) "
+               "to a display\nyou may use; QT_QPA_PLATFORM=xcb or QT_QPA_PLATFORM=wayland picks "
+               "the platform.\n--version and --help work without a display.\n");
 }

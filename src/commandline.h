@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -16,3 +17,11 @@ QStringList WithoutQtOptions(const QStringList &arguments);
 // What --version or --help as the first argument prints, or an empty text when the window
 // should open.
 QString InformationalAnswer(const QStringList &arguments);
+
+// The name of the platform a message of Qt's names (its "Qt platform plugin "xcb""), or an empty
+// text: Qt reports each platform it tried and could not open in such a message.
+QString PlatformNamedIn(const QString &message);
+
+// What the window says on standard error, in place of Qt's abort, when it cannot open a display:
+// the platforms tried, the variables that choose the display, and how to run it.
+QString NoDisplayText(const QStringList &platformsTried, const QProcessEnvironment &environment);

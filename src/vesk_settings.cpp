@@ -1,9 +1,41 @@
+#include "bridge/run.h"
 #include "commandline.h"
 #include "window/mainform.h"
+#include "window/quitsignals.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QtMessageHandler EarlierHandler = nullptr;
+QStringList PlatformsTried;
+
+// Without a display Qt ends the program in its application's constructor with a fatal message
+// that suggests reinstalling it, and an abort. That one message is replaced by what is missing
+// and how to run the window, and the program ends with status 1; every other message goes on as
+// before.
+void StartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString platform = PlatformNamedIn(message);
+    if (!platform.isEmpty() && !PlatformsTried.contains(platform))
+        PlatformsTried.append(platform);
+    if (type != QtFatalMsg ||
+        !message.contains(QStringLiteral("no Qt platform plugin could be initialized"))) {
+        EarlierHandler(type, context, message);
+        return;
+    }
+    const QByteArray text =
+        NoDisplayText(PlatformsTried, QProcessEnvironment::systemEnvironment()).toLocal8Bit();
+    std::fputs(text.constData(), stderr);
+    std::fflush(stderr);
+    // Inside the application's constructor: nothing half made is taken down.
+    ::_exit(1);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -17,7 +49,9 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    EarlierHandler = qInstallMessageHandler(StartupMessage);
     QApplication application(argc, argv);
+    qInstallMessageHandler(EarlierHandler);
     // "Veskara Settings" reaches the desktop through the window title and the desktop entry; as
     // Qt's display name it would be appended on X11 to every title not ending with it. The
     // application name is also the class in X11's WM_CLASS, which StartupWMClass must match.
@@ -25,9 +59,16 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(kWindowVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
 
+    // Before the window is made: its start already runs the tool.
+    TQuitSignals quitSignals;
     QStringList rest = QApplication::arguments();
     rest.removeFirst();
     TMainForm window(rest);
     window.show();
-    return QApplication::exec();
+    quitSignals.CloseOnSignal(&window);
+    const int status = QApplication::exec();
+    // The window has gone; whatever a stopped tool left behind still gets the rest of its grace,
+    // and its SIGKILL at the end of it, before the program ends.
+    AwaitStoppedGroups();
+    return status;
 }

@@ -82,6 +82,9 @@ private Q_SLOTS:
     void runIsKilledWhenItIgnoresTheStop();
     void stoppedRunTakesItsChildrenWithIt_data();
     void stoppedRunTakesItsChildrenWithIt();
+    void stoppedRunLeavesItsChildrenTheirGrace_data();
+    void stoppedRunLeavesItsChildrenTheirGrace();
+    void runLeadsASessionOfItsOwn();
     void runLongerThanThirtySecondsIsNotCut();
     void trimInPlaceKeepsTheBuffer();
 
@@ -577,6 +580,66 @@ void TestBridge::stoppedRunTakesItsChildrenWithIt()
     QVERIFY(status != 0);
     QCOMPARE(output, StopLine(1));
     QTRY_VERIFY(ProcessEnded(child));
+}
+
+void TestBridge::stoppedRunLeavesItsChildrenTheirGrace_data()
+{
+    QTest::addColumn<QByteArray>("child");
+    QTest::addColumn<bool>("cleansUp");
+    // Its own sleep gets the group's SIGTERM too, so the trap runs at once.
+    QTest::newRow("child cleans up on SIGTERM")
+        << QByteArray(
+               R"(trap 'sleep 1; echo >"$FAKE_VESK_DIR/cleaned"; exit 0' TERM; sleep 60 & wait)")
+        << true;
+    QTest::newRow("child ignores SIGTERM") << QByteArray("trap '' TERM; exec sleep 60") << false;
+}
+
+// The run ends when the tool ends on SIGTERM; what the tool started is not cut off with it but
+// keeps the rest of the grace to clean up, and whatever of it is still there when the grace is
+// over gets SIGKILL.
+void TestBridge::stoppedRunLeavesItsChildrenTheirGrace()
+{
+    QFETCH(QByteArray, child);
+    QFETCH(bool, cleansUp);
+
+    TFakeVesk fake;
+    fake.SetBehaviour("(" + child + R"() & echo $! >"$FAKE_VESK_DIR/child"; wait)");
+    pid_t pid = 0;
+    const auto killChild = qScopeGuard([&pid] {
+        if (pid > 0)
+            ::kill(pid, SIGKILL);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QString output;
+    const int status = RunVesk(TFakeVesk::Path(), {}, output, 1'000);
+    pid = pid_t(fake.ReadNumber(QStringLiteral("child")));
+    QVERIFY(pid > 0);
+    QCOMPARE(status, 128 + 15);
+    QCOMPARE(output, StopLine(1));
+    QVERIFY(!ProcessEnded(pid));
+
+    AwaitStoppedGroups();
+    const qint64 elapsed = timer.elapsed();
+    QTRY_VERIFY(ProcessEnded(pid));
+    QCOMPARE(QFile::exists(fake.Dir() + QStringLiteral("/cleaned")), cleansUp);
+    if (!cleansUp) // no SIGKILL before the limit and the grace after it have passed
+        QVERIFY2(elapsed >= 1'000 + kRunGraceMs, qPrintable(QString::number(elapsed)));
+}
+
+// Each run leads a session of its own: its group is its own, and it has no controlling terminal.
+void TestBridge::runLeadsASessionOfItsOwn()
+{
+    TFakeVesk fake;
+    // The fields after the command name: state, parent, group, session, terminal.
+    fake.SetBehaviour(R"(stat=$(</proc/$$/stat); set -- ${stat##*) }; echo "$$ $3 $4 $5")");
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), 0);
+    const QStringList fields = output.split(u' ');
+    QCOMPARE(fields.size(), 4);
+    QCOMPARE(fields.at(1), fields.at(0));
+    QCOMPARE(fields.at(2), fields.at(0));
+    QCOMPARE(fields.at(3), QStringLiteral("0"));
 }
 
 void TestBridge::runLongerThanThirtySecondsIsNotCut()

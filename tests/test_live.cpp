@@ -1,4 +1,5 @@
 #include "bridge/livetext.h"
+#include "bridge/run.h"
 #include "controls.h"
 #include "fakevesk.h"
 #include "pages/models.h"
@@ -8,6 +9,7 @@
 #include "window/confirm.h"
 #include "window/mainform.h"
 #include "window/pane.h"
+#include "window/quitsignals.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -15,9 +17,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -28,6 +32,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 using TChunks = QList<QByteArray>;
 
@@ -89,6 +94,11 @@ QString WrittenPane(const TChunks &pieces, qsizetype limit)
     while (live.HasUnwritten())
         write();
     return pane;
+}
+
+int SignalNamed(const QString &name)
+{
+    return name == u"SIGINT" ? SIGINT : name == u"SIGHUP" ? SIGHUP : SIGTERM;
 }
 
 pid_t ToolPid(const TFakeVesk &fake)
@@ -199,6 +209,9 @@ private Q_SLOTS:
     void liveFrame();
     void closeDuringRun_data();
     void closeDuringRun();
+    void signalWhileAQuestionIsOpen();
+    void stoppedToolsChildrenKeepTheirGrace_data();
+    void stoppedToolsChildrenKeepTheirGrace();
     void runStrip();
     void stopDuringRun_data();
     void stopDuringRun();
@@ -598,11 +611,15 @@ void TestLive::closeDuringRun_data()
     // The Close button is off during the run; its keys close as the frame does.
     Row("Ctrl+W", false, "Ctrl+W");
     Row("Ctrl+Q", true, "Ctrl+Q");
+    // Ctrl+C or a hang-up of the terminal it was started from, a kill, the session's end.
+    Row("SIGINT", false, "SIGINT");
+    Row("SIGHUP", true, "SIGHUP");
+    Row("SIGTERM", true, "SIGTERM");
 }
 
 // Closing the window during an update ends the tool and what it started, the handler reports
 // nothing to a window that is gone, and the application's loop ends as it does when the window
-// closes normally.
+// closes normally. A signal to the window closes it in the same way.
 void TestLive::closeDuringRun()
 {
     QFETCH(bool, ignoresTerm);
@@ -620,6 +637,8 @@ while :; do sleep 0.05; done
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("update")});
+    TQuitSignals quitSignals;
+    quitSignals.CloseOnSignal(&form);
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
     auto *updateNow = form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
@@ -636,6 +655,8 @@ while :; do sleep 0.05; done
                 [&] {
                     if (keys.isEmpty())
                         form.close();
+                    else if (keys.startsWith(u"SIG"))
+                        ::kill(::getpid(), SignalNamed(keys));
                     else
                         QTest::keySequence(&form, QKeySequence(keys));
                 });
@@ -659,6 +680,108 @@ while :; do sleep 0.05; done
     QVERIFY(!form.IsBusy());
     QVERIFY(!form.isVisible());
     QCOMPARE(status->text(), statusBefore);
+}
+
+// A signal while a question is open closes the question as its frame would, which answers No,
+// and then the window: nothing is started for a window that has gone.
+void TestLive::signalWhileAQuestionIsOpen()
+{
+    TFakeVesk fake;
+    TMainForm form(FakeArguments());
+    TQuitSignals quitSignals;
+    quitSignals.CloseOnSignal(&form);
+    form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    fake.ClearCalls();
+
+    auto *models = Find<TModelsPage>(form, "FModelsTab");
+    QTimer::singleShot(0, models, &TModelsPage::DownloadButtonClick);
+    bool asked = false; // the real question box is open
+    TDuringRun during;
+    during.When(
+        [&] {
+            asked = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
+            return asked;
+        },
+        [] { ::kill(::getpid(), SIGTERM); });
+    QTimer hang;
+    hang.setSingleShot(true);
+    connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    hang.start(20'000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(asked);
+    QCOMPARE(AskedConfirmations().size(), 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(fake.Calls(), QList<QStringList>());
+}
+
+void TestLive::stoppedToolsChildrenKeepTheirGrace_data()
+{
+    QTest::addColumn<bool>("close");    // else Stop
+    QTest::addColumn<bool>("cleansUp"); // else the child ignores SIGTERM
+    QTest::newRow("Stop, child cleans up") << false << true;
+    QTest::newRow("Stop, child ignores SIGTERM") << false << false;
+    QTest::newRow("close, child cleans up") << true << true;
+    QTest::newRow("close, child ignores SIGTERM") << true << false;
+}
+
+// Stop and closing the window end the run when the tool ends on SIGTERM; what the tool started
+// is not cut off with it but keeps the rest of the 3 s to clean up, and whatever of it is still
+// there then gets SIGKILL.
+void TestLive::stoppedToolsChildrenKeepTheirGrace()
+{
+    QFETCH(bool, close);
+    QFETCH(bool, cleansUp);
+
+    TFakeVesk fake;
+    qputenv("CHILD_CLEANS_UP", cleansUp ? "1" : "");
+    // Its own sleep gets the group's SIGTERM too, so the cleaning child's trap runs at once.
+    fake.SetBehaviour(R"sh(
+[ "$1" = live ] || return 0
+if [ -n "$CHILD_CLEANS_UP" ]; then
+    (trap 'sleep 1; echo >"$FAKE_VESK_DIR/cleaned"; exit 0' TERM; sleep 60 & wait) &
+else
+    (trap '' TERM; exec sleep 60) &
+fi
+echo $! >"$FAKE_VESK_DIR/child"
+printf 'working  10%%'
+wait
+)sh");
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
+    pid_t child = 0;
+    const auto killChild = qScopeGuard([&child] {
+        if (child > 0)
+            ::kill(child, SIGKILL);
+    });
+    QElapsedTimer sinceStop;
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    sinceStop.start();
+                    if (close)
+                        form.close();
+                    else
+                        stop->click();
+                });
+
+    const int status = form.RunLiveAction(LiveArguments(), pane, QString());
+    child = pid_t(fake.ReadNumber(QStringLiteral("child")));
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(status, 128 + 15);
+    QVERIFY(child > 0);
+    QVERIFY(!ProcessEnded(child));
+
+    AwaitStoppedGroups();
+    const qint64 elapsed = sinceStop.elapsed();
+    QTRY_VERIFY(ProcessEnded(child));
+    QCOMPARE(QFile::exists(fake.Dir() + QStringLiteral("/cleaned")), cleansUp);
+    if (!cleansUp)
+        QVERIFY2(elapsed >= 3'000, qPrintable(QString::number(elapsed)));
 }
 
 // The strip shows for exactly the run: busy until the first percentage, then the value of the

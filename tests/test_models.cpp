@@ -120,6 +120,8 @@ private Q_SLOTS:
     void removeReadsTheListWhateverTheStatus();
     void removeAnswersTheRealBox_data();
     void removeAnswersTheRealBox();
+    void aKeyPressAnswersTheBoxsDefault_data();
+    void aKeyPressAnswersTheBoxsDefault();
     void closingDuringARemovalReportsNothing();
 
     void findModelsAppendsOnANewLine_data();
@@ -421,6 +423,55 @@ void TestModels::removeAnswersTheRealBox()
         QVERIFY(page.Fake.Calls().isEmpty());
         QCOMPARE(page.Status()->text(), before);
     }
+}
+
+// Enter, or a stray key, keeps the model: only a download, which takes nothing away, goes ahead
+// on Enter.
+void TestModels::aKeyPressAnswersTheBoxsDefault_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<QStringList>>("calls");
+
+    const QList<QStringList> kept;
+    QTest::newRow("remove, Return") << QByteArray("FRemoveButton") << int(Qt::Key_Return) << kept;
+    QTest::newRow("remove, keypad Enter")
+        << QByteArray("FRemoveButton") << int(Qt::Key_Enter) << kept;
+    QTest::newRow("remove, Space") << QByteArray("FRemoveButton") << int(Qt::Key_Space) << kept;
+    QTest::newRow("download, Return")
+        << QByteArray("FDownloadButton") << int(Qt::Key_Return)
+        << QList<QStringList>{{"--as", "ana", "models", "pull", "llama3.2:3b"}, kListCall};
+}
+
+void TestModels::aKeyPressAnswersTheBoxsDefault()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(int, key);
+    QFETCH(QList<QStringList>, calls);
+
+    TModelsFixture page;
+    page.Write("rm", "echo deleted");
+    page.Write("pull", "echo pulled");
+    const QString before = page.Status()->text();
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    bool pressed = false;
+    // The key goes where a user's would: to the control of the box that has the focus.
+    QTimer::singleShot(0, [key, &pressed] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (qobject_cast<QMessageBox *>(box) == nullptr)
+            return;
+        QWidget *focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        QTest::keyClick(focus, Qt::Key(key));
+        pressed = true;
+        if (box->isVisible()) // a key that answers nothing must not leave the test waiting
+            static_cast<QMessageBox *>(box)->button(QMessageBox::No)->click();
+    });
+    page.Button(button.constData())->click();
+
+    QVERIFY(pressed);
+    QCOMPARE(page.Fake.Calls(), calls);
+    if (calls.isEmpty())
+        QCOMPARE(page.Status()->text(), before);
 }
 
 // The window is gone: nothing more is run or shown once the tool has been stopped.

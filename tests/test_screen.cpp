@@ -1,10 +1,22 @@
-// Where the window first opens, run once per screen: CTest gives each run an offscreen screen
-// of its own size (and scale), and names it so that a screen that failed to load is noticed.
+// Where the window first opens and what it shows there, run once per screen: CTest gives each
+// run an offscreen screen of its own size (and scale), and names it so that a screen that failed
+// to load is noticed.
 
+#include "controls.h"
+#include "pages/agents.h"
+#include "pages/models.h"
+#include "window/fitlabel.h"
 #include "window/mainform.h"
+#include "window/pane.h"
 
+#include <QApplication>
+#include <QLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -15,7 +27,82 @@ class TestScreen : public QObject
 
 private Q_SLOTS:
     void opensWhollyOnTheScreenAndCentred();
+    void showsEveryPanesLastLineAndEveryHelpText_data();
+    void showsEveryPanesLastLineAndEveryHelpText();
+    void longHeaderLinesNeverWidenTheWindow();
 };
+
+namespace {
+
+QString Where(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+QRect InWindow(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint()), widget->size());
+}
+
+// What the page shown hides: a list or pane that runs under the bottom bar or out of the
+// window, or has no room for a few lines; the last line of a pane not wholly in view; a wrapped
+// label with fewer lines than its text needs.
+QStringList Hidden(const QWidget *form)
+{
+    QStringList hidden;
+    const auto *pages = form->findChild<QTabWidget *>(QStringLiteral("FPages"));
+    const QWidget *page = pages->currentWidget();
+    QRect room = form->rect();
+    room.setBottom(
+        InWindow(form->findChild<QWidget *>(QStringLiteral("FBottomPanel")), form).top() - 1);
+    const auto offRoom = [&](const QWidget *widget, const QRect &rect) {
+        if (!room.contains(rect))
+            hidden.append(QStringLiteral("%1 at %2 outside %3")
+                              .arg(widget->objectName(), Where(rect), Where(room)));
+    };
+
+    for (const QPlainTextEdit *pane : page->findChildren<QPlainTextEdit *>()) {
+        const QRect viewport = InWindow(pane->viewport(), form);
+        offRoom(pane, viewport);
+        if (viewport.height() < 3 * pane->fontMetrics().lineSpacing())
+            hidden.append(QStringLiteral("%1 under three lines: %2")
+                              .arg(pane->objectName(), Where(viewport)));
+        QTextCursor end(pane->document());
+        end.movePosition(QTextCursor::End);
+        end.movePosition(QTextCursor::PreviousBlock); // the text ends with a line break
+        const QRect last = pane->cursorRect(end).translated(viewport.topLeft());
+        if (!viewport.contains(last))
+            hidden.append(QStringLiteral("%1 last line at %2 outside %3")
+                              .arg(pane->objectName(), Where(last), Where(viewport)));
+    }
+    for (const QTreeView *list : page->findChildren<QTreeView *>()) {
+        const QRect viewport = InWindow(list->viewport(), form);
+        offRoom(list, viewport);
+        const int row = RowCount(list) > 0 ? list->visualRect(list->model()->index(0, 0)).height()
+                                           : list->fontMetrics().height();
+        if (viewport.height() < 3 * row)
+            hidden.append(
+                QStringLiteral("%1 under three rows: %2").arg(list->objectName(), Where(viewport)));
+    }
+    for (const TFitLabel *label : page->findChildren<TFitLabel *>()) {
+        if (!label->wordWrap() || label->text().isEmpty())
+            continue;
+        offRoom(label, InWindow(label, form));
+        const int needed = label->heightForWidth(label->width());
+        if (label->height() < needed || label->ShownText() != label->text())
+            hidden.append(QStringLiteral("%1 %2 px high, its text needs %3")
+                              .arg(label->objectName())
+                              .arg(label->height())
+                              .arg(needed));
+    }
+    return hidden;
+}
+
+} // namespace
 
 void TestScreen::opensWhollyOnTheScreenAndCentred()
 {
@@ -59,6 +146,106 @@ void TestScreen::opensWhollyOnTheScreenAndCentred()
              qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     if (area.width() >= 1200 && area.height() >= 800)
         QCOMPARE(size, QSize(940, 620));
+}
+
+// A live run's newest lines are at the bottom of its pane, and each page's help says all it has
+// to say: on every screen, at the opening size and the least the window can be made, also with
+// a larger font.
+void TestScreen::showsEveryPanesLastLineAndEveryHelpText_data()
+{
+    QTest::addColumn<int>("points"); // 0: the toolkit's own
+    QTest::addColumn<bool>("least");
+
+    QTest::newRow("opening size") << 0 << false;
+    QTest::newRow("least size") << 0 << true;
+    QTest::newRow("13 pt, opening size") << 13 << false;
+    QTest::newRow("13 pt, least size") << 13 << true;
+}
+
+void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
+{
+    QFETCH(int, points);
+    QFETCH(bool, least);
+
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    if (points > 0) {
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    QTemporaryDir home;
+    qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
+    TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Find<TModelsPage>(form, "FModelsTab")->LoadModels();
+    Find<TAgentsPage>(form, "FAgentsTab")->LoadAgents();
+    for (auto *pane : form.findChildren<QPlainTextEdit *>()) {
+        for (int i = 1; i <= 40; ++i)
+            AppendLine(pane, QStringLiteral("line %1 of a long run").arg(i));
+    }
+
+    // Narrower or lower than its layout needs, the window would squeeze its pages.
+    const QSize needed(form.layout()->totalMinimumSize().width(),
+                       form.layout()->totalMinimumHeightForWidth(form.minimumWidth()));
+    QVERIFY2(form.minimumWidth() >= needed.width() && form.minimumHeight() >= needed.height(),
+             qPrintable(QStringLiteral("least %1x%2, the layout needs %3x%4")
+                            .arg(form.minimumWidth())
+                            .arg(form.minimumHeight())
+                            .arg(needed.width())
+                            .arg(needed.height())));
+    // Even where the window cannot fit, its title bar is on the screen for moving it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(area.contains(form.frameGeometry().topLeft()),
+             qPrintable(Where(form.frameGeometry()) + QStringLiteral(" on ") + Where(area)));
+    if (least)
+        form.resize(form.minimumSize());
+
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    auto *settings = Find<QTreeView>(form, "FSettingsList");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        // The Settings page is looked at with each of the demo's settings in its editor.
+        const int rows = page == 0 ? RowCount(settings) : 1;
+        for (int row = 0; row < rows; ++row) {
+            if (page == 0)
+                SetCurrentRow(settings, row);
+            for (auto *pane : pages->currentWidget()->findChildren<QPlainTextEdit *>())
+                pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+            // The layout settles over a few posted events; a fault never does.
+            QTRY_VERIFY2(Hidden(&form).isEmpty(),
+                         qPrintable(QStringLiteral("%1 (%2x%3): ")
+                                        .arg(pages->tabText(page))
+                                        .arg(form.width())
+                                        .arg(form.height()) +
+                                    Hidden(&form).join(QStringLiteral("; "))));
+        }
+    }
+}
+
+// A deep Veskara folder makes a header line longer than any screen is wide: it is cut at the
+// window's edge, and the window's least width stays what the rest of it needs.
+void TestScreen::longHeaderLinesNeverWidenTheWindow()
+{
+    QTemporaryDir home;
+    qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
+    TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize least = form.minimumSize();
+    const QSize size = form.size();
+
+    auto *location = form.findChild<TFitLabel *>(QStringLiteral("FLocationLabel"));
+    location->setText(QStringLiteral("Veskara at /home/") + QString(400, u'd') +
+                      QStringLiteral("/Veskara"));
+    // A change of needs climbs one layout a request: the label's row, then the window, which
+    // then takes up what its layout needs. Each round hands out the requests made in the last.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(form.minimumSize(), least);
+    QCOMPARE(form.size(), size);
+    QVERIFY(location->ShownText().endsWith(u'…'));
 }
 
 QTEST_MAIN(TestScreen)

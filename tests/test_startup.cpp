@@ -2,10 +2,16 @@
 #include "fakevesk.h"
 #include "table.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +30,21 @@ const QString kUsage = QStringLiteral(
 QString Program()
 {
     return QStringLiteral(VESK_BUILD_DIR "/vesk-settings");
+}
+
+// The environment of a shell with no display: no desktop session reaches it.
+QProcessEnvironment WithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void StopIfRunning(QProcess &process)
@@ -50,7 +71,14 @@ private Q_SLOTS:
 
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
+    void platformNamedIn_data();
+    void platformNamedIn();
+    void noDisplayText();
+    void withoutADisplaySaysWhatIsMissing_data();
+    void withoutADisplaySaysWhatIsMissing();
     void otherwiseOpensTheWindow();
+    void toolHasNoTerminalAndSignalsCloseTheWindow_data();
+    void toolHasNoTerminalAndSignalsCloseTheWindow();
 };
 
 void TestStartup::init()
@@ -178,13 +206,9 @@ void TestStartup::answersWithoutADisplay()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QProcess process;
     const auto stop = qScopeGuard([&process] { StopIfRunning(process); });
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(WithoutDisplay());
     process.start(Program(), arguments);
     QVERIFY2(process.waitForFinished(30'000), qPrintable(process.errorString()));
 
@@ -192,6 +216,98 @@ void TestStartup::answersWithoutADisplay()
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), expected);
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestStartup::platformNamedIn_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("could not load") << "Could not load the Qt platform plugin \"xcb\" in \"\" even "
+                                       "though it was found."
+                                    << "xcb";
+    QTest::newRow("could not find") << "Could not find the Qt platform plugin \"no such\" in \"\""
+                                    << "no such";
+    QTest::newRow("another message") << "could not connect to display :1"
+                                     << "";
+}
+
+void TestStartup::platformNamedIn()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, platform);
+    QCOMPARE(PlatformNamedIn(message), platform);
+}
+
+void TestStartup::noDisplayText()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;xcb"));
+    QCOMPARE(NoDisplayText({"wayland", "xcb"}, environment),
+             QStringLiteral(
+                 "vesk-settings: no display could be opened (platforms tried: wayland, xcb).\n"
+                 "DISPLAY is \":1\", WAYLAND_DISPLAY is not set, QT_QPA_PLATFORM is "
+                 "\"wayland;xcb\".\n"
+                 "Run it inside a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY "
+                 "(Wayland) to a display\n"
+                 "you may use; QT_QPA_PLATFORM=xcb or QT_QPA_PLATFORM=wayland picks the platform.\n"
+                 "--version and --help work without a display.\n"));
+    QVERIFY(NoDisplayText({}, {}).startsWith(
+        u"vesk-settings: no display could be opened.\nDISPLAY is not set, WAYLAND_DISPLAY is not "
+        u"set, QT_QPA_PLATFORM is not set.\n"));
+}
+
+void TestStartup::withoutADisplaySaysWhatIsMissing_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("tried");
+
+    const QStringList none;
+    // No X server listens there, nor a compositor.
+    const QString deadDisplay = QStringLiteral("DISPLAY=:7391");
+    const QString deadWayland = QStringLiteral("WAYLAND_DISPLAY=vesk-test-no-compositor");
+    QTest::newRow("no display at all") << none << none << "xcb";
+    QTest::newRow("a display that does not answer") << QStringList{deadDisplay} << none << "xcb";
+    QTest::newRow("a Wayland session without its compositor")
+        << QStringList{"XDG_SESSION_TYPE=wayland", deadWayland} << none << "wayland, xcb";
+    QTest::newRow("the platform chosen by hand")
+        << QStringList{"QT_QPA_PLATFORM=wayland", deadWayland, deadDisplay} << none << "wayland";
+    QTest::newRow("the platform chosen by its option")
+        << QStringList{deadDisplay} << QStringList{"-platform", "xcb", "--tab", "models"} << "xcb";
+    QTest::newRow("a platform that does not exist")
+        << QStringList{"QT_QPA_PLATFORM=nosuchplatform"} << none << "nosuchplatform";
+}
+
+// Without a display the window says what is missing and how to run it, and ends with status 1
+// instead of the toolkit's abort.
+void TestStartup::withoutADisplaySaysWhatIsMissing()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, tried);
+
+    TFakeVesk fake;
+    QProcessEnvironment environment = WithoutDisplay();
+    for (const QString &variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QProcess process;
+    const auto stop = qScopeGuard([&process] { StopIfRunning(process); });
+    process.setProcessEnvironment(environment);
+    process.start(Program(), arguments + QStringList{"--vesk", TFakeVesk::Path()});
+    QVERIFY2(process.waitForFinished(30'000), qPrintable(process.errorString()));
+
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(error.contains(QStringLiteral("vesk-settings: no display could be opened (platforms "
+                                           "tried: ") +
+                            tried + QStringLiteral(").\n")),
+             qPrintable(error));
+    QVERIFY2(error.endsWith(u"--version and --help work without a display.\n"), qPrintable(error));
+    QVERIFY2(!error.contains(u"Reinstalling"), qPrintable(error));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(fake.Calls(), QList<QStringList>()); // nothing was run
 }
 
 void TestStartup::otherwiseOpensTheWindow()
@@ -211,6 +327,80 @@ void TestStartup::otherwiseOpensTheWindow()
     QCOMPARE(process.state(), QProcess::Running);
     StopIfRunning(process);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QString());
+}
+
+void TestStartup::toolHasNoTerminalAndSignalsCloseTheWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("kill -TERM") << "TERM";
+    QTest::newRow("kill -INT") << "INT";
+    QTest::newRow("kill -HUP") << "HUP";
+    QTest::newRow("Ctrl+C in its terminal") << "Ctrl+C";
+    QTest::newRow("its terminal hangs up") << "hang-up";
+}
+
+// Started from a terminal, the window runs the tool with no terminal: a read of /dev/tty fails at
+// once instead of stopping the tool for ever. Ctrl+C, a hang-up or a kill then closes the window
+// as its close control does, and it ends as after a close.
+void TestStartup::toolHasNoTerminalAndSignalsCloseTheWindow()
+{
+    QFETCH(QString, how);
+
+    TFakeVesk fake;
+    // The fields after the command name: state, parent, group, session, terminal.
+    fake.SetBehaviour(R"sh(
+[ "$1" = version ] || return 0
+stat=$(</proc/$$/stat); set -- ${stat##*) }
+echo "$$ $3 $4 $5" >"$FAKE_VESK_DIR/session"
+if read -r line </dev/tty; then echo read; else echo failed; fi >"$FAKE_VESK_DIR/tty" 2>/dev/null
+echo 'vesk 2.0.0 (Veskara)'
+)sh");
+    // A terminal of the test's own, made the window's controlling one, as a shell's would be.
+    int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(terminal >= 0);
+    const auto closeTerminal = qScopeGuard([&terminal] {
+        if (terminal >= 0)
+            ::close(terminal);
+    });
+    QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+    const QByteArray side = ::ptsname(terminal);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    const auto stop = qScopeGuard([&process] { StopIfRunning(process); });
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([side] {
+        ::setsid();
+        const int descriptor = ::open(side.constData(), O_RDWR);
+        ::ioctl(descriptor, TIOCSCTTY, 0);
+        ::close(descriptor);
+    });
+    process.start(Program(), {"--vesk", TFakeVesk::Path()});
+    QVERIFY(process.waitForStarted(30'000));
+
+    QTRY_COMPARE_WITH_TIMEOUT(ReadText(fake.Dir() + QStringLiteral("/tty")),
+                              QStringLiteral("failed\n"), 30'000);
+    const QStringList session =
+        ReadText(fake.Dir() + QStringLiteral("/session")).trimmed().split(u' ');
+    QCOMPARE(session.size(), 4);
+    QCOMPARE(session.at(1), session.at(0));       // its own group
+    QCOMPARE(session.at(2), session.at(0));       // and session
+    QCOMPARE(session.at(3), QStringLiteral("0")); // without a terminal
+
+    // The window's start goes on after the tool's version; the signal is handled from there.
+    if (how == u"Ctrl+C") {
+        QCOMPARE(::write(terminal, "\x03", 1), ssize_t(1));
+    } else if (how == u"hang-up") {
+        ::close(std::exchange(terminal, -1));
+    } else {
+        const int signal = how == u"INT" ? SIGINT : how == u"HUP" ? SIGHUP : SIGTERM;
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    }
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(fake.CallLines().first(), QStringLiteral("version"));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

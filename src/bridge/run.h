@@ -7,7 +7,7 @@
 // A captured run that has not ended by then is stopped; nothing the tool does legitimately
 // without showing progress takes this long.
 inline constexpr int kRunLimitMs = 120'000;
-// How long a stopped tool gets between SIGTERM and SIGKILL.
+// How long a stopped tool, and whatever it started, get between SIGTERM and SIGKILL.
 inline constexpr int kRunGraceMs = 2'000;
 
 // Status of a run that started no child.
@@ -23,14 +23,20 @@ void PrepareVesk(QProcess &process, const QString &program, const QStringList &a
 // 0 exactly for a normal exit with code 0; never 0 for a crash, whatever the signal number.
 int RunStatus(const QProcess &process);
 
-// SIGTERM to the tool's process group, then SIGKILL to what is left of it when the grace period
-// passes; returns once the child is reaped. Only a tool that is stopped is signalled: what a tool
-// that ends by itself leaves behind on purpose keeps running.
+// SIGTERM to the tool's process group now, SIGKILL to whatever of the group is still there when
+// the grace period has passed; returns once the tool itself has ended. What the tool started is
+// not cut off when the tool ends: it keeps the rest of the grace to clean up, and a watcher of
+// this library's own sends it that SIGKILL. A group that is being stopped already keeps its
+// first grace. Only a tool that is stopped is signalled: what a tool that ends by itself leaves
+// behind on purpose keeps running.
 void StopProcess(QProcess &process, int graceMs);
-// The same without waiting, for a caller whose event loop goes on: SIGTERM to the group now,
-// SIGKILL to what is left of it once the tool has ended or the grace period has passed. The end
-// shows in the process's own signals.
+// The same without waiting, for a caller whose event loop goes on: the tool's end shows in the
+// process's own signals.
 void StopProcessLater(QProcess &process, int graceMs);
+// Returns once every group stopped so far has ended or had its SIGKILL at the end of its grace.
+// A program calls it before it ends, so that nothing it stopped outlives it; the library calls
+// it too as the program ends.
+void AwaitStoppedGroups();
 
 // Runs program with arguments until it has exited and what it wrote is read, and gives its
 // status and its output, trimmed. A program that does not exit within limitMs is stopped and

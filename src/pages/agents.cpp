@@ -33,16 +33,15 @@ const QList<TAgentColumn> &AgentColumns()
 
 } // namespace
 
-TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : QWidget(parent), FHost(host)
+TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FAgentsTab"));
     setAccessibleName(QStringLiteral("Agents"));
-    setAutoFillBackground(true);
     auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
 
     FAgentsTopPanel =
         NewPanel(this, QStringLiteral("FAgentsTopPanel"), QStringLiteral("About agents"));
-    FAgentsTopPanel->setFixedHeight(56);
+    FAgentsTopPanel->setMinimumHeight(56); // higher when the help needs it
     auto *top = NewColumn(FAgentsTopPanel, QMargins(0, 0, 0, 0), 0);
     FAgentsHelpLabel = NewLabel(FAgentsTopPanel, QStringLiteral("FAgentsHelpLabel"), QString());
     FAgentsHelpLabel->setWordWrap(true);
@@ -72,8 +71,7 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : QWidget(parent), FH
     FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), QStringLiteral("Agents"),
                                 FAgents, FAgents->Widths());
     FAgentsOutput =
-        NewOutputPane(this, QStringLiteral("FAgentsOutput"), QStringLiteral("Agents output"));
-    FAgentsOutput->setFixedHeight(130);
+        NewOutputPane(this, QStringLiteral("FAgentsOutput"), QStringLiteral("Agents output"), 130);
 
     page->addWidget(FAgentsTopPanel);
     page->addWidget(FAgentsButtonRow);

@@ -3,18 +3,17 @@
 #include "pages/agents_text.h"
 #include "window/recordmodel.h"
 
-#include <QWidget>
+#include "window/page.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeView;
 class TPageHost;
-struct TColourSet;
 
 // The Agents page: the agents found on this computer and whether each is connected, and
 // connecting one.
-class TAgentsPage : public QWidget
+class TAgentsPage : public TPage
 {
     Q_OBJECT
 
@@ -28,9 +27,9 @@ public:
 
     // Showing the page reads the list only while it has no row.
     bool IsEmpty() const { return FAgents->Size() == 0; }
-    void ApplyColours(const TColourSet &colours);
+    void ApplyColours(const TColourSet &colours) override;
     // Connect comes back only when a row that can be connected is selected again.
-    void BusyChanged(bool busy);
+    void BusyChanged(bool busy) override;
 
 private:
     TPageHost &FHost;

@@ -33,16 +33,17 @@ const QList<TModelColumn> &ModelColumns()
 
 } // namespace
 
-TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : QWidget(parent), FHost(host)
+TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FModelsTab"));
     setAccessibleName(QStringLiteral("Local models"));
-    setAutoFillBackground(true);
     auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
 
     FModelsTopPanel =
         NewPanel(this, QStringLiteral("FModelsTopPanel"), QStringLiteral("About local models"));
-    FModelsTopPanel->setFixedHeight(70);
+    // At least as high as its room on a roomy screen; as high as the help needs when that is
+    // more (a narrower window, a larger font).
+    FModelsTopPanel->setMinimumHeight(70);
     auto *top = NewColumn(FModelsTopPanel, QMargins(0, 0, 0, 0), 0);
     FModelsHelpLabel = NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QString());
     FModelsHelpLabel->setWordWrap(true);
@@ -78,8 +79,7 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : QWidget(parent), FH
     FModelsList = NewReportList(this, QStringLiteral("FModelsList"), QStringLiteral("Local models"),
                                 FModels, FModels->Widths());
     FModelsOutput =
-        NewOutputPane(this, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"));
-    FModelsOutput->setFixedHeight(150);
+        NewOutputPane(this, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"), 150);
 
     page->addWidget(FModelsTopPanel);
     page->addWidget(FModelsButtonRow);
@@ -125,7 +125,8 @@ void TModelsPage::DownloadButtonClick()
         !Confirm(window(),
                  QStringLiteral("Download ") + model +
                      QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). "
-                                    "The download runs until it is done.")))
+                                    "The download runs until it is done."),
+                 TDefaultAnswer::Yes))
         return;
     const int status =
         FHost.RunLiveAction(VeskArgs::ModelsPull(FHost.UserName(), model), FModelsOutput,
@@ -149,8 +150,10 @@ void TModelsPage::RemoveButtonClick()
         FHost.ShowProblem(QStringLiteral("Pick a model in the list first."), true);
         return;
     }
+    // Enter, or a key press meant for the window, keeps the model.
     if (!Confirm(window(),
-                 QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?")))
+                 QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
+                 TDefaultAnswer::No))
         return;
     const int status =
         FHost.RunLiveAction(VeskArgs::ModelsRm(FHost.UserName(), model), FModelsOutput, {});

@@ -3,7 +3,7 @@
 #include "pages/models_text.h"
 #include "window/recordmodel.h"
 
-#include <QWidget>
+#include "window/page.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,11 +11,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeView;
 class TPageHost;
-struct TColourSet;
 
 // The Local models page: the models that the local runners hold, and downloading, removing and
 // finding them; a download or a removal is shown live in its pane.
-class TModelsPage : public QWidget
+class TModelsPage : public TPage
 {
     Q_OBJECT
 
@@ -31,8 +30,8 @@ public:
 
     // Showing the page reads the list only while it has no row.
     bool IsEmpty() const { return FModels->Size() == 0; }
-    void ApplyColours(const TColourSet &colours);
-    void BusyChanged(bool busy);
+    void ApplyColours(const TColourSet &colours) override;
+    void BusyChanged(bool busy) override;
 
 private:
     TPageHost &FHost;

@@ -16,16 +16,15 @@
 #include <QScopeGuard>
 
 TUpdatePage::TUpdatePage(TPageHost &host, const QString &veskVersion, QWidget *parent)
-    : QWidget(parent), FHost(host), FVeskVersion(veskVersion)
+    : TPage(parent), FHost(host), FVeskVersion(veskVersion)
 {
     setObjectName(QStringLiteral("FUpdateTab"));
     setAccessibleName(QStringLiteral("Update"));
-    setAutoFillBackground(true);
     auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
 
     FUpdateTopPanel =
         NewPanel(this, QStringLiteral("FUpdateTopPanel"), QStringLiteral("Installed version"));
-    FUpdateTopPanel->setFixedHeight(64);
+    FUpdateTopPanel->setMinimumHeight(64); // higher when the label's text needs it
     NewRow(FUpdateTopPanel);
     FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("Update now"), 120, this,
                                  &TUpdatePage::UpdateNowButtonClick);
@@ -85,7 +84,8 @@ void TUpdatePage::UpdateNowButtonClick()
     if (!Confirm(window(),
                  QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
                                 "is replaced. When it is done, close this window and open "
-                                "it again.")))
+                                "it again."),
+                 TDefaultAnswer::Yes))
         return;
     const int status = FHost.RunLiveAction(VeskArgs::UpdateYes(FHost.UserName()), FUpdateOutput,
                                            QStringLiteral("> vesk update --yes"));

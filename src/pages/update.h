@@ -1,17 +1,16 @@
 #pragma once
 
+#include "window/page.h"
 #include <QString>
-#include <QWidget>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TPageHost;
-struct TColourSet;
 
 // The Update page: the installed version, a check for a newer one, and the update in place with
 // the tool's progress shown live in its pane.
-class TUpdatePage : public QWidget
+class TUpdatePage : public TPage
 {
     Q_OBJECT
 
@@ -21,9 +20,9 @@ public:
     void CheckUpdateButtonClick();
     void UpdateNowButtonClick();
 
-    void ApplyColours(const TColourSet &colours);
+    void ApplyColours(const TColourSet &colours) override;
     // Update now comes back only after a check that finds a newer version.
-    void BusyChanged(bool busy);
+    void BusyChanged(bool busy) override;
 
 private:
     TPageHost &FHost;

@@ -3,20 +3,87 @@
 
 #include "window/fitlabel.h"
 #include "window/mainform.h"
+#include "window/page.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <limits>
+
+namespace {
+
+// However low the window is made, a list keeps this many rows in view and a pane this many
+// lines: a live run's newest lines, its progress line among them, stay readable.
+constexpr int kLeastLines = 3;
+
+// The Settings page until it is a class of its own.
+class TPlainPage : public TPage
+{
+public:
+    using TPage::TPage;
+    void ApplyColours(const TColourSet &) override {}
+    void BusyChanged(bool) override {}
+};
+
+// A list wants no more than its few rows: the height its page has to spare goes to it through
+// its stretch, after the page's pane has had the height it asks for.
+template <typename TView> class TReportList : public TView
+{
+public:
+    using TView::TView;
+
+    QSize minimumSizeHint() const override
+    {
+        const int row = qMax(this->fontMetrics().height(), this->sizeHintForRow(0));
+        // Room for a scroll bar below the rows, as the columns may be wider than the list.
+        const int height = this->header()->sizeHint().height() + kLeastLines * row +
+                           this->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
+                           2 * this->frameWidth();
+        return QSize(TView::minimumSizeHint().width(), height);
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(TView::sizeHint().width(), minimumSizeHint().height());
+    }
+};
+
+// A pane asks for the height its page gives it (none: it fills the page) when there is room,
+// and for a few lines when there is not.
+class TOutputPane : public QPlainTextEdit
+{
+public:
+    TOutputPane(QWidget *parent, int height) : QPlainTextEdit(parent), FHeight(height) {}
+
+    QSize minimumSizeHint() const override
+    {
+        const int margin = qCeil(document()->documentMargin());
+        return QSize(QPlainTextEdit::minimumSizeHint().width(),
+                     kLeastLines * fontMetrics().lineSpacing() + 2 * margin + 2 * frameWidth());
+    }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QPlainTextEdit::sizeHint();
+        return FHeight > 0 ? QSize(hint.width(), qMax(FHeight, minimumSizeHint().height())) : hint;
+    }
+
+private:
+    int FHeight;
+};
+
+} // namespace
 
 void KeepToolkitLook(QWidget *widget)
 {
@@ -30,6 +97,15 @@ QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibl
     panel->setAccessibleName(accessibleName);
     panel->setAutoFillBackground(true);
     return panel;
+}
+
+QWidget *NewPage(const QString &name, const QString &accessibleName)
+{
+    auto *page = new TPlainPage(nullptr);
+    page->setObjectName(name);
+    page->setAccessibleName(accessibleName);
+    page->setAutoFillBackground(true);
+    return page;
 }
 
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold)
@@ -95,7 +171,7 @@ QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
                                       const QList<QPair<QString, int>> &columns,
                                       void (TMainForm::*handler)(QTreeWidgetItem *, bool))
 {
-    auto *list = new QTreeWidget(page);
+    auto *list = new TReportList<QTreeWidget>(page);
     list->setObjectName(name);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
@@ -128,7 +204,7 @@ QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
 QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
                          QAbstractItemModel *model, const QList<int> &widths)
 {
-    auto *list = new QTreeView(page);
+    auto *list = new TReportList<QTreeView>(page);
     list->setObjectName(name);
     list->setAccessibleName(accessibleName);
     list->setRootIsDecorated(false);
@@ -169,9 +245,10 @@ int SelectedListRow(const QTreeView *list)
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName)
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                              int height)
 {
-    auto *pane = new QPlainTextEdit(page);
+    auto *pane = new TOutputPane(page, height);
     pane->setObjectName(name);
     pane->setAccessibleName(accessibleName);
     pane->setReadOnly(true);

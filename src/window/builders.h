@@ -23,6 +23,9 @@ class QWidget;
 // their palette stops them from inheriting the window's colours.
 void KeepToolkitLook(QWidget *widget);
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
+// A page of the tab widget. It asks for the least height it can do with at a width, so the
+// window can be made as low as that; the page's list or pane takes whatever height is left.
+QWidget *NewPage(const QString &name, const QString &accessibleName);
 // Labels show the tool's texts as they are, never as HTML, and whole or as one elided line. A
 // screen reader reads a label's text as its name, so the label gets none of its own; what it is
 // for, when that helps, goes to its description.
@@ -59,8 +62,10 @@ void ConnectSelectItem(QTreeView *list, QObject *context,
 // The selected row, also when the view hides it, or -1.
 int SelectedListRow(const QTreeView *list);
 
-// A read-only pane of monospace text that wraps at its width and keeps no undo history.
-QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName);
+// A read-only pane of monospace text that wraps at its width and keeps no undo history. height:
+// what the pane asks for when the page has room; 0 for a pane that fills its page.
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                              int height = 0);
 
 // Tab goes through the widgets in this order: each row's buttons are made from its right edge
 // inwards, so the order of making alone would send Tab backwards through every row.

@@ -18,7 +18,7 @@ QStringList &Asked()
 }
 } // namespace
 
-bool Confirm(QWidget *parent, const QString &text)
+bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer)
 {
     Asked().append(text);
     if (!PresetAnswers().isEmpty())
@@ -27,7 +27,7 @@ bool Confirm(QWidget *parent, const QString &text)
                     QMessageBox::Yes | QMessageBox::No, parent);
     // A name with tags or entities in it is shown as it will run, not read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == TDefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     // Closing the box by its frame or Escape counts as No.
     return box.exec() == QMessageBox::Yes;
 }

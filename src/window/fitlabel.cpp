@@ -25,6 +25,17 @@ QString TFitLabel::ShownText() const
     return fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width());
 }
 
+QSize TFitLabel::minimumSizeHint() const
+{
+    QSize least = QLabel::minimumSizeHint();
+    if (!wordWrap()) {
+        const QMargins margins = contentsMargins();
+        least.setWidth(qMin(least.width(), fontMetrics().horizontalAdvance(u'…') + margins.left() +
+                                               margins.right()));
+    }
+    return least;
+}
+
 void TFitLabel::paintEvent(QPaintEvent *event)
 {
     if (Fits()) {

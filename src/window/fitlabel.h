@@ -15,6 +15,8 @@ public:
 
     // What the label draws: its whole text when that fits, else the single elided line.
     QString ShownText() const;
+    // A line that does not fit is elided, so it never asks the window to be wider for it.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

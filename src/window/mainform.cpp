@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(parent)
 {
     FVeskPath = LocateVesk(arguments);
@@ -37,22 +39,6 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
 
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(WindowTitleText(FVeskVersion));
-    // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
-    // the window then opens as large as the free area allows, centred on it. The frame that the
-    // desktop adds is known only once the window is shown, so room is kept for a title bar.
-    QSize opening(940, 620);
-    QSize least(720, 480);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize frameRoom(16, 48);
-        const QRect area = screen->availableGeometry();
-        opening = opening.boundedTo(area.size() - frameRoom);
-        least = least.boundedTo(opening);
-        QRect frame(QPoint(), opening + frameRoom);
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
-    resize(opening);
-    setMinimumSize(least);
 
     BuildFrame();
     BuildSettingsPage();
@@ -61,6 +47,31 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     // The bar comes before the pages in the chain, so Tab goes from a page's last control to
     // it, and from it back to the page tabs.
     SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton});
+
+    // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
+    // the window then opens as large as the free area allows, centred on it, though never
+    // smaller than its layout needs. The frame that the desktop adds is known only once the
+    // window is shown, so room is kept for a title bar.
+    ensurePolished(); // the style's sizes, which the layout's least size is made of
+    QSize opening(940, 620);
+    FLeastSize = QSize(720, 480);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize frameRoom(16, 48);
+    if (screen != nullptr) {
+        opening = opening.boundedTo(screen->availableGeometry().size() - frameRoom);
+        FLeastSize = FLeastSize.boundedTo(opening);
+    }
+    KeepRoomForLayout();
+    opening = opening.expandedTo(minimumSize());
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        QRect frame(QPoint(), opening + frameRoom);
+        frame.moveCenter(area.center());
+        // Larger than the free area (a large font on a small screen), the window keeps its
+        // title bar on the screen, where it can be taken to move the window.
+        move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
+    }
+    resize(opening);
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
@@ -148,7 +159,7 @@ void TMainForm::BuildFrame()
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(QStringLiteral("Pages"));
     KeepToolkitLook(FPages);
-    FSettingsTab = NewPanel(nullptr, QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
+    FSettingsTab = NewPage(QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
     FModelsTab = new TModelsPage(*this, FPages);
     FUpdateTab = new TUpdatePage(*this, FVeskVersion, FPages);
     FAgentsTab = new TAgentsPage(*this, FPages);
@@ -162,6 +173,29 @@ void TMainForm::BuildFrame()
     window->addWidget(FHeaderPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
+}
+
+// Squeezed below its layout's least size, a page would run its pane under the bottom bar and
+// cut its help short. A narrower window wraps the help texts into more lines, so the least
+// height is the one that the least width needs.
+void TMainForm::KeepRoomForLayout()
+{
+    const QLayout *column = layout();
+    const int width = qMax(FLeastSize.width(), column->totalMinimumSize().width());
+    const int height =
+        std::max({FLeastSize.height(), column->totalMinimumSize().height(),
+                  column->hasHeightForWidth() ? column->totalMinimumHeightForWidth(width) : 0});
+    if (minimumSize() != QSize(width, height))
+        setMinimumSize(width, height);
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A larger font or a longer help text changes what the layout needs.
+    if (event->type() == QEvent::LayoutRequest)
+        KeepRoomForLayout();
+    return handled;
 }
 
 TLineMark TMainForm::StatusMark() const

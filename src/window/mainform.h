@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -71,6 +72,7 @@ public:
     QString UserName() const override { return FUserName; }
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -78,6 +80,7 @@ private:
     void BuildFrame();
     void BuildSettingsPage();
     void BuildShortcuts();
+    void KeepRoomForLayout();
     QTreeWidget *AddReportList(QWidget *page, const QString &name,
                                const QList<QPair<QString, int>> &columns,
                                void (TMainForm::*handler)(QTreeWidgetItem *, bool));
@@ -91,6 +94,7 @@ private:
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
 
     // Frame: header, pages, bottom bar
+    QSize FLeastSize; // the least size the window is made, raised to what its layout needs
     QWidget *FHeaderPanel = nullptr;
     QLabel *FTitleLabel = nullptr;
     QLabel *FLocationLabel = nullptr;
