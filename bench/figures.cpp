@@ -11,6 +11,7 @@
 #include "pages/agents_text.h"
 #include "pages/models.h"
 #include "pages/models_text.h"
+#include "pages/settings.h"
 #include "pages/settings_text.h"
 #include "window/mainform.h"
 
@@ -584,7 +585,7 @@ TListCase SettingsCase()
             "settings",
             "FSettingsList",
             {VeskArgs::ConfigRaw(), VeskArgs::PrivateStatus()},
-            [](TMainForm &form) { form.LoadSettings(); },
+            [](TMainForm &form) { Find<TSettingsPage>(&form, "FSettingsTab")->LoadSettings(); },
             [](const QString &output) {
                 QList<QStringList> rows;
                 for (const TSettingEntry &entry : ReadSettings(output))

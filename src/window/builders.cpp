@@ -2,8 +2,6 @@
 #include "window/builders.h"
 
 #include "window/fitlabel.h"
-#include "window/mainform.h"
-#include "window/page.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -17,7 +15,6 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -29,34 +26,25 @@ namespace {
 // lines: a live run's newest lines, its progress line among them, stay readable.
 constexpr int kLeastLines = 3;
 
-// The Settings page until it is a class of its own.
-class TPlainPage : public TPage
-{
-public:
-    using TPage::TPage;
-    void ApplyColours(const TColourSet &) override {}
-    void BusyChanged(bool) override {}
-};
-
 // A list wants no more than its few rows: the height its page has to spare goes to it through
 // its stretch, after the page's pane has had the height it asks for.
-template <typename TView> class TReportList : public TView
+class TReportList : public QTreeView
 {
 public:
-    using TView::TView;
+    using QTreeView::QTreeView;
 
     QSize minimumSizeHint() const override
     {
-        const int row = qMax(this->fontMetrics().height(), this->sizeHintForRow(0));
+        const int row = qMax(fontMetrics().height(), sizeHintForRow(0));
         // Room for a scroll bar below the rows, as the columns may be wider than the list.
-        const int height = this->header()->sizeHint().height() + kLeastLines * row +
-                           this->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
-                           2 * this->frameWidth();
-        return QSize(TView::minimumSizeHint().width(), height);
+        const int height = header()->sizeHint().height() + kLeastLines * row +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
+                           2 * frameWidth();
+        return QSize(QTreeView::minimumSizeHint().width(), height);
     }
     QSize sizeHint() const override
     {
-        return QSize(TView::sizeHint().width(), minimumSizeHint().height());
+        return QSize(QTreeView::sizeHint().width(), minimumSizeHint().height());
     }
 };
 
@@ -97,15 +85,6 @@ QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibl
     panel->setAccessibleName(accessibleName);
     panel->setAutoFillBackground(true);
     return panel;
-}
-
-QWidget *NewPage(const QString &name, const QString &accessibleName)
-{
-    auto *page = new TPlainPage(nullptr);
-    page->setObjectName(name);
-    page->setAccessibleName(accessibleName);
-    page->setAutoFillBackground(true);
-    return page;
 }
 
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold)
@@ -167,44 +146,10 @@ QPushButton *NewButton(QWidget *row, const QString &caption, int width)
     return button;
 }
 
-QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
-                                      const QList<QPair<QString, int>> &columns,
-                                      void (TMainForm::*handler)(QTreeWidgetItem *, bool))
-{
-    auto *list = new TReportList<QTreeWidget>(page);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSortingEnabled(false);
-    list->header()->setSectionsClickable(false);
-    list->header()->setStretchLastSection(true);
-    QStringList headers;
-    for (const auto &column : columns)
-        headers.append(column.first);
-    list->setHeaderLabels(headers);
-    for (int i = 0; i < columns.size(); ++i)
-        list->setColumnWidth(i, columns.at(i).second);
-    KeepToolkitLook(list->header());
-    KeepToolkitLook(list->verticalScrollBar());
-    KeepToolkitLook(list->horizontalScrollBar());
-    connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list, handler] {
-        const QList<QTreeWidgetItem *> selected = list->selectedItems();
-        if (selected.isEmpty())
-            (this->*handler)(list->currentItem(), false);
-        else
-            (this->*handler)(selected.first(), true);
-    });
-    return list;
-}
-
 QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
                          QAbstractItemModel *model, const QList<int> &widths)
 {
-    auto *list = new TReportList<QTreeView>(page);
+    auto *list = new TReportList(page);
     list->setObjectName(name);
     list->setAccessibleName(accessibleName);
     list->setRootIsDecorated(false);

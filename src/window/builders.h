@@ -23,9 +23,6 @@ class QWidget;
 // their palette stops them from inheriting the window's colours.
 void KeepToolkitLook(QWidget *widget);
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
-// A page of the tab widget. It asks for the least height it can do with at a width, so the
-// window can be made as low as that; the page's list or pane takes whatever height is left.
-QWidget *NewPage(const QString &name, const QString &accessibleName);
 // Labels show the tool's texts as they are, never as HTML, and whole or as one elided line. A
 // screen reader reads a label's text as its name, so the label gets none of its own; what it is
 // for, when that helps, goes to its description.

@@ -3,11 +3,9 @@
 #include "window/mainform.h"
 
 #include "bridge/run.h"
-#include "pages/agents.h"
-#include "pages/models.h"
-#include "pages/update.h"
 #include "window/desktop.h"
 #include "window/liverun.h"
+#include "window/page.h"
 #include "window/pane.h"
 
 #include <QApplication>
@@ -41,9 +39,8 @@ void TMainForm::SetBusy(bool busy)
     FBusy = busy;
     for (QPushButton *button : {FCloseButton, FReloadButton})
         button->setEnabled(!busy);
-    FModelsTab->BusyChanged(busy);
-    FUpdateTab->BusyChanged(busy);
-    FAgentsTab->BusyChanged(busy);
+    for (TPage *page : Pages())
+        page->BusyChanged(busy);
     // The window stays usable during a live run, so the pointer that says so.
     if (busy && !wasBusy)
         QApplication::setOverrideCursor(Qt::BusyCursor);

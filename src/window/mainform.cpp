@@ -7,6 +7,7 @@
 #include "bridge/version_text.h"
 #include "pages/agents.h"
 #include "pages/models.h"
+#include "pages/settings.h"
 #include "pages/update.h"
 #include "pages/update_text.h"
 #include "window/accessible.h"
@@ -14,15 +15,12 @@
 #include "window/theme.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,11 +39,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     setWindowTitle(WindowTitleText(FVeskVersion));
 
     BuildFrame();
-    BuildSettingsPage();
     BuildShortcuts();
-    SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FSaveButton, FResetButton});
-    // The bar comes before the pages in the chain, so Tab goes from a page's last control to
-    // it, and from it back to the page tabs.
+    // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
+    // so Tab goes from a page's last control to it, and from it back to the page tabs.
     SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton});
 
     // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
@@ -93,7 +89,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     }
 
     ApplyTheme();
-    LoadSettings();
+    FSettingsTab->LoadSettings();
     if (first == FModelsTab)
         FModelsTab->LoadModels();
     else if (first == FAgentsTab)
@@ -159,7 +155,7 @@ void TMainForm::BuildFrame()
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(QStringLiteral("Pages"));
     KeepToolkitLook(FPages);
-    FSettingsTab = NewPage(QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
+    FSettingsTab = new TSettingsPage(*this, FPages);
     FModelsTab = new TModelsPage(*this, FPages);
     FUpdateTab = new TUpdatePage(*this, FVeskVersion, FPages);
     FAgentsTab = new TAgentsPage(*this, FPages);
@@ -169,6 +165,9 @@ void TMainForm::BuildFrame()
     FPages->addTab(FAgentsTab, QStringLiteral("Agents"));
     // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
+    // The settings read fills two of the header's lines.
+    connect(FSettingsTab, &TSettingsPage::LocationRead, this, &TMainForm::ShowLocation);
+    connect(FSettingsTab, &TSettingsPage::PrivateModeRead, this, &TMainForm::ShowPrivateMode);
 
     window->addWidget(FHeaderPanel);
     window->addWidget(FPages, 1);
@@ -220,7 +219,7 @@ void TMainForm::ReloadButtonClick()
     else if (shown == FAgentsTab)
         FAgentsTab->LoadAgents();
     else
-        LoadSettings();
+        FSettingsTab->LoadSettings();
 }
 
 void TMainForm::CloseButtonClick()
@@ -238,26 +237,32 @@ void TMainForm::PagesChange()
         if (FAgentsTab->IsEmpty())
             FAgentsTab->LoadAgents();
     } else if (shown == FSettingsTab) {
-        LoadSettings();
+        FSettingsTab->LoadSettings();
     }
 }
 
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+QString TMainForm::UserName() const
 {
-    if (watched == FValueEdit && event->type() == QEvent::KeyPress) {
-        const auto *press = static_cast<QKeyEvent *>(event);
-        // Enter on the keypad arrives as its own key; the tool's users mean the same by it.
-        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
-        ValueEditKeyDown(key);
-        if (key == kKeyConsumed)
-            return true;
-    }
-    if (watched == FSettingsFilterEdit && event->type() == QEvent::KeyPress) {
-        const auto *press = static_cast<QKeyEvent *>(event);
-        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
-        SettingsFilterEditKeyDown(key);
-        if (key == kKeyConsumed)
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return FSettingsTab->UserName();
+}
+
+QList<TPage *> TMainForm::Pages() const
+{
+    return {FSettingsTab, FModelsTab, FUpdateTab, FAgentsTab};
+}
+
+// Header lines are one line high; a long folder or private-mode text is cut at the window's
+// edge, so the tooltip holds all of it.
+void TMainForm::ShowLocation(const QString &text)
+{
+    FLocationLabel->setText(text);
+    FLocationLabel->setToolTip(text);
+}
+
+void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
+{
+    FPrivateLabel->setText(text);
+    FPrivateLabel->setToolTip(text);
+    SetLineMark(FPrivateLabel, mark);
+    ApplyTheme(); // the mark's colour
 }

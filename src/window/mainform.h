@@ -1,6 +1,5 @@
 #pragma once
 
-#include "pages/settings_text.h"
 #include "window/pagehost.h"
 
 #include <QList>
@@ -11,31 +10,29 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-class TLiveRun;
 class TAgentsPage;
+class TLiveRun;
 class TModelsPage;
+class TPage;
+class TSettingsPage;
 class TUpdatePage;
 
-// What a key-down handler sets the key to when it has used the key, so that the control it was
-// meant for never sees it.
-inline constexpr int kKeyConsumed = 0;
-
+// The window's frame: the header, the four pages, the bottom bar with the status line, Reload,
+// the theme and Close, the busy state and the live run's strip. The pages do their own work and
+// reach the tool and the rest of the window through the TPageHost it offers them.
 class TMainForm : public QWidget, public TPageHost
 {
     Q_OBJECT
 
 public:
+    // arguments: those after Qt's own options, without the program name.
     explicit TMainForm(const QStringList &arguments, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Window-wide
     void ShowProblem(const QString &text, bool problem) override;
     TLineMark StatusMark() const override;
     void ApplyTheme();
@@ -44,12 +41,9 @@ public:
     void CloseButtonClick();
     void PagesChange();
 
-    // Running the tool
     int RunVesk(const QStringList &arguments, QString &output) override;
+    // The tool shown live in pane, without the busy state around it.
     int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
-    // A long action's frame: busy on, the echo line (when not empty), the live run, busy off
-    // on every path; gives the run's status. The window may have been closed during the run:
-    // callers return at once when IsClosing(), before reporting anything.
     int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
                       const QString &echo) override;
     void SetBusy(bool busy) override;
@@ -58,36 +52,23 @@ public:
     bool IsClosing() const override { return FClosing; } // closed during a live run
     bool IsStopping() const;                             // Stop was pressed during the live run
 
-    // Settings page
-    void LoadSettings();
-    int SelectedSettingIndex() const;
-    void ShowSelectedSetting();
-    void SettingsListSelectItem(QTreeWidgetItem *item, bool selected);
-    void SaveButtonClick();
-    void ResetButtonClick();
-    void ValueEditKeyDown(int &key);
-    void ApplySettingsFilter();
-    void SettingsFilterEditKeyDown(int &key);
-
-    QString UserName() const override { return FUserName; }
+    QString UserName() const override;
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildFrame();
-    void BuildSettingsPage();
     void BuildShortcuts();
     void KeepRoomForLayout();
-    QTreeWidget *AddReportList(QWidget *page, const QString &name,
-                               const QList<QPair<QString, int>> &columns,
-                               void (TMainForm::*handler)(QTreeWidgetItem *, bool));
+    void ShowLocation(const QString &text);
+    void ShowPrivateMode(const QString &text, TLineMark mark);
+    QList<TPage *> Pages() const;
+
     // The tool and the run
     QString FVeskPath;
     QString FVeskVersion;
-    QString FUserName;
     bool FDarkTheme = true;
     bool FBusy = false;
     bool FClosing = false;
@@ -107,21 +88,8 @@ private:
     QPushButton *FThemeButton = nullptr;
     QPushButton *FCloseButton = nullptr;
     QTabWidget *FPages = nullptr;
-    QWidget *FSettingsTab = nullptr;
+    TSettingsPage *FSettingsTab = nullptr;
     TModelsPage *FModelsTab = nullptr;
     TUpdatePage *FUpdateTab = nullptr;
     TAgentsPage *FAgentsTab = nullptr;
-
-    // Settings page
-    QList<TSettingEntry> FSettings;
-    QLineEdit *FSettingsFilterEdit = nullptr;
-    QTreeWidget *FSettingsList = nullptr;
-    QWidget *FEditorPanel = nullptr;
-    QLabel *FSettingNameLabel = nullptr;
-    QLabel *FSettingHelpLabel = nullptr;
-    QLabel *FSettingKindLabel = nullptr;
-    QWidget *FEditRow = nullptr;
-    QLineEdit *FValueEdit = nullptr;
-    QPushButton *FSaveButton = nullptr;
-    QPushButton *FResetButton = nullptr;
 };

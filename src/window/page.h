@@ -4,6 +4,10 @@
 
 struct TColourSet;
 
+// What a key-down handler sets the key to when it has used the key, so that the control it was
+// meant for never sees it.
+inline constexpr int kKeyConsumed = 0;
+
 // A page of the window's tab widget. It asks for the least height it can do with at a width, so
 // the window can be made as low as that; its list or pane takes whatever height is left. It
 // paints its own controls and says what they do while the window is busy.

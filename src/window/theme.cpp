@@ -1,16 +1,11 @@
 #include "window/theme.h"
 
-#include "pages/agents.h"
-#include "pages/models.h"
-#include "pages/update.h"
 #include "window/mainform.h"
+#include "window/page.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTreeWidget>
 
 const TColourSet &ColourSet(bool dark)
 {
@@ -85,30 +80,16 @@ void TMainForm::ApplyTheme()
                                      : QStringLiteral("Dark theme"));
     FThemeButton->setAccessibleName(FThemeButton->text());
 
-    for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel,
-                            FEditRow, FSettingsTab})
+    for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel})
         PaintBackground(widget, colours.Background);
-
-    for (QWidget *widget :
-         {static_cast<QWidget *>(FSettingsList), static_cast<QWidget *>(FSettingsFilterEdit),
-          static_cast<QWidget *>(FValueEdit)})
-        PaintField(widget, colours.Field, colours.Text);
-
-    for (QLabel *label : {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel})
-        PaintText(label, colours.Text);
-    PaintText(FSettingKindLabel, colours.Muted);
-
-    // The filter's hint: the toolkit's grey would be lost on the dark field.
-    PaintHint(FSettingsFilterEdit, colours.Muted);
-
-    FUpdateTab->ApplyColours(colours);
-    FModelsTab->ApplyColours(colours);
-    FAgentsTab->ApplyColours(colours);
-
+    PaintText(FTitleLabel, colours.Text);
+    PaintText(FLocationLabel, colours.Text);
     PaintText(FPrivateLabel,
               LineMark(FPrivateLabel) == TLineMark::Warning ? colours.Warning : colours.Muted);
     PaintText(FStatusLabel,
               LineMark(FStatusLabel) == TLineMark::Warning ? colours.Warning : colours.Accent);
+    for (TPage *page : Pages())
+        page->ApplyColours(colours);
 }
 
 void TMainForm::ThemeButtonClick()
