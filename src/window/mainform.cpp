@@ -9,7 +9,6 @@
 #include "pages/models.h"
 #include "pages/settings.h"
 #include "pages/update.h"
-#include "pages/update_text.h"
 #include "window/accessible.h"
 #include "window/builders.h"
 #include "window/theme.h"
