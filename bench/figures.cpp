@@ -809,8 +809,8 @@ int RunTable()
     const QByteArray scaling =
         "LoadModels " + Thousands(listRows / 10) + " -> " + Thousands(listRows) + " models";
     if (run("models", v)) {
-        table.Relative(models, v["models_ours"], v["models_base"], "ms", "<=", 1.3, 1);
-        table.Relative(scaling, v["models_ours"], v["models_small"], "ms", "<=", 11, 1);
+        table.Relative(models, v["models_ours"], v["models_base"], "ms", "<=", 0.7, 1);
+        table.Relative(scaling, v["models_ours"], v["models_small"], "ms", "<=", 10.5, 1);
     } else {
         table.Failed(models);
         table.Failed(scaling);
@@ -818,13 +818,13 @@ int RunTable()
 
     const QByteArray settings = "LoadSettings with " + Thousands(otherRows) + " settings";
     if (run("settings", v))
-        table.Relative(settings, v["settings_ours"], v["settings_base"], "ms", "<=", 1.3, 1);
+        table.Relative(settings, v["settings_ours"], v["settings_base"], "ms", "<=", 0.7, 1);
     else
         table.Failed(settings);
 
     const QByteArray agents = "LoadAgents with " + Thousands(otherRows) + " agents";
     if (run("agents", v))
-        table.Relative(agents, v["agents_ours"], v["agents_base"], "ms", "<=", 1.3, 1);
+        table.Relative(agents, v["agents_ours"], v["agents_base"], "ms", "<=", 0.7, 1);
     else
         table.Failed(agents);
 
