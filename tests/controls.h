@@ -121,6 +121,12 @@ struct TSettingsControls
     int SelectedRow() const { return ::SelectedRow(List); }
     // The keys of the rows the filter leaves shown.
     QStringList Shown() const { return ShownRows(List); }
+    // The key of the selected row, shown or hidden; empty when none is.
+    QString SelectedKey() const
+    {
+        const int row = SelectedRow();
+        return row >= 0 ? Cell(List, row, 0) : QString();
+    }
     void Select(int row) const { SetCurrentRow(List, row); }
 
     // What the editor shows: name, help, kind line, value, and whether Save and Reset work.

@@ -739,20 +739,18 @@ void TestLive::stoppedToolsChildrenKeepTheirGrace()
     TFakeVesk fake;
     qputenv("CHILD_CLEANS_UP", cleansUp ? "1" : "");
     // Its own sleep gets the group's SIGTERM too, so the cleaning child's trap runs at once. The
-    // child names itself only once its trap is set, and the tool prints its progress, on which
-    // the test stops it, only after that: a busy machine must not let SIGTERM come first.
+    // percentage that sets off the stop is printed only once the child has set its trap, or the
+    // stop could reach the child before it.
     fake.SetBehaviour(R"sh(
 [ "$1" = live ] || return 0
-d=$FAKE_VESK_DIR
+ready="$FAKE_VESK_DIR/ready"
 if [ -n "$CHILD_CLEANS_UP" ]; then
-    (trap 'sleep 1; echo >"$d/cleaned"; exit 0' TERM
-     echo $BASHPID >"$d/child.new"; mv "$d/child.new" "$d/child"
-     sleep 60 & wait) &
+    (trap 'sleep 1; echo >"$FAKE_VESK_DIR/cleaned"; exit 0' TERM; sleep 60 & echo >"$ready"; wait) &
 else
-    (trap '' TERM; echo $BASHPID >"$d/child.new"; mv "$d/child.new" "$d/child"
-     exec sleep 60) &
+    (trap '' TERM; echo >"$ready"; exec sleep 60) &
 fi
-while [ ! -e "$d/child" ]; do sleep 0.01; done
+echo $! >"$FAKE_VESK_DIR/child"
+until [ -e "$ready" ]; do sleep 0.01; done
 printf 'working  10%%'
 wait
 )sh");

@@ -1,3 +1,4 @@
+#include "bridge/rawoutput.h"
 #include "commandline.h"
 #include "fakevesk.h"
 #include "table.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-const QString kVersionLine = QStringLiteral("vesk-settings 1.5.0\n");
+const QString kVersionLine =
+    QStringLiteral("vesk-settings ") + QLatin1String(kWindowVersion) + u'\n';
 const QString kUsage = QStringLiteral(
     "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n"
     "  a window for Veskara: settings (vesk config), local models (vesk models), update (vesk "
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void withoutQtOptions();
     void informationalAnswer_data();
     void informationalAnswer();
+    void argumentsKeepTheirBytes();
 
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
@@ -186,6 +189,20 @@ void TestStartup::informationalAnswer()
     QCOMPARE(InformationalAnswer(arguments), expected);
 }
 
+// What the window gets once Qt has taken its options off argv: a --vesk path in a Latin-1 folder
+// keeps its byte, where QCoreApplication::arguments() would make it U+FFFD and name another file.
+void TestStartup::argumentsKeepTheirBytes()
+{
+    const char *const argv[] = {
+        "vesk-settings", "--vesk", "/opt/caf\xe9/vesk", "--tab", "models", "\xc3\xa9t\xc3\xa9", ""};
+    const QStringList arguments = ArgumentsKeepingBytes(7, argv);
+    QCOMPARE(arguments.size(), 6);
+    QCOMPARE(arguments.mid(0, 1) + arguments.mid(2),
+             (QStringList{"--vesk", "--tab", "models", "été", ""}));
+    QCOMPARE(KeptBytes(arguments.at(1)), QByteArray("/opt/caf\xe9/vesk"));
+    QVERIFY(!PassesUnchanged(arguments.at(1)));
+}
+
 void TestStartup::answersWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -222,13 +239,12 @@ void TestStartup::platformNamedIn_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("platform");
-    QTest::newRow("could not load") << "Could not load the Qt platform plugin \"xcb\" in \"\" even "
-                                       "though it was found."
-                                    << "xcb";
-    QTest::newRow("could not find") << "Could not find the Qt platform plugin \"no such\" in \"\""
-                                    << "no such";
-    QTest::newRow("another message") << "could not connect to display :1"
-                                     << "";
+    Row("could not load",
+        "Could not load the Qt platform plugin \"xcb\" in \"\" even "
+        "though it was found.",
+        "xcb");
+    Row("could not find", "Could not find the Qt platform plugin \"no such\" in \"\"", "no such");
+    Row("another message", "could not connect to display :1", "");
 }
 
 void TestStartup::platformNamedIn()
@@ -267,16 +283,16 @@ void TestStartup::withoutADisplaySaysWhatIsMissing_data()
     // No X server listens there, nor a compositor.
     const QString deadDisplay = QStringLiteral("DISPLAY=:7391");
     const QString deadWayland = QStringLiteral("WAYLAND_DISPLAY=vesk-test-no-compositor");
-    QTest::newRow("no display at all") << none << none << "xcb";
-    QTest::newRow("a display that does not answer") << QStringList{deadDisplay} << none << "xcb";
-    QTest::newRow("a Wayland session without its compositor")
-        << QStringList{"XDG_SESSION_TYPE=wayland", deadWayland} << none << "wayland, xcb";
-    QTest::newRow("the platform chosen by hand")
-        << QStringList{"QT_QPA_PLATFORM=wayland", deadWayland, deadDisplay} << none << "wayland";
-    QTest::newRow("the platform chosen by its option")
-        << QStringList{deadDisplay} << QStringList{"-platform", "xcb", "--tab", "models"} << "xcb";
-    QTest::newRow("a platform that does not exist")
-        << QStringList{"QT_QPA_PLATFORM=nosuchplatform"} << none << "nosuchplatform";
+    Row("no display at all", none, none, "xcb");
+    Row("a display that does not answer", QStringList{deadDisplay}, none, "xcb");
+    Row("a Wayland session without its compositor",
+        QStringList{"XDG_SESSION_TYPE=wayland", deadWayland}, none, "wayland, xcb");
+    Row("the platform chosen by hand",
+        QStringList{"QT_QPA_PLATFORM=wayland", deadWayland, deadDisplay}, none, "wayland");
+    Row("the platform chosen by its option", QStringList{deadDisplay},
+        QStringList{"-platform", "xcb", "--tab", "models"}, "xcb");
+    Row("a platform that does not exist", QStringList{"QT_QPA_PLATFORM=nosuchplatform"}, none,
+        "nosuchplatform");
 }
 
 // Without a display the window says what is missing and how to run it, and ends with status 1
@@ -332,11 +348,11 @@ void TestStartup::otherwiseOpensTheWindow()
 void TestStartup::toolHasNoTerminalAndSignalsCloseTheWindow_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("kill -TERM") << "TERM";
-    QTest::newRow("kill -INT") << "INT";
-    QTest::newRow("kill -HUP") << "HUP";
-    QTest::newRow("Ctrl+C in its terminal") << "Ctrl+C";
-    QTest::newRow("its terminal hangs up") << "hang-up";
+    Row("kill -TERM", "TERM");
+    Row("kill -INT", "INT");
+    Row("kill -HUP", "HUP");
+    Row("Ctrl+C in its terminal", "Ctrl+C");
+    Row("its terminal hangs up", "hang-up");
 }
 
 // Started from a terminal, the window runs the tool with no terminal: a read of /dev/tty fails at

@@ -118,9 +118,12 @@ void TAgentsPage::ConnectButtonClick()
         return;
     }
     const QString slug = FAgents->Record(row).Slug;
+    const QStringList arguments = VeskArgs::Connect(slug);
+    if (FHost.RefuseNotPassable(arguments))
+        return;
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
     QString output;
-    if (FHost.RunVesk(VeskArgs::Connect(slug), output) == 0)
+    if (FHost.RunVesk(arguments, output) == 0)
         FHost.ShowProblem(
             QStringLiteral("Started: ") + slug + QStringLiteral(" (see the text below)."), false);
     else

@@ -121,6 +121,9 @@ void TModelsPage::DownloadButtonClick()
                           true);
         return;
     }
+    const QStringList arguments = VeskArgs::ModelsPull(FHost.UserName(), model);
+    if (FHost.RefuseNotPassable(arguments))
+        return;
     if (!IsListingForm(model) &&
         !Confirm(window(),
                  QStringLiteral("Download ") + model +
@@ -128,9 +131,8 @@ void TModelsPage::DownloadButtonClick()
                                     "The download runs until it is done."),
                  TDefaultAnswer::Yes))
         return;
-    const int status =
-        FHost.RunLiveAction(VeskArgs::ModelsPull(FHost.UserName(), model), FModelsOutput,
-                            QStringLiteral("> vesk models pull ") + model);
+    const int status = FHost.RunLiveAction(arguments, FModelsOutput,
+                                           QStringLiteral("> vesk models pull ") + model);
     if (FHost.IsClosing())
         return;
     if (status == 0) {
@@ -150,13 +152,17 @@ void TModelsPage::RemoveButtonClick()
         FHost.ShowProblem(QStringLiteral("Pick a model in the list first."), true);
         return;
     }
+    // Checked before the question: a name the tool printed with a byte that is not UTF-8 would
+    // reach it changed and remove nothing, or another model.
+    const QStringList arguments = VeskArgs::ModelsRm(FHost.UserName(), model);
+    if (FHost.RefuseNotPassable(arguments))
+        return;
     // Enter, or a key press meant for the window, keeps the model.
     if (!Confirm(window(),
                  QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
                  TDefaultAnswer::No))
         return;
-    const int status =
-        FHost.RunLiveAction(VeskArgs::ModelsRm(FHost.UserName(), model), FModelsOutput, {});
+    const int status = FHost.RunLiveAction(arguments, FModelsOutput, {});
     if (FHost.IsClosing())
         return;
     LoadModels();

@@ -92,6 +92,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     ConnectSelectItem(FSettingsList, this,
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
+    FSettingsList->installEventFilter(this);
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FSaveButton, FResetButton});
 }
 
@@ -124,16 +125,19 @@ void TSettingsPage::LoadSettings()
                                                             ? TLineMark::Warning
                                                             : TLineMark::Plain);
 
-    // The selected setting stays selected by its key; of two rows with that key, the later.
+    // The selected setting stays selected by its key, of two rows with that key the later. Only
+    // a row the filter shows is selected, so that Save and Enter never act on a setting the user
+    // cannot see; with none shown the editor stays empty.
     int keep = -1;
     if (!selectedKey.isEmpty()) {
         for (int row = 0; row < FSettings->Size(); ++row) {
-            if (FSettings->Record(row).Key == selectedKey)
+            if (!FSettingsList->isRowHidden(row, QModelIndex()) &&
+                FSettings->Record(row).Key == selectedKey)
                 keep = row;
         }
     }
-    if (keep < 0 && FSettings->Size() > 0)
-        keep = 0;
+    if (keep < 0)
+        keep = FirstShownSettingRow();
     if (keep >= 0)
         FSettingsList->setCurrentIndex(FSettings->index(keep, 0));
     ShowSelectedSetting();
@@ -176,6 +180,30 @@ void TSettingsPage::ShowSelectedSetting()
     FValueEdit->setText(entry.Value);
 }
 
+int TSettingsPage::FirstShownSettingRow() const
+{
+    for (int row = 0; row < FSettings->Size(); ++row) {
+        if (!FSettingsList->isRowHidden(row, QModelIndex()))
+            return row;
+    }
+    return -1;
+}
+
+void TSettingsPage::SettingsListKeyDown(int &key)
+{
+    // From a hidden current row the list's own Down counts as if it stood on the first row
+    // shown and moves on to the second, skipping the first; Up, Home and End already land on a
+    // row shown.
+    const QModelIndex current = FSettingsList->currentIndex();
+    if (key != Qt::Key_Down || !current.isValid() ||
+        !FSettingsList->isRowHidden(current.row(), QModelIndex()))
+        return;
+    const int first = FirstShownSettingRow();
+    if (first >= 0)
+        FSettingsList->setCurrentIndex(FSettings->index(first, 0));
+    key = kKeyConsumed;
+}
+
 void TSettingsPage::SettingsListSelectItem(int, bool selected)
 {
     if (selected)
@@ -194,8 +222,12 @@ void TSettingsPage::SaveButtonClick()
         return;
     }
 
+    // The window's own message, shown whole rather than as a refusal of the tool's.
+    const QStringList arguments = VeskArgs::ConfigSet(FUserName, key, value);
+    if (FHost.RefuseNotPassable(arguments))
+        return;
     QString output;
-    if (FHost.RunVesk(VeskArgs::ConfigSet(FUserName, key, value), output) != 0) {
+    if (FHost.RunVesk(arguments, output) != 0) {
         FHost.ShowProblem(RefusalText(output), true);
         return;
     }
@@ -211,8 +243,11 @@ void TSettingsPage::ResetButtonClick()
     if (i < 0)
         return;
 
+    const QStringList arguments = VeskArgs::ConfigReset(FUserName, FSettings->Record(i).Key);
+    if (FHost.RefuseNotPassable(arguments))
+        return;
     QString output;
-    if (FHost.RunVesk(VeskArgs::ConfigReset(FUserName, FSettings->Record(i).Key), output) != 0) {
+    if (FHost.RunVesk(arguments, output) != 0) {
         FHost.ShowProblem(RefusalText(output), true);
         return;
     }
@@ -252,27 +287,21 @@ void TSettingsPage::ApplySettingsFilter()
 void TSettingsPage::SettingsFilterEditKeyDown(int &key)
 {
     if (key == Qt::Key_Return) {
-        for (int row = 0; row < FSettings->Size(); ++row) {
-            if (FSettingsList->isRowHidden(row, QModelIndex()))
-                continue;
-            FSettingsList->setCurrentIndex(FSettings->index(row, 0));
+        const int first = FirstShownSettingRow();
+        if (first >= 0) {
+            FSettingsList->setCurrentIndex(FSettings->index(first, 0));
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
             FValueEdit->selectAll();
-            break;
         }
         key = kKeyConsumed;
     } else if (key == Qt::Key_Down) {
-        // The arrows in the list then start from the first row shown, not from a hidden one;
-        // only the focus moves, the selection and the editor stay.
-        const QModelIndex current = FSettingsList->currentIndex();
-        if (current.isValid() && FSettingsList->isRowHidden(current.row(), QModelIndex())) {
-            for (int row = 0; row < FSettings->Size(); ++row) {
-                if (!FSettingsList->isRowHidden(row, QModelIndex())) {
-                    FSettingsList->selectionModel()->setCurrentIndex(FSettings->index(row, 0),
-                                                                     QItemSelectionModel::NoUpdate);
-                    break;
-                }
-            }
+        // The list is entered at a row the user can see: the selected one when the filter shows
+        // it, else the first one shown, selected and in the editor as a click would put it.
+        const int selected = SelectedListRow(FSettingsList);
+        if (selected < 0 || FSettingsList->isRowHidden(selected, QModelIndex())) {
+            const int first = FirstShownSettingRow();
+            if (first >= 0)
+                FSettingsList->setCurrentIndex(FSettings->index(first, 0));
         }
         FSettingsList->setFocus(Qt::TabFocusReason);
         key = kKeyConsumed;
@@ -304,6 +333,12 @@ void TSettingsPage::ApplyColours(const TColourSet &colours)
 
 bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == FSettingsList) {
+        int key = static_cast<QKeyEvent *>(event)->key();
+        SettingsListKeyDown(key);
+        if (key == kKeyConsumed)
+            return true;
+    }
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
         const auto *press = static_cast<QKeyEvent *>(event);

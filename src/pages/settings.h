@@ -32,6 +32,7 @@ public:
     void ValueEditKeyDown(int &key);
     void ApplySettingsFilter();
     void SettingsFilterEditKeyDown(int &key);
+    void SettingsListKeyDown(int &key);
 
     // The filter with the focus and its text selected, to type over.
     void FocusFilter();
@@ -51,6 +52,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The first row the filter shows; -1 for none.
+    int FirstShownSettingRow() const;
+
     TPageHost &FHost;
     TRecordModel<TSettingEntry> *FSettings = nullptr; // the list's rows, as the last read gave them
     QString FUserName;

@@ -80,6 +80,9 @@ void TUpdatePage::CheckUpdateButtonClick()
 
 void TUpdatePage::UpdateNowButtonClick()
 {
+    const QStringList arguments = VeskArgs::UpdateYes(FHost.UserName());
+    if (FHost.RefuseNotPassable(arguments))
+        return;
     // The window stays open after an update, so the note says what the user does then.
     if (!Confirm(window(),
                  QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
@@ -87,8 +90,8 @@ void TUpdatePage::UpdateNowButtonClick()
                                 "it again."),
                  TDefaultAnswer::Yes))
         return;
-    const int status = FHost.RunLiveAction(VeskArgs::UpdateYes(FHost.UserName()), FUpdateOutput,
-                                           QStringLiteral("> vesk update --yes"));
+    const int status =
+        FHost.RunLiveAction(arguments, FUpdateOutput, QStringLiteral("> vesk update --yes"));
     if (FHost.IsClosing())
         return;
     if (status == 0) {

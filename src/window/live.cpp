@@ -15,9 +15,25 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+TDesktopBus &TMainForm::DesktopBus()
+{
+    if (!FDesktopBus)
+        FDesktopBus = new TDesktopBus(this);
+    return *FDesktopBus;
+}
+
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
 {
     return ::RunVesk(FVeskPath, arguments, output);
+}
+
+bool TMainForm::RefuseNotPassable(const QStringList &arguments)
+{
+    const QString problem = NotPassableText(FVeskPath, arguments);
+    if (problem.isEmpty())
+        return false;
+    ShowProblem(problem, true);
+    return true;
 }
 
 int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
@@ -26,7 +42,11 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
         AppendLine(pane, NotFoundText());
         return kNotStarted;
     }
-    TLiveRun run(FVeskPath, arguments, pane, FRunProgress, FStopButton);
+    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty()) {
+        AppendLine(pane, problem);
+        return kNotStarted;
+    }
+    TLiveRun run(FVeskPath, arguments, pane, FRunProgress, FStopButton, DesktopBus());
     FLiveRun = &run;
     const int status = run.Exec();
     FLiveRun = nullptr;
@@ -51,13 +71,16 @@ void TMainForm::SetBusy(bool busy)
 int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
                              const QString &echo)
 {
+    // The bus is looked for beside the run, which starts now whether the desktop answers or not.
+    DesktopBus().Connect();
     SetBusy(true);
     const auto unbusy = qScopeGuard([this] {
         SetBusy(false);
         // The caller reports once this returns; the notice carries what the status line says
         // then, and goes only to a user who is looking elsewhere.
         if (!FClosing && !isActiveWindow())
-            QTimer::singleShot(0, this, [this] { SendRunNotice(FStatusLabel->text()); });
+            QTimer::singleShot(0, this,
+                               [this] { SendRunNotice(DesktopBus(), FStatusLabel->text()); });
     });
     if (!echo.isEmpty())
         AppendLine(pane, echo);

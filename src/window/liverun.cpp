@@ -64,7 +64,7 @@ qsizetype TPaneTail::Write(TLiveText &live, qsizetype limit)
     return tail.size();
 }
 
-TRunProgress::TRunProgress(QProgressBar *bar) : FBar(bar)
+TRunProgress::TRunProgress(QProgressBar *bar, TDesktopBus &bus) : FBar(bar), FLauncher(bus)
 {
     FClock.start();
     FBar->setRange(0, 0);
@@ -77,21 +77,23 @@ void TRunProgress::Read(const QString &text)
     if (!percent)
         return;
     FPercent = percent;
-    Sample();
+    FTimeLeft.Read(FClock.elapsed(), *FPercent);
+    Show();
 }
 
 void TRunProgress::Tick()
 {
-    if (FPercent)
-        Sample();
+    if (!FPercent)
+        return;
+    FTimeLeft.Tick(FClock.elapsed());
+    Show();
 }
 
-void TRunProgress::Sample()
+void TRunProgress::Show()
 {
-    AddProgressSample(FSamples, {FClock.elapsed(), *FPercent});
     FBar->setRange(0, 1000);
     FBar->setValue(int(std::lround(*FPercent * 10)));
-    FBar->setFormat(ProgressText(*FPercent, SecondsLeft(FSamples)));
+    FBar->setFormat(ProgressText(*FPercent, FTimeLeft.Seconds()));
     FLauncher.Show(*FPercent);
 }
 
@@ -106,9 +108,9 @@ void TPartSize::Wrote(qsizetype characters, qint64 nanoseconds)
 }
 
 TLiveRun::TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
-                   QProgressBar *bar, QWidget *stopButton)
+                   QProgressBar *bar, QWidget *stopButton, TDesktopBus &bus)
     : FProgram(program), FPane(pane), FBar(bar), FStopButton(stopButton), FWriter(pane),
-      FProgress(bar), FFrameMs(kLiveWriteMs)
+      FProgress(bar, bus), FFrameMs(kLiveWriteMs)
 {
     PrepareVesk(FProcess, program, arguments);
     FLater.setSingleShot(true);

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QList>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -40,18 +39,18 @@ private:
 class TRunProgress
 {
 public:
-    explicit TRunProgress(QProgressBar *bar);
+    TRunProgress(QProgressBar *bar, TDesktopBus &bus);
 
     void Read(const QString &text);
-    // A tool that goes quiet still moves the estimate on: its silence is a reading too.
+    // The time left moves on between the tool's readings too.
     void Tick();
 
 private:
-    void Sample();
+    void Show();
 
     QProgressBar *FBar;
     QElapsedTimer FClock;
-    QList<TProgressSample> FSamples;
+    TTimeLeft FTimeLeft;
     std::optional<double> FPercent;
     TLauncherProgress FLauncher;
 };
@@ -75,7 +74,7 @@ class TLiveRun : public QObject
 {
 public:
     TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
-             QProgressBar *bar, QWidget *stopButton);
+             QProgressBar *bar, QWidget *stopButton, TDesktopBus &bus);
     ~TLiveRun() override;
 
     // Starts the tool and returns once it has ended and all it wrote is in the pane: its run

@@ -15,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class TAgentsPage;
+class TDesktopBus;
 class TLiveRun;
 class TModelsPage;
 class TPage;
@@ -42,6 +43,7 @@ public:
     void PagesChange();
 
     int RunVesk(const QStringList &arguments, QString &output) override;
+    bool RefuseNotPassable(const QStringList &arguments) override;
     // The tool shown live in pane, without the busy state around it.
     int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
     int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
@@ -65,6 +67,7 @@ private:
     void ShowLocation(const QString &text);
     void ShowPrivateMode(const QString &text, TLineMark mark);
     QList<TPage *> Pages() const;
+    TDesktopBus &DesktopBus(); // made at the first live run
 
     // The tool and the run
     QString FVeskPath;
@@ -73,6 +76,7 @@ private:
     bool FBusy = false;
     bool FClosing = false;
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
+    TDesktopBus *FDesktopBus = nullptr;
 
     // Frame: header, pages, bottom bar
     QSize FLeastSize; // the least size the window is made, raised to what its layout needs

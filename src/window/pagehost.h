@@ -15,6 +15,9 @@ class TPageHost
 public:
     // The tool, waited for: its run status and its whole output, trimmed.
     virtual int RunVesk(const QStringList &arguments, QString &output) = 0;
+    // Before an action that sends back what the tool printed: when an argument (or the path)
+    // holds a byte that would reach the tool changed, says so in the status line and gives true.
+    virtual bool RefuseNotPassable(const QStringList &arguments) = 0;
     // A long action shown live in the page's pane: the window busy, the echo line first when
     // it is not empty, the run, the window idle again on every path. The window may have been
     // closed during the run: the caller returns at once when IsClosing(), reporting nothing.
