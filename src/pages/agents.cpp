@@ -91,7 +91,7 @@ void TAgentsPage::LoadAgents()
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         QString output;
         FHost.RunVesk(VeskArgs::AgentsList(), output);
-        FAgents->Reset(ReadAgents(output));
+        FAgents->Reset(ReadAgents(output, FAgents->Records()));
     }
     FConnectButton->setEnabled(false);
     bool problem = false;

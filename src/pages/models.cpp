@@ -96,7 +96,7 @@ void TModelsPage::LoadModels()
 {
     QString output;
     FHost.RunVesk(VeskArgs::ModelsList(), output);
-    FModels->Reset(ReadModels(output));
+    FModels->Reset(ReadModels(output, FModels->Records()));
     FHost.ShowProblem(ModelsSummary(FModels->Size()), false);
 }
 

@@ -103,8 +103,8 @@ void TSettingsPage::LoadSettings()
 
     QString output;
     const bool read = FHost.RunVesk(VeskArgs::ConfigRaw(), output) == 0;
-    // The old rows go just before the new are made, which then take their memory again.
-    FSettings->Reset(read ? ReadSettings(output) : QList<TSettingEntry>());
+    // The last read lends its strings to the entries that did not change.
+    FSettings->Reset(read ? ReadSettings(output, FSettings->Records()) : QList<TSettingEntry>());
     if (!read) {
         Q_EMIT LocationRead(LocationNotFoundText());
         FHost.ShowProblem(output, true);

@@ -36,12 +36,10 @@ public:
         return widths;
     }
 
-    // A whole new read: one model reset, so the view lays its rows out once. The old records go
-    // first, so the new take their memory again.
+    // A whole new read: one model reset, so the view lays its rows out once.
     void Reset(QList<TRecord> records)
     {
         beginResetModel();
-        FRecords.clear();
         FRecords = std::move(records);
         endResetModel();
     }
