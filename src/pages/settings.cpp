@@ -111,28 +111,47 @@ void TSettingsPage::LoadSettings()
         ApplySettingsFilter(); // the filter matches no row now
         return;
     }
+    TakeUserAndLocation();
+    ApplySettingsFilter();
+    ReadPrivateMode();
+    SelectByKey(selectedKey);
+    ShowSelectedSetting();
+
+    if (FHost.StatusMark() == TLineMark::Plain)
+        FHost.ShowProblem(SettingsSummary(FSettings->Size(), FUserName), false);
+}
+
+// A later line with the same key wins; a read without one leaves what the last read gave.
+void TSettingsPage::TakeUserAndLocation()
+{
     for (const TSettingEntry &entry : FSettings->Records()) {
         if (entry.Key == u"user")
             FUserName = entry.Value;
         if (entry.Key == u"location")
             Q_EMIT LocationRead(LocationText(entry.Value));
     }
-    ApplySettingsFilter();
+}
 
+// A private status that fails leaves the line and its mark as they were, without a word.
+void TSettingsPage::ReadPrivateMode()
+{
     QString status;
-    if (FHost.RunVesk(VeskArgs::PrivateStatus(), status) == 0)
-        Q_EMIT PrivateModeRead(PrivateLineText(status), PrivateLineMark(status) == 1
-                                                            ? TLineMark::Warning
-                                                            : TLineMark::Plain);
+    if (FHost.RunVesk(VeskArgs::PrivateStatus(), status) != 0)
+        return;
+    Q_EMIT PrivateModeRead(PrivateLineText(status),
+                           PrivateLineMark(status) == 1 ? TLineMark::Warning : TLineMark::Plain);
+}
 
-    // The selected setting stays selected by its key, of two rows with that key the later. Only
-    // a row the filter shows is selected, so that Save and Enter never act on a setting the user
-    // cannot see; with none shown the editor stays empty.
+// The setting selected before a read stays selected by its key, of two rows with that key the
+// later. Only a row the filter shows is selected, so that Save and Enter never act on a setting
+// the user cannot see; with none shown the editor stays empty.
+void TSettingsPage::SelectByKey(const QString &key)
+{
     int keep = -1;
-    if (!selectedKey.isEmpty()) {
+    if (!key.isEmpty()) {
         for (int row = 0; row < FSettings->Size(); ++row) {
             if (!FSettingsList->isRowHidden(row, QModelIndex()) &&
-                FSettings->Record(row).Key == selectedKey)
+                FSettings->Record(row).Key == key)
                 keep = row;
         }
     }
@@ -140,10 +159,6 @@ void TSettingsPage::LoadSettings()
         keep = FirstShownSettingRow();
     if (keep >= 0)
         FSettingsList->setCurrentIndex(FSettings->index(keep, 0));
-    ShowSelectedSetting();
-
-    if (FHost.StatusMark() == TLineMark::Plain)
-        FHost.ShowProblem(SettingsSummary(FSettings->Size(), FUserName), false);
 }
 
 int TSettingsPage::SelectedSettingIndex() const

@@ -52,6 +52,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The steps of LoadSettings after the read.
+    void TakeUserAndLocation();
+    void ReadPrivateMode();
+    void SelectByKey(const QString &key);
     // The first row the filter shows; -1 for none.
     int FirstShownSettingRow() const;
 

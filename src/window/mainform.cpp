@@ -43,6 +43,28 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     // so Tab goes from a page's last control to it, and from it back to the page tabs.
     SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton});
 
+    PlaceOnScreen();
+    FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
+
+    // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
+    QWidget *first = FirstPage(arguments);
+    {
+        const QSignalBlocker blocker(FPages);
+        FPages->setCurrentWidget(first);
+    }
+
+    ApplyTheme();
+    FSettingsTab->LoadSettings();
+    if (first == FModelsTab)
+        FModelsTab->LoadModels();
+    else if (first == FAgentsTab)
+        FAgentsTab->LoadAgents();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::PlaceOnScreen()
+{
     // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
     // the window then opens as large as the free area allows, centred on it, though never
     // smaller than its layout needs. The frame that the desktop adds is known only once the
@@ -67,9 +89,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
         move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
     }
     resize(opening);
-    FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
+}
 
-    // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
+QWidget *TMainForm::FirstPage(const QStringList &arguments) const
+{
     QWidget *first = FSettingsTab;
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments.at(i) != u"--tab")
@@ -82,20 +105,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
         else if (value == u"agents")
             first = FAgentsTab;
     }
-    {
-        const QSignalBlocker blocker(FPages);
-        FPages->setCurrentWidget(first);
-    }
-
-    ApplyTheme();
-    FSettingsTab->LoadSettings();
-    if (first == FModelsTab)
-        FModelsTab->LoadModels();
-    else if (first == FAgentsTab)
-        FAgentsTab->LoadAgents();
+    return first;
 }
-
-TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildFrame()
 {

@@ -63,6 +63,9 @@ protected:
 private:
     void BuildFrame();
     void BuildShortcuts();
+    void PlaceOnScreen();
+    // The page that the last --tab naming a page names; the Settings page without one.
+    QWidget *FirstPage(const QStringList &arguments) const;
     void KeepRoomForLayout();
     void ShowLocation(const QString &text);
     void ShowPrivateMode(const QString &text, TLineMark mark);
