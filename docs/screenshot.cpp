@@ -3,6 +3,7 @@
 // With download, the picture is taken in the middle of downloading MODEL. The window speaks the
 // language of the locale, as the program does (LANG=de_DE.UTF-8 for the German picture).
 #include "language.h"
+#include "pages/models.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -49,6 +50,6 @@ int main(int argc, char *argv[])
     QTimer::singleShot(2'600, &window, [&] { saved = window.grab().save(out); });
     window.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(download);
     SetConfirmAnswers({true});
-    window.DownloadButtonClick();
+    window.findChild<TModelsPage *>(QStringLiteral("FModelsTab"))->DownloadButtonClick();
     return saved ? 0 : 1;
 }

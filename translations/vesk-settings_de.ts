@@ -53,6 +53,70 @@
             <numerusform>%n Agenten aufgeführt, davon %1 installiert, aber nicht verbunden.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Agent</source>
+        <translation>Agent</translation>
+    </message>
+    <message>
+        <source>Slug</source>
+        <translation>Kennung</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Found at / note</source>
+        <translation>Fundort / Hinweis</translation>
+    </message>
+    <message>
+        <source>Agents</source>
+        <translation>Agenten</translation>
+    </message>
+    <message>
+        <source>About agents</source>
+        <translation>Hinweise zu Agenten</translation>
+    </message>
+    <message>
+        <source>The AI agents found on this computer. &quot;Connected&quot; = its own global instruction file points to this Veskara. Pick one that is not connected and press Connect: a terminal opens with the agent, which reads the setup kit, shows what it will write and waits for your yes.</source>
+        <translation>Die auf diesem Rechner gefundenen KI-Agenten. »Verbunden« heißt: Seine eigene globale Anweisungsdatei verweist auf dieses Veskara. Wählen Sie einen nicht verbundenen aus und klicken Sie auf »Verbinden«: Ein Terminal öffnet sich mit dem Agenten, der das Einrichtungspaket liest, zeigt, was er schreiben wird, und auf Ihr Ja wartet.</translation>
+    </message>
+    <message>
+        <source>Agent actions</source>
+        <translation>Agentenaktionen</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Auffrischen</translation>
+    </message>
+    <message>
+        <source>Refresh agents</source>
+        <translation>Agenten auffrischen</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Agents output</source>
+        <translation>Ausgabe zu den Agenten</translation>
+    </message>
+    <message>
+        <source>Pick an agent in the list first.</source>
+        <translation>Wählen Sie zuerst einen Agenten in der Liste aus.</translation>
+    </message>
+    <message>
+        <source>Started: %1 (see the text below).</source>
+        <translation>Gestartet: %1 (siehe den Text unten).</translation>
+    </message>
+    <message>
+        <source>could not connect %1 (see the text below)</source>
+        <translation>%1 konnte nicht verbunden werden (siehe den Text unten)</translation>
+    </message>
 </context>
 <context>
     <name>TLiveRun</name>
@@ -92,281 +156,20 @@
         <translation>Veskara %1</translation>
     </message>
     <message>
-        <source>About agents</source>
-        <translation>Hinweise zu Agenten</translation>
-    </message>
-    <message>
-        <source>The AI agents found on this computer. &quot;Connected&quot; = its own global instruction file points to this Veskara. Pick one that is not connected and press Connect: a terminal opens with the agent, which reads the setup kit, shows what it will write and waits for your yes.</source>
-        <translation>Die auf diesem Rechner gefundenen KI-Agenten. »Verbunden« heißt: Seine eigene globale Anweisungsdatei verweist auf dieses Veskara. Wählen Sie einen nicht verbundenen aus und klicken Sie auf »Verbinden«: Ein Terminal öffnet sich mit dem Agenten, der das Einrichtungspaket liest, zeigt, was er schreiben wird, und auf Ihr Ja wartet.</translation>
-    </message>
-    <message>
-        <source>Agent actions</source>
-        <translation>Agentenaktionen</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Auffrischen</translation>
-    </message>
-    <message>
-        <source>Refresh agents</source>
-        <translation>Agenten auffrischen</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>Verbinden</translation>
-    </message>
-    <message>
         <source>Status</source>
         <translation>Status</translation>
-    </message>
-    <message>
-        <source>Agent</source>
-        <translation>Agent</translation>
-    </message>
-    <message>
-        <source>Slug</source>
-        <translation>Kennung</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Found at / note</source>
-        <translation>Fundort / Hinweis</translation>
     </message>
     <message>
         <source>Agents</source>
         <translation>Agenten</translation>
     </message>
     <message>
-        <source>Agents output</source>
-        <translation>Ausgabe zu den Agenten</translation>
-    </message>
-    <message>
-        <source>Pick an agent in the list first.</source>
-        <translation>Wählen Sie zuerst einen Agenten in der Liste aus.</translation>
-    </message>
-    <message>
-        <source>Started: %1 (see the text below).</source>
-        <translation>Gestartet: %1 (siehe den Text unten).</translation>
-    </message>
-    <message>
-        <source>could not connect %1 (see the text below)</source>
-        <translation>%1 konnte nicht verbunden werden (siehe den Text unten)</translation>
-    </message>
-    <message>
-        <source>About local models</source>
-        <translation>Hinweise zu lokalen Modellen</translation>
-    </message>
-    <message>
-        <source>Type a model and press Download. Ollama: a name such as llama3.2:3b or nomic-embed-text.  llama.cpp: hf:&lt;user&gt;/&lt;repo&gt; lists its .gguf files, hf:&lt;user&gt;/&lt;repo&gt;/&lt;file&gt;.gguf or a https link downloads one.  LocalAI: localai:&lt;name&gt;.  Big downloads take a while: the size is shown before and after.</source>
-        <translation>Geben Sie ein Modell ein und klicken Sie auf »Herunterladen«. Ollama: ein Name wie llama3.2:3b oder nomic-embed-text.  llama.cpp: hf:&lt;Benutzer&gt;/&lt;Repo&gt; listet dessen .gguf-Dateien auf, hf:&lt;Benutzer&gt;/&lt;Repo&gt;/&lt;Datei&gt;.gguf oder ein https-Link lädt eine herunter.  LocalAI: localai:&lt;Name&gt;.  Große Modelle brauchen eine Weile: Die Größe wird vorher und nachher angezeigt.</translation>
-    </message>
-    <message>
-        <source>Model actions</source>
-        <translation>Modellaktionen</translation>
-    </message>
-    <message>
-        <source>Where to find models</source>
-        <translation>Wo gibt es Modelle?</translation>
-    </message>
-    <message>
-        <source>Refresh models</source>
-        <translation>Modelle auffrischen</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Herunterladen</translation>
-    </message>
-    <message>
-        <source>Model</source>
-        <translation>Modell</translation>
-    </message>
-    <message>
-        <source>Runner</source>
-        <translation>Programm</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Größe</translation>
-    </message>
-    <message>
         <source>Local models</source>
         <translation>Lokale Modelle</translation>
     </message>
     <message>
-        <source>Models output</source>
-        <translation>Ausgabe zu den Modellen</translation>
-    </message>
-    <message>
-        <source>Type a model name first (see &quot;Where to find models&quot;).</source>
-        <translation>Geben Sie zuerst einen Modellnamen ein (siehe »Wo gibt es Modelle?«).</translation>
-    </message>
-    <message>
-        <source>Download %1?
-
-Models can be large (a 7-8B model is about 5 GB). The download runs until it is done.</source>
-        <translation>%1 herunterladen?
-
-Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 5 GB). Das Herunterladen läuft, bis es fertig ist.</translation>
-    </message>
-    <message>
-        <source>Done: %1</source>
-        <translation>Fertig: %1</translation>
-    </message>
-    <message>
-        <source>the download of %1 did not finish (see the text above)</source>
-        <translation>das Herunterladen von %1 wurde nicht abgeschlossen (siehe den Text oben)</translation>
-    </message>
-    <message>
-        <source>Pick a model in the list first.</source>
-        <translation>Wählen Sie zuerst ein Modell in der Liste aus.</translation>
-    </message>
-    <message>
-        <source>Remove %1 from this computer?</source>
-        <translation>%1 von diesem Rechner entfernen?</translation>
-    </message>
-    <message>
-        <source>Removed: %1</source>
-        <translation>Entfernt: %1</translation>
-    </message>
-    <message>
-        <source>could not remove %1</source>
-        <translation>%1 konnte nicht entfernt werden</translation>
-    </message>
-    <message>
-        <source>Filter settings</source>
-        <translation>Einstellungen filtern</translation>
-    </message>
-    <message>
-        <source>Clear filter</source>
-        <translation>Filter leeren</translation>
-    </message>
-    <message>
-        <source>Setting</source>
-        <translation>Einstellung</translation>
-    </message>
-    <message>
-        <source>Value</source>
-        <translation>Wert</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>Herkunft</translation>
-    </message>
-    <message>
-        <source>For</source>
-        <translation>Gilt für</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>Setting editor</source>
-        <translation>Einstellung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Setting name</source>
-        <translation>Name der Einstellung</translation>
-    </message>
-    <message>
-        <source>Setting description</source>
-        <translation>Beschreibung der Einstellung</translation>
-    </message>
-    <message>
-        <source>Values it takes</source>
-        <translation>Mögliche Werte</translation>
-    </message>
-    <message>
-        <source>Value row</source>
-        <translation>Wertzeile</translation>
-    </message>
-    <message>
-        <source>Reset to default</source>
-        <translation>Zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>No change.</source>
-        <translation>Keine Änderung.</translation>
-    </message>
-    <message>
-        <source>Saved: %1</source>
-        <translation>Gespeichert: %1</translation>
-    </message>
-    <message>
-        <source>Reset: %1</source>
-        <translation>Zurückgesetzt: %1</translation>
-    </message>
-    <message>
-        <source>No setting matches the filter</source>
-        <translation>Keine Einstellung passt zum Filter</translation>
-    </message>
-    <message>
-        <source>Installed version</source>
-        <translation>Installierte Version</translation>
-    </message>
-    <message>
-        <source>Update now</source>
-        <translation>Jetzt aktualisieren</translation>
-    </message>
-    <message>
-        <source>Check for updates</source>
-        <translation>Nach Aktualisierungen suchen</translation>
-    </message>
-    <message>
-        <source>Update output</source>
-        <translation>Ausgabe der Aktualisierung</translation>
-    </message>
-    <message>
-        <source>The update downloads the new version, checks its sha256 and runs its setup on this
-Veskara folder. Your files stay; only the program is replaced (the old one is kept in vesk/old/).
-</source>
-        <translation>Die Aktualisierung lädt die neue Version herunter, prüft ihre SHA-256-Summe und führt ihre
-Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm wird ersetzt
-(das alte bleibt in vesk/old/).
-</translation>
-    </message>
-    <message>
-        <source>A newer version is available.</source>
-        <translation>Eine neuere Version ist verfügbar.</translation>
-    </message>
-    <message>
-        <source>Up to date.</source>
-        <translation>Auf dem neuesten Stand.</translation>
-    </message>
-    <message>
-        <source>could not check for updates (see the text below)</source>
-        <translation>die Suche nach Aktualisierungen ist fehlgeschlagen (siehe den Text unten)</translation>
-    </message>
-    <message>
-        <source>Update Veskara now?
-
-Your files stay; only the program is replaced. When it is done, close this window and open it again.</source>
-        <translation>Veskara jetzt aktualisieren?
-
-Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach dieses Fenster und öffnen Sie es erneut.</translation>
-    </message>
-    <message>
-        <source>Updated. Close this window and open it again to use the new version.</source>
-        <translation>Aktualisiert. Schließen Sie dieses Fenster und öffnen Sie es erneut, um die neue Version zu verwenden.</translation>
-    </message>
-    <message>
-        <source>Updated. Close and open the window again.</source>
-        <translation>Aktualisiert. Schließen Sie das Fenster und öffnen Sie es erneut.</translation>
-    </message>
-    <message>
-        <source>the update did not finish (see the text below); nothing was changed if the check failed</source>
-        <translation>die Aktualisierung wurde nicht abgeschlossen (siehe den Text unten); schlug die Prüfung fehl, wurde nichts geändert</translation>
     </message>
     <message>
         <source>Header</source>
@@ -445,6 +248,94 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>No local models found (Ollama not running or empty, no .gguf files). Type one and press Download.</source>
         <translation>Keine lokalen Modelle gefunden (Ollama läuft nicht oder ist leer, keine .gguf-Dateien). Geben Sie eines ein und klicken Sie auf »Herunterladen«.</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Local models</source>
+        <translation>Lokale Modelle</translation>
+    </message>
+    <message>
+        <source>About local models</source>
+        <translation>Hinweise zu lokalen Modellen</translation>
+    </message>
+    <message>
+        <source>Type a model and press Download. Ollama: a name such as llama3.2:3b or nomic-embed-text.  llama.cpp: hf:&lt;user&gt;/&lt;repo&gt; lists its .gguf files, hf:&lt;user&gt;/&lt;repo&gt;/&lt;file&gt;.gguf or a https link downloads one.  LocalAI: localai:&lt;name&gt;.  Big downloads take a while: the size is shown before and after.</source>
+        <translation>Geben Sie ein Modell ein und klicken Sie auf »Herunterladen«. Ollama: ein Name wie llama3.2:3b oder nomic-embed-text.  llama.cpp: hf:&lt;Benutzer&gt;/&lt;Repo&gt; listet dessen .gguf-Dateien auf, hf:&lt;Benutzer&gt;/&lt;Repo&gt;/&lt;Datei&gt;.gguf oder ein https-Link lädt eine herunter.  LocalAI: localai:&lt;Name&gt;.  Große Modelle brauchen eine Weile: Die Größe wird vorher und nachher angezeigt.</translation>
+    </message>
+    <message>
+        <source>Model actions</source>
+        <translation>Modellaktionen</translation>
+    </message>
+    <message>
+        <source>Where to find models</source>
+        <translation>Wo gibt es Modelle?</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Auffrischen</translation>
+    </message>
+    <message>
+        <source>Refresh models</source>
+        <translation>Modelle auffrischen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Models output</source>
+        <translation>Ausgabe zu den Modellen</translation>
+    </message>
+    <message>
+        <source>Type a model name first (see &quot;Where to find models&quot;).</source>
+        <translation>Geben Sie zuerst einen Modellnamen ein (siehe »Wo gibt es Modelle?«).</translation>
+    </message>
+    <message>
+        <source>Download %1?
+
+Models can be large (a 7-8B model is about 5 GB). The download runs until it is done.</source>
+        <translation>%1 herunterladen?
+
+Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 5 GB). Das Herunterladen läuft, bis es fertig ist.</translation>
+    </message>
+    <message>
+        <source>Done: %1</source>
+        <translation>Fertig: %1</translation>
+    </message>
+    <message>
+        <source>the download of %1 did not finish (see the text above)</source>
+        <translation>das Herunterladen von %1 wurde nicht abgeschlossen (siehe den Text oben)</translation>
+    </message>
+    <message>
+        <source>Pick a model in the list first.</source>
+        <translation>Wählen Sie zuerst ein Modell in der Liste aus.</translation>
+    </message>
+    <message>
+        <source>Remove %1 from this computer?</source>
+        <translation>%1 von diesem Rechner entfernen?</translation>
+    </message>
+    <message>
+        <source>Removed: %1</source>
+        <translation>Entfernt: %1</translation>
+    </message>
+    <message>
+        <source>could not remove %1</source>
+        <translation>%1 konnte nicht entfernt werden</translation>
     </message>
 </context>
 <context>
@@ -553,6 +444,78 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
             <numerusform>%n Einstellungen. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%1«.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Setting</source>
+        <translation>Einstellung</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>For</source>
+        <translation>Gilt für</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Filter settings</source>
+        <translation>Einstellungen filtern</translation>
+    </message>
+    <message>
+        <source>Clear filter</source>
+        <translation>Filter leeren</translation>
+    </message>
+    <message>
+        <source>Setting editor</source>
+        <translation>Einstellung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Setting name</source>
+        <translation>Name der Einstellung</translation>
+    </message>
+    <message>
+        <source>Setting description</source>
+        <translation>Beschreibung der Einstellung</translation>
+    </message>
+    <message>
+        <source>Values it takes</source>
+        <translation>Mögliche Werte</translation>
+    </message>
+    <message>
+        <source>Value row</source>
+        <translation>Wertzeile</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>No change.</source>
+        <translation>Keine Änderung.</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>Gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Reset: %1</source>
+        <translation>Zurückgesetzt: %1</translation>
+    </message>
+    <message>
+        <source>No setting matches the filter</source>
+        <translation>Keine Einstellung passt zum Filter</translation>
+    </message>
 </context>
 <context>
     <name>TStartup</name>
@@ -596,6 +559,67 @@ wählt die Plattform. --version und --help funktionieren ohne Anzeige.
     <message>
         <source>Veskara %1 is up to date.</source>
         <translation>Veskara %1 ist aktuell.</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Installed version</source>
+        <translation>Installierte Version</translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation>Jetzt aktualisieren</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Aktualisierungen suchen</translation>
+    </message>
+    <message>
+        <source>Update output</source>
+        <translation>Ausgabe der Aktualisierung</translation>
+    </message>
+    <message>
+        <source>The update downloads the new version, checks its sha256 and runs its setup on this
+Veskara folder. Your files stay; only the program is replaced (the old one is kept in vesk/old/).
+</source>
+        <translation>Die Aktualisierung lädt die neue Version herunter, prüft ihre SHA-256-Summe und führt ihre
+Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm wird ersetzt
+(das alte bleibt in vesk/old/).
+</translation>
+    </message>
+    <message>
+        <source>A newer version is available.</source>
+        <translation>Eine neuere Version ist verfügbar.</translation>
+    </message>
+    <message>
+        <source>Up to date.</source>
+        <translation>Auf dem neuesten Stand.</translation>
+    </message>
+    <message>
+        <source>could not check for updates (see the text below)</source>
+        <translation>die Suche nach Aktualisierungen ist fehlgeschlagen (siehe den Text unten)</translation>
+    </message>
+    <message>
+        <source>Update Veskara now?
+
+Your files stay; only the program is replaced. When it is done, close this window and open it again.</source>
+        <translation>Veskara jetzt aktualisieren?
+
+Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach dieses Fenster und öffnen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Updated. Close this window and open it again to use the new version.</source>
+        <translation>Aktualisiert. Schließen Sie dieses Fenster und öffnen Sie es erneut, um die neue Version zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Updated. Close and open the window again.</source>
+        <translation>Aktualisiert. Schließen Sie das Fenster und öffnen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>the update did not finish (see the text below); nothing was changed if the check failed</source>
+        <translation>die Aktualisierung wurde nicht abgeschlossen (siehe den Text unten); schlug die Prüfung fehl, wurde nichts geändert</translation>
     </message>
 </context>
 </TS>
