@@ -90,17 +90,21 @@ QString InformationalAnswer(const QStringList &arguments)
     if (first == u"--version" || first == u"-V")
         return QString::fromLatin1(kProgramName) + u' ' + QString::fromLatin1(kWindowVersion) +
                u'\n';
+    // The options and their values are the program's; what they are for is in the user's
+    // language.
     if (first == u"--help" || first == u"-h")
-        return QStringLiteral(
-            "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n"
-            "  a window for Veskara: settings (vesk config), local models (vesk models), update "
-            "(vesk update),\n"
-            "  agents (vesk agents, vesk connect)\n"
-            "Keys in the window:\n"
-            "  F5, Ctrl+R      reload the page shown\n"
-            "  Ctrl+F          filter the settings\n"
-            "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"
-            "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n");
+        return QStringLiteral("vesk-settings [--vesk <path to vesk>] [--tab "
+                              "settings|models|update|agents]\n") +
+               QCoreApplication::translate(
+                   "THelp",
+                   "  a window for Veskara: settings (vesk config), local models (vesk models), "
+                   "update (vesk update),\n"
+                   "  agents (vesk agents, vesk connect)\n"
+                   "Keys in the window:\n"
+                   "  F5, Ctrl+R      reload the page shown\n"
+                   "  Ctrl+F          filter the settings\n"
+                   "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"
+                   "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n");
     return {};
 }
 

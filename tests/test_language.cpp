@@ -47,11 +47,12 @@ QString Yes()
 struct TRun
 {
     int Status = -1;
+    QString Output;
     QString Errors;
 };
 
 // The real program where no display can be opened, in the given language environment.
-TRun RunWithoutDisplay(const QStringList &languageVariables)
+TRun RunWithoutDisplay(const QStringList &languageVariables, const QStringList &arguments = {})
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
@@ -60,7 +61,7 @@ TRun RunWithoutDisplay(const QStringList &languageVariables)
         environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VESK_BUILD_DIR "/vesk-settings"), {});
+    process.start(QStringLiteral(VESK_BUILD_DIR "/vesk-settings"), arguments);
     TRun run;
     if (!process.waitForFinished(60'000)) {
         process.kill();
@@ -68,6 +69,7 @@ TRun RunWithoutDisplay(const QStringList &languageVariables)
         return run;
     }
     run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Output = QString::fromUtf8(process.readAllStandardOutput());
     run.Errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void catalogueInTheInstallWins();
     void programSpeaksTheUsersLanguage_data();
     void programSpeaksTheUsersLanguage();
+    void helpInTheUsersLanguage_data();
+    void helpInTheUsersLanguage();
 };
 
 void TestLanguage::cleanup()
@@ -206,6 +210,32 @@ void TestLanguage::programSpeaksTheUsersLanguage()
     const TRun run = RunWithoutDisplay(variables);
     QCOMPARE(run.Status, 1);
     QVERIFY2(run.Errors.contains(expected), qPrintable(run.Errors));
+}
+
+void TestLanguage::helpInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << "Tasten im Fenster:\n";
+    QTest::newRow("C") << "C.UTF-8"
+                       << "Keys in the window:\n";
+}
+
+// The options stay the program's in every language; what they do is said in the user's.
+void TestLanguage::helpInTheUsersLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, keys);
+
+    const TRun run =
+        RunWithoutDisplay({QStringLiteral("LANG=") + lang}, {QStringLiteral("--help")});
+    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Output.startsWith(QStringLiteral("vesk-settings [--vesk <path to vesk>] [--tab "
+                                                  "settings|models|update|agents]\n")),
+             qPrintable(run.Output));
+    QVERIFY2(run.Output.contains(keys), qPrintable(run.Output));
+    QCOMPARE(run.Errors, QString());
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)

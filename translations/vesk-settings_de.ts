@@ -119,6 +119,28 @@
     </message>
 </context>
 <context>
+    <name>THelp</name>
+    <message>
+        <source>  a window for Veskara: settings (vesk config), local models (vesk models), update (vesk update),
+  agents (vesk agents, vesk connect)
+Keys in the window:
+  F5, Ctrl+R      reload the page shown
+  Ctrl+F          filter the settings
+  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page
+  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs
+</source>
+        <translation>  ein Fenster für Veskara: Einstellungen (vesk config), lokale Modelle (vesk models),
+  Aktualisierung (vesk update), Agenten (vesk agents, vesk connect)
+Tasten im Fenster:
+  F5, Strg+R       die angezeigte Seite neu laden
+  Strg+F           die Einstellungen filtern
+  Alt+1 bis Alt+4  die Seite Einstellungen, Lokale Modelle, Aktualisierung oder Agenten zeigen
+  Strg+W, Strg+Q   das Fenster schließen und ein laufendes Herunterladen oder eine laufende
+                   Aktualisierung stoppen
+</translation>
+    </message>
+</context>
+<context>
     <name>TLiveRun</name>
     <message>
         <source>about %1 s left</source>
