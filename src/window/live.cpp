@@ -155,13 +155,26 @@ private:
 
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
 {
-    return ::RunVesk(FVeskPath, arguments, output);
+    const TRunClock clock;
+    const int status = ::RunVesk(FVeskPath, arguments, output);
+    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Captured, status, output));
+    return status;
 }
 
 int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
 {
+    const TRunClock clock;
+    QString shown;
+    const int status = RunLive(arguments, pane, shown);
+    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, status, shown));
+    return status;
+}
+
+int TMainForm::RunLive(const QStringList &arguments, QPlainTextEdit *pane, QString &shown)
+{
     if (FVeskPath.isEmpty()) {
-        AppendLine(pane, NotFoundText());
+        shown = NotFoundText();
+        AppendLine(pane, shown);
         return kNotStarted;
     }
 
@@ -237,7 +250,8 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
 
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
-        AppendLine(pane, CouldNotRunText(FVeskPath, process));
+        shown = CouldNotRunText(FVeskPath, process);
+        AppendLine(pane, shown);
         return kNotStarted;
     }
 
@@ -279,6 +293,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
         if (stopped)
             AppendLine(pane, QStringLiteral("Stopped."));
     }
+    shown = live.Text();
     const int status = RunStatus(process);
     // A tool that ends cleanly on SIGTERM, or on its own just as Stop was pressed, still did not
     // finish what it was asked to do.

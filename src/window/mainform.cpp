@@ -6,10 +6,12 @@
 #include "bridge/locate.h"
 #include "bridge/version_text.h"
 #include "pages/update_text.h"
+#include "window/about.h"
 #include "window/accessible.h"
 #include "window/builders.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -89,7 +92,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
                  FModelsRefreshButton, FFindModelsButton, FModelsList,     FModelsOutput,
                  FCheckUpdateButton,   FUpdateNowButton,  FUpdateOutput,   FConnectButton,
                  FAgentsRefreshButton, FAgentsList,       FAgentsOutput,   FStopButton,
-                 FReloadButton,        FThemeButton,      FCloseButton});
+                 FReloadButton,        FThemeButton,      FCloseButton,    FHelpButton});
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
@@ -137,7 +140,12 @@ void TMainForm::BuildFrame()
     FPrivateLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), QStringLiteral("Private mode"));
     FPrivateLabel->setProperty("mark", 0);
-    header->addWidget(FTitleLabel);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(FTitleLabel, 1);
+    FHelpButton = NewHelpButton(
+        FHeaderPanel, [this] { ShowAbout(); }, [this] { ShowCommandLog(); });
+    titleRow->addWidget(FHelpButton, 0, Qt::AlignTop);
+    header->addLayout(titleRow);
     header->addWidget(FLocationLabel);
     header->addWidget(FPrivateLabel);
     header->addStretch(1);

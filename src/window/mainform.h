@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/runlog.h"
 #include "pages/settings_text.h"
 
 #include <QList>
@@ -16,8 +17,11 @@ class QProgressBar;
 class QProcess;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TAboutBox;
+class TCommandLogWindow;
 
 class TMainForm : public QWidget
 {
@@ -34,6 +38,9 @@ public:
     void ReloadButtonClick();
     void CloseButtonClick();
     void PagesChange();
+    // Help: opened, or brought to the front when open already.
+    void ShowAbout();
+    void ShowCommandLog();
 
     // Running the tool
     int RunVesk(const QStringList &arguments, QString &output);
@@ -95,6 +102,8 @@ private:
     // on every path; gives the run's status. The window may have been closed during the run:
     // callers return at once when FClosing is set, before reporting anything.
     int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane, const QString &echo);
+    // The live run itself; shown is what the pane shows of it, for the command log.
+    int RunLive(const QStringList &arguments, QPlainTextEdit *pane, QString &shown);
 
     // The tool and the run
     QString FVeskPath;
@@ -106,6 +115,10 @@ private:
     QPointer<QProcess> FLiveProcess; // the live run's child, stopped when the window closes
     bool FStopping = false;          // Stop was pressed during the live run
     friend class TestLive;           // drives the live frame and reads the busy state
+    // Every run of the tool, for the command log; made first, as the constructor runs the tool.
+    TRunLog *FRunLog = new TRunLog(this);
+    QPointer<TAboutBox> FAboutBox;
+    QPointer<TCommandLogWindow> FCommandLogWindow;
 
     // Frame: header, pages, bottom bar
     QSize FLeastSize; // the least size the window is made, raised to what its layout needs
@@ -113,6 +126,7 @@ private:
     QLabel *FTitleLabel = nullptr;
     QLabel *FLocationLabel = nullptr;
     QLabel *FPrivateLabel = nullptr;
+    QToolButton *FHelpButton = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
     QProgressBar *FRunProgress = nullptr; // with FStopButton, shown only during a live run
