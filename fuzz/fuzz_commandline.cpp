@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString answer = InformationalAnswer(rest);
     const QString first = rest.value(0);
     if (first == u"--version" || first == u"-V")
-        FUZZ_CHECK(answer == u"vesk-settings 1.5.0\n");
+        FUZZ_CHECK(answer ==
+                   QStringLiteral("vesk-settings ") + QLatin1String(kWindowVersion) + u'\n');
     else if (first == u"--help" || first == u"-h")
         // The same text whatever follows, the usage first, the window's keys listed.
         FUZZ_CHECK(answer == InformationalAnswer({first}) &&

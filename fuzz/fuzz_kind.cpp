@@ -7,9 +7,10 @@
 
 namespace {
 
+// The bytes the text stands for: its UTF-8, a kept byte as itself.
 qsizetype Utf8Size(const QString &text)
 {
-    return text.toUtf8().size();
+    return KeptBytes(text).size();
 }
 
 void CheckCut(const QString &text, qsizetype maxBytes)
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const char *const prefixes[] = {"", "int:", "choice:", "autoint:"};
     entry.Kind = QString::fromLatin1(prefixes[input.ConsumeIntegralInRange(0, 3)]);
     const std::string kind = input.ConsumeRandomLengthString(400);
-    entry.Kind += Utf8(kind); // as the tool's text arrives: never a lone surrogate
+    entry.Kind += DecodeKeepingBytes(QByteArrayView(kind.data(), qsizetype(kind.size())));
     entry.DefaultValue = Utf8(input.ConsumeRandomLengthString(40));
     entry.Source = Utf8(input.ConsumeRemainingBytesAsString());
 

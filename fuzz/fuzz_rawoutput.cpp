@@ -1,4 +1,5 @@
-// The reader under every tool output: the trim, the line split, the field split, RemoveFirst.
+// The reader under every tool output: the decoding, the trim, the line split, the field split,
+// RemoveFirst.
 #include "fuzz.h"
 
 #include <QStringList>
@@ -26,12 +27,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString part = Utf8(input.ConsumeRandomLengthString(8));
     const std::string rest = input.ConsumeRemainingBytesAsString();
     QByteArray bytes(rest.data(), qsizetype(rest.size()));
-    const QString text = QString::fromUtf8(bytes);
+
+    // Every byte comes back, and only a text read from UTF-8 reaches a child unchanged.
+    const QString kept = DecodeKeepingBytes(bytes);
+    FUZZ_CHECK(KeptBytes(kept) == bytes);
+    FUZZ_CHECK(PassesUnchanged(kept) == QByteArrayView(bytes).isValidUtf8());
+    if (PassesUnchanged(kept))
+        FUZZ_CHECK(kept.toUtf8() == bytes);
+    // Read in two pieces as a run reads its pipe, the same text as read whole.
+    const qsizetype cut = bytes.isEmpty() ? 0 : qsizetype(uchar(bytes.front())) % bytes.size();
+    TOutputText output;
+    output.Add(QByteArrayView(bytes).first(cut));
+    output.Add(QByteArrayView(bytes).sliced(cut));
+    FUZZ_CHECK(output.Finish() == CapturedText(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                               size_t(bytes.size())));
+
+    const QString &text = kept;
 
     // Trimming the bytes before reading them as UTF-8 gives what trimming the text would.
     const QString trimmed = TrimControl(text);
     TrimControlInPlace(bytes);
-    FUZZ_CHECK(QString::fromUtf8(bytes) == trimmed);
+    FUZZ_CHECK(DecodeKeepingBytes(bytes) == trimmed);
     FUZZ_CHECK(trimmed.isEmpty() ||
                (!IsBlankCode(trimmed.front().unicode()) && !IsBlankCode(trimmed.back().unicode())));
     FUZZ_CHECK(text.contains(trimmed));

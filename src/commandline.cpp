@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "bridge/rawoutput.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
@@ -91,6 +93,14 @@ QStringList WithoutQtOptions(const QStringList &arguments)
         rest.append(arguments.at(i));
     }
     return rest;
+}
+
+QStringList ArgumentsKeepingBytes(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(DecodeKeepingBytes(argv[i]));
+    return arguments;
 }
 
 QString InformationalAnswer(const QStringList &arguments)

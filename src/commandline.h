@@ -6,7 +6,8 @@
 #include <QStringList>
 
 inline constexpr auto kProgramName = "vesk-settings";
-inline constexpr auto kWindowVersion = "1.5.0";
+// From project() in CMakeLists.txt, through the build.
+inline constexpr auto kWindowVersion = VESK_WINDOW_VERSION;
 // One reverse-DNS id names the desktop entry, the icon and the metainfo, and is the window's
 // app id on Wayland, where the desktop finds the entry (and so the icon) through it.
 inline constexpr auto kApplicationId = "org.veskara.Settings";
@@ -27,6 +28,11 @@ QList<TWindowKey> WindowKeys();
 // The arguments without the options that Qt takes for itself, so that --version and --help
 // can be answered before the GUI starts (and without a display), seeing what the window sees.
 QStringList WithoutQtOptions(const QStringList &arguments);
+
+// The arguments after the program's name, each byte that is not UTF-8 kept (DecodeKeepingBytes),
+// so that a --vesk path holding one names the file it names; QCoreApplication::arguments() would
+// replace it.
+QStringList ArgumentsKeepingBytes(int argc, const char *const *argv);
 
 // What --version or --help as the first argument prints, or an empty text when the window
 // should open.

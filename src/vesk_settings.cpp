@@ -1,5 +1,6 @@
 #include "bridge/run.h"
 #include "commandline.h"
+#include "window/appicon.h"
 #include "window/mainform.h"
 #include "window/quitsignals.h"
 
@@ -58,12 +59,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(kWindowVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    QApplication::setWindowIcon(ApplicationIcon(QApplication::applicationDirPath()));
 
     // Before the window is made: its start already runs the tool.
     TQuitSignals quitSignals;
-    QStringList rest = QApplication::arguments();
-    rest.removeFirst();
-    TMainForm window(rest);
+    // QApplication has taken its own options off argv.
+    TMainForm window(ArgumentsKeepingBytes(argc, argv));
     window.show();
     quitSignals.CloseOnSignal(&window);
     const int status = QApplication::exec();

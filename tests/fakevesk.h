@@ -32,16 +32,29 @@ public:
     QList<QStringList> Calls() const
     {
         QList<QStringList> calls;
+        for (const QList<QByteArray> &raw : RawCalls()) {
+            QStringList arguments;
+            for (const QByteArray &argument : raw)
+                arguments.append(QString::fromUtf8(argument));
+            calls.append(arguments);
+        }
+        return calls;
+    }
+
+    // The same as the bytes the tool received, for arguments that need not be UTF-8.
+    QList<QList<QByteArray>> RawCalls() const
+    {
+        QList<QList<QByteArray>> calls;
         QDir dir(FDir.filePath(QStringLiteral("calls")));
         for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
             QFile file(dir.filePath(name));
             file.open(QIODevice::ReadOnly);
-            QByteArray bytes = file.readAll();
-            QStringList arguments;
+            const QByteArray bytes = file.readAll();
+            QList<QByteArray> arguments;
             qsizetype start = 0;
             for (qsizetype i = 0; i < bytes.size(); ++i) {
                 if (bytes.at(i) == '\0') {
-                    arguments.append(QString::fromUtf8(bytes.mid(start, i - start)));
+                    arguments.append(bytes.mid(start, i - start));
                     start = i + 1;
                 }
             }

@@ -1,3 +1,4 @@
+#include "bridge/rawoutput.h"
 #include "fakevesk.h"
 #include "pages/agents_text.h"
 #include "window/mainform.h"
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void connect_data();
     void connect();
     void connectWithoutSelection();
+    void slugGoesBackByteForByte_data();
+    void slugGoesBackByteForByte();
 };
 
 void TestAgents::readsLines_data()
@@ -175,6 +178,46 @@ void TestAgents::connectWithoutSelection()
              QStringLiteral("Problem: Pick an agent in the list first."));
     QVERIFY(
         form.findChild<QPlainTextEdit *>(QStringLiteral("FAgentsOutput"))->toPlainText().isEmpty());
+}
+
+// The slug goes back as the bytes the tool printed; one with a byte that is not UTF-8 is not sent
+// at all, since QProcess would pass it as U+FFFD and connect another agent or none.
+void TestAgents::slugGoesBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("slug");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("a Latin-1 byte") << QByteArray("cl\xe9") << false;
+    QTest::newRow("the replacement character printed as UTF-8")
+        << QByteArray("cl\xef\xbf\xbd") << true;
+}
+
+void TestAgents::slugGoesBackByteForByte()
+{
+    QFETCH(QByteArray, slug);
+    QFETCH(bool, sent);
+
+    TFakeVesk fake;
+    qputenv("SLUG", slug);
+    fake.SetBehaviour(
+        R"sh([ "$1" = agents ] && printf '%s\tClaude\tnot connected' "$SLUG"; true)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
+    list->topLevelItem(0)->setSelected(true);
+    fake.ClearCalls();
+
+    form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->click();
+
+    const auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FAgentsOutput"));
+    if (sent) {
+        QCOMPARE(fake.RawCalls(), QList<QList<QByteArray>>{(QList<QByteArray>{"connect", slug})});
+    } else {
+        QCOMPARE(fake.RawCalls().size(), 0);
+        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
+                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(slug) +
+                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+        QCOMPARE(pane->toPlainText(), QString());
+    }
 }
 
 QTEST_MAIN(TestAgents)

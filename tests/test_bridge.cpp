@@ -12,32 +12,49 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// A text from bytes as the window reads the tool's output and its own inputs: "\xe9" stays that
+// byte, where a QString literal would make it U+FFFD.
+QString Kept(const char *bytes)
+{
+    return DecodeKeepingBytes(bytes);
+}
+
+// Makes path and the folders above it by the exact bytes it stands for.
+void MakeFolders(const QByteArray &path)
+{
+    for (qsizetype at = path.indexOf('/', 1); at >= 0; at = path.indexOf('/', at + 1))
+        ::mkdir(path.left(at).constData(), 0755);
+    ::mkdir(path.constData(), 0755);
+}
+
 // Stages a file tree under root from entries such as "x bin/vesk" (executable file), "f a/vesk"
-// (file without execute permission), "d a/vesk" (directory) and "l a/vesk target" (link).
+// (file without execute permission), "d a/vesk" (directory) and "l a/vesk target" (link). Names
+// are made by their exact bytes, so they may hold bytes that are not UTF-8 (see Kept).
 void MakeTree(const QString &root, const QStringList &entries)
 {
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(u' ');
-        const QString path = root + u'/' + parts.at(1);
-        QDir().mkpath(QFileInfo(path).path());
+        const QByteArray path = KeptBytes(root + u'/' + parts.at(1));
+        MakeFolders(path.left(path.lastIndexOf('/')));
         const QChar kind = parts.at(0).at(0);
         if (kind == u'd') {
-            QVERIFY(QDir().mkpath(path));
+            MakeFolders(path);
         } else if (kind == u'l') {
-            QVERIFY(QFile::link(QString(parts.at(2)).replace(u'@', root), path));
+            QCOMPARE(::symlink(KeptBytes(QString(parts.at(2)).replace(u'@', root)).constData(),
+                               path.constData()),
+                     0);
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("#!/bin/sh\n");
-            file.close();
-            QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-            if (kind == u'x')
-                permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup;
-            QVERIFY(file.setPermissions(permissions));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "#!/bin/sh\n", 10), ssize_t(10));
+            QCOMPARE(::fchmod(fd, kind == u'x' ? 0710 : 0600), 0);
+            ::close(fd);
         }
     }
 }
@@ -59,6 +76,7 @@ private Q_SLOTS:
 
     void locateVesk_data();
     void locateVesk();
+    void locateReadsItsInputsByTheirBytes();
 
     void runOutputAndStatus_data();
     void runOutputAndStatus();
@@ -66,8 +84,12 @@ private Q_SLOTS:
     void runKeepsCharactersThatStraddleReads();
     void outputReadInPiecesReadsAsTheWhole_data();
     void outputReadInPiecesReadsAsTheWhole();
+    void bytesThatAreNotUtf8AreKept_data();
+    void bytesThatAreNotUtf8AreKept();
     void runWaitsForTheToolAfterItClosesItsOutput();
     void runPassesArgumentsByteForByte();
+    void runRefusesWhatWouldReachTheToolChanged_data();
+    void runRefusesWhatWouldReachTheToolChanged();
     void runInheritsEnvironmentAndFolder();
     void runBareNameOfAFileInTheCurrentFolder_data();
     void runBareNameOfAFileInTheCurrentFolder();
@@ -194,6 +216,27 @@ void TestBridge::locateVesk_data()
         << QStringList{"d cwd/x", "x cwd/bin/vesk"} << noArguments
         << QStringList{"PATH=./x/../bin/"} << programDir << cwd << "@/cwd/bin/vesk";
 
+    // A path that holds a byte that is not UTF-8 (a Latin-1 name) names the file of those bytes,
+    // not the one its UTF-8 reading (with U+FFFD) would name; running it is refused later.
+    const QString latin1 = Kept("v\xe9sk");
+    QTest::newRow("option with a byte that is not UTF-8")
+        << everySource << QStringList{"--vesk", "@/" + latin1} << everyVariable << programDir << cwd
+        << "@/" + latin1;
+    QTest::newRow("VESK_BIN with a byte that is not UTF-8")
+        << QStringList{"x env/" + latin1, "x prog/vesk"} << noArguments
+        << QStringList{"VESK_BIN=@/env/" + latin1} << programDir << cwd << "@/env/" + latin1;
+    QTest::newRow("VESK_BIN with such a byte, read as UTF-8 only")
+        << QStringList{QStringLiteral("x env/v\uFFFDsk"), "x prog/vesk"} << noArguments
+        << QStringList{"VESK_BIN=@/env/" + latin1} << programDir << cwd << "@/prog/vesk";
+    QTest::newRow("HOME with such a byte")
+        << QStringList{"x " + latin1 + "/.local/bin/vesk", "x bin/vesk"} << noArguments
+        << QStringList{"HOME=@/" + latin1, "PATH=@/bin"} << programDir << cwd
+        << "@/" + latin1 + "/.local/bin/vesk";
+    QTest::newRow("PATH with such a byte")
+        << QStringList{"x " + latin1 + "/vesk", "x bin/vesk"} << noArguments
+        << QStringList{"PATH=@/" + latin1 + ":@/bin"} << programDir << cwd
+        << "@/" + latin1 + "/vesk";
+
     QTest::newRow("nothing anywhere")
         << QStringList{"d cwd", "f bin/other"} << noArguments
         << QStringList{"HOME=@/home", "PATH=@/bin:@/cwd"} << programDir << cwd << "";
@@ -230,6 +273,26 @@ void TestBridge::locateVesk()
     inputs.CurrentDir = rooted(currentDir);
 
     QCOMPARE(LocateVesk(inputs), rooted(expected));
+}
+
+// The real environment and folder, as the window reads them at start-up.
+void TestBridge::locateReadsItsInputsByTheirBytes()
+{
+    QTemporaryDir dir;
+    const QString here = dir.path() + Kept("/caf\xe9");
+    MakeTree(dir.path(), {Kept("x caf\xe9/v\xe9sk")});
+    const QByteArray oldBin = qgetenv("VESK_BIN");
+    const auto restore = qScopeGuard([&] {
+        qputenv("VESK_BIN", oldBin);
+        QVERIFY(QDir::setCurrent(QStringLiteral(VESK_BUILD_DIR)));
+    });
+
+    qputenv("VESK_BIN", KeptBytes(here + Kept("/v\xe9sk")));
+    QCOMPARE(LocateVesk(QStringList()), here + Kept("/v\xe9sk"));
+    // Relative to a current folder whose name is not UTF-8 either.
+    QCOMPARE(::chdir(KeptBytes(here).constData()), 0);
+    qputenv("VESK_BIN", "v\xe9sk");
+    QCOMPARE(LocateVesk(QStringList()), Kept("v\xe9sk"));
 }
 
 void TestBridge::runOutputAndStatus_data()
@@ -332,7 +395,9 @@ void TestBridge::outputReadInPiecesReadsAsTheWhole()
     QFETCH(QByteArray, bytes);
     QByteArray trimmed = bytes;
     TrimControlInPlace(trimmed);
-    const QString whole = QString::fromUtf8(trimmed);
+    if (trimmed.startsWith("\xEF\xBB\xBF"))
+        trimmed.remove(0, 3);
+    const QString whole = DecodeKeepingBytes(trimmed);
     // Cut in two at every place, and byte by byte.
     for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
         TOutputText text;
@@ -344,6 +409,54 @@ void TestBridge::outputReadInPiecesReadsAsTheWhole()
     for (const char byte : bytes)
         text.Add(QByteArrayView(&byte, 1));
     QCOMPARE(text.Finish(), whole);
+}
+
+// Each byte that is not part of a well-formed character is kept, so the bytes come back exactly;
+// well-formed UTF-8 reads as the toolkit reads it.
+void TestBridge::bytesThatAreNotUtf8AreKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const auto kept = [](uchar byte) { return QChar(char16_t(0xDC00 + byte)); };
+    QTest::newRow("UTF-8 of one to four bytes")
+        << QByteArray("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80") << QStringLiteral("aé€😀");
+    QTest::newRow("the replacement character itself")
+        << QByteArray("mod\xEF\xBF\xBDl") << QStringLiteral("mod\uFFFDl");
+    QTest::newRow("byte order marks") << QByteArray("\xEF\xBB\xBF"
+                                                    "a\xEF\xBB\xBF")
+                                      << QStringLiteral("\uFEFFa\uFEFF");
+    QTest::newRow("a Latin-1 name")
+        << QByteArray("mod\xE9l.gguf")
+        << QStringLiteral("mod") + kept(0xE9) + QStringLiteral("l.gguf");
+    QTest::newRow("lead without its continuation")
+        << QByteArray("\xC3(") << QString(kept(0xC3)) + u'(';
+    QTest::newRow("lone continuation") << QByteArray("\x80") << QString(kept(0x80));
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(kept(0xC0)) + kept(0xAF);
+    QTest::newRow("surrogate written as UTF-8")
+        << QByteArray("\xED\xA0\x80") << QString(kept(0xED)) + kept(0xA0) + kept(0x80);
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
+                                     << QString(kept(0xF4)) + kept(0x90) + kept(0x80) + kept(0x80);
+    QTest::newRow("unfinished at the end")
+        << QByteArray("ab\xF0\x9F\x98")
+        << QStringLiteral("ab") + kept(0xF0) + kept(0x9F) + kept(0x98);
+    QTest::newRow("bytes that never begin one")
+        << QByteArray("\xF5\xFE\xFF") << QString(kept(0xF5)) + kept(0xFE) + kept(0xFF);
+}
+
+void TestBridge::bytesThatAreNotUtf8AreKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QCOMPARE(DecodeKeepingBytes(bytes), text);
+    QCOMPARE(KeptBytes(text), bytes);
+    QCOMPARE(PassesUnchanged(text), QByteArrayView(bytes).isValidUtf8());
+    // As a captured run reads it, whatever pieces the pipe gives.
+    TOutputText output;
+    for (const char byte : bytes)
+        output.Add(QByteArrayView(&byte, 1));
+    QCOMPARE(KeptBytes(output.Finish()), bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
 }
 
 void TestBridge::runWaitsForTheToolAfterItClosesItsOutput()
@@ -376,6 +489,53 @@ void TestBridge::runPassesArgumentsByteForByte()
     QCOMPARE(RunVesk(TFakeVesk::Path(), arguments, output), 0);
     QCOMPARE(fake.Calls(), QList<QStringList>{arguments});
     QVERIFY(!QFile::exists(marker));
+}
+
+// QProcess passes each argument and the program as UTF-8, so a byte that is not UTF-8 would reach
+// the tool as U+FFFD: the tool is not run at all, and the output says why.
+void TestBridge::runRefusesWhatWouldReachTheToolChanged_data()
+{
+    QTest::addColumn<QString>("program"); // "@" is the fake's folder
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+
+    const QString name = Kept("mod\xe9l.gguf");
+    QTest::newRow("an argument")
+        << TFakeVesk::Path() << QStringList{"--as", "ana", "models", "rm", name, "--yes"}
+        << "vesk was not run: \"" + name +
+               "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.";
+    QTest::newRow("the first argument")
+        << TFakeVesk::Path() << QStringList{"--as", Kept("Jos\xe9"), "config", "reset", "x"}
+        << "vesk was not run: \"" + Kept("Jos\xe9") +
+               "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.";
+    // A vesk at the path's UTF-8 reading exists too, and is not run in its place.
+    QTest::newRow("the program's path")
+        << Kept("@/v\xe9sk") << QStringList{"version"}
+        << "Could not run " + Kept("@/v\xe9sk") +
+               ": its path holds a byte that is not UTF-8, which cannot be passed on unchanged. "
+               "Name vesk by a path in UTF-8 (a link to it will do).";
+}
+
+void TestBridge::runRefusesWhatWouldReachTheToolChanged()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+
+    TFakeVesk fake;
+    for (const char *name : {"/v\xe9sk", "/v\xef\xbf\xbdsk"})
+        QCOMPARE(::symlink(VESK_FIXTURES "/fakevesk", (fake.Dir().toUtf8() + name).constData()), 0);
+    program.replace(u'@', fake.Dir());
+    output.replace(u'@', fake.Dir());
+    QString got;
+    QCOMPARE(RunVesk(program, arguments, got), -1);
+    QCOMPARE(got, output);
+    QCOMPARE(fake.RawCalls().size(), 0);
+
+    // The same names printed as UTF-8 (U+FFFD itself, say) go as they are, byte for byte.
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {"rm", QStringLiteral("mod\uFFFDl é")}, got), 0);
+    const QList<QByteArray> sent{"rm", "mod\xef\xbf\xbdl \xc3\xa9"};
+    QCOMPARE(fake.RawCalls(), QList<QList<QByteArray>>{sent});
 }
 
 void TestBridge::runInheritsEnvironmentAndFolder()

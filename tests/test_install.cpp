@@ -4,6 +4,7 @@
 #include "commandline.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,6 +22,13 @@ const QStringList kInstalled{
     QStringLiteral("usr/share/applications/org.veskara.Settings.desktop"),
     QStringLiteral("usr/share/doc/vesk-settings/changelog.gz"),
     QStringLiteral("usr/share/doc/vesk-settings/copyright"),
+    QStringLiteral("usr/share/icons/hicolor/128x128/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/16x16/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/24x24/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/256x256/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/32x32/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/48x48/apps/org.veskara.Settings.png"),
+    QStringLiteral("usr/share/icons/hicolor/64x64/apps/org.veskara.Settings.png"),
     QStringLiteral("usr/share/icons/hicolor/scalable/apps/org.veskara.Settings.svg"),
     QStringLiteral("usr/share/man/man1/vesk-settings.1.gz"),
     QStringLiteral("usr/share/metainfo/org.veskara.Settings.metainfo.xml"),
@@ -105,6 +113,34 @@ QString XmlValue(const QString &path, const QString &element, const QString &att
     return QString();
 }
 
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The paragraphs of a machine-readable Debian copyright file, each a map of its fields; a
+// field's continuation lines follow its first line, one to a line, a lone "." as a blank line.
+QList<QMap<QString, QString>> Dep5Paragraphs(const QString &text)
+{
+    QList<QMap<QString, QString>> paragraphs;
+    for (const QString &block : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        QMap<QString, QString> fields;
+        QString field;
+        for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u' ') && !field.isEmpty()) {
+                const QString more = line.mid(1);
+                fields[field] += u'\n' + (more == u"." ? QString() : more);
+            } else {
+                field = line.section(u':', 0, 0);
+                fields[field] = line.section(u':', 1).trimmed();
+            }
+        }
+        paragraphs.append(fields);
+    }
+    return paragraphs;
+}
+
 } // namespace
 
 class TestInstall : public QObject
@@ -117,7 +153,12 @@ private Q_SLOTS:
     void installsEveryFileAndNoOther();
     void validatorsFindNothing_data();
     void validatorsFindNothing();
+    void pngIconsAreTheSvgAtTheirSize_data();
+    void pngIconsAreTheSvgAtTheirSize();
     void filesNameOneApplication();
+    void filesStateTheVersionOfTheBuild_data();
+    void filesStateTheVersionOfTheBuild();
+    void licenceIsStatedAlikeEverywhere();
     void installedProgramAnswers_data();
     void installedProgramAnswers();
     void packageHoldsTheSameFilesAndPassesLintian();
@@ -192,6 +233,27 @@ void TestInstall::validatorsFindNothing()
     }
 }
 
+void TestInstall::pngIconsAreTheSvgAtTheirSize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(size))) << size;
+}
+
+void TestInstall::pngIconsAreTheSvgAtTheirSize()
+{
+    QFETCH(int, size);
+
+    const QString path =
+        Installed(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId));
+    const QImage icon(path, "PNG");
+    QCOMPARE(icon.size(), QSize(size, size));
+    // The SVG's rounded square leaves the corners clear, and between the arms of its V, below
+    // the dot, shows its own colour.
+    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(icon.pixelColor(size / 2, size * 7 / 16), QColor(0x0B, 0x12, 0x20));
+}
+
 void TestInstall::filesNameOneApplication()
 {
     const QString entry =
@@ -201,14 +263,90 @@ void TestInstall::filesNameOneApplication()
     QCOMPARE(XmlValue(metainfo, QStringLiteral("id")), kId);
     QCOMPARE(XmlValue(metainfo, QStringLiteral("launchable")), kId + QStringLiteral(".desktop"));
     QCOMPARE(XmlValue(metainfo, QStringLiteral("binary")), QString::fromLatin1(kProgramName));
-    QCOMPARE(XmlValue(metainfo, QStringLiteral("release"), QStringLiteral("version")),
-             QString::fromLatin1(kWindowVersion));
     QCOMPARE(DesktopValue(entry, QStringLiteral("Icon")), kId);
     QCOMPARE(DesktopValue(entry, QStringLiteral("Exec")), QString::fromLatin1(kProgramName));
     // Qt names the window's X11 class after the application name, which main sets to this.
     QCOMPARE(DesktopValue(entry, QStringLiteral("StartupWMClass")),
              QString::fromLatin1(kProgramName));
     QCOMPARE(DesktopValue(entry, QStringLiteral("StartupNotify")), QStringLiteral("true"));
+}
+
+void TestInstall::filesStateTheVersionOfTheBuild_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("pattern");
+
+    // The newest release comes first in both lists.
+    QTest::newRow("metainfo release") << "usr/share/metainfo/org.veskara.Settings.metainfo.xml"
+                                      << R"re(<release version="([^"]*)")re";
+    QTest::newRow("changelog") << "usr/share/doc/vesk-settings/changelog.gz"
+                               << R"re(^vesk-settings \(([^)]*)\) )re";
+    QTest::newRow("manual page footer") << "usr/share/man/man1/vesk-settings.1.gz"
+                                        << R"re(^\.TH \S+ 1 "[^"]*" "vesk-settings ([^"]*)")re";
+}
+
+// The version is set once, in project(): the manual page is made with it, and the release
+// notes written by hand for each release must name it.
+void TestInstall::filesStateTheVersionOfTheBuild()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, pattern);
+
+    QString text;
+    if (file.endsWith(QStringLiteral(".gz"))) {
+        const TRun run = Run(QStringLiteral("gzip"), {QStringLiteral("-dc"), Installed(file)});
+        QVERIFY2(run.Status == 0, qPrintable(Describe(run)));
+        text = run.Output;
+    } else {
+        QFile read(Installed(file));
+        QVERIFY2(read.open(QIODevice::ReadOnly), qPrintable(read.fileName()));
+        text = QString::fromUtf8(read.readAll());
+    }
+    const QRegularExpressionMatch match =
+        QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text.left(400)));
+    QCOMPARE(match.captured(1), QString::fromLatin1(kWindowVersion));
+}
+
+void TestInstall::licenceIsStatedAlikeEverywhere()
+{
+    // LICENSE: "MIT License", the holder's line, then the terms.
+    const QStringList licence = ReadText(QStringLiteral(VESK_SOURCE_DIR "/LICENSE"))
+                                    .trimmed()
+                                    .split(QStringLiteral("\n\n"));
+    QVERIFY(licence.size() > 2);
+    QCOMPARE(licence[0], QStringLiteral("MIT License"));
+    QVERIFY2(licence[1].startsWith(QStringLiteral("Copyright ")), qPrintable(licence[1]));
+    const QString holder = licence[1].mid(QStringLiteral("Copyright ").size());
+    const QString terms = licence.mid(2).join(QStringLiteral("\n\n"));
+
+    const QList<QMap<QString, QString>> copyright = Dep5Paragraphs(
+        ReadText(Installed(QStringLiteral("usr/share/doc/vesk-settings/copyright"))));
+    QVERIFY(copyright.size() > 1);
+    QCOMPARE(copyright[0].value(QStringLiteral("Format")),
+             QStringLiteral("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    QMap<QString, QString> licenceOf; // by the Files field
+    QMap<QString, QString> textOf;    // of each stand-alone License paragraph, by its name
+    for (const QMap<QString, QString> &paragraph : copyright.mid(1)) {
+        const QString name = paragraph.value(QStringLiteral("License")).section(u'\n', 0, 0);
+        if (paragraph.contains(QStringLiteral("Files"))) {
+            licenceOf[paragraph.value(QStringLiteral("Files"))] = name;
+            QCOMPARE(paragraph.value(QStringLiteral("Copyright")), holder);
+        } else {
+            textOf[name] = paragraph.value(QStringLiteral("License")).section(u'\n', 1);
+        }
+    }
+    // Expat is the name the format gives the MIT licence.
+    QCOMPARE(licenceOf.value(QStringLiteral("*")), QStringLiteral("Expat"));
+    QCOMPARE(textOf.value(QStringLiteral("Expat")), terms);
+
+    const QString metainfo =
+        Installed(QStringLiteral("usr/share/metainfo/") + kId + QStringLiteral(".metainfo.xml"));
+    QCOMPARE(XmlValue(metainfo, QStringLiteral("project_license")), QStringLiteral("MIT"));
+    QCOMPARE(XmlValue(metainfo, QStringLiteral("metadata_license")), QStringLiteral("CC0-1.0"));
+    QCOMPARE(licenceOf.value(QStringLiteral("data/") + kId + QStringLiteral(".metainfo.xml")),
+             QStringLiteral("CC0-1.0"));
+    QVERIFY(textOf.contains(QStringLiteral("CC0-1.0")));
 }
 
 void TestInstall::installedProgramAnswers_data()

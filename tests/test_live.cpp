@@ -745,15 +745,19 @@ void TestLive::stoppedToolsChildrenKeepTheirGrace()
 
     TFakeVesk fake;
     qputenv("CHILD_CLEANS_UP", cleansUp ? "1" : "");
-    // Its own sleep gets the group's SIGTERM too, so the cleaning child's trap runs at once.
+    // Its own sleep gets the group's SIGTERM too, so the cleaning child's trap runs at once. The
+    // percentage that sets off the stop is printed only once the child has set its trap, or the
+    // stop could reach the child before it.
     fake.SetBehaviour(R"sh(
 [ "$1" = live ] || return 0
+ready="$FAKE_VESK_DIR/ready"
 if [ -n "$CHILD_CLEANS_UP" ]; then
-    (trap 'sleep 1; echo >"$FAKE_VESK_DIR/cleaned"; exit 0' TERM; sleep 60 & wait) &
+    (trap 'sleep 1; echo >"$FAKE_VESK_DIR/cleaned"; exit 0' TERM; sleep 60 & echo >"$ready"; wait) &
 else
-    (trap '' TERM; exec sleep 60) &
+    (trap '' TERM; echo >"$ready"; exec sleep 60) &
 fi
 echo $! >"$FAKE_VESK_DIR/child"
+until [ -e "$ready" ]; do sleep 0.01; done
 printf 'working  10%%'
 wait
 )sh");

@@ -1,3 +1,4 @@
+#include "bridge/rawoutput.h"
 #include "fakevesk.h"
 #include "pages/models_text.h"
 #include "window/confirm.h"
@@ -164,6 +165,9 @@ private Q_SLOTS:
     void aKeyPressAnswersTheBoxsDefault_data();
     void aKeyPressAnswersTheBoxsDefault();
     void closingDuringARemovalReportsNothing();
+    void namesGoBackByteForByte_data();
+    void namesGoBackByteForByte();
+    void liveRunRefusesWhatWouldReachTheToolChanged();
 
     void findModelsAppendsOnANewLine_data();
     void findModelsAppendsOnANewLine();
@@ -608,6 +612,79 @@ void TestModels::aKeyPressAnswersTheBoxsDefault()
     QCOMPARE(page.Fake.Calls(), calls);
     if (calls.isEmpty())
         QCOMPARE(page.Status()->text(), before);
+}
+
+// A name the tool printed goes back to it as the very bytes it printed; one with a byte that is
+// not UTF-8 (a Latin-1 file name), which QProcess would pass as U+FFFD, is not sent at all, and
+// nothing is asked first.
+void TestModels::namesGoBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QList<QByteArray>>("sent"); // empty when nothing may be
+    QTest::addColumn<QByteArray>("refused");     // the text the status line names then
+
+    const QList<QByteArray> none;
+    QTest::newRow("Remove, a Latin-1 name")
+        << QByteArray("ana") << QByteArray("mod\xe9l.gguf") << QByteArray("FRemoveButton") << none
+        << QByteArray("mod\xe9l.gguf");
+    QTest::newRow("Download, a Latin-1 name")
+        << QByteArray("ana") << QByteArray("mod\xe9l.gguf") << QByteArray("FDownloadButton") << none
+        << QByteArray("mod\xe9l.gguf");
+    QTest::newRow("Remove, a Latin-1 user name")
+        << QByteArray("Jos\xe9") << QByteArray("llama3.2:3b") << QByteArray("FRemoveButton") << none
+        << QByteArray("Jos\xe9");
+    QTest::newRow("Remove, the replacement character printed as UTF-8")
+        << QByteArray("ana") << QByteArray("mod\xef\xbf\xbdl.gguf") << QByteArray("FRemoveButton")
+        << QList<QByteArray>{"--as", "ana", "models", "rm", "mod\xef\xbf\xbdl.gguf", "--yes"}
+        << QByteArray();
+    QTest::newRow("Download, Latin-1 written as UTF-8")
+        << QByteArray("Jos\xc3\xa9") << QByteArray("mod\xc3\xa9l.gguf")
+        << QByteArray("FDownloadButton")
+        << QList<QByteArray>{"--as", "Jos\xc3\xa9", "models", "pull", "mod\xc3\xa9l.gguf"}
+        << QByteArray();
+}
+
+void TestModels::namesGoBackByteForByte()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, model);
+    QFETCH(QByteArray, button);
+    QFETCH(QList<QByteArray>, sent);
+    QFETCH(QByteArray, refused);
+
+    TModelsPage page(user, "llama.cpp\t" + model + "\t2019393189\n");
+    page.List()->setCurrentItem(page.List()->topLevelItem(0));
+    SetConfirmAnswers({true});
+    page.Button(button.constData())->click();
+
+    if (sent.isEmpty()) {
+        QCOMPARE(page.Fake.RawCalls().size(), 0);
+        QCOMPARE(AskedConfirmations(), QStringList());
+        QCOMPARE(page.Status()->text(),
+                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) +
+                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+        QCOMPARE(page.Rows().size(), 1);
+    } else {
+        QCOMPARE(page.Fake.RawCalls().value(0), sent);
+    }
+    QVERIFY(page.Idle());
+}
+
+// Behind every action's own check, the live runner sends nothing changed either.
+void TestModels::liveRunRefusesWhatWouldReachTheToolChanged()
+{
+    TModelsPage page;
+    page.Pane()->setPlainText(QStringLiteral("before"));
+    const QString name = DecodeKeepingBytes("mod\xe9l.gguf");
+    QCOMPARE(
+        page.Form->RunVeskLive({QStringLiteral("models"), QStringLiteral("rm"), name}, page.Pane()),
+        -1);
+    QCOMPARE(page.Fake.RawCalls().size(), 0);
+    QCOMPARE(page.Pane()->toPlainText(),
+             "before\nvesk was not run: \"" + name +
+                 "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.\n");
 }
 
 // The window is gone: nothing more is run or shown once the tool has been stopped.

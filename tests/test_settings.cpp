@@ -122,6 +122,13 @@ struct TPage
         return keys;
     }
 
+    // The key of the selected row, shown or hidden; empty when none is.
+    QString SelectedKey() const
+    {
+        const int row = SelectedRow();
+        return row >= 0 ? List->topLevelItem(row)->text(0) : QString();
+    }
+
     void Select(int row) const { List->setCurrentItem(List->topLevelItem(row)); }
 
     // What the editor shows: name, help, kind line, value, and whether Save and Reset work.
@@ -200,11 +207,19 @@ private Q_SLOTS:
     void escapeRestoresTheStoredValue();
     void longValueSurvivesEnterWithoutAnEdit();
     void withoutASelectedRowNothingRuns();
+    void namesGoBackByteForByte_data();
+    void namesGoBackByteForByte();
 
     // The filter
     void filterHidesRowsAndLeavesTheEditor();
     void reloadKeepsTheFilter();
+    void reloadUnderAFilterSelectsAShownRow_data();
+    void reloadUnderAFilterSelectsAShownRow();
     void keysInTheFilter();
+    void downFromTheFilter_data();
+    void downFromTheFilter();
+    void arrowsFromAHiddenRow_data();
+    void arrowsFromAHiddenRow();
 };
 
 void TestSettings::readsLines_data()
@@ -966,6 +981,65 @@ void TestSettings::withoutASelectedRowNothingRuns()
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
 }
 
+// A key, a user name or a value the tool printed goes back as the very bytes it printed; one with
+// a byte that is not UTF-8 (a Latin-1 name), which QProcess would pass as U+FFFD, is not sent.
+void TestSettings::namesGoBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("reset");             // else Save
+    QTest::addColumn<QString>("typed");          // added to the value in the edit before Save
+    QTest::addColumn<QList<QByteArray>>("sent"); // empty when nothing may be
+    QTest::addColumn<QByteArray>("refused");     // the text the status line names then
+
+    const QByteArray user = "user\tana\tdefault\tshared\tname\t\tWho\n";
+    const QList<QByteArray> none;
+    QTest::newRow("Save, a Latin-1 key") << user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n"
+                                         << false << "2" << none << QByteArray("mod\xe9l");
+    QTest::newRow("Reset, a Latin-1 key") << user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n"
+                                          << true << "" << none << QByteArray("mod\xe9l");
+    QTest::newRow("Save, a Latin-1 user name")
+        << QByteArray("user\tJos\xe9\tdefault\tshared\tname\t\tWho\nb\t1\td\ts\tk\t\th\n") << false
+        << "2" << none << QByteArray("Jos\xe9");
+    QTest::newRow("Save, a Latin-1 value typed on")
+        << user + "b\tcaf\xe9\tdefault\tshared\tk\t\th\n"
+        << false << "s" << none << QByteArray("caf\xe9s");
+    QTest::newRow("Save, the replacement character printed as UTF-8")
+        << user + "mod\xef\xbf\xbdl\t1\tdefault\tshared\tk\t\th\n"
+        << false << "2"
+        << QList<QByteArray>{"--as", "ana", "config", "set", "mod\xef\xbf\xbdl", "12"}
+        << QByteArray();
+    QTest::newRow("Reset, Latin-1 written as UTF-8")
+        << user + "mod\xc3\xa9l\t1\tdefault\tshared\tk\t\th\n"
+        << true << "" << QList<QByteArray>{"--as", "ana", "config", "reset", "mod\xc3\xa9l"}
+        << QByteArray();
+}
+
+void TestSettings::namesGoBackByteForByte()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, reset);
+    QFETCH(QString, typed);
+    QFETCH(QList<QByteArray>, sent);
+    QFETCH(QByteArray, refused);
+
+    TSettingsVesk fake(settings);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(1);
+    fake.ClearCalls();
+    page.Edit->setText(page.Edit->text() + typed);
+    (reset ? page.Reset : page.Save)->click();
+
+    if (sent.isEmpty()) {
+        QCOMPARE(fake.RawCalls().size(), 0);
+        QCOMPARE(page.Status->text(),
+                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) +
+                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    } else {
+        QCOMPARE(fake.RawCalls().value(0), sent);
+    }
+}
+
 // Rows are hidden, never removed: the selection, the editor, Save and Reset stay on the row
 // the user chose, whether the filter shows it or not.
 void TestSettings::filterHidesRowsAndLeavesTheEditor()
@@ -993,25 +1067,28 @@ void TestSettings::filterHidesRowsAndLeavesTheEditor()
     page.Filter->setText(QStringLiteral("every agent"));
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
 
-    // The hidden row is the one saved and reset.
+    // The hidden row is the one saved and reset; the re-read that follows selects a row the
+    // filter shows.
     fake.ClearCalls();
     page.Edit->setText(QStringLiteral("16"));
     page.Save->click();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "16"}));
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Edit->text(), QStringLiteral("16"));
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("Åsa"));
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 16"));
+    page.Select(2);
     fake.ClearCalls();
     page.Reset->click();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "threads"}));
-    QCOMPARE(page.Edit->text(), QStringLiteral("4"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
 
     // No row left: the list shows none, and the field says so to a screen reader.
     QCOMPARE(page.Filter->accessibleDescription(), QString());
     page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(page.Shown(), QStringList{});
     QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
-    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.SelectedRow(), 0);
     page.Filter->clear();
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
     QCOMPARE(page.Filter->accessibleDescription(), QString());
@@ -1073,21 +1150,12 @@ void TestSettings::keysInTheFilter()
     QCOMPARE(QApplication::focusWidget(), page.Edit);
     QCOMPARE(fake.Calls().size(), 0); // nothing is saved
 
-    // Down moves into the list and its arrows go through the rows shown; the editor stays.
-    page.Filter->setFocus();
-    page.Filter->setText(QStringLiteral("every agent"));
-    QTest::keyClick(page.Filter, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), page.List);
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
-    QTest::keyClick(page.List, Qt::Key_Down);
-    QCOMPARE(page.SelectedRow(), 1);
-
     // With nothing shown, Enter leaves the selection, the editor and the focus alone.
     page.Filter->setFocus();
     page.Filter->setText(QStringLiteral("no such thing"));
     QTest::keyClick(page.Filter, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(page.SelectedRow(), 1);
+    QCOMPARE(page.SelectedRow(), 2);
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
     QCOMPARE(QApplication::focusWidget(), page.Filter);
 
     QTest::keyClick(page.Filter, Qt::Key_Escape);
@@ -1095,6 +1163,147 @@ void TestSettings::keysInTheFilter()
     QCOMPARE(page.Shown().size(), 4);
     QCOMPARE(QApplication::focusWidget(), page.Filter);
     QCOMPARE(fake.Calls().size(), 0);
+}
+
+// A reload never puts a row the filter hides into the editor: the setting kept by its key when
+// it is shown, else the first row shown, else none at all.
+void TestSettings::reloadUnderAFilterSelectsAShownRow_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected"); // the key selected after the reload, empty for none
+
+    QTest::newRow("selected row shown: kept") << 1 << "every agent"
+                                              << "location";
+    QTest::newRow("selected row hidden: the first shown") << 2 << "every agent"
+                                                          << "user";
+    QTest::newRow("first row hidden") << 0 << "how"
+                                      << "threads";
+    QTest::newRow("nothing shown: nothing selected") << 2 << "no such thing"
+                                                     << "";
+}
+
+void TestSettings::reloadUnderAFilterSelectsAShownRow()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    page.Select(selected);
+    page.Filter->setText(filter);
+    form.ReloadButtonClick();
+
+    QCOMPARE(page.SelectedKey(), expected);
+    if (expected.isEmpty()) {
+        QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
+        // Nothing the user cannot see is saved or reset.
+        fake.ClearCalls();
+        page.Edit->setText(QStringLiteral("16"));
+        page.Save->click();
+        QTest::keyClick(page.Edit, Qt::Key_Return);
+        page.Reset->click();
+        QCOMPARE(fake.Calls().size(), 0);
+    } else {
+        QCOMPARE(page.Name->text(), expected);
+        QVERIFY(page.Shown().contains(expected));
+    }
+    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+}
+
+// Down in the filter goes into the list at a row the user can see, selecting it as a click would
+// when the selected row is hidden; the list's own Down then goes on from there.
+void TestSettings::downFromTheFilter_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("afterDown"); // the key selected once Down has gone into the list
+    QTest::addColumn<QString>("nextDown");  // and after one more Down there
+
+    QTest::newRow("selected row hidden") << 2 << "every agent"
+                                         << "user"
+                                         << "location";
+    QTest::newRow("selected row shown") << 1 << "every agent"
+                                        << "location"
+                                        << "level";
+    QTest::newRow("one row shown") << 2 << "CAREFUL"
+                                   << "level"
+                                   << "level";
+    QTest::newRow("nothing shown") << 2 << "no such thing"
+                                   << "threads"
+                                   << "threads";
+}
+
+void TestSettings::downFromTheFilter()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, filter);
+    QFETCH(QString, afterDown);
+    QFETCH(QString, nextDown);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    page.Select(selected);
+    page.Filter->setFocus();
+    page.Filter->setText(filter);
+
+    QTest::keyClick(page.Filter, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), page.List);
+    QCOMPARE(page.SelectedKey(), afterDown);
+    QCOMPARE(page.Name->text(), afterDown);
+    QTest::keyClick(page.List, Qt::Key_Down);
+    QCOMPARE(page.SelectedKey(), nextDown);
+    QCOMPARE(page.Name->text(), nextDown);
+}
+
+// Reached with the selected row hidden (by Tab, say), the list's arrows start from the rows the
+// filter shows: none is skipped, and a single one shown is selected by any of them.
+void TestSettings::arrowsFromAHiddenRow_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QString three = QStringLiteral("every agent"); // user, location and level
+    QTest::newRow("Down") << three << int(Qt::Key_Down) << "user";
+    QTest::newRow("Up") << three << int(Qt::Key_Up) << "user";
+    QTest::newRow("Home") << three << int(Qt::Key_Home) << "user";
+    QTest::newRow("End") << three << int(Qt::Key_End) << "level";
+    const QString one = QStringLiteral("CAREFUL"); // level alone
+    QTest::newRow("one shown, Down") << one << int(Qt::Key_Down) << "level";
+    QTest::newRow("one shown, Up") << one << int(Qt::Key_Up) << "level";
+    QTest::newRow("one shown, Home") << one << int(Qt::Key_Home) << "level";
+    QTest::newRow("one shown, End") << one << int(Qt::Key_End) << "level";
+}
+
+void TestSettings::arrowsFromAHiddenRow()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TPage page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    page.Select(2);
+    page.Filter->setText(filter);
+    page.List->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(page.List, Qt::Key(key));
+    QCOMPARE(page.SelectedKey(), expected);
+    QCOMPARE(page.Name->text(), expected);
+    // From there the arrows go through the rows shown, as in any list.
+    QTest::keyClick(page.List, Qt::Key_Down);
+    QVERIFY(page.Shown().contains(page.SelectedKey()));
 }
 
 QTEST_MAIN(TestSettings)

@@ -1,3 +1,4 @@
+#include "bridge/rawoutput.h"
 #include "commandline.h"
 #include "fakevesk.h"
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-const QString kVersionLine = QStringLiteral("vesk-settings 1.5.0\n");
+const QString kVersionLine =
+    QStringLiteral("vesk-settings ") + QLatin1String(kWindowVersion) + u'\n';
 const QString kUsage = QStringLiteral(
     "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n"
     "  a window for Veskara: settings (vesk config), local models (vesk models), update (vesk "
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void withoutQtOptions();
     void informationalAnswer_data();
     void informationalAnswer();
+    void argumentsKeepTheirBytes();
 
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
@@ -188,6 +191,20 @@ void TestStartup::informationalAnswer()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
     QCOMPARE(InformationalAnswer(arguments), expected);
+}
+
+// What the window gets once Qt has taken its options off argv: a --vesk path in a Latin-1 folder
+// keeps its byte, where QCoreApplication::arguments() would make it U+FFFD and name another file.
+void TestStartup::argumentsKeepTheirBytes()
+{
+    const char *const argv[] = {
+        "vesk-settings", "--vesk", "/opt/caf\xe9/vesk", "--tab", "models", "\xc3\xa9t\xc3\xa9", ""};
+    const QStringList arguments = ArgumentsKeepingBytes(7, argv);
+    QCOMPARE(arguments.size(), 6);
+    QCOMPARE(arguments.mid(0, 1) + arguments.mid(2),
+             (QStringList{"--vesk", "--tab", "models", "été", ""}));
+    QCOMPARE(KeptBytes(arguments.at(1)), QByteArray("/opt/caf\xe9/vesk"));
+    QVERIFY(!PassesUnchanged(arguments.at(1)));
 }
 
 void TestStartup::answersWithoutADisplay_data()

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void updateNow_data();
     void updateNow();
     void declinedUpdateRunsNothing();
+    void userNameThatIsNotUtf8RunsNothing();
 };
 
 void TestUpdate::check_data()
@@ -186,6 +187,31 @@ void TestUpdate::declinedUpdateRunsNothing()
     QCOMPARE(fake.Calls().size(), calls);
     QCOMPARE(page.Pane(), before);
     QVERIFY(page.Button("FUpdateNowButton")->isEnabled());
+}
+
+// The name after "--as" would reach the tool as U+FFFD, so the update is neither asked about nor
+// run.
+void TestUpdate::userNameThatIsNotUtf8RunsNothing()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(
+        "case \"$1\" in config) printf 'user\\tJos\\351\\tdefault\\tshared\\tname\\t\\tW' "
+        ";; update) echo 'newer version is available' ;; esac; true");
+    TUpdatePage page(FakeArguments());
+    page.Button("FCheckUpdateButton")->click();
+    const QString before = page.Pane();
+    fake.ClearCalls();
+
+    SetConfirmAnswers({true});
+    page.Button("FUpdateNowButton")->click();
+
+    QCOMPARE(fake.Calls().size(), 0);
+    QCOMPARE(AskedConfirmations(), QStringList());
+    QCOMPARE(page.Pane(), before);
+    QCOMPARE(page.Label("FStatusLabel")->text(),
+             QStringLiteral("Problem: vesk was not run: \"Jos") + QChar(0xDCE9) +
+                 QStringLiteral("\" holds a byte that is not UTF-8, which cannot be passed to it "
+                                "unchanged."));
 }
 
 QTEST_MAIN(TestUpdate)

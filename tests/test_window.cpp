@@ -1,4 +1,7 @@
+#include "bridge/rawoutput.h"
+#include "commandline.h"
 #include "fakevesk.h"
+#include "window/appicon.h"
 #include "window/fitlabel.h"
 #include "window/mainform.h"
 #include "window/theme.h"
@@ -7,11 +10,14 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QDirIterator>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -22,7 +28,9 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +44,30 @@ case "$*" in
   "agents --all --raw") printf 'claude\tClaude Code\tconnected\t1.0\t/usr/bin/claude\n' ;;
 esac
 )sh";
+
+// Copies the PNG icons that the build made into <hicolor>/<n>x<n>/apps/.
+bool CopyBuiltIcons(const QString &hicolor)
+{
+    const QString built = QStringLiteral(VESK_BUILD_DIR "/data/icons/hicolor");
+    QDirIterator it(built, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    int copied = 0;
+    while (it.hasNext()) {
+        const QString target = hicolor + u'/' + QDir(built).relativeFilePath(it.next());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(it.filePath(), target))
+            return false;
+        ++copied;
+    }
+    return copied == 7;
+}
+
+// The application's icon drawn at that size: the corners clear, and between the arms of its V
+// the colour of its square.
+bool IsTheIconAt(const QIcon &icon, int size)
+{
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    return image.size() == QSize(size, size) && image.pixelColor(0, 0).alpha() == 0 &&
+           image.pixelColor(size / 2, size * 7 / 16) == QColor(0x0B, 0x12, 0x20);
+}
 
 QColor TextColour(const QWidget *widget, QPalette::ColorRole role = QPalette::WindowText,
                   QPalette::ColorGroup group = QPalette::Active)
@@ -76,6 +108,8 @@ private Q_SLOTS:
     void versionShowsInTitleHeaderAndUpdatePage_data();
     void versionShowsInTitleHeaderAndUpdatePage();
     void missingToolStillOpensTheWindow();
+    void toolPathThatIsNotUtf8IsNamedNotRun_data();
+    void toolPathThatIsNotUtf8IsNamedNotRun();
     void tabChoosesTheFirstPage_data();
     void tabChoosesTheFirstPage();
     void startUpRunsTheLoadersOfThePageShown_data();
@@ -100,6 +134,8 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void buttonsNameTheirShortcuts();
+    void windowIconFromTheThemeOrTheInstalledFiles_data();
+    void windowIconFromTheThemeOrTheInstalledFiles();
 };
 
 // The toolkit sends accessibility events only while a screen reader listens; the platform is
@@ -121,30 +157,30 @@ void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("installed");
 
-    const QString missing = QStringLiteral("Veskara: the vesk command was not found   (settings "
-                                           "window 1.5.0)");
+    const QString window =
+        QStringLiteral("   (settings window ") + QLatin1String(kWindowVersion) + u')';
+    const QString missing = QStringLiteral("Veskara: the vesk command was not found") + window;
     QTest::newRow("plain") << QByteArray("echo 'vesk 1.9 (Veskara)'") << "Veskara Settings 1.9"
-                           << "Veskara 1.9   (settings window 1.5.0)"
+                           << "Veskara 1.9" + window
                            << "Installed: 1.9.  Press \"Check for updates\" to look for a newer "
                               "Veskara.";
     QTest::newRow("blanks around") << QByteArray("printf '\\n  vesk 2.0.1-rc2 (Veskara)\\t\\n'")
                                    << "Veskara Settings 2.0.1-rc2"
-                                   << "Veskara 2.0.1-rc2   (settings window 1.5.0)"
+                                   << "Veskara 2.0.1-rc2" + window
                                    << "Installed: 2.0.1-rc2.  Press \"Check for updates\" to "
                                       "look for a newer Veskara.";
     QTest::newRow("vesk twice") << QByteArray("echo 'vesk vesk 3 (Veskara)'")
                                 << "Veskara Settings vesk 3"
-                                << "Veskara vesk 3   (settings "
-                                   "window 1.5.0)"
+                                << "Veskara vesk 3" + window
                                 << "Installed: vesk 3.  Press \"Check for updates\" to look for "
                                    "a newer Veskara.";
     QTest::newRow("other case stays")
         << QByteArray("echo 'Vesk 4 (veskara)'") << "Veskara Settings Vesk 4 (veskara)"
-        << "Veskara Vesk 4 (veskara)   (settings window 1.5.0)"
+        << "Veskara Vesk 4 (veskara)" + window
         << "Installed: Vesk 4 (veskara).  Press \"Check for "
            "updates\" to look for a newer Veskara.";
     QTest::newRow("only trimmed") << QByteArray("echo ' 5.1 '") << "Veskara Settings 5.1"
-                                  << "Veskara 5.1   (settings window 1.5.0)"
+                                  << "Veskara 5.1" + window
                                   << "Installed: 5.1.  Press \"Check for updates\" to look for a "
                                      "newer Veskara.";
     QTest::newRow("failing") << QByteArray("echo 'vesk 6 (Veskara)'; exit 1") << "Veskara Settings"
@@ -177,9 +213,49 @@ void TestWindow::missingToolStillOpensTheWindow()
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings"));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text(),
-             QStringLiteral("Veskara: the vesk command was not found   (settings window 1.5.0)"));
+             QStringLiteral("Veskara: the vesk command was not found   (settings window ") +
+                 QLatin1String(kWindowVersion) + u')');
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Problem: The vesk command was not found."));
+}
+
+// A --vesk or VESK_BIN path with a byte that is not UTF-8 (a Latin-1 folder name) is the tool
+// the user chose, but QProcess could only start it by another name: every run says so, and
+// neither the file at that other name nor a vesk found further on is run in its place.
+void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun_data()
+{
+    QTest::addColumn<bool>("option"); // else VESK_BIN
+    QTest::newRow("--vesk") << true;
+    QTest::newRow("VESK_BIN") << false;
+}
+
+void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun()
+{
+    QFETCH(bool, option);
+
+    TFakeVesk fake;
+    const QByteArray dir = fake.Dir().toUtf8();
+    for (const QByteArray name : {"/v\xe9sk", "/v\xef\xbf\xbdsk"})
+        QCOMPARE(::symlink(VESK_FIXTURES "/fakevesk", (dir + name).constData()), 0);
+    QVERIFY(QDir().mkpath(fake.Dir() + QStringLiteral("/path")));
+    QCOMPARE(::symlink(VESK_FIXTURES "/fakevesk", (dir + "/path/vesk").constData()), 0);
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", oldPath);
+        qunsetenv("VESK_BIN");
+    });
+    qputenv("PATH", dir + "/path:" + oldPath);
+    const QString path = DecodeKeepingBytes(dir + "/v\xe9sk");
+    if (!option)
+        qputenv("VESK_BIN", KeptBytes(path));
+
+    TMainForm form(option ? QStringList{QStringLiteral("--vesk"), path} : QStringList());
+
+    QCOMPARE(fake.RawCalls().size(), 0);
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
+             "Problem: Could not run " + path +
+                 ": its path holds a byte that is not UTF-8, which cannot be passed on unchanged. "
+                 "Name vesk by a path in UTF-8 (a link to it will do).");
 }
 
 void TestWindow::tabChoosesTheFirstPage_data()
@@ -862,6 +938,83 @@ void TestWindow::buttonsNameTheirShortcuts()
     }
     QCOMPARE(tips, (QStringList{"Settings (Alt+1)", "Local models (Alt+2)", "Update (Alt+3)",
                                 "Agents (Alt+4)"}));
+}
+
+void TestWindow::windowIconFromTheThemeOrTheInstalledFiles_data()
+{
+    QTest::addColumn<bool>("inTheme");
+    QTest::addColumn<bool>("pngsBeside");
+    QTest::addColumn<bool>("svgBeside");
+
+    QTest::newRow("in the icon theme") << true << false << false;
+    QTest::newRow("installed beside the program") << false << true << true;
+    QTest::newRow("only the SVG beside the program") << false << false << true;
+    QTest::newRow("the theme first") << true << true << true;
+    QTest::newRow("nowhere") << false << false << false;
+}
+
+void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
+{
+    QFETCH(bool, inTheme);
+    QFETCH(bool, pngsBeside);
+    QFETCH(bool, svgBeside);
+
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+        QApplication::setWindowIcon(QIcon());
+    });
+    QTemporaryDir themes;
+    QTemporaryDir install;
+    const QString program = install.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(program));
+    if (inTheme) {
+        // The theme lists only its 16 px folder, so that its icon differs from the files beside
+        // the program, which hold every size.
+        const QString hicolor = themes.filePath(QStringLiteral("hicolor"));
+        QVERIFY(CopyBuiltIcons(hicolor));
+        QFile index(hicolor + QStringLiteral("/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
+                    "[16x16/apps]\nSize=16\nType=Fixed\n");
+    }
+    const QString beside =
+        QDir::cleanPath(program + QStringLiteral("/" VESK_DATA_FROM_PROGRAM "/icons/hicolor"));
+    if (pngsBeside)
+        QVERIFY(CopyBuiltIcons(beside));
+    if (svgBeside) {
+        QVERIFY(QDir().mkpath(beside + QStringLiteral("/scalable/apps")));
+        QVERIFY(QFile::copy(QStringLiteral(VESK_SOURCE_DIR "/data/org.veskara.Settings.svg"),
+                            beside + QStringLiteral("/scalable/apps/org.veskara.Settings.svg")));
+    }
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+
+    const QIcon icon = ApplicationIcon(program);
+    QCOMPARE(icon.isNull(), !inTheme && !pngsBeside && !svgBeside);
+    if (icon.isNull())
+        return;
+    // The theme's icon goes by the application id; the installed files make one of no name.
+    QCOMPARE(icon.name(), inTheme ? QStringLiteral("org.veskara.Settings") : QString());
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    // The PNGs give their sizes as they are; the SVG is drawn at any size asked for.
+    if (inTheme)
+        QCOMPARE(sizes, QList<QSize>{QSize(16, 16)});
+    else if (pngsBeside)
+        QCOMPARE(sizes,
+                 (QList<QSize>{
+                     {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    for (const int size : inTheme ? QList<int>{16} : QList<int>{16, 24, 32, 48, 64, 128, 256})
+        QVERIFY2(IsTheIconAt(icon, size), qPrintable(QString::number(size)));
+
+    // The window takes the application's icon as its own.
+    QApplication::setWindowIcon(icon);
+    TMainForm form({QStringLiteral("--vesk"), QString()});
+    QCOMPARE(form.windowIcon().name(), icon.name());
+    QCOMPARE(form.windowIcon().availableSizes(), icon.availableSizes());
 }
 
 QTEST_MAIN(TestWindow)

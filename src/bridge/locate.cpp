@@ -1,10 +1,34 @@
 #include "bridge/locate.h"
 
+#include "bridge/rawoutput.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+struct TFileFacts
+{
+    bool Exists = false; // following links, so a dangling one does not exist
+    bool Directory = false;
+    bool ExecutableFile = false; // a regular file the user may execute
+};
+
+// Asked of the exact bytes the path stands for: QFileInfo would ask of its UTF-8 form, which
+// differs from them where the path holds a byte that is not UTF-8.
+TFileFacts FactsOf(const QString &absolutePath)
+{
+    const QByteArray bytes = KeptBytes(absolutePath);
+    struct stat info = {};
+    if (::stat(bytes.constData(), &info) != 0)
+        return {};
+    return {true, S_ISDIR(info.st_mode),
+            S_ISREG(info.st_mode) && ::access(bytes.constData(), X_OK) == 0};
+}
 
 // Execute permission is deliberately not asked for: a non-executable choice then fails
 // visibly when it is run instead of being skipped without a word.
@@ -12,9 +36,8 @@ bool IsUsable(const QString &candidate, const QString &currentDir)
 {
     if (candidate.isEmpty())
         return false;
-    // Follows links, so a dangling one does not exist.
-    const QFileInfo info(QDir(currentDir), candidate);
-    return info.exists() && !info.isDir();
+    const TFileFacts facts = FactsOf(QDir(currentDir).absoluteFilePath(candidate));
+    return facts.Exists && !facts.Directory;
 }
 
 QString FromOption(const QStringList &arguments, bool *given)
@@ -37,11 +60,30 @@ QString FromPath(const QString &path, const QString &currentDir)
         if (!candidate.endsWith(u'/'))
             candidate += u'/';
         candidate += u"vesk";
-        const QFileInfo info(here.absoluteFilePath(candidate));
-        if (info.exists() && !info.isDir() && info.isFile() && info.isExecutable())
-            return QDir::cleanPath(info.absoluteFilePath());
+        const QString absolute = here.absoluteFilePath(candidate);
+        if (FactsOf(absolute).ExecutableFile)
+            return QDir::cleanPath(absolute);
     }
     return {};
+}
+
+// The folder of the running executable as the system names it, byte for byte.
+QString ProgramDirKeepingBytes()
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || size_t(length) >= sizeof buffer)
+        return QCoreApplication::applicationDirPath();
+    const QByteArray path(buffer, length);
+    return DecodeKeepingBytes(QByteArrayView(path).first(path.lastIndexOf('/')));
+}
+
+QString CurrentDirKeepingBytes()
+{
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) == nullptr)
+        return QDir::currentPath();
+    return DecodeKeepingBytes(buffer);
 }
 
 } // namespace
@@ -71,6 +113,13 @@ QString LocateVesk(const TLocateInputs &inputs)
 
 QString LocateVesk(const QStringList &arguments)
 {
-    return LocateVesk({arguments, QProcessEnvironment::systemEnvironment(),
-                       QCoreApplication::applicationDirPath(), QDir::currentPath()});
+    // Read keeping each byte that is not UTF-8: QProcessEnvironment, like applicationDirPath and
+    // QDir::currentPath, would replace it, and a VESK_BIN so read would name nothing and be
+    // passed over without a word. A path found with such a byte is refused when it is run.
+    QProcessEnvironment environment;
+    for (const char *name : {"VESK_BIN", "HOME", "PATH"}) {
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QLatin1String(name), DecodeKeepingBytes(qgetenv(name)));
+    }
+    return LocateVesk({arguments, environment, ProgramDirKeepingBytes(), CurrentDirKeepingBytes()});
 }

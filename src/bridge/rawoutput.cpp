@@ -42,7 +42,101 @@ qsizetype UnfinishedUtf8Tail(QByteArrayView data)
     return 0;
 }
 
+// The length of the well-formed UTF-8 character that begins bytes, or 0 when none does there:
+// no overlong form, no surrogate, nothing beyond U+10FFFF.
+qsizetype WellFormedLength(QByteArrayView bytes)
+{
+    const uchar lead = uchar(bytes.front());
+    if (lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    uchar low = 0x80;
+    uchar high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || uchar(bytes.at(1)) < low || uchar(bytes.at(1)) > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if ((uchar(bytes.at(i)) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// Writes the text of bytes from out on and gives its end; never more units than bytes.
+QChar *WriteKeepingBytes(QChar *out, QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const uchar lead = uchar(bytes.at(i));
+        const qsizetype length = WellFormedLength(bytes.sliced(i));
+        if (length == 0) {
+            *out++ = QChar(char16_t(0xDC00 + lead));
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (qsizetype k = 1; k < length; ++k)
+            code = (code << 6) | (uchar(bytes.at(i + k)) & 0x3F);
+        if (QChar::requiresSurrogates(code)) {
+            *out++ = QChar(QChar::highSurrogate(code));
+            *out++ = QChar(QChar::lowSurrogate(code));
+        } else {
+            *out++ = QChar(char16_t(code));
+        }
+        i += length;
+    }
+    return out;
+}
+
 } // namespace
+
+QString DecodeKeepingBytes(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    const QChar *end = WriteKeepingBytes(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
+QByteArray KeptBytes(QStringView text)
+{
+    QByteArray bytes;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // A low surrogate after a high one is half of a pair, not a kept byte.
+        if (!IsKeptByte(c) || (i > 0 && text[i - 1].isHighSurrogate()))
+            continue;
+        bytes += text.sliced(start, i - start).toUtf8();
+        bytes += char(c - 0xDC00);
+        start = i + 1;
+    }
+    bytes += text.sliced(start).toUtf8();
+    return bytes;
+}
+
+bool PassesUnchanged(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
 
 QByteArrayView TUtf8Pieces::Next(QByteArrayView bytes)
 {
@@ -87,10 +181,15 @@ void TOutputText::Decode(QByteArrayView bytes)
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
     }
-    // Straight into the text's own buffer: UTF-16 never takes more units than UTF-8 bytes.
+    // Straight into the text's own buffer: UTF-16 never takes more units than UTF-8 bytes. The
+    // toolkit's decoder is the fast way; only a piece it finds fault with is read again here,
+    // where each byte that is not UTF-8 is kept rather than replaced.
     const qsizetype at = FText.size();
     FText.resize(at + bytes.size());
+    FDecoder.resetState();
     const QChar *end = FDecoder.appendToBuffer(FText.data() + at, bytes);
+    if (FDecoder.hasError())
+        end = WriteKeepingBytes(FText.data() + at, bytes);
     FText.truncate(end - FText.constData());
 }
 

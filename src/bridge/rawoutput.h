@@ -20,6 +20,22 @@ constexpr bool IsBlankCode(char16_t c)
 QString TrimControl(const QString &text);
 void TrimControlInPlace(QByteArray &bytes);
 
+// Bytes that ought to be UTF-8 but need not be (the tool's output, a path from the command line
+// or the environment, a Latin-1 file name in either) are read with each byte that is not part of
+// a well-formed character kept as a stand-in of its own: byte b as U+DC00 + b, a lone surrogate
+// that no UTF-8 can give. So KeptBytes gives back exactly the bytes read, and a name the tool
+// printed can be recognised as one that cannot be passed back. Qt draws a stand-in as it draws
+// the replacement character.
+constexpr bool IsKeptByte(char16_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
+QString DecodeKeepingBytes(QByteArrayView bytes);
+QByteArray KeptBytes(QStringView text);
+// Whether a child process receives this text as the bytes it stands for: QProcess passes every
+// program and argument as UTF-8, which has no form for a lone surrogate and so for no kept byte.
+bool PassesUnchanged(QStringView text);
+
 // UTF-8 as it comes from a pipe, piece by piece: a character cut between two pieces is held back
 // and joined to the next, so each piece decoded on its own reads as the whole would.
 class TUtf8Pieces
@@ -36,9 +52,9 @@ private:
     QByteArray FJoined;
 };
 
-// A run's output read piece by piece, decoded as it comes: the text is what decoding all the
-// bytes at once, trimmed as TrimControlInPlace trims them, gives, and the bytes are never held
-// whole beside it.
+// A run's output read piece by piece, decoded as it comes: the text is what DecodeKeepingBytes
+// gives for all the bytes at once, trimmed as TrimControlInPlace trims them and without a byte
+// order mark at its start, and the bytes are never held whole beside it.
 class TOutputText
 {
 public:
@@ -52,7 +68,7 @@ private:
     TUtf8Pieces FPieces;
     bool FStarted = false; // a byte that is not blank has come
     // Keeps a byte order mark wherever it stands: only the one that begins the trimmed output
-    // goes, as QString::fromUtf8 drops it.
+    // goes, as QString::fromUtf8 drops it. Only well-formed UTF-8 is left to it.
     QStringDecoder FDecoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                       QStringDecoder::Flag::ConvertInitialBom};
 };

@@ -2,6 +2,7 @@
 
 #include "bridge/rawoutput.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,24 @@ QString CouldNotRunText(const QString &program, const QProcess &process)
 {
     return QStringLiteral("Could not run ") + program + QStringLiteral(": ") +
            process.errorString();
+}
+
+QString NotPassableText(const QString &program, const QStringList &arguments)
+{
+    if (!PassesUnchanged(program))
+        return QCoreApplication::translate("Run", "Could not run %1: its path holds a byte that is "
+                                                  "not UTF-8, which cannot be passed on unchanged. "
+                                                  "Name vesk by a path in UTF-8 (a link to it will "
+                                                  "do).")
+            .arg(program);
+    for (const QString &argument : arguments) {
+        if (!PassesUnchanged(argument))
+            return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a byte that "
+                                                      "is not UTF-8, which cannot be passed to it "
+                                                      "unchanged.")
+                .arg(argument);
+    }
+    return {};
 }
 
 void PrepareVesk(QProcess &process, const QString &program, const QStringList &arguments)
@@ -228,6 +247,9 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
         output = NotFoundText();
         return kNotStarted;
     }
+    output = NotPassableText(program, arguments);
+    if (!output.isEmpty())
+        return kNotStarted;
 
     QProcess process;
     PrepareVesk(process, program, arguments);

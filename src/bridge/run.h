@@ -15,6 +15,10 @@ inline constexpr int kNotStarted = -1;
 
 QString NotFoundText();
 QString CouldNotRunText(const QString &program, const QProcess &process);
+// Why the tool is not started with this program and these arguments, or an empty text when it
+// can be: one of them holds a byte that is not UTF-8 (see DecodeKeepingBytes), which QProcess
+// would pass on changed, so that the tool would act on a name that does not exist.
+QString NotPassableText(const QString &program, const QStringList &arguments);
 
 // The one way both runners set a child up: arguments as they are (no shell), output and error
 // merged, standard input at end of file from the start, environment and folder inherited.

@@ -108,9 +108,12 @@ void TMainForm::ConnectButtonClick()
         return;
     }
     const QString slug = selected.first()->text(2);
+    const QStringList arguments = VeskArgs::Connect(slug);
+    if (RefuseNotPassable(arguments))
+        return;
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
     QString output;
-    if (RunVesk(VeskArgs::Connect(slug), output) == 0)
+    if (RunVesk(arguments, output) == 0)
         ShowProblem(QStringLiteral("Started: ") + slug + QStringLiteral(" (see the text below)."),
                     false);
     else

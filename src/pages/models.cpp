@@ -114,6 +114,9 @@ void TMainForm::DownloadButtonClick()
                     true);
         return;
     }
+    const QStringList arguments = VeskArgs::ModelsPull(FUserName, model);
+    if (RefuseNotPassable(arguments))
+        return;
     if (!IsListingForm(model) &&
         !Confirm(this,
                  QStringLiteral("Download ") + model +
@@ -121,8 +124,8 @@ void TMainForm::DownloadButtonClick()
                                     "The download runs until it is done."),
                  TDefaultAnswer::Yes))
         return;
-    const int status = RunLiveAction(VeskArgs::ModelsPull(FUserName, model), FModelsOutput,
-                                     QStringLiteral("> vesk models pull ") + model);
+    const int status =
+        RunLiveAction(arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
     if (FClosing)
         return;
     if (status == 0) {
@@ -142,11 +145,16 @@ void TMainForm::RemoveButtonClick()
         ShowProblem(QStringLiteral("Pick a model in the list first."), true);
         return;
     }
+    // Checked before the question: a name the tool printed with a byte that is not UTF-8 would
+    // reach it changed and remove nothing, or another model.
+    const QStringList arguments = VeskArgs::ModelsRm(FUserName, model);
+    if (RefuseNotPassable(arguments))
+        return;
     // Enter, or a key press meant for the window, keeps the model.
     if (!Confirm(this, QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
                  TDefaultAnswer::No))
         return;
-    const int status = RunLiveAction(VeskArgs::ModelsRm(FUserName, model), FModelsOutput, {});
+    const int status = RunLiveAction(arguments, FModelsOutput, {});
     if (FClosing)
         return;
     LoadModels();

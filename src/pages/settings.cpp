@@ -47,6 +47,7 @@ void TMainForm::BuildSettingsPage()
                                    {QStringLiteral("For"), 120}},
                                   &TMainForm::SettingsListSelectItem);
     FSettingsList->setAccessibleName(QStringLiteral("Settings"));
+    FSettingsList->installEventFilter(this);
 
     FEditorPanel =
         NewPanel(FSettingsTab, QStringLiteral("FEditorPanel"), QStringLiteral("Setting editor"));
@@ -126,18 +127,20 @@ void TMainForm::LoadSettings()
     }
     ApplyTheme();
 
-    QTreeWidgetItem *keep = nullptr;
+    // Only a row the filter shows is selected, so that Save and Enter never act on a setting
+    // the user cannot see; with none shown the editor stays empty.
+    int keep = -1;
     if (!selectedKey.isEmpty()) {
         for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-            QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
-            if (item->text(0) == selectedKey)
-                keep = item;
+            if (!FSettingsList->isRowHidden(row, QModelIndex()) &&
+                FSettingsList->topLevelItem(row)->text(0) == selectedKey)
+                keep = row;
         }
     }
-    if (keep == nullptr && FSettingsList->topLevelItemCount() > 0)
-        keep = FSettingsList->topLevelItem(0);
-    if (keep != nullptr)
-        FSettingsList->setCurrentItem(keep);
+    if (keep < 0)
+        keep = FirstShownSettingRow();
+    if (keep >= 0)
+        FSettingsList->setCurrentItem(FSettingsList->topLevelItem(keep));
     ShowSelectedSetting();
 
     if (FStatusLabel->property("mark").toInt() == 0)
@@ -178,6 +181,36 @@ void TMainForm::ShowSelectedSetting()
     FValueEdit->setText(entry.Value);
 }
 
+int TMainForm::SelectedSettingRow() const
+{
+    const QModelIndexList selected = FSettingsList->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+int TMainForm::FirstShownSettingRow() const
+{
+    for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
+        if (!FSettingsList->isRowHidden(row, QModelIndex()))
+            return row;
+    }
+    return -1;
+}
+
+void TMainForm::SettingsListKeyDown(int &key)
+{
+    // From a hidden current row the list's own Down counts as if it stood on the first row
+    // shown and moves on to the second, skipping the first; Up, Home and End already land on a
+    // row shown.
+    const QModelIndex current = FSettingsList->currentIndex();
+    if (key != Qt::Key_Down || !current.isValid() ||
+        !FSettingsList->isRowHidden(current.row(), QModelIndex()))
+        return;
+    const int first = FirstShownSettingRow();
+    if (first >= 0)
+        FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
+    key = 0;
+}
+
 void TMainForm::SettingsListSelectItem(QTreeWidgetItem *, bool selected)
 {
     if (selected)
@@ -196,8 +229,12 @@ void TMainForm::SaveButtonClick()
         return;
     }
 
+    // The window's own message, shown whole rather than as a refusal of the tool's.
+    const QStringList arguments = VeskArgs::ConfigSet(FUserName, key, value);
+    if (RefuseNotPassable(arguments))
+        return;
     QString output;
-    if (RunVesk(VeskArgs::ConfigSet(FUserName, key, value), output) != 0) {
+    if (RunVesk(arguments, output) != 0) {
         ShowProblem(RefusalText(output), true);
         return;
     }
@@ -213,8 +250,11 @@ void TMainForm::ResetButtonClick()
     if (i < 0)
         return;
 
+    const QStringList arguments = VeskArgs::ConfigReset(FUserName, FSettings.at(i).Key);
+    if (RefuseNotPassable(arguments))
+        return;
     QString output;
-    if (RunVesk(VeskArgs::ConfigReset(FUserName, FSettings.at(i).Key), output) != 0) {
+    if (RunVesk(arguments, output) != 0) {
         ShowProblem(RefusalText(output), true);
         return;
     }
@@ -258,28 +298,21 @@ void TMainForm::ApplySettingsFilter()
 void TMainForm::SettingsFilterEditKeyDown(int &key)
 {
     if (key == Qt::Key_Return) {
-        for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-            if (FSettingsList->isRowHidden(row, QModelIndex()))
-                continue;
-            QTreeWidgetItem *item = FSettingsList->topLevelItem(row);
-            FSettingsList->setCurrentItem(item);
+        const int first = FirstShownSettingRow();
+        if (first >= 0) {
+            FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
             FValueEdit->selectAll();
-            break;
         }
         key = 0;
     } else if (key == Qt::Key_Down) {
-        // The arrows in the list then start from the first row shown, not from a hidden one;
-        // only the focus moves, the selection and the editor stay.
-        QTreeWidgetItem *current = FSettingsList->currentItem();
-        if (current != nullptr && current->isHidden()) {
-            for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-                if (!FSettingsList->isRowHidden(row, QModelIndex())) {
-                    FSettingsList->setCurrentItem(FSettingsList->topLevelItem(row), 0,
-                                                  QItemSelectionModel::NoUpdate);
-                    break;
-                }
-            }
+        // The list is entered at a row the user can see: the selected one when the filter shows
+        // it, else the first one shown, selected and in the editor as a click would put it.
+        const int selected = SelectedSettingRow();
+        if (selected < 0 || FSettingsList->isRowHidden(selected, QModelIndex())) {
+            const int first = FirstShownSettingRow();
+            if (first >= 0)
+                FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
         }
         FSettingsList->setFocus(Qt::TabFocusReason);
         key = 0;

@@ -47,7 +47,7 @@ QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes)
         const char16_t c = text.at(i).unicode();
         qsizetype units = 1;
         qsizetype length = 3;
-        if (c < 0x80)
+        if (c < 0x80 || IsKeptByte(c)) // a byte kept as the tool wrote it is that one byte
             length = 1;
         else if (c < 0x800)
             length = 2;

@@ -30,8 +30,9 @@ QString SettingForWord(const QString &scope);
 // A row's caption and sub-items: the key, the value, the "From" word and the "For" word.
 QStringList SettingRowTexts(const TSettingEntry &entry);
 
-// The longest start of text whose UTF-8 form takes at most maxBytes; a character that would
-// straddle the limit is left out whole.
+// The longest start of text whose UTF-8 form takes at most maxBytes, a byte kept as the tool wrote
+// it (IsKeptByte) counting as that one byte; a character that would straddle the limit is left
+// out whole.
 QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes);
 
 // What a kind code takes, in words; the first part of DescribeKind.

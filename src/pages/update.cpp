@@ -73,6 +73,9 @@ void TMainForm::CheckUpdateButtonClick()
 
 void TMainForm::UpdateNowButtonClick()
 {
+    const QStringList arguments = VeskArgs::UpdateYes(FUserName);
+    if (RefuseNotPassable(arguments))
+        return;
     // The window stays open after an update, so the note says what the user does then.
     if (!Confirm(this,
                  QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
@@ -80,8 +83,8 @@ void TMainForm::UpdateNowButtonClick()
                                 "it again."),
                  TDefaultAnswer::Yes))
         return;
-    const int status = RunLiveAction(VeskArgs::UpdateYes(FUserName), FUpdateOutput,
-                                     QStringLiteral("> vesk update --yes"));
+    const int status =
+        RunLiveAction(arguments, FUpdateOutput, QStringLiteral("> vesk update --yes"));
     if (FClosing)
         return;
     if (status == 0) {

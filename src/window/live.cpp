@@ -161,6 +161,15 @@ int TMainForm::RunVesk(const QStringList &arguments, QString &output)
     return status;
 }
 
+bool TMainForm::RefuseNotPassable(const QStringList &arguments)
+{
+    const QString problem = NotPassableText(FVeskPath, arguments);
+    if (problem.isEmpty())
+        return false;
+    ShowProblem(problem, true);
+    return true;
+}
+
 int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
 {
     const TRunClock clock;
@@ -175,6 +184,10 @@ int TMainForm::RunLive(const QStringList &arguments, QPlainTextEdit *pane, QStri
     if (FVeskPath.isEmpty()) {
         shown = NotFoundText();
         AppendLine(pane, shown);
+        return kNotStarted;
+    }
+    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty()) {
+        AppendLine(pane, problem);
         return kNotStarted;
     }
 

@@ -281,5 +281,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         if (key == 0)
             return true;
     }
+    if (watched == FSettingsList && event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent *>(event)->key();
+        SettingsListKeyDown(key);
+        if (key == 0)
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -45,6 +45,9 @@ public:
     // Running the tool
     int RunVesk(const QStringList &arguments, QString &output);
     int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
+    // Before an action that sends back what the tool printed: when an argument (or the path)
+    // holds a byte that would reach the tool changed, says so in the status line and gives true.
+    bool RefuseNotPassable(const QStringList &arguments);
     void SetBusy(bool busy);
     void StopButtonClick();
 
@@ -58,6 +61,7 @@ public:
     void ValueEditKeyDown(int &key);
     void ApplySettingsFilter();
     void SettingsFilterEditKeyDown(int &key);
+    void SettingsListKeyDown(int &key);
 
     // Local models page
     void LoadModels();
@@ -87,6 +91,9 @@ private:
                            void (TMainForm::*handler)());
     void BuildFrame();
     void BuildSettingsPage();
+    // The settings list's selected row, shown or hidden, and its first row shown; -1 for none.
+    int SelectedSettingRow() const;
+    int FirstShownSettingRow() const;
     void BuildModelsPage();
     void BuildUpdatePage();
     void BuildAgentsPage();
