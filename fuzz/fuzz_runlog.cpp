@@ -1,5 +1,6 @@
 // The command log's texts: each word quoted for a shell comes back whole when a POSIX shell reads
 // it, a cut output keeps its ends and never parts a character, and a duration reads as one.
+#include "bridge/rawoutput.h"
 #include "bridge/runlog.h"
 #include "fuzz.h"
 
@@ -30,6 +31,21 @@ bool ReadWords(const QString &line, QStringList &words)
             word += line.sliced(i + 1, end - i - 1);
             i = end;
             inWord = true;
+        } else if (c == u'"') {
+            // A byte made by printf: "$(printf '\ddd')"
+            static const QRegularExpression byte(
+                QStringLiteral("\"\\$\\(printf '\\\\([0-3][0-7]{2})'\\)\""));
+            const QRegularExpressionMatch match =
+                byte.match(line, i, QRegularExpression::NormalMatch,
+                           QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!match.hasMatch())
+                return false;
+            const int value = match.captured(1).toInt(nullptr, 8);
+            if (value < 0x80)
+                return false; // only a byte that is not UTF-8 is made so
+            word += QChar(char16_t(0xDC00 + value));
+            i += match.capturedLength() - 1;
+            inWord = true;
         } else if (c == u'\\') {
             if (i + 1 >= line.size())
                 return false;
@@ -53,10 +69,11 @@ bool ReadWords(const QString &line, QStringList &words)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const QString program = Utf8(input.ConsumeRandomLengthString(16));
+    // Read as a path or a typed name is: each byte that is not UTF-8 kept.
+    const QString program = DecodeKeepingBytes(input.ConsumeRandomLengthString(16));
     QStringList arguments;
     for (int i = 0; i < 8 && input.remaining_bytes() > 0; ++i)
-        arguments.append(Utf8(input.ConsumeRandomLengthString(24)));
+        arguments.append(DecodeKeepingBytes(input.ConsumeRandomLengthString(24)));
 
     for (const QString &argument : std::as_const(arguments)) {
         QStringList words;
@@ -83,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(kept.sliced(head + 1, note - head - 1) ==
                    QStringLiteral("[%1 characters left out here]")
                        .arg(output.size() - head - (kept.size() - note - 1)));
-        FUZZ_CHECK(kept.isValidUtf16()); // as the output is, read from UTF-8
+        // Each end reads back as the bytes it stands for: no character is parted.
+        for (const QString &end : {kept.first(head), kept.sliced(note + 1)})
+            FUZZ_CHECK(DecodeKeepingBytes(KeptBytes(end)) == end);
     }
 
     static const QRegularExpression duration(

@@ -1,5 +1,6 @@
 // Help inside the window: the About box, and the command log with the record of every run it
 // lists, the shell quoting of its command lines and its bound.
+#include "bridge/rawoutput.h"
 #include "bridge/runlog.h"
 #include "commandline.h"
 #include "fakevesk.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QToolButton>
@@ -37,16 +39,25 @@ case "$*" in
 esac
 )sh";
 
-// What a POSIX shell makes of a command line: each word it passes on, as the program got it.
-QStringList WordsThroughShell(const QString &commandLine)
+// What a POSIX shell makes of a command line: each word it passes on, as the bytes the program
+// gets.
+QList<QByteArray> WordsThroughShell(const QString &commandLine)
 {
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + commandLine});
     shell.waitForFinished(-1);
-    QStringList words = QString::fromUtf8(shell.readAllStandardOutput()).split(QChar(0));
+    QList<QByteArray> words = shell.readAllStandardOutput().split('\0');
     words.removeLast(); // after the last NUL
     return words;
+}
+
+QList<QByteArray> Bytes(const QStringList &words)
+{
+    QList<QByteArray> bytes;
+    for (const QString &word : words)
+        bytes.append(KeptBytes(word));
+    return bytes;
 }
 
 TRunRecord Record(const QStringList &arguments, int status = 0, const QString &output = {})
@@ -104,6 +115,7 @@ private Q_SLOTS:
     void shellQuoting();
     void commandLineNamesTheProgram_data();
     void commandLineNamesTheProgram();
+    void recordNamesTheFileThatRan();
     void durationText_data();
     void durationText();
     void keptOutput_data();
@@ -164,6 +176,14 @@ void TestHelp::shellQuoting_data()
                          << "'a\tb'";
     QTest::newRow("hash") << "#1"
                           << "'#1'";
+    QTest::newRow("a byte that is not UTF-8")
+        << DecodeKeepingBytes("caf\xE9") << "'caf'\"$(printf '\\351')\"";
+    QTest::newRow("only such bytes")
+        << DecodeKeepingBytes("\xFF\x80") << "\"$(printf '\\377')\"\"$(printf '\\200')\"";
+    QTest::newRow("such a byte among quotes")
+        << DecodeKeepingBytes("it's \xFF!") << "'it'\\''s '\"$(printf '\\377')\"'!'";
+    QTest::newRow("a character beyond the basic plane") << "\U0001F600"
+                                                        << "'\U0001F600'";
 }
 
 // What the log shows is what a shell needs: quoted, each word comes back as it was.
@@ -173,7 +193,7 @@ void TestHelp::shellQuoting()
     QFETCH(QString, quoted);
 
     QCOMPARE(ShellQuoted(word), quoted);
-    QCOMPARE(WordsThroughShell(quoted), QStringList{word});
+    QCOMPARE(WordsThroughShell(quoted), Bytes({word}));
 }
 
 void TestHelp::commandLineNamesTheProgram_data()
@@ -200,7 +220,25 @@ void TestHelp::commandLineNamesTheProgram()
 
     const QStringList arguments{"--as", "", "config", "set", "user", "it's me"};
     QCOMPARE(ShellCommandLine(program, arguments), line);
-    QCOMPARE(WordsThroughShell(line).mid(1), arguments);
+    QCOMPARE(WordsThroughShell(line).mid(1), Bytes(arguments));
+}
+
+// A bare name that names a file here runs that file, not one found in PATH: so does the log's
+// command line.
+void TestHelp::recordNamesTheFileThatRan()
+{
+    QTemporaryDir folder;
+    QFile(folder.filePath(QStringLiteral("vesk"))).open(QIODevice::WriteOnly);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const TRunClock clock;
+    const QString here =
+        clock.Record(QStringLiteral("vesk"), {}, TRunKind::Captured, 0, {}).Program;
+    const QString elsewhere =
+        clock.Record(QStringLiteral("not-here"), {}, TRunKind::Captured, 0, {}).Program;
+    QDir::setCurrent(before);
+    QCOMPARE(here, QDir(folder.path()).absoluteFilePath(QStringLiteral("vesk")));
+    QCOMPARE(elsewhere, QStringLiteral("not-here"));
 }
 
 void TestHelp::durationText_data()
@@ -232,6 +270,7 @@ void TestHelp::keptOutput_data()
     QTest::addColumn<QString>("kept");
 
     const QString emoji = QStringLiteral("\U0001F600"); // two UTF-16 units
+    const QString kept = DecodeKeepingBytes("\xE9");    // one, a lone low surrogate
     QTest::newRow("within") << "abcdefgh" << qsizetype(8) << "abcdefgh";
     QTest::newRow("head and tail")
         << "abcdefghij" << qsizetype(4) << "ab\n[6 characters left out here]\nij";
@@ -239,6 +278,9 @@ void TestHelp::keptOutput_data()
         << "a" + emoji + "bcdefgh" << qsizetype(4) << "a\n[7 characters left out here]\ngh";
     QTest::newRow("a pair at the tail's start")
         << "abcdefg" + emoji + "h" << qsizetype(4) << "ab\n[7 characters left out here]\nh";
+    QTest::newRow("a byte kept at the tail's start")
+        << "abcdefg" + kept + "h" << qsizetype(4)
+        << "ab\n[5 characters left out here]\n" + kept + "h";
 }
 
 void TestHelp::keptOutput()
@@ -408,9 +450,8 @@ void TestHelp::logListsASaveAndARefusedSave()
     QCOMPARE(row(refused).at(TRunLog::StatusColumn), QStringLiteral("3"));
     QCOMPARE(log.Runs->At(refused).Output, QStringLiteral("no quotes in a name"));
     // Its command line, run from a terminal, gives the tool the same arguments.
-    const QStringList words = WordsThroughShell(row(refused).at(TRunLog::CommandColumn));
-    QCOMPARE(words.first(), TFakeVesk::Path());
-    QCOMPARE(words.mid(1), fake.Calls().last());
+    const QList<QByteArray> words = WordsThroughShell(row(refused).at(TRunLog::CommandColumn));
+    QCOMPARE(words, Bytes(QStringList{TFakeVesk::Path()} + fake.Calls().last()));
 }
 
 void TestHelp::logListsADownloadAsThePaneShowsIt()

@@ -1,5 +1,8 @@
 #include "bridge/runlog.h"
 
+#include "bridge/rawoutput.h"
+#include "bridge/run.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -34,15 +37,30 @@ QString ShellQuoted(const QString &word)
 {
     if (!word.isEmpty() && std::all_of(word.cbegin(), word.cend(), IsBareWordCharacter))
         return word;
-    return SingleQuoted(word);
+    // A byte that is not UTF-8 has no form as text; a shell makes it with printf, inside the
+    // same word.
+    QString quoted;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!IsKeptByte(word.at(i).unicode()) || (i > 0 && word.at(i - 1).isHighSurrogate()))
+            continue;
+        if (i > start)
+            quoted += SingleQuoted(word.sliced(start, i - start));
+        quoted += QStringLiteral("\"$(printf '\\%1')\"")
+                      .arg(word.at(i).unicode() - 0xDC00, 3, 8, QChar(u'0'));
+        start = i + 1;
+    }
+    if (start < word.size() || quoted.isEmpty())
+        quoted += SingleQuoted(word.sliced(start));
+    return quoted;
 }
 
 QString ShellCommandLine(const QString &program, const QStringList &arguments)
 {
-    // A first word such as a=b would be taken for an assignment, not for the program.
-    QString line = program.isEmpty()        ? QStringLiteral("vesk")
-                   : program.contains(u'=') ? SingleQuoted(program)
-                                            : ShellQuoted(program);
+    QString line = program.isEmpty() ? QStringLiteral("vesk") : ShellQuoted(program);
+    // A bare first word such as a=b would be taken for an assignment, not for the program.
+    if (line == program && program.contains(u'='))
+        line = SingleQuoted(program);
     for (const QString &argument : arguments)
         line += u' ' + ShellQuoted(argument);
     return line;
@@ -54,10 +72,14 @@ QString KeptOutput(const QString &output, qsizetype limit)
         return output;
     // A cut never parts the two halves of a character outside the basic plane.
     qsizetype headEnd = limit / 2;
-    if (headEnd > 0 && output.at(headEnd - 1).isHighSurrogate())
+    const auto parts = [&output](qsizetype at) {
+        return at > 0 && at < output.size() && output.at(at - 1).isHighSurrogate() &&
+               output.at(at).isLowSurrogate();
+    };
+    if (parts(headEnd))
         --headEnd;
     qsizetype tailStart = output.size() - (limit - limit / 2);
-    if (tailStart < output.size() && output.at(tailStart).isLowSurrogate())
+    if (parts(tailStart))
         ++tailStart;
     return output.first(headEnd) + u'\n' +
            TRunLog::tr("[%1 characters left out here]").arg(tailStart - headEnd) + u'\n' +
@@ -97,7 +119,9 @@ TRunClock::TRunClock() : FStartedMs(QDateTime::currentMSecsSinceEpoch())
 TRunRecord TRunClock::Record(const QString &program, const QStringList &arguments, TRunKind kind,
                              int status, const QString &output) const
 {
-    return {FStartedMs, program, arguments, kind, FTimer.elapsed(), status, KeptOutput(output)};
+    // The program as it was started, so that its command line runs the same file from a shell.
+    return {FStartedMs, ProgramToRun(program), arguments, kind, FTimer.elapsed(),
+            status,     KeptOutput(output)};
 }
 
 void TRunLog::Add(TRunRecord record)

@@ -9,7 +9,8 @@
 
 // A word as a POSIX shell needs it to pass it on unchanged: a word of only letters, digits and
 // @%+=:,./-_ stays bare, any other (the empty word too) goes in single quotes, with each ' in it
-// written as '\''.
+// written as '\''. A byte that is not UTF-8, kept as DecodeKeepingBytes keeps it, is made by
+// printf within the word: "$(printf '\377')".
 QString ShellQuoted(const QString &word);
 // The program and each argument quoted, joined by blanks: what to type to repeat the run. No
 // program (none was found) is shown as the bare name it was looked for by.
