@@ -65,6 +65,14 @@ TRunRecord Record(const QStringList &arguments, int status = 0, const QString &o
     return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output};
 }
 
+// The window's keys act while it is the active window.
+bool ShownActive(QWidget &form)
+{
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
 // The window's command log, opened as Ctrl+L opens it.
 struct TLog
 {
@@ -329,8 +337,7 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
     TFakeVesk fake;
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), found ? TFakeVesk::Path() : QString()});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(ShownActive(form));
     QTest::keyClick(&form, Qt::Key_F1);
 
     auto *box = form.findChild<QWidget *>(QStringLiteral("FAboutBox"));
@@ -368,8 +375,11 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
                             u"its licence and these keys"));
     QVERIFY(listed.size() == 6);
 
-    // F1 again brings the same box forward rather than a second one.
+    // F1 once it is closed shows the same box again rather than a second one.
+    box->close();
+    QVERIFY(ShownActive(form));
     QTest::keyClick(&form, Qt::Key_F1);
+    QTRY_VERIFY(box->isVisible());
     QCOMPARE(form.findChildren<QWidget *>(QStringLiteral("FAboutBox")).size(), 1);
 }
 
@@ -378,8 +388,7 @@ void TestHelp::helpButtonOpensAboutAndTheLog()
     TFakeVesk fake;
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(ShownActive(form));
 
     auto *button = form.findChild<QToolButton *>(QStringLiteral("FHelpButton"));
     QCOMPARE(button->accessibleName(), QStringLiteral("Help"));
@@ -396,8 +405,11 @@ void TestHelp::helpButtonOpensAboutAndTheLog()
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("FAboutBox")) == nullptr);
     button->menu()->actions().at(0)->trigger();
     QTRY_VERIFY(form.findChild<QWidget *>(QStringLiteral("FAboutBox"))->isVisible());
-    // The log opened again is the same window.
+    // The log closed and opened again is the same window, with the runs it had.
+    log->close();
+    QVERIFY(ShownActive(form));
     QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    QTRY_VERIFY(log->isVisible());
     QCOMPARE(form.findChildren<QWidget *>(QStringLiteral("FCommandLogWindow")).size(), 1);
 }
 
@@ -408,8 +420,7 @@ void TestHelp::logListsASaveAndARefusedSave()
     TFakeVesk fake;
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(ShownActive(form));
     const TLog log(form);
     QVERIFY(log.Window != nullptr);
     QCOMPARE(log.Runs->Size(), 3);
@@ -460,8 +471,7 @@ void TestHelp::logListsADownloadAsThePaneShowsIt()
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(ShownActive(form));
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))
         ->setText(QStringLiteral("llama3.2:3b"));
     SetConfirmAnswers({true});
@@ -490,8 +500,7 @@ void TestHelp::logListsFailedStarts()
     notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     TMainForm form({QStringLiteral("--vesk"), notRunnable.fileName(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(ShownActive(form));
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"))->click();
@@ -518,8 +527,7 @@ void TestHelp::logRowCopies()
     TFakeVesk fake;
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(ShownActive(form));
     const TLog log(form);
     QTRY_VERIFY(log.Window->isActiveWindow());
 

@@ -55,6 +55,7 @@ TAboutBox::TAboutBox(const QString &toolVersion, const QString &toolPath, QWidge
     AddLine(this, column, QStringLiteral("FAboutLicenceLabel"),
             tr("Copyright 2026 The Veskara developers. Free software under the MIT licence."));
 
+    column->addSpacing(6);
     AddLine(this, column, QStringLiteral("FAboutKeysLabel"), tr("Keys in the window:"), true);
     auto *keys = new QWidget(this);
     keys->setObjectName(QStringLiteral("FAboutKeys"));
@@ -76,12 +77,16 @@ TAboutBox::TAboutBox(const QString &toolVersion, const QString &toolPath, QWidge
         ++row;
     }
     column->addWidget(keys);
+    column->addStretch(1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->setObjectName(QStringLiteral("FAboutButtons"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
+    // As high as its wrapped lines need at its width, not as the toolkit's first guess.
     setMinimumWidth(520);
+    resize(560,
+           column->hasHeightForWidth() ? column->totalHeightForWidth(560) : sizeHint().height());
 }
 
 QToolButton *NewHelpButton(QWidget *parent, const std::function<void()> &about,
