@@ -24,13 +24,15 @@
     } while (0)
 
 // The input as a captured run hands it over: trimmed as bytes, without a byte order mark at its
-// start, then read as UTF-8 with each byte that is not UTF-8 kept.
+// start and the blanks after it, then read as UTF-8 with each byte that is not UTF-8 kept.
 inline QString CapturedText(const uint8_t *data, size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     TrimControlInPlace(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);
+        TrimControlInPlace(bytes);
+    }
     return DecodeKeepingBytes(bytes);
 }
 

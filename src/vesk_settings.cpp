@@ -1,6 +1,7 @@
 #include "bridge/run.h"
 #include "commandline.h"
 #include "window/appicon.h"
+#include "window/desktop.h"
 #include "window/mainform.h"
 #include "window/quitsignals.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    HideSilentSessionBus();
     EarlierHandler = qInstallMessageHandler(StartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(EarlierHandler);

@@ -379,6 +379,9 @@ void TestBridge::outputReadInPiecesReadsAsTheWhole_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("byte order mark first") << QByteArray("\xEF\xBB\xBF  abc");
     QTest::newRow("blanks, then the mark") << QByteArray(" \n\xEF\xBB\xBF abc\t\n");
+    QTest::newRow("the mark, then control codes") << QByteArray("\xEF\xBB\xBF\0\x01 vesk 2", 12);
+    QTest::newRow("the mark, then only blanks") << QByteArray("\xEF\xBB\xBF \n");
+    QTest::newRow("the mark twice") << QByteArray("\xEF\xBB\xBF \xEF\xBB\xBF x");
     QTest::newRow("the mark inside") << QByteArray("ab\xEF\xBB\xBF\xEF\xBB\xBF");
     QTest::newRow("several bytes a character")
         << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
@@ -395,8 +398,10 @@ void TestBridge::outputReadInPiecesReadsAsTheWhole()
     QFETCH(QByteArray, bytes);
     QByteArray trimmed = bytes;
     TrimControlInPlace(trimmed);
-    if (trimmed.startsWith("\xEF\xBB\xBF"))
+    if (trimmed.startsWith("\xEF\xBB\xBF")) {
         trimmed.remove(0, 3);
+        TrimControlInPlace(trimmed);
+    }
     const QString whole = DecodeKeepingBytes(trimmed);
     // Cut in two at every place, and byte by byte.
     for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {

@@ -1,5 +1,6 @@
 #include "fakevesk.h"
 #include "window/confirm.h"
+#include "window/desktop.h"
 #include "window/mainform.h"
 
 #include <QApplication>
@@ -7,10 +8,19 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -49,6 +59,52 @@ echo
 true
 )sh";
 
+// A bus that takes every connection and never says a word, at a path or an abstract name.
+class TSilentBus
+{
+public:
+    explicit TSilentBus(bool abstract = false)
+    {
+        if (abstract)
+            FServer.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        FName = abstract
+                    ? QStringLiteral("vesk-silent-bus-%1").arg(QCoreApplication::applicationPid())
+                    : FDir.filePath(QStringLiteral("bus"));
+        FServer.listen(FName);
+        QObject::connect(&FServer, &QLocalServer::newConnection, [this] {
+            // Kept open, as children of the server, until the client hangs up.
+            while (QLocalSocket *socket = FServer.nextPendingConnection()) {
+                ++FConnections;
+                QObject::connect(socket, &QLocalSocket::disconnected, [this] {
+                    if (FHungUpMs < 0)
+                        FHungUpMs = Clock.elapsed();
+                });
+            }
+        });
+        Clock.start();
+    }
+
+    QElapsedTimer Clock; // from the bus's start
+
+    bool IsListening() const { return FServer.isListening(); }
+    QString Address() const
+    {
+        return (FServer.socketOptions() & QLocalServer::AbstractNamespaceOption
+                    ? QStringLiteral("unix:abstract=")
+                    : QStringLiteral("unix:path=")) +
+               FName;
+    }
+    int Connections() const { return FConnections; }
+    qint64 HungUpMs() const { return FHungUpMs; } // when a client first hung up; -1 before
+
+private:
+    QTemporaryDir FDir;
+    QString FName;
+    QLocalServer FServer;
+    int FConnections = 0;
+    qint64 FHungUpMs = -1;
+};
+
 } // namespace
 
 class TestDesktop : public QObject
@@ -59,6 +115,11 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void silentBusAtStartUp();
+    void silentBus_data();
+    void silentBus();
+    void answeringBus_data();
+    void answeringBus();
     void notice_data();
     void notice();
     void launcherProgress();
@@ -82,7 +143,6 @@ void TestDesktop::initTestCase()
     FAddress = QString::fromUtf8(FBus.readLine().trimmed());
     qputenv("DBUS_SESSION_BUS_ADDRESS", FAddress.toUtf8());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
-    QVERIFY(QDBusConnection::sessionBus().isConnected());
 
     QDBusConnection desktop = QDBusConnection::connectToBus(FAddress, QStringLiteral("desktop"));
     QVERIFY(desktop.isConnected());
@@ -113,6 +173,135 @@ void TestDesktop::Download(TMainForm &form)
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     form.DownloadButtonClick();
+}
+
+// A bus that never answers at start-up: the toolkit's own first connection to the session bus
+// (the screen readers' bridge makes it as the first window is built) fails at once instead of
+// waiting for ever, and the environment is the user's again.
+void TestDesktop::silentBusAtStartUp()
+{
+    TSilentBus silent;
+    QVERIFY(silent.IsListening());
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", silent.Address().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
+
+    HideSilentSessionBus();
+    QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), silent.Address().toUtf8());
+    QVERIFY(!QDBusConnection::sessionBus().isConnected());
+    QTRY_COMPARE(silent.Connections(), 1); // the check, and nothing after it
+}
+
+void TestDesktop::silentBus_data()
+{
+    QTest::addColumn<QByteArray>("seconds"); // how long the tool takes
+
+    QTest::newRow("the run outlasts the wait for the bus") << QByteArray("1.5");
+    QTest::newRow("the window goes while the bus is waited for") << QByteArray("0");
+}
+
+// A bus that takes the connection and never answers holds nothing up: the run starts at once and
+// ends as without a bus, the window handles its events all along, nothing more goes to the bus,
+// and the window goes at once, also while the bus is still being waited for.
+void TestDesktop::silentBus()
+{
+    QFETCH(QByteArray, seconds);
+
+    TSilentBus silent;
+    QVERIFY(silent.IsListening());
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", silent.Address().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
+    TFakeVesk fake;
+    fake.SetBehaviour("[ \"$1\" = --as ] || return 0\nprintf 'pulling x  10%%'\nsleep " + seconds +
+                      "\nprintf '\\rpulling x 100%%\\n'\n");
+    auto form =
+        std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const auto *bar = form->findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
+
+    // Each turn of the event loop during the run, and when the tool's first figure showed.
+    qint64 lastTurnMs = silent.Clock.elapsed(), longestGapMs = 0, firstFigureMs = -1;
+    QTimer turn;
+    turn.setInterval(10);
+    connect(&turn, &QTimer::timeout, [&] {
+        longestGapMs = std::max(longestGapMs, silent.Clock.elapsed() - lastTurnMs);
+        lastTurnMs = silent.Clock.elapsed();
+        if (firstFigureMs < 0 && bar->format().startsWith(QStringLiteral("10%")))
+            firstFigureMs = lastTurnMs;
+    });
+    turn.start();
+    Download(*form);
+    turn.stop();
+
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
+             QStringLiteral("Done: x"));
+    QVERIFY2(longestGapMs < kDesktopBusLimitMs / 2, qPrintable(QString::number(longestGapMs)));
+    if (seconds != "0") { // the tool ran while the window still waited for the bus's answer
+        QVERIFY(silent.HungUpMs() >= 0);
+        QVERIFY2(firstFigureMs >= 0 && firstFigureMs < silent.HungUpMs(),
+                 qPrintable(QStringLiteral("%1 %2").arg(firstFigureMs).arg(silent.HungUpMs())));
+    }
+    QElapsedTimer closing;
+    closing.start();
+    form.reset();
+    QVERIFY2(closing.elapsed() < kDesktopBusLimitMs / 2,
+             qPrintable(QString::number(closing.elapsed())));
+    // The look at the bus, and nothing after it gave up.
+    QTRY_VERIFY(silent.Connections() >= 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(silent.Connections(), 1);
+}
+
+void TestDesktop::answeringBus_data()
+{
+    // {bus}: the test's bus; {escaped}: the same with every byte of its path escaped; {silent}:
+    // a bus that never answers.
+    QTest::addColumn<QString>("addresses");
+    QTest::addColumn<QString>("answered"); // empty: none
+    QTest::addColumn<bool>("abstract");    // where the silent bus listens
+
+    QTest::newRow("the bus") << "{bus}"
+                             << "{bus}" << false;
+    QTest::newRow("nothing at the first entry") << "unix:path=/nonexistent/bus;{bus}"
+                                                << "{bus}" << false;
+    QTest::newRow("other transports are passed over")
+        << "tcp:host=127.0.0.1,port=9;unix:tmpdir=/tmp;{bus}"
+        << "{bus}" << false;
+    QTest::newRow("an escaped path") << "{escaped}"
+                                     << "{escaped}" << false;
+    QTest::newRow("silent") << "{silent}"
+                            << "" << false;
+    QTest::newRow("silent, at an abstract name") << "{silent}"
+                                                 << "" << true;
+    QTest::newRow("no address") << ""
+                                << "" << false;
+}
+
+void TestDesktop::answeringBus()
+{
+    QFETCH(QString, addresses);
+    QFETCH(QString, answered);
+    QFETCH(bool, abstract);
+
+    TSilentBus silent(abstract);
+    QVERIFY(silent.IsListening());
+    const qsizetype comma = FAddress.indexOf(u',');
+    QVERIFY(FAddress.startsWith(QStringLiteral("unix:path=")) && comma > 0);
+    QString escaped = QStringLiteral("unix:path=");
+    for (const char byte : FAddress.sliced(10, comma - 10).toUtf8())
+        escaped += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QChar(u'0'));
+    escaped += FAddress.sliced(comma);
+    const auto fill = [&](QString text) {
+        return text.replace(QStringLiteral("{escaped}"), escaped)
+            .replace(QStringLiteral("{silent}"), silent.Address())
+            .replace(QStringLiteral("{bus}"), FAddress);
+    };
+
+    const std::optional<QString> found =
+        AnsweringBus(fill(addresses), QDeadlineTimer(kDesktopBusLimitMs));
+    QCOMPARE(found.value_or(QString()), fill(answered));
+    if (addresses == u"{silent}") // reached, and then silent
+        QTRY_COMPARE(silent.Connections(), 1);
 }
 
 void TestDesktop::notice_data()

@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // "ms:percent ms:percent ..." as a series of samples, so each row reads as a timeline.
@@ -25,6 +28,55 @@ QString Steady(qint64 fromMs, double fromPercent, double perSecond, int seconds)
     return pairs.join(u' ');
 }
 
+// When a tool that prints whole percentages reaches each one: every stepMs, each step a little
+// early or late in a fixed pattern (wobble is how far, of stepMs), up to and including `last`.
+QList<qint64> StepTimes(qint64 stepMs, double wobble, int last = 100)
+{
+    QList<qint64> steps{0};
+    for (int k = 1; k <= last; ++k)
+        steps.append(k * stepMs + qint64(wobble * double(stepMs) * ((k * 37 % 9) - 4) / 4.0));
+    return steps;
+}
+
+struct TEstimateAt
+{
+    qint64 Ms;
+    double Percent;
+    std::optional<qint64> Seconds;
+};
+
+// A fake run on a fake clock, fed to the estimate the way the live run feeds it until untilMs:
+// step k prints k%, the tool redraws its line (a speed or byte count changing) every 250 ms in
+// between, and the quiet tick comes every second, out of phase with both. Gives the estimate
+// after each event.
+QList<TEstimateAt> FakeRun(const QList<qint64> &steps, qint64 untilMs)
+{
+    TTimeLeft timeLeft;
+    QList<TEstimateAt> estimates;
+    qsizetype next = 0; // the next step
+    qint64 redrawMs = 250;
+    qint64 tickMs = 370;
+    for (;;) {
+        const qint64 stepMs = next < steps.size() ? steps.at(next) : untilMs + 1;
+        const qint64 ms = std::min({stepMs, redrawMs, tickMs});
+        if (ms > untilMs)
+            return estimates;
+        if (ms == stepMs) {
+            timeLeft.Read(ms, double(next));
+            ++next;
+        } else if (ms == redrawMs) {
+            if (next > 0)
+                timeLeft.Read(ms, double(next - 1));
+            redrawMs += 250;
+        } else {
+            timeLeft.Tick(ms);
+            tickMs += 1000;
+        }
+        if (next > 0)
+            estimates.append({ms, double(next - 1), timeLeft.Seconds()});
+    }
+}
+
 } // namespace
 
 class TestProgress : public QObject
@@ -36,6 +88,9 @@ private Q_SLOTS:
     void percentageOfTheLastLine();
     void secondsLeft_data();
     void secondsLeft();
+    void estimateOfSlowSteps_data();
+    void estimateOfSlowSteps();
+    void stallRaisesTheEstimate();
     void samplesAreSpacedAndBounded();
     void progressText_data();
     void progressText();
@@ -111,15 +166,90 @@ void TestProgress::secondsLeft()
     QFETCH(qint64, least);
     QFETCH(qint64, most);
 
-    const std::optional<qint64> left = SecondsLeft(Samples(series));
+    // The series' last reading is the present.
+    const QList<TProgressSample> samples = Samples(series);
+    const std::optional<qint64> left =
+        SecondsLeft(samples, samples.isEmpty() ? 0 : samples.last().Ms);
     QCOMPARE(left.has_value(), least >= 0);
     if (left) {
         QVERIFY2(*left >= least && *left <= most, qPrintable(QString::number(*left)));
     }
 }
 
+void TestProgress::estimateOfSlowSteps_data()
+{
+    QTest::addColumn<qint64>("stepMs");
+
+    QTest::newRow("a step every 0.5 s") << 500LL;
+    QTest::newRow("a step every 2 s") << 2'000LL;
+    QTest::newRow("a step every 10 s") << 10'000LL;
+}
+
+// Between two steps of a tool that prints whole percentages the estimate stays with the truth,
+// steps up to a tenth early or late included: neither the quiet tick nor a redraw of the same
+// figure counts as the tool stopping.
+void TestProgress::estimateOfSlowSteps()
+{
+    QFETCH(qint64, stepMs);
+
+    const QList<qint64> steps = StepTimes(stepMs, 0.1);
+    double lowest = 1e9, highest = 0;
+    int checked = 0;
+    for (const TEstimateAt &at : FakeRun(steps, steps.last())) {
+        const double truth = double(steps.last() - at.Ms) / 1000;
+        // Once there can be an estimate (three steps over 3 s), until the last few steps, where
+        // whole seconds are too coarse.
+        if (at.Percent < 3 || at.Ms < 3'000 || truth < std::max(10.0, 3.0 * double(stepMs) / 1000))
+            continue;
+        QVERIFY2(at.Seconds, qPrintable(QStringLiteral("none at %1 ms").arg(at.Ms)));
+        const double ratio = double(*at.Seconds) / truth;
+        lowest = std::min(lowest, ratio);
+        highest = std::max(highest, ratio);
+        ++checked;
+    }
+    QVERIFY(checked > 50);
+    QVERIFY2(lowest >= 1 / 1.2 && highest <= 1.2,
+             qPrintable(QStringLiteral("from %1 to %2 of the truth").arg(lowest).arg(highest)));
+}
+
+// A tool that stops: while it has been quiet no longer than its steps took (2 s) the estimate
+// counts down; from then on it rises at every tick, until it is past telling.
+void TestProgress::stallRaisesTheEstimate()
+{
+    const QList<qint64> steps = StepTimes(2'000, 0, 30); // 30% at 60 s, then nothing
+    const qint64 lastStepMs = steps.last();
+    std::optional<qint64> before; // the estimate at the event before, then at the tick before
+    int rises = 0;
+    bool gone = false;
+    for (const TEstimateAt &at : FakeRun(steps, lastStepMs + 5 * 60'000)) {
+        const qint64 silenceMs = at.Ms - lastStepMs;
+        const QByteArray where = QByteArray::number(silenceMs) + " ms after the last step";
+        if (silenceMs < 0 || (silenceMs > 2'000 && at.Ms % 1'000 != 370)) {
+            if (silenceMs < 0)
+                before = at.Seconds;
+            continue; // only the ticks once the silence is longer than a step
+        }
+        QVERIFY2(before, where.constData());
+        if (!at.Seconds) {
+            QVERIFY2(silenceMs > 60'000, where.constData());
+            gone = true;
+            continue;
+        }
+        QVERIFY2(!gone, where.constData());
+        if (silenceMs <= 2'000) {
+            QVERIFY2(*at.Seconds <= *before, where.constData());
+        } else {
+            QVERIFY2(*at.Seconds > *before, where.constData());
+            ++rises;
+        }
+        before = at.Seconds;
+    }
+    QVERIFY(rises > 30);
+    QVERIFY(gone);
+}
+
 // Readings at every frame are merged so the series spans well beyond the smoothing, and the
-// newest reading is always the last sample.
+// newest change is always the last sample.
 void TestProgress::samplesAreSpacedAndBounded()
 {
     QList<TProgressSample> samples;
@@ -131,9 +261,13 @@ void TestProgress::samplesAreSpacedAndBounded()
     for (qsizetype i = 2; i < samples.size(); ++i)
         QVERIFY(samples.at(i - 1).Ms - samples.at(i - 2).Ms >= kSampleSpacingMs);
 
+    // A redraw of the newest figure adds nothing and keeps the time of its step.
+    AddProgressSample(samples, {1200, 9.92});
+    QCOMPARE(samples.last().Ms, 992);
+
     samples.clear();
     for (qsizetype i = 0; i < kMaxSamples + 10; ++i)
-        AddProgressSample(samples, {i * kSampleSpacingMs, 0});
+        AddProgressSample(samples, {i * kSampleSpacingMs, double(i) / 1000});
     QCOMPARE(samples.size(), kMaxSamples);
     QCOMPARE(samples.first().Ms, 10 * kSampleSpacingMs);
 }

@@ -1,5 +1,6 @@
 #include "bridge/progress.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,6 +54,10 @@ std::optional<double> LastPercentage(QStringView line)
 
 void AddProgressSample(QList<TProgressSample> &samples, TProgressSample sample)
 {
+    // A redraw of the same figure tells nothing new: the time it came at reaches the estimate
+    // as its present, and the time of the step stays as it was.
+    if (!samples.isEmpty() && samples.last().Percent == sample.Percent)
+        return;
     const qsizetype size = samples.size();
     // The newest sample stands in for every reading until it lies far enough from the one
     // before it; from then on it stays and the next reading starts a new one.
@@ -65,38 +70,71 @@ void AddProgressSample(QList<TProgressSample> &samples, TProgressSample sample)
     samples.append(sample);
 }
 
-std::optional<qint64> SecondsLeft(const QList<TProgressSample> &samples)
+std::optional<qint64> SecondsLeft(const QList<TProgressSample> &samples, qint64 nowMs)
 {
-    // A percentage that went down starts a new layer or file: only what came since counts.
-    qsizetype first = 0;
-    for (qsizetype i = 1; i < samples.size(); ++i) {
-        if (samples.at(i).Percent < samples.at(i - 1).Percent)
-            first = i;
+    // The steps: each reading whose figure differs from the one before. A figure that went down
+    // starts a new layer or file, and only what came since counts.
+    QList<TProgressSample> steps;
+    for (const TProgressSample &sample : samples) {
+        if (!steps.isEmpty() && sample.Percent == steps.last().Percent)
+            continue;
+        if (!steps.isEmpty() && sample.Percent < steps.last().Percent)
+            steps.clear();
+        steps.append(sample);
     }
-    const qsizetype count = samples.size() - first;
-    if (count < kMinSamples)
+    if (steps.size() < kMinSamples)
         return std::nullopt;
-    const TProgressSample &start = samples.at(first);
-    const TProgressSample &last = samples.last();
+    const TProgressSample &start = steps.first();
+    const TProgressSample &last = steps.last();
     if (last.Ms - start.Ms < kMinSpanMs)
         return std::nullopt;
 
     // Seeded with the average over the whole stretch, so a first interval of a few milliseconds
     // cannot set the tone; each interval then pulls the rate towards its own by its length.
     double rate = (last.Percent - start.Percent) / (double(last.Ms - start.Ms) / 1000.0);
-    for (qsizetype i = first + 1; i < samples.size(); ++i) {
-        const double seconds = double(samples.at(i).Ms - samples.at(i - 1).Ms) / 1000.0;
-        if (seconds <= 0)
+    // The longest a step has taken, not counting the first, which began before it was seen.
+    qint64 longestStepMs = 0;
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        const qint64 ms = steps.at(i).Ms - steps.at(i - 1).Ms;
+        if (i >= 2)
+            longestStepMs = std::max(longestStepMs, ms);
+        if (ms <= 0)
             continue;
-        const double interval = (samples.at(i).Percent - samples.at(i - 1).Percent) / seconds;
+        const double seconds = double(ms) / 1000.0;
+        const double interval = (steps.at(i).Percent - steps.at(i - 1).Percent) / seconds;
         const double weight = 1.0 - std::exp(-seconds / kSmoothingSeconds);
         rate += weight * (interval - rate);
     }
 
-    const double left = (100.0 - last.Percent) / rate;
-    if (!std::isfinite(left) || left < 0 || left > kMaxSeconds)
+    // Until the tool has been quiet for longer than any of its steps took, the quiet is the next
+    // step under way and the estimate counts down. Beyond that it is a stop, which pulls the
+    // rate down as the smoothing would, on the scale of a step when steps are slower than that.
+    const double step = double(longestStepMs) / 1000.0;
+    const double silence = double(std::max<qint64>(0, nowMs - last.Ms)) / 1000.0;
+    double left = (100.0 - last.Percent) / rate - std::min(silence, step);
+    if (silence > step)
+        left = (100.0 - last.Percent) / rate *
+                   std::exp((silence - step) / std::max(kSmoothingSeconds, step)) -
+               step;
+    if (!std::isfinite(left) || left > kMaxSeconds)
         return std::nullopt;
-    return qint64(std::llround(left));
+    return qint64(std::llround(std::max(left, 0.0)));
+}
+
+void TTimeLeft::Read(qint64 ms, double percent)
+{
+    AddProgressSample(FSamples, {ms, percent});
+    FNowMs = ms;
+}
+
+void TTimeLeft::Tick(qint64 ms)
+{
+    FNowMs = ms;
+}
+
+std::optional<qint64> TTimeLeft::Seconds() const
+{
+    return SecondsLeft(FSamples, FNowMs);
 }
 
 QString ProgressText(double percent, std::optional<qint64> secondsLeft)

@@ -29,15 +29,33 @@ inline constexpr qint64 kSampleSpacingMs = 250;
 // Far more than the smoothing looks back over, at the spacing above.
 inline constexpr qsizetype kMaxSamples = 240;
 
-// Adds a reading to a series: it replaces the newest sample while that one lies closer than
-// kSampleSpacingMs to the sample before it, and the oldest goes when the series is full.
+// Adds a reading to a series: nothing when it repeats the newest figure; else it replaces the
+// newest sample while that one lies closer than kSampleSpacingMs to the sample before it, and
+// the oldest goes when the series is full.
 void AddProgressSample(QList<TProgressSample> &samples, TProgressSample sample);
 
-// Seconds left until 100%, from an exponentially smoothed rate over the samples since the
-// percentage last went down. None with fewer than 3 such samples or less than 2 s between the
-// first and the last of them, and none when the result would be negative, infinite or over
-// a day: no figure is better than a wild one.
-std::optional<qint64> SecondsLeft(const QList<TProgressSample> &samples);
+// Seconds left until 100% at nowMs, from an exponentially smoothed rate over the steps (the
+// samples whose figure changed) since the percentage last went down. Between steps the
+// estimate counts down; a silence raises it only once it lasts longer than every step so far
+// took. None with fewer than 3 such steps or less than 2 s between the first and the last of
+// them, and none when the result would be infinite or over a day: no figure is better than a
+// wild one.
+std::optional<qint64> SecondsLeft(const QList<TProgressSample> &samples, qint64 nowMs);
+
+// One run's time left, fed as the run goes: each percentage the tool prints, and the quiet tick
+// that passes on the time between them. Times are the caller's, on any clock that does not go
+// backwards.
+class TTimeLeft
+{
+public:
+    void Read(qint64 ms, double percent);
+    void Tick(qint64 ms);
+    std::optional<qint64> Seconds() const;
+
+private:
+    QList<TProgressSample> FSamples;
+    qint64 FNowMs = 0;
+};
 
 // "42%", or with an estimate "42%  ·  about 3 min left" ("about 40 s left" under a minute).
 QString ProgressText(double percent, std::optional<qint64> secondsLeft);

@@ -153,11 +153,22 @@ QByteArrayView TUtf8Pieces::Next(QByteArrayView bytes)
 void TOutputText::Add(QByteArrayView bytes)
 {
     bytes = FPieces.Next(bytes);
-    if (!FStarted) {
+    // Blanks may come before and after a byte order mark: the text starts at the first byte
+    // that is neither.
+    while (!FStarted && !bytes.isEmpty()) {
         qsizetype blank = 0;
         while (blank < bytes.size() && uchar(bytes.at(blank)) <= 32)
             ++blank;
         bytes = bytes.sliced(blank);
+        if (!FPastMark && bytes.startsWith("\xEF\xBB\xBF")) {
+            FPastMark = true;
+            bytes = bytes.sliced(3);
+            continue;
+        }
+        if (!bytes.isEmpty()) {
+            FStarted = true;
+            FPastMark = true;
+        }
     }
     Decode(bytes);
 }
@@ -176,11 +187,6 @@ void TOutputText::Decode(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return;
-    if (!FStarted) {
-        FStarted = true;
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.sliced(3);
-    }
     // Straight into the text's own buffer: UTF-16 never takes more units than UTF-8 bytes. The
     // toolkit's decoder is the fast way; only a piece it finds fault with is read again here,
     // where each byte that is not UTF-8 is kept rather than replaced.

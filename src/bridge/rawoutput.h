@@ -66,7 +66,8 @@ private:
 
     QString FText;
     TUtf8Pieces FPieces;
-    bool FStarted = false; // a byte that is not blank has come
+    bool FStarted = false;  // a byte that is not blank has come
+    bool FPastMark = false; // the byte order mark that may open the output is behind us
     // Keeps a byte order mark wherever it stands: only the one that begins the trimmed output
     // goes, as QString::fromUtf8 drops it. Only well-formed UTF-8 is left to it.
     QStringDecoder FDecoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |

@@ -44,7 +44,7 @@ constexpr qsizetype kLivePartMin = 4 * 1024;
 constexpr qsizetype kLivePartMax = 1024 * 1024;
 // Stop and closing the window end a live run as closing a terminal ends its command.
 constexpr int kCloseGraceMs = 3'000;
-// A tool that goes quiet still moves the estimate on: its silence is a reading too.
+// The time left moves on between the tool's readings too.
 constexpr int kProgressTickMs = 1'000;
 
 int DocumentLength(const QTextDocument *document)
@@ -95,7 +95,7 @@ private:
 class TRunProgress
 {
 public:
-    explicit TRunProgress(QProgressBar *bar) : FBar(bar)
+    TRunProgress(QProgressBar *bar, TDesktopBus &bus) : FBar(bar), FLauncher(bus)
     {
         FClock.start();
         FBar->setRange(0, 0);
@@ -108,28 +108,30 @@ public:
         if (!percent)
             return;
         FPercent = percent;
-        Sample();
+        FTimeLeft.Read(FClock.elapsed(), *FPercent);
+        Show();
     }
 
     void Tick()
     {
-        if (FPercent)
-            Sample();
+        if (!FPercent)
+            return;
+        FTimeLeft.Tick(FClock.elapsed());
+        Show();
     }
 
 private:
-    void Sample()
+    void Show()
     {
-        AddProgressSample(FSamples, {FClock.elapsed(), *FPercent});
         FBar->setRange(0, 1000);
         FBar->setValue(int(std::lround(*FPercent * 10)));
-        FBar->setFormat(ProgressText(*FPercent, SecondsLeft(FSamples)));
+        FBar->setFormat(ProgressText(*FPercent, FTimeLeft.Seconds()));
         FLauncher.Show(*FPercent);
     }
 
     QProgressBar *FBar;
     QElapsedTimer FClock;
-    QList<TProgressSample> FSamples;
+    TTimeLeft FTimeLeft;
     std::optional<double> FPercent;
     TLauncherProgress FLauncher;
 };
@@ -152,6 +154,13 @@ private:
 };
 
 } // namespace
+
+TDesktopBus &TMainForm::DesktopBus()
+{
+    if (!FDesktopBus)
+        FDesktopBus = new TDesktopBus(this);
+    return *FDesktopBus;
+}
 
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
 {
@@ -195,7 +204,7 @@ int TMainForm::RunLive(const QStringList &arguments, QPlainTextEdit *pane, QStri
     PrepareVesk(process, FVeskPath, arguments);
     TLiveText live;
     TPaneTail writer(pane);
-    TRunProgress progress(FRunProgress);
+    TRunProgress progress(FRunProgress, DesktopBus());
     TPartSize partSize;
     QElapsedTimer sinceWrite; // from the start of the last write
     QTimer later;
@@ -336,13 +345,16 @@ void TMainForm::SetBusy(bool busy)
 int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
                              const QString &echo)
 {
+    // The bus is looked for beside the run, which starts now whether the desktop answers or not.
+    DesktopBus().Connect();
     SetBusy(true);
     const auto unbusy = qScopeGuard([this] {
         SetBusy(false);
         // The caller reports once this returns; the notice carries what the status line says
         // then, and goes only to a user who is looking elsewhere.
         if (!FClosing && !isActiveWindow())
-            QTimer::singleShot(0, this, [this] { SendRunNotice(FStatusLabel->text()); });
+            QTimer::singleShot(0, this,
+                               [this] { SendRunNotice(DesktopBus(), FStatusLabel->text()); });
     });
     if (!echo.isEmpty())
         AppendLine(pane, echo);

@@ -22,6 +22,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TAboutBox;
 class TCommandLogWindow;
+class TDesktopBus;
 
 class TMainForm : public QWidget
 {
@@ -111,6 +112,7 @@ private:
     int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane, const QString &echo);
     // The live run itself; shown is what the pane shows of it, for the command log.
     int RunLive(const QStringList &arguments, QPlainTextEdit *pane, QString &shown);
+    TDesktopBus &DesktopBus(); // made at the first live run
 
     // The tool and the run
     QString FVeskPath;
@@ -126,6 +128,7 @@ private:
     TRunLog *FRunLog = new TRunLog(this);
     QPointer<TAboutBox> FAboutBox;
     QPointer<TCommandLogWindow> FCommandLogWindow;
+    TDesktopBus *FDesktopBus = nullptr;
 
     // Frame: header, pages, bottom bar
     QSize FLeastSize; // the least size the window is made, raised to what its layout needs
