@@ -1,6 +1,7 @@
 // Help inside the window: the About box, and the command log with the record of every run it
 // lists, the shell quoting of its command lines and its bound.
 #include "bridge/rawoutput.h"
+#include "bridge/run.h"
 #include "bridge/runlog.h"
 #include "commandline.h"
 #include "fakevesk.h"
@@ -516,9 +517,17 @@ void TestHelp::logListsFailedStarts()
                  qPrintable(log.Runs->At(row).Output));
     }
     QCOMPARE(log.Cell(live, TRunLog::KindColumn), QStringLiteral("live"));
-    QVERIFY(form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"))
-                ->toPlainText()
-                .contains(log.Runs->At(live).Output));
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    QVERIFY(pane->toPlainText().contains(log.Runs->At(live).Output));
+
+    // A name that cannot be passed on unchanged is not run at all, and says why.
+    const QStringList arguments{QStringLiteral("pull"), DecodeKeepingBytes("caf\xE9")};
+    QCOMPARE(form.RunVeskLive(arguments, pane), -1);
+    const TRunRecord &refused = log.Runs->At(log.Runs->Size() - 1);
+    QCOMPARE(refused.Arguments, arguments);
+    QCOMPARE(refused.Status, -1);
+    QCOMPARE(refused.Output, NotPassableText(notRunnable.fileName(), arguments));
+    QVERIFY(pane->toPlainText().endsWith(refused.Output + u'\n'));
 }
 
 // The run chosen shows whole below the list, and Ctrl+C or the context menu copies it.

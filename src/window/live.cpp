@@ -195,8 +195,9 @@ int TMainForm::RunLive(const QStringList &arguments, QPlainTextEdit *pane, QStri
         AppendLine(pane, shown);
         return kNotStarted;
     }
-    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty()) {
-        AppendLine(pane, problem);
+    shown = NotPassableText(FVeskPath, arguments);
+    if (!shown.isEmpty()) {
+        AppendLine(pane, shown);
         return kNotStarted;
     }
 
