@@ -63,15 +63,26 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     QApplication::setWindowIcon(ApplicationIcon(QApplication::applicationDirPath()));
 
-    // Before the window is made: its start already runs the tool.
-    TQuitSignals quitSignals;
-    // QApplication has taken its own options off argv.
-    TMainForm window(ArgumentsKeepingBytes(argc, argv));
-    window.show();
-    quitSignals.CloseOnSignal(&window);
-    const int status = QApplication::exec();
+    int status = 0;
+    {
+        // Before the window is made: its start already runs the tool.
+        TQuitSignals quitSignals;
+        // QApplication has taken its own options off argv.
+        TMainForm window(ArgumentsKeepingBytes(argc, argv));
+        window.show();
+        quitSignals.CloseOnSignal(&window);
+        status = QApplication::exec();
+    }
     // The window has gone; whatever a stopped tool left behind still gets the rest of its grace,
     // and its SIGKILL at the end of it, before the program ends.
     AwaitStoppedGroups();
+    // Qt 6.4's Wayland client can wait for ever in its own teardown when the window closes soon
+    // after it was mapped (a signal at start-up, say): the display's destructor waits for its
+    // event thread, which waits for a read the main thread will never make. Nothing is left to
+    // do by now, so on Wayland the program ends here.
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
     return status;
 }
