@@ -7,24 +7,30 @@
 // small, only to keep the programs working. "--run <figure> [--quick]" is one child.
 #include "bridge/invocations.h"
 #include "bridge/run.h"
+#include "pages/agents.h"
 #include "pages/agents_text.h"
+#include "pages/models.h"
 #include "pages/models_text.h"
+#include "pages/settings.h"
 #include "pages/settings_text.h"
 #include "window/mainform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -172,11 +178,11 @@ double StartOurs(TShownContent *content)
         for (const char *name : kContentLabels)
             content->Labels.insert(QString::fromLatin1(name),
                                    Find<QLabel>(form.get(), name)->text());
-        auto *list = Find<QTreeWidget>(form.get(), "FSettingsList");
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QAbstractItemModel *rows = Find<QTreeView>(form.get(), "FSettingsList")->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
             QStringList texts;
-            for (int column = 0; column < list->columnCount(); ++column)
-                texts.append(list->topLevelItem(row)->text(column));
+            for (int column = 0; column < rows->columnCount(); ++column)
+                texts.append(rows->index(row, column).data().toString());
             content->Rows.append(texts);
         }
     }
@@ -192,12 +198,17 @@ double StartBaseline(const TShownContent &content)
     BareRun(Args({"version"}));
     BareRun(Args({"config", "--raw"}));
     BareRun(Args({"private", "status"}));
-    auto *list = Find<QTreeWidget>(form.get(), "FSettingsList");
-    QList<QTreeWidgetItem *> items;
-    for (const QStringList &texts : content.Rows)
-        items.append(new QTreeWidgetItem(texts));
-    list->addTopLevelItems(items);
-    list->setCurrentItem(list->topLevelItem(0)); // before the editor is filled: this clears it
+    // The rows from memory in a plain item model in place of the page's own.
+    auto *list = Find<QTreeView>(form.get(), "FSettingsList");
+    auto *rows = new QStandardItemModel(0, list->model()->columnCount(), form.get());
+    for (const QStringList &texts : content.Rows) {
+        QList<QStandardItem *> cells;
+        for (const QString &text : texts)
+            cells.append(new QStandardItem(text));
+        rows->appendRow(cells);
+    }
+    list->setModel(rows);
+    list->setCurrentIndex(rows->index(0, 0));
     form->setWindowTitle(content.Title);
     for (auto it = content.Labels.cbegin(); it != content.Labels.cend(); ++it)
         Find<QLabel>(form.get(), it.key().toLatin1().constData())->setText(it.value());
@@ -436,41 +447,76 @@ struct TListCase
     std::function<QList<QStringList>(const QString &)> Rows; // the rows a tool output gives
 };
 
-// The median time of a load with the tool's runs taken away, and the same rows inserted into the
-// same shown list directly from memory.
+// A list of widget items in the place and of the shape of view, hidden until shown in its stead.
+QTreeWidget *WidgetItemList(QTreeView *view)
+{
+    auto *list = new QTreeWidget(view->parentWidget());
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->header()->setStretchLastSection(true);
+    const QAbstractItemModel *model = view->model();
+    QStringList captions;
+    for (int column = 0; column < model->columnCount(); ++column)
+        captions.append(model->headerData(column, Qt::Horizontal).toString());
+    list->setHeaderLabels(captions);
+    for (int column = 0; column < model->columnCount(); ++column)
+        list->setColumnWidth(column, view->columnWidth(column));
+    list->setPalette(view->palette());
+    list->setGeometry(view->geometry());
+    list->hide();
+    return list;
+}
+
+// The one of the two lists that is shown, painted.
+void ShowInstead(QWidget *shown, QWidget *hidden)
+{
+    hidden->hide();
+    shown->show();
+    QCoreApplication::processEvents();
+}
+
+// The median time of a load with the tool's runs taken away, and the same rows inserted from
+// memory into a shown list of widget items of the same place and shape, the common way.
 void TimeList(const TListCase &list, long count, int repeats, double *ours, double *baseline)
 {
     qputenv(list.Variable, QByteArray::number(qlonglong(count)));
     TMainForm form({QStringLiteral("--vesk"), kStandIn, QStringLiteral("--tab"),
                     QString::fromLatin1(list.Tab)});
     ShowAndWait(&form);
-    auto *view = Find<QTreeWidget>(&form, list.ListName);
+    auto *view = Find<QTreeView>(&form, list.ListName);
+    QTreeWidget *items = WidgetItemList(view);
     QString output;
     ::RunVesk(kStandIn, list.Runs.first(), output);
     const QList<QStringList> rows = list.Rows(output);
 
     const auto insertFromMemory = [&] {
-        view->setUpdatesEnabled(false);
-        view->clear();
-        QList<QTreeWidgetItem *> items;
-        items.reserve(rows.size());
+        items->setUpdatesEnabled(false);
+        items->clear();
+        QList<QTreeWidgetItem *> made;
+        made.reserve(rows.size());
         for (const QStringList &texts : rows)
-            items.append(new QTreeWidgetItem(texts));
-        view->addTopLevelItems(items);
-        view->setUpdatesEnabled(true);
+            made.append(new QTreeWidgetItem(texts));
+        items->addTopLevelItems(made);
+        items->setUpdatesEnabled(true);
         QCoreApplication::processEvents();
     };
     QList<double> loads;
     QList<double> runs;
     QList<double> inserts;
-    list.Load(form); // both begin with a full list, as a Refresh does
-    QCoreApplication::processEvents();
+    // Both begin with a full list, as a Refresh does.
+    list.Load(form);
+    ShowInstead(items, view);
+    insertFromMemory();
     for (int i = 0; i < repeats; ++i) {
+        ShowInstead(view, items);
         double start = NowMs();
         list.Load(form);
         QCoreApplication::processEvents();
         loads.append(NowMs() - start);
-        if (view->topLevelItemCount() != rows.size())
+        if (view->model()->rowCount() != rows.size())
             std::exit(1);
 
         start = NowMs();
@@ -478,6 +524,7 @@ void TimeList(const TListCase &list, long count, int repeats, double *ours, doub
             ::RunVesk(kStandIn, arguments, output);
         runs.append(NowMs() - start);
 
+        ShowInstead(items, view);
         start = NowMs();
         insertFromMemory();
         inserts.append(NowMs() - start);
@@ -508,7 +555,7 @@ TListCase ModelsCase()
             "models",
             "FModelsList",
             {VeskArgs::ModelsList()},
-            [](TMainForm &form) { form.LoadModels(); },
+            [](TMainForm &form) { Find<TModelsPage>(&form, "FModelsTab")->LoadModels(); },
             [](const QString &output) {
                 QList<QStringList> rows;
                 for (const TModelRow &row : ReadModels(output))
@@ -523,7 +570,7 @@ TListCase AgentsCase()
             "agents",
             "FAgentsList",
             {VeskArgs::AgentsList()},
-            [](TMainForm &form) { form.LoadAgents(); },
+            [](TMainForm &form) { Find<TAgentsPage>(&form, "FAgentsTab")->LoadAgents(); },
             [](const QString &output) {
                 QList<QStringList> rows;
                 for (const TAgentRow &row : ReadAgents(output))
@@ -538,7 +585,7 @@ TListCase SettingsCase()
             "settings",
             "FSettingsList",
             {VeskArgs::ConfigRaw(), VeskArgs::PrivateStatus()},
-            [](TMainForm &form) { form.LoadSettings(); },
+            [](TMainForm &form) { Find<TSettingsPage>(&form, "FSettingsTab")->LoadSettings(); },
             [](const QString &output) {
                 QList<QStringList> rows;
                 for (const TSettingEntry &entry : ReadSettings(output))
@@ -762,8 +809,8 @@ int RunTable()
     const QByteArray scaling =
         "LoadModels " + Thousands(listRows / 10) + " -> " + Thousands(listRows) + " models";
     if (run("models", v)) {
-        table.Relative(models, v["models_ours"], v["models_base"], "ms", "<=", 1.3, 1);
-        table.Relative(scaling, v["models_ours"], v["models_small"], "ms", "<=", 11, 1);
+        table.Relative(models, v["models_ours"], v["models_base"], "ms", "<=", 0.7, 1);
+        table.Relative(scaling, v["models_ours"], v["models_small"], "ms", "<=", 10.5, 1);
     } else {
         table.Failed(models);
         table.Failed(scaling);
@@ -771,13 +818,13 @@ int RunTable()
 
     const QByteArray settings = "LoadSettings with " + Thousands(otherRows) + " settings";
     if (run("settings", v))
-        table.Relative(settings, v["settings_ours"], v["settings_base"], "ms", "<=", 1.3, 1);
+        table.Relative(settings, v["settings_ours"], v["settings_base"], "ms", "<=", 0.7, 1);
     else
         table.Failed(settings);
 
     const QByteArray agents = "LoadAgents with " + Thousands(otherRows) + " agents";
     if (run("agents", v))
-        table.Relative(agents, v["agents_ours"], v["agents_base"], "ms", "<=", 1.3, 1);
+        table.Relative(agents, v["agents_ours"], v["agents_base"], "ms", "<=", 0.7, 1);
     else
         table.Failed(agents);
 

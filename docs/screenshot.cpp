@@ -1,6 +1,7 @@
 // Renders the window to a PNG for the README:
 //   screenshot OUT.png [light] [download MODEL] [window arguments...]
 // With download, the picture is taken in the middle of downloading MODEL.
+#include "pages/models.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -41,6 +42,6 @@ int main(int argc, char *argv[])
     QTimer::singleShot(2'600, &window, [&] { saved = window.grab().save(out); });
     window.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(download);
     SetConfirmAnswers({true});
-    window.DownloadButtonClick();
+    window.findChild<TModelsPage *>(QStringLiteral("FModelsTab"))->DownloadButtonClick();
     return saved ? 0 : 1;
 }

@@ -13,6 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : SplitLines(output))
         expected += line.count(u'\t') >= 6 ? 1 : 0;
     FUZZ_CHECK(entries.size() == expected);
+    CheckReadAgain<TSettingEntry>(
+        [](const QString &text, const QList<TSettingEntry> &earlier) {
+            return ReadSettings(text, earlier);
+        },
+        output, entries,
+        {&TSettingEntry::Key, &TSettingEntry::Value, &TSettingEntry::Source, &TSettingEntry::Scope,
+         &TSettingEntry::Kind, &TSettingEntry::DefaultValue, &TSettingEntry::Description});
 
     static const QSet<QString> fromWords{"default", "environment", "changed", "your file"};
     static const QSet<QString> forWords{"every agent", "you only"};

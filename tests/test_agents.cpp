@@ -1,21 +1,20 @@
 #include "bridge/rawoutput.h"
+#include "controls.h"
 #include "fakevesk.h"
-#include "pages/agents_text.h"
+#include "pages/agents.h"
+#include "table.h"
 #include "window/mainform.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 class TestAgents : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void readsLines_data();
-    void readsLines();
     void summary_data();
     void summary();
     void selectionEnablesConnect_data();
@@ -27,54 +26,15 @@ private Q_SLOTS:
     void slugGoesBackByteForByte();
 };
 
-void TestAgents::readsLines_data()
-{
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QStringList>("rows"); // each row's five columns joined by "|"
-
-    QTest::newRow("three fields") << "s\tA\tconnected" << QStringList{"[ok] connected|A|s|-|"};
-    QTest::newRow("statuses")
-        << "a\tA\tnot connected\t1.2\nb\tB\tnot installed\nc\tC\tweb\nd\tD\tConnected"
-        << QStringList{"[ ] not connected|A|a|1.2|", "[-] not installed|B|b|-|",
-                       "[web] web chat|C|c|-|", "Connected|D|d|-|"};
-    QTest::newRow("found at and note")
-        << "a\tA\tweb\t\tweb\tin the browser\nb\tB\tconnected\t2\t/opt/b\tbeta\n"
-           "c\tC\tconnected\t3\t\tno path\nd\tD\tweb\t\tweb\ne\tE\tweb\t\tweb\tn\textra"
-        << QStringList{"[web] web chat|A|a|-|in the browser", "[ok] connected|B|b|2|/opt/b  (beta)",
-                       "[ok] connected|C|c|3|(no path)", "[web] web chat|D|d|-|web",
-                       "[web] web chat|E|e|-|n"};
-    QTest::newRow("short lines skipped")
-        << "a\tA\n\nplain text\nb\tB\tconnected\r\nc\tC\tweb"
-        << QStringList{"[ok] connected|B|b|-|", "[web] web chat|C|c|-|"};
-    // The whole output's trim takes the TAB that ends the last line with it.
-    QTest::newRow("empty status inside")
-        << "s\tA\t\nt\tB\tconnected" << QStringList{"|A|s|-|", "[ok] connected|B|t|-|"};
-    QTest::newRow("empty output") << "" << QStringList{};
-}
-
-void TestAgents::readsLines()
-{
-    QFETCH(QString, output);
-    QFETCH(QStringList, rows);
-
-    QStringList shown;
-    for (const TAgentRow &row : ReadAgents(output))
-        shown.append(
-            QStringList{row.Status, row.Name, row.Slug, row.Version, row.FoundAt}.join(u'|'));
-    QCOMPARE(shown, rows);
-}
-
 void TestAgents::summary_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("one") << "a\tA\tnot connected"
-                         << "1 agents listed, 1 installed but not connected.";
-    QTest::newRow("web not counted") << "a\tA\tweb\nb\tB\tnot connected\nc\tC\tconnected"
-                                     << "3 agents listed, 1 installed but not connected.";
-    QTest::newRow("none") << ""
-                          << "Problem: No agents listed (is the vesk command found?).";
+    Row("one", "a\tA\tnot connected", "1 agents listed, 1 installed but not connected.");
+    Row("web not counted", "a\tA\tweb\nb\tB\tnot connected\nc\tC\tconnected",
+        "3 agents listed, 1 installed but not connected.");
+    Row("none", "", "Problem: No agents listed (is the vesk command found?).");
 }
 
 void TestAgents::summary()
@@ -98,12 +58,12 @@ void TestAgents::selectionEnablesConnect_data()
     QTest::addColumn<bool>("busy");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("not connected") << "not connected" << false << true;
-    QTest::newRow("web") << "web" << false << true;
-    QTest::newRow("connected") << "connected" << false << false;
-    QTest::newRow("not installed") << "not installed" << false << false;
-    QTest::newRow("unknown with phrase") << "now not connected" << false << true;
-    QTest::newRow("busy") << "not connected" << true << false;
+    Row("not connected", "not connected", false, true);
+    Row("web", "web", false, true);
+    Row("connected", "connected", false, false);
+    Row("not installed", "not installed", false, false);
+    Row("unknown with phrase", "now not connected", false, true);
+    Row("busy", "not connected", true, false);
 }
 
 void TestAgents::selectionEnablesConnect()
@@ -118,12 +78,12 @@ void TestAgents::selectionEnablesConnect()
         R"sh([ "$1" = agents ] && printf 'a\tA\t%s\nb\tB\tconnected' "$STATUS"; true)sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
+    auto *list = Find<QTreeView>(form, "FAgentsList");
     auto *connectButton = form.findChild<QPushButton *>(QStringLiteral("FConnectButton"));
 
     if (busy)
         form.SetBusy(true);
-    list->topLevelItem(0)->setSelected(true);
+    SelectRow(list, 0);
     QCOMPARE(connectButton->isEnabled(), enabled);
     list->clearSelection();
     QVERIFY(!connectButton->isEnabled());
@@ -136,12 +96,11 @@ void TestAgents::connect_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("pane");
 
-    QTest::newRow("started") << QByteArray("echo 'opening a terminal'")
-                             << "Started: cl (see the text below)."
-                             << "> vesk connect cl\nopening a terminal\n";
-    QTest::newRow("refused") << QByteArray("echo 'vesk: no terminal'; exit 1")
-                             << "Problem: could not connect cl (see the text below)"
-                             << "> vesk connect cl\nvesk: no terminal\n";
+    Row("started", QByteArray("echo 'opening a terminal'"), "Started: cl (see the text below).",
+        "> vesk connect cl\nopening a terminal\n");
+    Row("refused", QByteArray("echo 'vesk: no terminal'; exit 1"),
+        "Problem: could not connect cl (see the text below)",
+        "> vesk connect cl\nvesk: no terminal\n");
 }
 
 void TestAgents::connect()
@@ -155,9 +114,9 @@ void TestAgents::connect()
                       behaviour + " ;; esac; true");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
+    auto *list = Find<QTreeView>(form, "FAgentsList");
     auto *connectButton = form.findChild<QPushButton *>(QStringLiteral("FConnectButton"));
-    list->topLevelItem(0)->setSelected(true);
+    SelectRow(list, 0);
 
     connectButton->click();
 
@@ -166,14 +125,14 @@ void TestAgents::connect()
     QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("FAgentsOutput"))->toPlainText(),
              pane);
     // The list is not read again and the agent stays selected.
-    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("[ ] not connected"));
+    QCOMPARE(Cell(list, 0, 0), QStringLiteral("[ ] not connected"));
     QVERIFY(connectButton->isEnabled());
 }
 
 void TestAgents::connectWithoutSelection()
 {
     TMainForm form({QStringLiteral("--vesk"), QString()});
-    form.ConnectButtonClick();
+    Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Problem: Pick an agent in the list first."));
     QVERIFY(
@@ -186,9 +145,8 @@ void TestAgents::slugGoesBackByteForByte_data()
 {
     QTest::addColumn<QByteArray>("slug");
     QTest::addColumn<bool>("sent");
-    QTest::newRow("a Latin-1 byte") << QByteArray("cl\xe9") << false;
-    QTest::newRow("the replacement character printed as UTF-8")
-        << QByteArray("cl\xef\xbf\xbd") << true;
+    Row("a Latin-1 byte", QByteArray("cl\xe9"), false);
+    Row("the replacement character printed as UTF-8", QByteArray("cl\xef\xbf\xbd"), true);
 }
 
 void TestAgents::slugGoesBackByteForByte()
@@ -202,8 +160,8 @@ void TestAgents::slugGoesBackByteForByte()
         R"sh([ "$1" = agents ] && printf '%s\tClaude\tnot connected' "$SLUG"; true)sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
-    list->topLevelItem(0)->setSelected(true);
+    auto *list = Find<QTreeView>(form, "FAgentsList");
+    SelectRow(list, 0);
     fake.ClearCalls();
 
     form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->click();

@@ -4,6 +4,7 @@
 #include "bridge/run.h"
 #include "fakevesk.h"
 #include "processes.h"
+#include "table.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -143,105 +144,84 @@ void TestBridge::locateVesk_data()
     const QStringList everyVariable{QStringLiteral("VESK_BIN=@/env/vesk"),
                                     QStringLiteral("HOME=@/home"), QStringLiteral("PATH=@/bin")};
 
-    QTest::newRow("option wins though it names nothing")
-        << everySource << QStringList{"--vesk", "/opt/x/vesk"} << everyVariable << programDir << cwd
-        << "/opt/x/vesk";
-    QTest::newRow("option wins at any place")
-        << (everySource + QStringList{"x opt/vesk"})
-        << QStringList{"--tab", "update", "--vesk", "@/opt/vesk"} << everyVariable << programDir
-        << cwd << "@/opt/vesk";
-    QTest::newRow("option taken as it is") << everySource << QStringList{"--vesk", "./a/../vesk"}
-                                           << everyVariable << programDir << cwd << "./a/../vesk";
-    QTest::newRow("option last is ignored") << everySource << QStringList{"--tab", "--vesk"}
-                                            << everyVariable << programDir << cwd << "@/env/vesk";
-    QTest::newRow("first option wins") << everySource << QStringList{"--vesk", "a", "--vesk", "b"}
-                                       << everyVariable << programDir << cwd << "a";
-    QTest::newRow("empty option means not found")
-        << everySource << QStringList{"--vesk", ""} << everyVariable << programDir << cwd << "";
-    QTest::newRow("option matched exactly")
-        << everySource << QStringList{"--VESK", "a", "--vesk=b", "-vesk", "c"} << everyVariable
-        << programDir << cwd << "@/env/vesk";
+    Row("option wins though it names nothing", everySource, QStringList{"--vesk", "/opt/x/vesk"},
+        everyVariable, programDir, cwd, "/opt/x/vesk");
+    Row("option wins at any place", (everySource + QStringList{"x opt/vesk"}),
+        QStringList{"--tab", "update", "--vesk", "@/opt/vesk"}, everyVariable, programDir, cwd,
+        "@/opt/vesk");
+    Row("option taken as it is", everySource, QStringList{"--vesk", "./a/../vesk"}, everyVariable,
+        programDir, cwd, "./a/../vesk");
+    Row("option last is ignored", everySource, QStringList{"--tab", "--vesk"}, everyVariable,
+        programDir, cwd, "@/env/vesk");
+    Row("first option wins", everySource, QStringList{"--vesk", "a", "--vesk", "b"}, everyVariable,
+        programDir, cwd, "a");
+    Row("empty option means not found", everySource, QStringList{"--vesk", ""}, everyVariable,
+        programDir, cwd, "");
+    Row("option matched exactly", everySource, QStringList{"--VESK", "a", "--vesk=b", "-vesk", "c"},
+        everyVariable, programDir, cwd, "@/env/vesk");
 
-    QTest::newRow("VESK_BIN a directory") << QStringList{"d env/vesk", "x prog/vesk"} << noArguments
-                                          << everyVariable << programDir << cwd << "@/prog/vesk";
-    QTest::newRow("VESK_BIN a dangling link")
-        << QStringList{"l env/vesk @/nowhere", "x prog/vesk"} << noArguments << everyVariable
-        << programDir << cwd << "@/prog/vesk";
-    QTest::newRow("VESK_BIN empty")
-        << QStringList{"x prog/vesk"} << noArguments << QStringList{"VESK_BIN="} << programDir
-        << cwd << "@/prog/vesk";
-    QTest::newRow("VESK_BIN without execute permission")
-        << QStringList{"f env/vesk", "x prog/vesk"} << noArguments << everyVariable << programDir
-        << cwd << "@/env/vesk";
-    QTest::newRow("VESK_BIN a link kept as named")
-        << QStringList{"x real/tool", "l env/vesk @/real/tool", "x prog/vesk"} << noArguments
-        << everyVariable << programDir << cwd << "@/env/vesk";
-    QTest::newRow("VESK_BIN relative to the current folder")
-        << QStringList{"x cwd/tools/vesk", "x prog/vesk"} << noArguments
-        << QStringList{"VESK_BIN=tools/vesk"} << programDir << cwd << "tools/vesk";
+    Row("VESK_BIN a directory", QStringList{"d env/vesk", "x prog/vesk"}, noArguments,
+        everyVariable, programDir, cwd, "@/prog/vesk");
+    Row("VESK_BIN a dangling link", QStringList{"l env/vesk @/nowhere", "x prog/vesk"}, noArguments,
+        everyVariable, programDir, cwd, "@/prog/vesk");
+    Row("VESK_BIN empty", QStringList{"x prog/vesk"}, noArguments, QStringList{"VESK_BIN="},
+        programDir, cwd, "@/prog/vesk");
+    Row("VESK_BIN without execute permission", QStringList{"f env/vesk", "x prog/vesk"},
+        noArguments, everyVariable, programDir, cwd, "@/env/vesk");
+    Row("VESK_BIN a link kept as named",
+        QStringList{"x real/tool", "l env/vesk @/real/tool", "x prog/vesk"}, noArguments,
+        everyVariable, programDir, cwd, "@/env/vesk");
+    Row("VESK_BIN relative to the current folder", QStringList{"x cwd/tools/vesk", "x prog/vesk"},
+        noArguments, QStringList{"VESK_BIN=tools/vesk"}, programDir, cwd, "tools/vesk");
 
-    QTest::newRow("beside the program before per-user and PATH")
-        << everySource.mid(1) << noArguments << everyVariable << programDir << cwd << "@/prog/vesk";
-    QTest::newRow("beside the program: a directory passed over")
-        << QStringList{"d prog/vesk", "x home/.local/bin/vesk"} << noArguments << everyVariable
-        << programDir << cwd << "@/home/.local/bin/vesk";
-    QTest::newRow("per-user before PATH") << everySource.mid(2) << noArguments << everyVariable
-                                          << programDir << cwd << "@/home/.local/bin/vesk";
-    QTest::newRow("per-user without execute permission")
-        << QStringList{"f home/.local/bin/vesk", "x bin/vesk"} << noArguments << everyVariable
-        << programDir << cwd << "@/home/.local/bin/vesk";
+    Row("beside the program before per-user and PATH", everySource.mid(1), noArguments,
+        everyVariable, programDir, cwd, "@/prog/vesk");
+    Row("beside the program: a directory passed over",
+        QStringList{"d prog/vesk", "x home/.local/bin/vesk"}, noArguments, everyVariable,
+        programDir, cwd, "@/home/.local/bin/vesk");
+    Row("per-user before PATH", everySource.mid(2), noArguments, everyVariable, programDir, cwd,
+        "@/home/.local/bin/vesk");
+    Row("per-user without execute permission", QStringList{"f home/.local/bin/vesk", "x bin/vesk"},
+        noArguments, everyVariable, programDir, cwd, "@/home/.local/bin/vesk");
 
-    QTest::newRow("PATH: a directory named vesk skipped")
-        << QStringList{"d a/vesk", "x b/vesk"} << noArguments << QStringList{"PATH=@/a:@/b"}
-        << programDir << cwd << "@/b/vesk";
-    QTest::newRow("PATH: a file without execute permission skipped")
-        << QStringList{"f a/vesk", "x b/vesk"} << noArguments << QStringList{"PATH=@/a:@/b"}
-        << programDir << cwd << "@/b/vesk";
-    QTest::newRow("PATH: links followed, kept as named")
-        << QStringList{"l a/vesk @/nowhere", "x real/tool", "l b/vesk @/real/tool"} << noArguments
-        << QStringList{"PATH=@/a:@/b"} << programDir << cwd << "@/b/vesk";
-    QTest::newRow("PATH: empty entries are not the current folder")
-        << QStringList{"x cwd/vesk"} << noArguments << QStringList{"PATH=:@/a::"} << programDir
-        << cwd << "";
-    QTest::newRow("PATH: empty entries skipped")
-        << QStringList{"x cwd/vesk", "x b/vesk"} << noArguments << QStringList{"PATH=::@/b"}
-        << programDir << cwd << "@/b/vesk";
-    QTest::newRow("PATH: relative entry")
-        << QStringList{"x cwd/tools/vesk"} << noArguments << QStringList{"PATH=@/a:tools"}
-        << programDir << cwd << "@/cwd/tools/vesk";
-    QTest::newRow("PATH: result made clean")
-        << QStringList{"d x", "x bin/vesk"} << noArguments << QStringList{"PATH=@//x/..//bin/"}
-        << programDir << cwd << "@/bin/vesk";
-    QTest::newRow("PATH: relative result made absolute and clean")
-        << QStringList{"d cwd/x", "x cwd/bin/vesk"} << noArguments
-        << QStringList{"PATH=./x/../bin/"} << programDir << cwd << "@/cwd/bin/vesk";
+    Row("PATH: a directory named vesk skipped", QStringList{"d a/vesk", "x b/vesk"}, noArguments,
+        QStringList{"PATH=@/a:@/b"}, programDir, cwd, "@/b/vesk");
+    Row("PATH: a file without execute permission skipped", QStringList{"f a/vesk", "x b/vesk"},
+        noArguments, QStringList{"PATH=@/a:@/b"}, programDir, cwd, "@/b/vesk");
+    Row("PATH: links followed, kept as named",
+        QStringList{"l a/vesk @/nowhere", "x real/tool", "l b/vesk @/real/tool"}, noArguments,
+        QStringList{"PATH=@/a:@/b"}, programDir, cwd, "@/b/vesk");
+    Row("PATH: empty entries are not the current folder", QStringList{"x cwd/vesk"}, noArguments,
+        QStringList{"PATH=:@/a::"}, programDir, cwd, "");
+    Row("PATH: empty entries skipped", QStringList{"x cwd/vesk", "x b/vesk"}, noArguments,
+        QStringList{"PATH=::@/b"}, programDir, cwd, "@/b/vesk");
+    Row("PATH: relative entry", QStringList{"x cwd/tools/vesk"}, noArguments,
+        QStringList{"PATH=@/a:tools"}, programDir, cwd, "@/cwd/tools/vesk");
+    Row("PATH: result made clean", QStringList{"d x", "x bin/vesk"}, noArguments,
+        QStringList{"PATH=@//x/..//bin/"}, programDir, cwd, "@/bin/vesk");
+    Row("PATH: relative result made absolute and clean", QStringList{"d cwd/x", "x cwd/bin/vesk"},
+        noArguments, QStringList{"PATH=./x/../bin/"}, programDir, cwd, "@/cwd/bin/vesk");
 
     // A path that holds a byte that is not UTF-8 (a Latin-1 name) names the file of those bytes,
     // not the one its UTF-8 reading (with U+FFFD) would name; running it is refused later.
     const QString latin1 = Kept("v\xe9sk");
-    QTest::newRow("option with a byte that is not UTF-8")
-        << everySource << QStringList{"--vesk", "@/" + latin1} << everyVariable << programDir << cwd
-        << "@/" + latin1;
-    QTest::newRow("VESK_BIN with a byte that is not UTF-8")
-        << QStringList{"x env/" + latin1, "x prog/vesk"} << noArguments
-        << QStringList{"VESK_BIN=@/env/" + latin1} << programDir << cwd << "@/env/" + latin1;
-    QTest::newRow("VESK_BIN with such a byte, read as UTF-8 only")
-        << QStringList{QStringLiteral("x env/v\uFFFDsk"), "x prog/vesk"} << noArguments
-        << QStringList{"VESK_BIN=@/env/" + latin1} << programDir << cwd << "@/prog/vesk";
-    QTest::newRow("HOME with such a byte")
-        << QStringList{"x " + latin1 + "/.local/bin/vesk", "x bin/vesk"} << noArguments
-        << QStringList{"HOME=@/" + latin1, "PATH=@/bin"} << programDir << cwd
-        << "@/" + latin1 + "/.local/bin/vesk";
-    QTest::newRow("PATH with such a byte")
-        << QStringList{"x " + latin1 + "/vesk", "x bin/vesk"} << noArguments
-        << QStringList{"PATH=@/" + latin1 + ":@/bin"} << programDir << cwd
-        << "@/" + latin1 + "/vesk";
+    Row("option with a byte that is not UTF-8", everySource, QStringList{"--vesk", "@/" + latin1},
+        everyVariable, programDir, cwd, "@/" + latin1);
+    Row("VESK_BIN with a byte that is not UTF-8", QStringList{"x env/" + latin1, "x prog/vesk"},
+        noArguments, QStringList{"VESK_BIN=@/env/" + latin1}, programDir, cwd, "@/env/" + latin1);
+    Row("VESK_BIN with such a byte, read as UTF-8 only",
+        QStringList{QStringLiteral("x env/v\uFFFDsk"), "x prog/vesk"}, noArguments,
+        QStringList{"VESK_BIN=@/env/" + latin1}, programDir, cwd, "@/prog/vesk");
+    Row("HOME with such a byte", QStringList{"x " + latin1 + "/.local/bin/vesk", "x bin/vesk"},
+        noArguments, QStringList{"HOME=@/" + latin1, "PATH=@/bin"}, programDir, cwd,
+        "@/" + latin1 + "/.local/bin/vesk");
+    Row("PATH with such a byte", QStringList{"x " + latin1 + "/vesk", "x bin/vesk"}, noArguments,
+        QStringList{"PATH=@/" + latin1 + ":@/bin"}, programDir, cwd, "@/" + latin1 + "/vesk");
 
-    QTest::newRow("nothing anywhere")
-        << QStringList{"d cwd", "f bin/other"} << noArguments
-        << QStringList{"HOME=@/home", "PATH=@/bin:@/cwd"} << programDir << cwd << "";
-    QTest::newRow("no program folder, PATH unset")
-        << noFiles << noArguments << QStringList{"HOME=@/home"} << "" << cwd << "";
+    Row("nothing anywhere", QStringList{"d cwd", "f bin/other"}, noArguments,
+        QStringList{"HOME=@/home", "PATH=@/bin:@/cwd"}, programDir, cwd, "");
+    Row("no program folder, PATH unset", noFiles, noArguments, QStringList{"HOME=@/home"}, "", cwd,
+        "");
 }
 
 void TestBridge::locateVesk()
@@ -301,26 +281,23 @@ void TestBridge::runOutputAndStatus_data()
     QTest::addColumn<bool>("succeeds");
     QTest::addColumn<QString>("output");
 
-    QTest::newRow("word between blanks")
-        << QByteArray(R"(printf ' \t\n\r\n  word\n \n')") << true << "word";
-    QTest::newRow("only blanks") << QByteArray(R"(printf ' \n\t \r\n')") << true << "";
-    QTest::newRow("nothing") << QByteArray() << true << "";
-    QTest::newRow("control bytes are blanks")
-        << QByteArray(R"(printf '\001\033 a\tb \037\n')") << true << "a\tb";
-    QTest::newRow("inner line ends kept as they are")
-        << QByteArray(R"(printf 'one\r\ntwo\rthree\n')") << true << "one\r\ntwo\rthree";
-    QTest::newRow("UTF-8 unchanged, no-break space kept")
-        << QByteArray(R"(printf 'gr\303\274\303\237e \342\234\223\302\240\n')") << true
-        << QStringLiteral("grüße ✓\u00a0");
-    QTest::newRow("standard error only")
-        << QByteArray("echo 'to standard error' >&2") << true << "to standard error";
-    QTest::newRow("both streams in the order written")
-        << QByteArray("echo one; echo two >&2; echo three") << true << "one\ntwo\nthree";
-    QTest::newRow("exit 3") << QByteArray("echo 'it failed'; exit 3") << false << "it failed";
-    QTest::newRow("exit 255 is a run, not a failed start") << QByteArray("exit 255") << false << "";
-    QTest::newRow("killed by SIGKILL")
-        << QByteArray("echo before; kill -KILL $$") << false << "before";
-    QTest::newRow("ended by SIGTERM") << QByteArray("kill -TERM $$") << false << "";
+    Row("word between blanks", QByteArray(R"(printf ' \t\n\r\n  word\n \n')"), true, "word");
+    Row("only blanks", QByteArray(R"(printf ' \n\t \r\n')"), true, "");
+    Row("nothing", QByteArray(), true, "");
+    Row("control bytes are blanks", QByteArray(R"(printf '\001\033 a\tb \037\n')"), true, "a\tb");
+    Row("inner line ends kept as they are", QByteArray(R"(printf 'one\r\ntwo\rthree\n')"), true,
+        "one\r\ntwo\rthree");
+    Row("UTF-8 unchanged, no-break space kept",
+        QByteArray(R"(printf 'gr\303\274\303\237e \342\234\223\302\240\n')"), true,
+        QStringLiteral("grüße ✓\u00a0"));
+    Row("standard error only", QByteArray("echo 'to standard error' >&2"), true,
+        "to standard error");
+    Row("both streams in the order written", QByteArray("echo one; echo two >&2; echo three"), true,
+        "one\ntwo\nthree");
+    Row("exit 3", QByteArray("echo 'it failed'; exit 3"), false, "it failed");
+    Row("exit 255 is a run, not a failed start", QByteArray("exit 255"), false, "");
+    Row("killed by SIGKILL", QByteArray("echo before; kill -KILL $$"), false, "before");
+    Row("ended by SIGTERM", QByteArray("kill -TERM $$"), false, "");
 }
 
 void TestBridge::runOutputAndStatus()
@@ -377,20 +354,19 @@ void TestBridge::runKeepsCharactersThatStraddleReads()
 void TestBridge::outputReadInPiecesReadsAsTheWhole_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("byte order mark first") << QByteArray("\xEF\xBB\xBF  abc");
-    QTest::newRow("blanks, then the mark") << QByteArray(" \n\xEF\xBB\xBF abc\t\n");
-    QTest::newRow("the mark, then control codes") << QByteArray("\xEF\xBB\xBF\0\x01 vesk 2", 12);
-    QTest::newRow("the mark, then only blanks") << QByteArray("\xEF\xBB\xBF \n");
-    QTest::newRow("the mark twice") << QByteArray("\xEF\xBB\xBF \xEF\xBB\xBF x");
-    QTest::newRow("the mark inside") << QByteArray("ab\xEF\xBB\xBF\xEF\xBB\xBF");
-    QTest::newRow("several bytes a character")
-        << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
-    QTest::newRow("bytes that are not UTF-8")
-        << QByteArray("a\xC3(b\xFF\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80z\x80");
-    QTest::newRow("unfinished at the end") << QByteArray("abc\xF0\x9F\x98");
-    QTest::newRow("unfinished before blanks") << QByteArray("abc\xE2\x82 \r\n");
-    QTest::newRow("control codes inside") << QByteArray("\x01a\x1F b\x7F\x01");
-    QTest::newRow("only blanks") << QByteArray(" \t\r\n\x01");
+    Row("byte order mark first", QByteArray("\xEF\xBB\xBF  abc"));
+    Row("blanks, then the mark", QByteArray(" \n\xEF\xBB\xBF abc\t\n"));
+    Row("the mark, then control codes", QByteArray("\xEF\xBB\xBF\0\x01 vesk 2", 12));
+    Row("the mark, then only blanks", QByteArray("\xEF\xBB\xBF \n"));
+    Row("the mark twice", QByteArray("\xEF\xBB\xBF \xEF\xBB\xBF x"));
+    Row("the mark inside", QByteArray("ab\xEF\xBB\xBF\xEF\xBB\xBF"));
+    Row("several bytes a character", QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"));
+    Row("bytes that are not UTF-8",
+        QByteArray("a\xC3(b\xFF\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80z\x80"));
+    Row("unfinished at the end", QByteArray("abc\xF0\x9F\x98"));
+    Row("unfinished before blanks", QByteArray("abc\xE2\x82 \r\n"));
+    Row("control codes inside", QByteArray("\x01a\x1F b\x7F\x01"));
+    Row("only blanks", QByteArray(" \t\r\n\x01"));
 }
 
 void TestBridge::outputReadInPiecesReadsAsTheWhole()
@@ -424,29 +400,27 @@ void TestBridge::bytesThatAreNotUtf8AreKept_data()
     QTest::addColumn<QString>("text");
 
     const auto kept = [](uchar byte) { return QChar(char16_t(0xDC00 + byte)); };
-    QTest::newRow("UTF-8 of one to four bytes")
-        << QByteArray("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80") << QStringLiteral("aé€😀");
-    QTest::newRow("the replacement character itself")
-        << QByteArray("mod\xEF\xBF\xBDl") << QStringLiteral("mod\uFFFDl");
-    QTest::newRow("byte order marks") << QByteArray("\xEF\xBB\xBF"
-                                                    "a\xEF\xBB\xBF")
-                                      << QStringLiteral("\uFEFFa\uFEFF");
-    QTest::newRow("a Latin-1 name")
-        << QByteArray("mod\xE9l.gguf")
-        << QStringLiteral("mod") + kept(0xE9) + QStringLiteral("l.gguf");
-    QTest::newRow("lead without its continuation")
-        << QByteArray("\xC3(") << QString(kept(0xC3)) + u'(';
-    QTest::newRow("lone continuation") << QByteArray("\x80") << QString(kept(0x80));
-    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(kept(0xC0)) + kept(0xAF);
-    QTest::newRow("surrogate written as UTF-8")
-        << QByteArray("\xED\xA0\x80") << QString(kept(0xED)) + kept(0xA0) + kept(0x80);
-    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
-                                     << QString(kept(0xF4)) + kept(0x90) + kept(0x80) + kept(0x80);
-    QTest::newRow("unfinished at the end")
-        << QByteArray("ab\xF0\x9F\x98")
-        << QStringLiteral("ab") + kept(0xF0) + kept(0x9F) + kept(0x98);
-    QTest::newRow("bytes that never begin one")
-        << QByteArray("\xF5\xFE\xFF") << QString(kept(0xF5)) + kept(0xFE) + kept(0xFF);
+    Row("UTF-8 of one to four bytes", QByteArray("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
+        QStringLiteral("aé€😀"));
+    Row("the replacement character itself", QByteArray("mod\xEF\xBF\xBDl"),
+        QStringLiteral("mod\uFFFDl"));
+    Row("byte order marks",
+        QByteArray("\xEF\xBB\xBF"
+                   "a\xEF\xBB\xBF"),
+        QStringLiteral("\uFEFFa\uFEFF"));
+    Row("a Latin-1 name", QByteArray("mod\xE9l.gguf"),
+        QStringLiteral("mod") + kept(0xE9) + QStringLiteral("l.gguf"));
+    Row("lead without its continuation", QByteArray("\xC3("), QString(kept(0xC3)) + u'(');
+    Row("lone continuation", QByteArray("\x80"), QString(kept(0x80)));
+    Row("overlong slash", QByteArray("\xC0\xAF"), QString(kept(0xC0)) + kept(0xAF));
+    Row("surrogate written as UTF-8", QByteArray("\xED\xA0\x80"),
+        QString(kept(0xED)) + kept(0xA0) + kept(0x80));
+    Row("beyond U+10FFFF", QByteArray("\xF4\x90\x80\x80"),
+        QString(kept(0xF4)) + kept(0x90) + kept(0x80) + kept(0x80));
+    Row("unfinished at the end", QByteArray("ab\xF0\x9F\x98"),
+        QStringLiteral("ab") + kept(0xF0) + kept(0x9F) + kept(0x98));
+    Row("bytes that never begin one", QByteArray("\xF5\xFE\xFF"),
+        QString(kept(0xF5)) + kept(0xFE) + kept(0xFF));
 }
 
 void TestBridge::bytesThatAreNotUtf8AreKept()
@@ -505,20 +479,18 @@ void TestBridge::runRefusesWhatWouldReachTheToolChanged_data()
     QTest::addColumn<QString>("output");
 
     const QString name = Kept("mod\xe9l.gguf");
-    QTest::newRow("an argument")
-        << TFakeVesk::Path() << QStringList{"--as", "ana", "models", "rm", name, "--yes"}
-        << "vesk was not run: \"" + name +
-               "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.";
-    QTest::newRow("the first argument")
-        << TFakeVesk::Path() << QStringList{"--as", Kept("Jos\xe9"), "config", "reset", "x"}
-        << "vesk was not run: \"" + Kept("Jos\xe9") +
-               "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.";
+    Row("an argument", TFakeVesk::Path(), QStringList{"--as", "ana", "models", "rm", name, "--yes"},
+        "vesk was not run: \"" + name +
+            "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    Row("the first argument", TFakeVesk::Path(),
+        QStringList{"--as", Kept("Jos\xe9"), "config", "reset", "x"},
+        "vesk was not run: \"" + Kept("Jos\xe9") +
+            "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
     // A vesk at the path's UTF-8 reading exists too, and is not run in its place.
-    QTest::newRow("the program's path")
-        << Kept("@/v\xe9sk") << QStringList{"version"}
-        << "Could not run " + Kept("@/v\xe9sk") +
-               ": its path holds a byte that is not UTF-8, which cannot be passed on unchanged. "
-               "Name vesk by a path in UTF-8 (a link to it will do).";
+    Row("the program's path", Kept("@/v\xe9sk"), QStringList{"version"},
+        "Could not run " + Kept("@/v\xe9sk") +
+            ": its path holds a byte that is not UTF-8, which cannot be passed on unchanged. "
+            "Name vesk by a path in UTF-8 (a link to it will do).");
 }
 
 void TestBridge::runRefusesWhatWouldReachTheToolChanged()
@@ -561,10 +533,10 @@ void TestBridge::runBareNameOfAFileInTheCurrentFolder_data()
     QTest::addColumn<QString>("here");
     QTest::addColumn<bool>("onPath");
     QTest::addColumn<QString>("output");
-    QTest::newRow("file here and on PATH") << "file" << true << "here";
-    QTest::newRow("file here, none on PATH") << "file" << false << "here";
-    QTest::newRow("directory here") << "directory" << true << "path";
-    QTest::newRow("nothing here") << "" << true << "path";
+    Row("file here and on PATH", "file", true, "here");
+    Row("file here, none on PATH", "file", false, "here");
+    Row("directory here", "directory", true, "path");
+    Row("nothing here", "", true, "path");
 }
 
 void TestBridge::runBareNameOfAFileInTheCurrentFolder()
@@ -629,12 +601,11 @@ void TestBridge::runThatCannotStart_data()
     QTest::addColumn<bool>("executable");
 
     // "@" is a temporary folder; content, when given, is written to the program's path.
-    QTest::newRow("missing file") << "@/missing/vesk" << QByteArray() << false;
-    QTest::newRow("name on no PATH entry") << "vesk-on-no-path-entry" << QByteArray() << false;
-    QTest::newRow("no execute permission")
-        << "@/vesk" << QByteArray("#!/bin/sh\necho hi\n") << false;
-    QTest::newRow("not a program") << "@/vesk" << QByteArray("echo hi\n") << true;
-    QTest::newRow("a folder") << "@" << QByteArray() << false;
+    Row("missing file", "@/missing/vesk", QByteArray(), false);
+    Row("name on no PATH entry", "vesk-on-no-path-entry", QByteArray(), false);
+    Row("no execute permission", "@/vesk", QByteArray("#!/bin/sh\necho hi\n"), false);
+    Row("not a program", "@/vesk", QByteArray("echo hi\n"), true);
+    Row("a folder", "@", QByteArray(), false);
 }
 
 void TestBridge::runThatCannotStart()
@@ -691,15 +662,15 @@ void TestBridge::runIsStoppedAtTheLimit_data()
     QTest::addColumn<QString>("output");
 
     const QString stop = StopLine(1);
-    QTest::newRow("silent") << QByteArray("exec sleep 60") << stop;
-    QTest::newRow("output kept") << QByteArray("echo partial; exec sleep 60")
-                                 << QStringLiteral("partial\n") + stop;
+    Row("silent", QByteArray("exec sleep 60"), stop);
+    Row("output kept", QByteArray("echo partial; exec sleep 60"),
+        QStringLiteral("partial\n") + stop);
     // Its background sleep must go too, or it would hold the pipe for a minute. The group's
     // SIGTERM may have ended that sleep already, so the trap's own kill is kept quiet.
-    QTest::newRow("exits with 0 when asked to stop")
-        << QByteArray(R"(trap 'kill $! 2>/dev/null; echo stopping; exit 0' TERM; echo partial; )"
-                      R"(sleep 60 & wait)")
-        << QStringLiteral("partial\nstopping\n") + stop;
+    Row("exits with 0 when asked to stop",
+        QByteArray(R"(trap 'kill $! 2>/dev/null; echo stopping; exit 0' TERM; echo partial; )"
+                   R"(sleep 60 & wait)"),
+        QStringLiteral("partial\nstopping\n") + stop);
 }
 
 void TestBridge::runIsStoppedAtTheLimit()
@@ -742,10 +713,9 @@ void TestBridge::runIsKilledWhenItIgnoresTheStop()
 void TestBridge::stoppedRunTakesItsChildrenWithIt_data()
 {
     QTest::addColumn<QByteArray>("behaviour");
-    QTest::newRow("child ends on SIGTERM")
-        << QByteArray(R"(sleep 60 & echo $! >"$FAKE_VESK_DIR/child"; wait)");
-    QTest::newRow("child ignores SIGTERM")
-        << QByteArray(R"((trap '' TERM; exec sleep 60) & echo $! >"$FAKE_VESK_DIR/child"; wait)");
+    Row("child ends on SIGTERM", QByteArray(R"(sleep 60 & echo $! >"$FAKE_VESK_DIR/child"; wait)"));
+    Row("child ignores SIGTERM",
+        QByteArray(R"((trap '' TERM; exec sleep 60) & echo $! >"$FAKE_VESK_DIR/child"; wait)"));
 }
 
 void TestBridge::stoppedRunTakesItsChildrenWithIt()
@@ -773,11 +743,11 @@ void TestBridge::stoppedRunLeavesItsChildrenTheirGrace_data()
     QTest::addColumn<QByteArray>("child");
     QTest::addColumn<bool>("cleansUp");
     // Its own sleep gets the group's SIGTERM too, so the trap runs at once.
-    QTest::newRow("child cleans up on SIGTERM")
-        << QByteArray(
-               R"(trap 'sleep 1; echo >"$FAKE_VESK_DIR/cleaned"; exit 0' TERM; sleep 60 & wait)")
-        << true;
-    QTest::newRow("child ignores SIGTERM") << QByteArray("trap '' TERM; exec sleep 60") << false;
+    Row("child cleans up on SIGTERM",
+        QByteArray(
+            R"(trap 'sleep 1; echo >"$FAKE_VESK_DIR/cleaned"; exit 0' TERM; sleep 60 & wait)"),
+        true);
+    Row("child ignores SIGTERM", QByteArray("trap '' TERM; exec sleep 60"), false);
 }
 
 // The run ends when the tool ends on SIGTERM; what the tool started is not cut off with it but
@@ -855,34 +825,28 @@ void TestBridge::invocations_data()
     QTest::addColumn<QStringList>("expected");
 
     const QString user = QStringLiteral("ana lee");
-    QTest::newRow("version") << VeskArgs::Version() << QStringList{"version"};
-    QTest::newRow("config --raw") << VeskArgs::ConfigRaw() << QStringList{"config", "--raw"};
-    QTest::newRow("private status")
-        << VeskArgs::PrivateStatus() << QStringList{"private", "status"};
-    QTest::newRow("config set") << VeskArgs::ConfigSet(user, "user", "Ana Lee Jr.")
-                                << QStringList{"--as", "ana lee", "config",
-                                               "set",  "user",    "Ana Lee Jr."};
-    QTest::newRow("config set, empty user and value")
-        << VeskArgs::ConfigSet("", "proxy", "")
-        << QStringList{"--as", "", "config", "set", "proxy", ""};
-    QTest::newRow("config reset") << VeskArgs::ConfigReset(user, "theme")
-                                  << QStringList{"--as", "ana lee", "config", "reset", "theme"};
-    QTest::newRow("models list --raw")
-        << VeskArgs::ModelsList() << QStringList{"models", "list", "--raw"};
-    QTest::newRow("models pull") << VeskArgs::ModelsPull(user, "llama3.2:3b")
-                                 << QStringList{"--as", "ana lee", "models", "pull", "llama3.2:3b"};
-    QTest::newRow("models rm") << VeskArgs::ModelsRm(user, "qwen 2")
-                               << QStringList{"--as", "ana lee", "models", "rm", "qwen 2", "--yes"};
-    QTest::newRow("models find") << VeskArgs::ModelsFind() << QStringList{"models", "find"};
-    QTest::newRow("update --check") << VeskArgs::UpdateCheck() << QStringList{"update", "--check"};
-    QTest::newRow("update --yes") << VeskArgs::UpdateYes(user)
-                                  << QStringList{"--as", "ana lee", "update", "--yes"};
-    QTest::newRow("update --yes, empty user")
-        << VeskArgs::UpdateYes("") << QStringList{"--as", "", "update", "--yes"};
-    QTest::newRow("agents --all --raw")
-        << VeskArgs::AgentsList() << QStringList{"agents", "--all", "--raw"};
-    QTest::newRow("connect") << VeskArgs::Connect("claude code")
-                             << QStringList{"connect", "claude code"};
+    Row("version", VeskArgs::Version(), QStringList{"version"});
+    Row("config --raw", VeskArgs::ConfigRaw(), QStringList{"config", "--raw"});
+    Row("private status", VeskArgs::PrivateStatus(), QStringList{"private", "status"});
+    Row("config set", VeskArgs::ConfigSet(user, "user", "Ana Lee Jr."),
+        QStringList{"--as", "ana lee", "config", "set", "user", "Ana Lee Jr."});
+    Row("config set, empty user and value", VeskArgs::ConfigSet("", "proxy", ""),
+        QStringList{"--as", "", "config", "set", "proxy", ""});
+    Row("config reset", VeskArgs::ConfigReset(user, "theme"),
+        QStringList{"--as", "ana lee", "config", "reset", "theme"});
+    Row("models list --raw", VeskArgs::ModelsList(), QStringList{"models", "list", "--raw"});
+    Row("models pull", VeskArgs::ModelsPull(user, "llama3.2:3b"),
+        QStringList{"--as", "ana lee", "models", "pull", "llama3.2:3b"});
+    Row("models rm", VeskArgs::ModelsRm(user, "qwen 2"),
+        QStringList{"--as", "ana lee", "models", "rm", "qwen 2", "--yes"});
+    Row("models find", VeskArgs::ModelsFind(), QStringList{"models", "find"});
+    Row("update --check", VeskArgs::UpdateCheck(), QStringList{"update", "--check"});
+    Row("update --yes", VeskArgs::UpdateYes(user),
+        QStringList{"--as", "ana lee", "update", "--yes"});
+    Row("update --yes, empty user", VeskArgs::UpdateYes(""),
+        QStringList{"--as", "", "update", "--yes"});
+    Row("agents --all --raw", VeskArgs::AgentsList(), QStringList{"agents", "--all", "--raw"});
+    Row("connect", VeskArgs::Connect("claude code"), QStringList{"connect", "claude code"});
 }
 
 void TestBridge::invocations()

@@ -4,6 +4,7 @@
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
 #include "bridge/run.h"
+#include "table.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,30 +199,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("int") << "history_days"
-                             << "7";
-        QTest::newRow("autoint number") << "threads"
-                                        << "12";
-        QTest::newRow("autoint auto") << "threads"
-                                      << "auto";
-        QTest::newRow("autoint lowest") << "gpu_layers"
-                                        << "0";
-        QTest::newRow("list") << "languages"
-                              << "de en";
-        QTest::newRow("slug") << "workspace"
-                              << "lab-2.b_c";
-        QTest::newRow("name") << "default_model"
-                              << "Org/mistral:7b";
-        QTest::newRow("url") << "models_url"
-                             << "https://ollama.lan:11434";
-        QTest::newRow("dir") << "models_dir"
-                             << "/srv/models";
-        QTest::newRow("choice") << "log_level"
-                                << "debug";
-        QTest::newRow("bool") << "private"
-                              << "on";
-        QTest::newRow("user") << "user"
-                              << "ada";
+        Row("int", "history_days", "7");
+        Row("autoint number", "threads", "12");
+        Row("autoint auto", "threads", "auto");
+        Row("autoint lowest", "gpu_layers", "0");
+        Row("list", "languages", "de en");
+        Row("slug", "workspace", "lab-2.b_c");
+        Row("name", "default_model", "Org/mistral:7b");
+        Row("url", "models_url", "https://ollama.lan:11434");
+        Row("dir", "models_dir", "/srv/models");
+        Row("choice", "log_level", "debug");
+        Row("bool", "private", "on");
+        Row("user", "user", "ada");
     }
 
     void setAndResetPersist()
@@ -296,27 +285,23 @@ private Q_SLOTS:
         QTest::newRow("key in other case") << set("User", "ada");
         QTest::newRow("reset unknown") << VeskArgs::ConfigReset(kUser, QStringLiteral("nope"));
         QTest::newRow("reset location") << VeskArgs::ConfigReset(kUser, QStringLiteral("location"));
-        QTest::newRow("set without --as")
-            << QStringList{QStringLiteral("config"), QStringLiteral("set"),
-                           QStringLiteral("history_days"), QStringLiteral("7")};
+        Row("set without --as", QStringList{QStringLiteral("config"), QStringLiteral("set"),
+                                            QStringLiteral("history_days"), QStringLiteral("7")});
         QTest::newRow("empty --as") << VeskArgs::ConfigSet({}, QStringLiteral("threads"), "4");
         QTest::newRow("pull unknown") << VeskArgs::ModelsPull(kUser, QStringLiteral("nope:1b"));
-        QTest::newRow("pull unknown repo")
-            << VeskArgs::ModelsPull(kUser, QStringLiteral("hf:nobody/nothing-GGUF"));
-        QTest::newRow("pull unknown file")
-            << VeskArgs::ModelsPull(kUser, QStringLiteral("hf:larchlab/wren-0.5b-GGUF/x.gguf"));
-        QTest::newRow("pull other link")
-            << VeskArgs::ModelsPull(kUser, QStringLiteral("https://example.com/model.gguf"));
-        QTest::newRow("pull without --as") << QStringList{
-            QStringLiteral("models"), QStringLiteral("pull"), QStringLiteral("llama3.2:1b")};
+        Row("pull unknown repo",
+            VeskArgs::ModelsPull(kUser, QStringLiteral("hf:nobody/nothing-GGUF")));
+        Row("pull unknown file",
+            VeskArgs::ModelsPull(kUser, QStringLiteral("hf:larchlab/wren-0.5b-GGUF/x.gguf")));
+        Row("pull other link",
+            VeskArgs::ModelsPull(kUser, QStringLiteral("https://example.com/model.gguf")));
+        Row("pull without --as", QStringList{QStringLiteral("models"), QStringLiteral("pull"),
+                                             QStringLiteral("llama3.2:1b")});
         QTest::newRow("rm unknown") << VeskArgs::ModelsRm(kUser, QStringLiteral("nope:1b"));
-        QTest::newRow("rm localai without prefix")
-            << VeskArgs::ModelsRm(kUser, QStringLiteral("whisper-base"));
-        QTest::newRow("rm without --yes")
-            << QStringList{QStringLiteral("--as"), kUser, QStringLiteral("models"),
-                           QStringLiteral("rm"), QStringLiteral("llama3.2:3b")};
-        QTest::newRow("update without --as")
-            << QStringList{QStringLiteral("update"), QStringLiteral("--yes")};
+        Row("rm localai without prefix", VeskArgs::ModelsRm(kUser, QStringLiteral("whisper-base")));
+        Row("rm without --yes", QStringList{QStringLiteral("--as"), kUser, QStringLiteral("models"),
+                                            QStringLiteral("rm"), QStringLiteral("llama3.2:3b")});
+        Row("update without --as", QStringList{QStringLiteral("update"), QStringLiteral("--yes")});
         QTest::newRow("connect unknown") << VeskArgs::Connect(QStringLiteral("nobody"));
         QTest::newRow("connect not installed") << VeskArgs::Connect(QStringLiteral("aider"));
     }
@@ -348,18 +333,17 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--verbose")};
         QTest::newRow("config alone") << QStringList{QStringLiteral("config")};
         QTest::newRow("extra argument") << (VeskArgs::ConfigRaw() << QStringLiteral("extra"));
-        QTest::newRow("set without value")
-            << QStringList{QStringLiteral("--as"), kUser, QStringLiteral("config"),
-                           QStringLiteral("set"), QStringLiteral("threads")};
+        Row("set without value",
+            QStringList{QStringLiteral("--as"), kUser, QStringLiteral("config"),
+                        QStringLiteral("set"), QStringLiteral("threads")});
         QTest::newRow("--as without name") << QStringList{QStringLiteral("--as")};
-        QTest::newRow("--as after command") << QStringList{
-            QStringLiteral("update"), QStringLiteral("--as"), kUser, QStringLiteral("--yes")};
-        QTest::newRow("rm with other flag")
-            << QStringList{QStringLiteral("--as"),        kUser,
-                           QStringLiteral("models"),      QStringLiteral("rm"),
-                           QStringLiteral("llama3.2:3b"), QStringLiteral("--force")};
-        QTest::newRow("agents without --all")
-            << QStringList{QStringLiteral("agents"), QStringLiteral("--raw")};
+        Row("--as after command", QStringList{QStringLiteral("update"), QStringLiteral("--as"),
+                                              kUser, QStringLiteral("--yes")});
+        Row("rm with other flag",
+            QStringList{QStringLiteral("--as"), kUser, QStringLiteral("models"),
+                        QStringLiteral("rm"), QStringLiteral("llama3.2:3b"),
+                        QStringLiteral("--force")});
+        Row("agents without --all", QStringList{QStringLiteral("agents"), QStringLiteral("--raw")});
     }
 
     void usageOnStandardError()
@@ -405,20 +389,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("runner");
         QTest::addColumn<QString>("name");
-        QTest::newRow("ollama") << "llama3.2:1b"
-                                << "ollama"
-                                << "llama3.2:1b";
-        QTest::newRow("hf file")
-            << "hf:quillworks/sparrow-1.5b-instruct-GGUF/sparrow-1.5b-instruct-Q8_0.gguf"
-            << "llama.cpp"
-            << "sparrow-1.5b-instruct-Q8_0.gguf";
-        QTest::newRow("https link")
-            << "https://huggingface.co/larchlab/wren-0.5b-GGUF/resolve/main/wren-0.5b-Q8_0.gguf"
-            << "llama.cpp"
-            << "wren-0.5b-Q8_0.gguf";
-        QTest::newRow("localai") << "localai:piper-en-amy"
-                                 << "localai"
-                                 << "piper-en-amy";
+        Row("ollama", "llama3.2:1b", "ollama", "llama3.2:1b");
+        Row("hf file", "hf:quillworks/sparrow-1.5b-instruct-GGUF/sparrow-1.5b-instruct-Q8_0.gguf",
+            "llama.cpp", "sparrow-1.5b-instruct-Q8_0.gguf");
+        Row("https link",
+            "https://huggingface.co/larchlab/wren-0.5b-GGUF/resolve/main/wren-0.5b-Q8_0.gguf",
+            "llama.cpp", "wren-0.5b-Q8_0.gguf");
+        Row("localai", "localai:piper-en-amy", "localai", "piper-en-amy");
     }
 
     void pullThenRemove()
@@ -507,15 +484,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slug");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("not connected") << "codex"
-                                       << "not connected"
-                                       << "connected";
-        QTest::newRow("already connected") << "claude"
-                                           << "connected"
-                                           << "connected";
-        QTest::newRow("web") << "chatgpt"
-                             << "web"
-                             << "web";
+        Row("not connected", "codex", "not connected", "connected");
+        Row("already connected", "claude", "connected", "connected");
+        Row("web", "chatgpt", "web", "web");
     }
 
     void connectMarksTheAgent()

@@ -1,4 +1,7 @@
+#include "controls.h"
 #include "fakevesk.h"
+#include "pages/models.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/desktop.h"
 #include "window/mainform.h"
@@ -172,7 +175,7 @@ void TestDesktop::Download(TMainForm &form)
 {
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
-    form.DownloadButtonClick();
+    Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
 }
 
 // A bus that never answers at start-up: the toolkit's own first connection to the session bus
@@ -196,8 +199,8 @@ void TestDesktop::silentBus_data()
 {
     QTest::addColumn<QByteArray>("seconds"); // how long the tool takes
 
-    QTest::newRow("the run outlasts the wait for the bus") << QByteArray("1.5");
-    QTest::newRow("the window goes while the bus is waited for") << QByteArray("0");
+    Row("the run outlasts the wait for the bus", QByteArray("1.5"));
+    Row("the window goes while the bus is waited for", QByteArray("0"));
 }
 
 // A bus that takes the connection and never answers holds nothing up: the run starts at once and
@@ -260,21 +263,14 @@ void TestDesktop::answeringBus_data()
     QTest::addColumn<QString>("answered"); // empty: none
     QTest::addColumn<bool>("abstract");    // where the silent bus listens
 
-    QTest::newRow("the bus") << "{bus}"
-                             << "{bus}" << false;
-    QTest::newRow("nothing at the first entry") << "unix:path=/nonexistent/bus;{bus}"
-                                                << "{bus}" << false;
-    QTest::newRow("other transports are passed over")
-        << "tcp:host=127.0.0.1,port=9;unix:tmpdir=/tmp;{bus}"
-        << "{bus}" << false;
-    QTest::newRow("an escaped path") << "{escaped}"
-                                     << "{escaped}" << false;
-    QTest::newRow("silent") << "{silent}"
-                            << "" << false;
-    QTest::newRow("silent, at an abstract name") << "{silent}"
-                                                 << "" << true;
-    QTest::newRow("no address") << ""
-                                << "" << false;
+    Row("the bus", "{bus}", "{bus}", false);
+    Row("nothing at the first entry", "unix:path=/nonexistent/bus;{bus}", "{bus}", false);
+    Row("other transports are passed over", "tcp:host=127.0.0.1,port=9;unix:tmpdir=/tmp;{bus}",
+        "{bus}", false);
+    Row("an escaped path", "{escaped}", "{escaped}", false);
+    Row("silent", "{silent}", "", false);
+    Row("silent, at an abstract name", "{silent}", "", true);
+    Row("no address", "", "", false);
 }
 
 void TestDesktop::answeringBus()
@@ -310,10 +306,10 @@ void TestDesktop::notice_data()
     QTest::addColumn<bool>("fails");
     QTest::addColumn<QString>("summary"); // empty: no notice
 
-    QTest::newRow("away, done") << false << false << "Done: x";
-    QTest::newRow("away, failed")
-        << false << true << "Problem: the download of x did not finish (see the text above)";
-    QTest::newRow("looking at the window") << true << false << "";
+    Row("away, done", false, false, "Done: x");
+    Row("away, failed", false, true,
+        "Problem: the download of x did not finish (see the text above)");
+    Row("looking at the window", true, false, "");
 }
 
 // A run that ends while the user is elsewhere is told once, with what the status line says.

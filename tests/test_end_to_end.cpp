@@ -1,5 +1,6 @@
 // Whole flows of the window against the bundled demo vesk, one per page.
 
+#include "controls.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -10,20 +11,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
-
-namespace {
-
-QTreeWidgetItem *RowWith(QTreeWidget *list, int column, const QString &text)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->text(column) == text)
-            return list->topLevelItem(i);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestEndToEnd : public QObject
 {
@@ -38,13 +25,7 @@ private Q_SLOTS:
     void connectAnAgent();
 
 private:
-    template <typename T> T *Find(const char *name)
-    {
-        T *found = FForm->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T *Find(const char *name) { return ::Find<T>(*FForm, name); }
     QString Status() { return Find<QLabel>("FStatusLabel")->text(); }
     void Open(const QString &tab)
     {
@@ -69,16 +50,16 @@ void TestEndToEnd::init()
 void TestEndToEnd::changeAndResetASetting()
 {
     Open(QStringLiteral("settings"));
-    auto *list = Find<QTreeWidget>("FSettingsList");
+    auto *list = Find<QTreeView>("FSettingsList");
     auto *edit = Find<QLineEdit>("FValueEdit");
     QVERIFY(Find<QLabel>("FTitleLabel")->text().startsWith(QStringLiteral("Veskara 2.3.1   ")));
     QVERIFY(Find<QLabel>("FLocationLabel")->text().startsWith(QStringLiteral("Veskara at ")));
     // A folder too long for the header can still be read in full.
     QCOMPARE(Find<QLabel>("FLocationLabel")->toolTip(), Find<QLabel>("FLocationLabel")->text());
 
-    QTreeWidgetItem *row = RowWith(list, 0, QStringLiteral("context_tokens"));
-    QVERIFY(row);
-    list->setCurrentItem(row);
+    int row = RowWith(list, 0, QStringLiteral("context_tokens"));
+    QVERIFY(row >= 0);
+    SetCurrentRow(list, row);
     QCOMPARE(edit->text(), QStringLiteral("8192"));
     QVERIFY(Find<QLabel>("FSettingKindLabel")
                 ->text()
@@ -88,9 +69,9 @@ void TestEndToEnd::changeAndResetASetting()
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY2(Status().startsWith(QStringLiteral("Saved: ")), qPrintable(Status()));
     row = RowWith(list, 0, QStringLiteral("context_tokens"));
-    QCOMPARE(row->text(1), QStringLiteral("16384"));
-    QCOMPARE(row->text(2), QStringLiteral("changed"));
-    QVERIFY(row->isSelected());
+    QCOMPARE(Cell(list, row, 1), QStringLiteral("16384"));
+    QCOMPARE(Cell(list, row, 2), QStringLiteral("changed"));
+    QVERIFY(IsRowSelected(list, row));
 
     // The demo refuses a value out of range; the typed text stays for the user to fix.
     edit->setText(QStringLiteral("12"));
@@ -102,40 +83,40 @@ void TestEndToEnd::changeAndResetASetting()
     Find<QPushButton>("FResetButton")->click();
     QVERIFY2(Status().startsWith(QStringLiteral("Reset: ")), qPrintable(Status()));
     row = RowWith(list, 0, QStringLiteral("context_tokens"));
-    QCOMPARE(row->text(1), QStringLiteral("8192"));
-    QCOMPARE(row->text(2), QStringLiteral("default"));
+    QCOMPARE(Cell(list, row, 1), QStringLiteral("8192"));
+    QCOMPARE(Cell(list, row, 2), QStringLiteral("default"));
     QCOMPARE(edit->text(), QStringLiteral("8192"));
 }
 
 void TestEndToEnd::downloadAndRemoveAModel()
 {
     Open(QStringLiteral("models"));
-    auto *list = Find<QTreeWidget>("FModelsList");
+    auto *list = Find<QTreeView>("FModelsList");
     auto *edit = Find<QLineEdit>("FModelEdit");
     auto *pane = Find<QPlainTextEdit>("FModelsOutput");
-    const int before = list->topLevelItemCount();
+    const int before = RowCount(list);
     QCOMPARE(Status(), QStringLiteral("%1 local models.").arg(before));
-    QVERIFY(!RowWith(list, 1, QStringLiteral("gemma2:2b")));
+    QCOMPARE(RowWith(list, 1, QStringLiteral("gemma2:2b")), -1);
 
     edit->setText(QStringLiteral("  gemma2:2b "));
     SetConfirmAnswers({true});
     Find<QPushButton>("FDownloadButton")->click();
     QCOMPARE(Status(), QStringLiteral("Done: gemma2:2b"));
     QVERIFY(pane->toPlainText().contains(QStringLiteral("> vesk models pull gemma2:2b\n")));
-    QTreeWidgetItem *row = RowWith(list, 1, QStringLiteral("gemma2:2b"));
-    QVERIFY(row);
-    QCOMPARE(row->text(0), QStringLiteral("ollama"));
-    QVERIFY(row->text(2).endsWith(QStringLiteral(" GB")) ||
-            row->text(2).endsWith(QStringLiteral(" MB")));
+    const int row = RowWith(list, 1, QStringLiteral("gemma2:2b"));
+    QVERIFY(row >= 0);
+    QCOMPARE(Cell(list, row, 0), QStringLiteral("ollama"));
+    QVERIFY(Cell(list, row, 2).endsWith(QStringLiteral(" GB")) ||
+            Cell(list, row, 2).endsWith(QStringLiteral(" MB")));
 
     edit->clear();
-    list->setCurrentItem(row);
+    SetCurrentRow(list, row);
     QCOMPARE(edit->text(), QStringLiteral("gemma2:2b"));
     SetConfirmAnswers({true});
     Find<QPushButton>("FRemoveButton")->click();
     QCOMPARE(Status(), QStringLiteral("Removed: gemma2:2b"));
-    QVERIFY(!RowWith(list, 1, QStringLiteral("gemma2:2b")));
-    QCOMPARE(list->topLevelItemCount(), before);
+    QCOMPARE(RowWith(list, 1, QStringLiteral("gemma2:2b")), -1);
+    QCOMPARE(RowCount(list), before);
     QCOMPARE(AskedConfirmations().size(), 2);
 }
 
@@ -169,14 +150,14 @@ void TestEndToEnd::checkAndApplyAnUpdate()
 void TestEndToEnd::connectAnAgent()
 {
     Open(QStringLiteral("agents"));
-    auto *list = Find<QTreeWidget>("FAgentsList");
+    auto *list = Find<QTreeView>("FAgentsList");
     auto *connectButton = Find<QPushButton>("FConnectButton");
     QVERIFY2(Status().endsWith(QStringLiteral(" installed but not connected.")),
              qPrintable(Status()));
 
-    list->setCurrentItem(RowWith(list, 2, QStringLiteral("claude")));
+    SetCurrentRow(list, RowWith(list, 2, QStringLiteral("claude")));
     QVERIFY(!connectButton->isEnabled());
-    list->setCurrentItem(RowWith(list, 2, QStringLiteral("codex")));
+    SetCurrentRow(list, RowWith(list, 2, QStringLiteral("codex")));
     QVERIFY(connectButton->isEnabled());
 
     connectButton->click();
@@ -184,11 +165,12 @@ void TestEndToEnd::connectAnAgent()
     QVERIFY(Find<QPlainTextEdit>("FAgentsOutput")
                 ->toPlainText()
                 .startsWith(QStringLiteral("> vesk connect codex\n")));
-    QCOMPARE(RowWith(list, 2, QStringLiteral("codex"))->text(0),
+    QCOMPARE(Cell(list, RowWith(list, 2, QStringLiteral("codex")), 0),
              QStringLiteral("[ ] not connected"));
 
     Find<QPushButton>("FAgentsRefreshButton")->click();
-    QCOMPARE(RowWith(list, 2, QStringLiteral("codex"))->text(0), QStringLiteral("[ok] connected"));
+    QCOMPARE(Cell(list, RowWith(list, 2, QStringLiteral("codex")), 0),
+             QStringLiteral("[ok] connected"));
 }
 
 QTEST_MAIN(TestEndToEnd)

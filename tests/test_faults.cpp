@@ -3,8 +3,10 @@
 // child that holds the pipe, and the window closed while a long action runs.
 
 #include "bridge/run.h"
+#include "controls.h"
 #include "fakevesk.h"
 #include "processes.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -20,19 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <functional>
 
 namespace {
-
-template <typename T> T *Find(const QWidget &form, const char *name)
-{
-    T *control = form.findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
 
 // A stand-alone tool that names itself in every answer: "vesk <name>" as its version, one
 // setting whose value is the name, and "<name>: <arguments>" for every other call.
@@ -135,9 +128,9 @@ void TestFaults::longActionThatCannotStart_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("executable");
 
-    QTest::newRow("no execute permission") << "vesk" << QByteArray("#!/bin/sh\necho hi\n") << false;
-    QTest::newRow("not a program") << "vesk" << QByteArray("echo hi\n") << true;
-    QTest::newRow("a folder") << "" << QByteArray() << false;
+    Row("no execute permission", "vesk", QByteArray("#!/bin/sh\necho hi\n"), false);
+    Row("not a program", "vesk", QByteArray("echo hi\n"), true);
+    Row("a folder", "", QByteArray(), false);
 }
 
 // The live runner meets the same start failures as the captured one, and the action still ends
@@ -183,7 +176,7 @@ void TestFaults::toolDeletedBetweenActions()
     const QString failed = QStringLiteral("Problem: Could not run ") + path + QStringLiteral(": ");
     QVERIFY2(status->text().startsWith(failed), qPrintable(status->text()));
     QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text(), QStringLiteral("Veskara: not found"));
-    QCOMPARE(Find<QTreeWidget>(form, "FSettingsList")->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(Find<QTreeView>(form, "FSettingsList")), 0);
 
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FModelsTab"));
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
@@ -200,14 +193,14 @@ void TestFaults::toolDeletedBetweenActions()
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FSettingsTab"));
     reload->click();
     QVERIFY2(status->text().startsWith(u"1 settings."), qPrintable(status->text()));
-    QCOMPARE(Find<QTreeWidget>(form, "FSettingsList")->topLevelItem(0)->text(1), "two");
+    QCOMPARE(Cell(Find<QTreeView>(form, "FSettingsList"), 0, 1), "two");
 }
 
 void TestFaults::toolReplacedBetweenActions_data()
 {
     QTest::addColumn<bool>("renamed");
-    QTest::newRow("another file renamed over it") << true;
-    QTest::newRow("rewritten in place") << false;
+    Row("another file renamed over it", true);
+    Row("rewritten in place", false);
 }
 
 void TestFaults::toolReplacedBetweenActions()
@@ -218,8 +211,8 @@ void TestFaults::toolReplacedBetweenActions()
     const QString path = dir.filePath(QStringLiteral("vesk"));
     QVERIFY(WriteFile(path, NamedTool("first")));
     TMainForm form({QStringLiteral("--vesk"), path});
-    auto *list = Find<QTreeWidget>(form, "FSettingsList");
-    QCOMPARE(list->topLevelItem(0)->text(1), "first");
+    auto *list = Find<QTreeView>(form, "FSettingsList");
+    QCOMPARE(Cell(list, 0, 1), "first");
 
     if (renamed) {
         const QString other = dir.filePath(QStringLiteral("other"));
@@ -231,7 +224,7 @@ void TestFaults::toolReplacedBetweenActions()
     }
 
     Find<QPushButton>(form, "FReloadButton")->click();
-    QCOMPARE(list->topLevelItem(0)->text(1), "second");
+    QCOMPARE(Cell(list, 0, 1), "second");
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FModelsTab"));
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});
@@ -244,8 +237,8 @@ void TestFaults::toolReplacedBetweenActions()
 void TestFaults::killedWhileWriting_data()
 {
     QTest::addColumn<bool>("live");
-    QTest::newRow("captured") << false;
-    QTest::newRow("live") << true;
+    Row("captured", false);
+    Row("live", true);
 }
 
 // SIGKILL from outside while the tool floods the pipe: the run ends with the signal's status
@@ -283,10 +276,10 @@ void TestFaults::stoppedToolMeetsTheLimit_data()
     QTest::addColumn<bool>("cleansUp"); // its TERM trap ran and left a file
 
     const QByteArray stop = "echo partial; kill -STOP $$; while :; do sleep 0.05; done";
-    QTest::newRow("stops itself") << stop << false;
-    QTest::newRow("stops itself, cleans up on TERM")
-        << "trap 'echo >\"$FAKE_VESK_DIR/term\"; exit 1' TERM; " + stop << true;
-    QTest::newRow("stops itself, ignores TERM") << "trap '' TERM; " + stop << false;
+    Row("stops itself", stop, false);
+    Row("stops itself, cleans up on TERM",
+        "trap 'echo >\"$FAKE_VESK_DIR/term\"; exit 1' TERM; " + stop, true);
+    Row("stops itself, ignores TERM", "trap '' TERM; " + stop, false);
 }
 
 // A tool stopped by SIGSTOP never ends by itself; the capture limit ends it, a stopped tool

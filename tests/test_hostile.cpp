@@ -2,6 +2,7 @@
 // a line of a megabyte, a hundred thousand TABs, two hundred thousand lines, nothing but
 // carriage returns, nothing) and ends with any status or a signal.
 
+#include "controls.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -15,19 +16,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
-
-namespace {
-
-template <typename T> T *Find(const QWidget &form, const char *name)
-{
-    T *control = form.findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
-
-} // namespace
 
 class TestHostile : public QObject
 {
@@ -51,8 +39,8 @@ void TestHostile::everyActionEndsWithAMessage()
     auto *valueEdit = Find<QLineEdit>(form, "FValueEdit");
     auto *modelEdit = Find<QLineEdit>(form, "FModelEdit");
     auto *modelsOutput = Find<QPlainTextEdit>(form, "FModelsOutput");
-    auto *agentsList = Find<QTreeWidget>(form, "FAgentsList");
-    auto *settingsList = Find<QTreeWidget>(form, "FSettingsList");
+    auto *agentsList = Find<QTreeView>(form, "FAgentsList");
+    auto *settingsList = Find<QTreeView>(form, "FSettingsList");
     auto *download = Find<QPushButton>(form, "FDownloadButton");
     const QList<QPlainTextEdit *> panes = form.findChildren<QPlainTextEdit *>();
 
@@ -85,15 +73,15 @@ void TestHostile::everyActionEndsWithAMessage()
             auto *button = Find<QPushButton>(form, action.Button);
             valueEdit->setText(QStringLiteral("hostile %1").arg(round));
             modelEdit->setText(QStringLiteral("hostile/model:%1b").arg(round));
-            if (agentsList->topLevelItemCount() > 0)
-                agentsList->setCurrentItem(agentsList->topLevelItem(0));
+            if (RowCount(agentsList) > 0)
+                SetCurrentRow(agentsList, 0);
             if (action.ForceEnabled)
                 button->setEnabled(true);
             // Nothing to act on, as for a user; Save and Reset after a failed read stay enabled
             // and do nothing, without a word, when no setting is selected.
             const bool settingAction = qstrcmp(action.Button, "FSaveButton") == 0 ||
                                        qstrcmp(action.Button, "FResetButton") == 0;
-            if (!button->isEnabled() || (settingAction && settingsList->selectedItems().isEmpty()))
+            if (!button->isEnabled() || (settingAction && SelectedRow(settingsList) < 0))
                 continue;
             // Megabytes piling up in a pane from action to action would measure the pane's
             // speed, which is the benchmark's business; each action starts on empty panes.

@@ -2,6 +2,7 @@
 // by CPack as a Debian package, each checked with Debian's own validators.
 
 #include "commandline.h"
+#include "table.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -198,12 +199,12 @@ void TestInstall::validatorsFindNothing_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("file");
 
-    QTest::newRow("desktop entry") << "desktop-file-validate" << QStringList()
-                                   << "usr/share/applications/org.veskara.Settings.desktop";
-    QTest::newRow("metainfo") << "appstreamcli" << QStringList{"validate", "--no-net"}
-                              << "usr/share/metainfo/org.veskara.Settings.metainfo.xml";
-    QTest::newRow("manual page") << "man" << QStringList{"--warnings", "-l"}
-                                 << "usr/share/man/man1/vesk-settings.1.gz";
+    Row("desktop entry", "desktop-file-validate", QStringList(),
+        "usr/share/applications/org.veskara.Settings.desktop");
+    Row("metainfo", "appstreamcli", QStringList{"validate", "--no-net"},
+        "usr/share/metainfo/org.veskara.Settings.metainfo.xml");
+    Row("manual page", "man", QStringList{"--warnings", "-l"},
+        "usr/share/man/man1/vesk-settings.1.gz");
 }
 
 void TestInstall::validatorsFindNothing()
@@ -277,12 +278,12 @@ void TestInstall::filesStateTheVersionOfTheBuild_data()
     QTest::addColumn<QString>("pattern");
 
     // The newest release comes first in both lists.
-    QTest::newRow("metainfo release") << "usr/share/metainfo/org.veskara.Settings.metainfo.xml"
-                                      << R"re(<release version="([^"]*)")re";
-    QTest::newRow("changelog") << "usr/share/doc/vesk-settings/changelog.gz"
-                               << R"re(^vesk-settings \(([^)]*)\) )re";
-    QTest::newRow("manual page footer") << "usr/share/man/man1/vesk-settings.1.gz"
-                                        << R"re(^\.TH \S+ 1 "[^"]*" "vesk-settings ([^"]*)")re";
+    Row("metainfo release", "usr/share/metainfo/org.veskara.Settings.metainfo.xml",
+        R"re(<release version="([^"]*)")re");
+    Row("changelog", "usr/share/doc/vesk-settings/changelog.gz",
+        R"re(^vesk-settings \(([^)]*)\) )re");
+    Row("manual page footer", "usr/share/man/man1/vesk-settings.1.gz",
+        R"re(^\.TH \S+ 1 "[^"]*" "vesk-settings ([^"]*)")re");
 }
 
 // The version is set once, in project(): the manual page is made with it, and the release
@@ -352,8 +353,8 @@ void TestInstall::licenceIsStatedAlikeEverywhere()
 void TestInstall::installedProgramAnswers_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::newRow("--version") << "--version";
-    QTest::newRow("--help") << "--help";
+    Row("--version", "--version");
+    Row("--help", "--help");
 }
 
 void TestInstall::installedProgramAnswers()

@@ -1,7 +1,11 @@
 #include "bridge/livetext.h"
 #include "bridge/run.h"
+#include "controls.h"
 #include "fakevesk.h"
+#include "pages/models.h"
+#include "pages/update.h"
 #include "processes.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 #include "window/pane.h"
@@ -22,7 +26,6 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <functional>
 
@@ -150,38 +153,32 @@ void AddByteCases()
     QTest::addColumn<TChunks>("chunks");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("progress ends in its last state")
-        << "" << TChunks{"50%\r75%\r100%\n"} << "100%\n";
-    QTest::newRow("CR LF is a plain line end") << "" << TChunks{"abc\r\n"} << "abc\n";
-    QTest::newRow("shorter text replaces the whole line") << "" << TChunks{"abcdef\rxy"} << "xy";
-    QTest::newRow("several CRs act as one") << "" << TChunks{"one\ntwo\r\r\rxy"} << "one\nxy";
-    QTest::newRow("CR at the very end changes nothing") << "" << TChunks{"abc\r"} << "abc";
-    QTest::newRow("CR ending a chunk acts on the next") << "" << TChunks{"abcdef\r", "xy"} << "xy";
-    QTest::newRow("CR ending a chunk, LF starting the next")
-        << "" << TChunks{"abc\r", "\nnext"} << "abc\nnext";
-    QTest::newRow("progress redrawn over chunks between lines")
-        << "" << TChunks{"get\n10%", "\r20%", "\r30%\ndone"} << "get\n30%\ndone";
-    QTest::newRow("earlier text kept when output starts with CR")
-        << "> vesk models pull x\n"
-        << TChunks{"\rxy\r", "z"} << "> vesk models pull x\nz";
-    QTest::newRow("output placed right after earlier text")
-        << "earlier" << TChunks{"out\n"} << "earlierout\n";
-    QTest::newRow("CR does not reach into earlier text")
-        << "earlier" << TChunks{"abc\rd"} << "earlierd";
-    QTest::newRow("two-byte character split between writes")
-        << "" << TChunks{"caf\xc3", "\xa9\n"} << QString::fromUtf8("café\n");
-    QTest::newRow("three-byte character in three writes")
-        << "" << TChunks{"\xe2", "\x82", "\xac 5\n"} << QString::fromUtf8("€ 5\n");
-    QTest::newRow("bytes that are not UTF-8 show as replacements")
-        << ""
-        << TChunks{"a\xff"
-                   "b\n",
-                   "\xc3(c\n"}
-        << QString::fromUtf8("a\uFFFDb\n\uFFFD(c\n");
-    QTest::newRow("unfinished character at the end")
-        << "" << TChunks{"ab\xe2\x82"} << QString::fromUtf8("ab\uFFFD\uFFFD");
-    QTest::newRow("NUL and escape bytes pass through")
-        << "" << TChunks{QByteArray("a\0b\x1b[1m\n", 8)} << QString::fromUtf8("a\0b\x1b[1m\n", 8);
+    Row("progress ends in its last state", "", TChunks{"50%\r75%\r100%\n"}, "100%\n");
+    Row("CR LF is a plain line end", "", TChunks{"abc\r\n"}, "abc\n");
+    Row("shorter text replaces the whole line", "", TChunks{"abcdef\rxy"}, "xy");
+    Row("several CRs act as one", "", TChunks{"one\ntwo\r\r\rxy"}, "one\nxy");
+    Row("CR at the very end changes nothing", "", TChunks{"abc\r"}, "abc");
+    Row("CR ending a chunk acts on the next", "", TChunks{"abcdef\r", "xy"}, "xy");
+    Row("CR ending a chunk, LF starting the next", "", TChunks{"abc\r", "\nnext"}, "abc\nnext");
+    Row("progress redrawn over chunks between lines", "",
+        TChunks{"get\n10%", "\r20%", "\r30%\ndone"}, "get\n30%\ndone");
+    Row("earlier text kept when output starts with CR", "> vesk models pull x\n",
+        TChunks{"\rxy\r", "z"}, "> vesk models pull x\nz");
+    Row("output placed right after earlier text", "earlier", TChunks{"out\n"}, "earlierout\n");
+    Row("CR does not reach into earlier text", "earlier", TChunks{"abc\rd"}, "earlierd");
+    Row("two-byte character split between writes", "", TChunks{"caf\xc3", "\xa9\n"},
+        QString::fromUtf8("café\n"));
+    Row("three-byte character in three writes", "", TChunks{"\xe2", "\x82", "\xac 5\n"},
+        QString::fromUtf8("€ 5\n"));
+    Row("bytes that are not UTF-8 show as replacements", "",
+        TChunks{"a\xff"
+                "b\n",
+                "\xc3(c\n"},
+        QString::fromUtf8("a\uFFFDb\n\uFFFD(c\n"));
+    Row("unfinished character at the end", "", TChunks{"ab\xe2\x82"},
+        QString::fromUtf8("ab\uFFFD\uFFFD"));
+    Row("NUL and escape bytes pass through", "", TChunks{QByteArray("a\0b\x1b[1m\n", 8)},
+        QString::fromUtf8("a\0b\x1b[1m\n", 8));
 }
 
 } // namespace
@@ -290,18 +287,16 @@ void TestLive::statusAndFailures_data()
     QTest::addColumn<QString>("pane");
 
     const QString big(300'000, u'x');
-    QTest::newRow("success") << "" << QByteArray("printf 'done\\n'") << 0 << "before\ndone\n";
-    QTest::newRow("exit code") << "" << QByteArray("printf 'no space'; exit 3") << 3
-                               << "before\nno space";
-    QTest::newRow("killed by a signal")
-        << "" << QByteArray("printf 'half'; kill -KILL $$") << 128 + 9 << "before\nhalf";
-    QTest::newRow("burst right before the end is all shown")
-        << "" << QByteArray("head -c 300000 /dev/zero | tr '\\0' x; printf '\\nend'") << 0
-        << "before\n" + big + "\nend";
-    QTest::newRow("tool not found")
-        << "none" << QByteArray() << -1 << "before\nThe vesk command was not found.\n";
-    QTest::newRow("tool cannot start") << VESK_FIXTURES "/missing-vesk" << QByteArray() << -1
-                                       << "before\nCould not run " VESK_FIXTURES "/missing-vesk: ";
+    Row("success", "", QByteArray("printf 'done\\n'"), 0, "before\ndone\n");
+    Row("exit code", "", QByteArray("printf 'no space'; exit 3"), 3, "before\nno space");
+    Row("killed by a signal", "", QByteArray("printf 'half'; kill -KILL $$"), 128 + 9,
+        "before\nhalf");
+    Row("burst right before the end is all shown", "",
+        QByteArray("head -c 300000 /dev/zero | tr '\\0' x; printf '\\nend'"), 0,
+        "before\n" + big + "\nend");
+    Row("tool not found", "none", QByteArray(), -1, "before\nThe vesk command was not found.\n");
+    Row("tool cannot start", VESK_FIXTURES "/missing-vesk", QByteArray(), -1,
+        "before\nCould not run " VESK_FIXTURES "/missing-vesk: ");
 }
 
 void TestLive::statusAndFailures()
@@ -330,8 +325,8 @@ void TestLive::statusAndFailures()
 void TestLive::paneBelongsToTheRun_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::newRow("empty pane") << "";
-    QTest::newRow("pane with earlier lines") << "> vesk models pull x\n";
+    Row("empty pane", "");
+    Row("pane with earlier lines", "> vesk models pull x\n");
 }
 
 void TestLive::paneBelongsToTheRun()
@@ -377,9 +372,9 @@ void TestLive::paneIsClaimedAtAReadThatShowsNothing_data()
     QTest::addColumn<QByteArray>("quiet");
     QTest::addColumn<QByteArray>("rest");
     QTest::addColumn<QString>("last");
-    QTest::newRow("carriage return") << QByteArray("\r") << QByteArray("20%") << "20%";
-    QTest::newRow("first byte of a character")
-        << QByteArray("\xc3") << QByteArray("\xa9") << QString::fromUtf8("10%\u00e9");
+    Row("carriage return", QByteArray("\r"), QByteArray("20%"), "20%");
+    Row("first byte of a character", QByteArray("\xc3"), QByteArray("\xa9"),
+        QString::fromUtf8("10%\u00e9"));
 }
 
 void TestLive::paneIsClaimedAtAReadThatShowsNothing()
@@ -420,9 +415,9 @@ void TestLive::paneIsClaimedAtAReadThatShowsNothing()
 void TestLive::nestedActions_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("page change reloads the agent list") << "agents";
-    QTest::newRow("Save on the Settings page") << "save";
-    QTest::newRow("theme button") << "theme";
+    Row("page change reloads the agent list", "agents");
+    Row("Save on the Settings page", "save");
+    Row("theme button", "theme");
 }
 
 // A short action started while a live run waits runs to its end, and the run then goes on with
@@ -443,7 +438,7 @@ esac
     TMainForm form(FakeArguments());
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
-    auto *agents = form.findChild<QTreeWidget *>(QStringLiteral("FAgentsList"));
+    auto *agents = Find<QTreeView>(form, "FAgentsList");
     auto *theme = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
     auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
@@ -452,25 +447,24 @@ esac
     QString effect;
     bool busyAfter = false;
     TDuringRun during;
-    during.When(
-        [&] { return pane->toPlainText().endsWith(u"10%"); },
-        [&] {
-            if (action == u"agents") {
-                pages->setCurrentWidget(form.findChild<QWidget *>(QStringLiteral("FAgentsTab")));
-                effect =
-                    agents->topLevelItemCount() == 1 ? agents->topLevelItem(0)->text(1) : QString();
-            } else if (action == u"save") {
-                form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))
-                    ->setText(QStringLiteral("bo"));
-                form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))->click();
-                effect = status->text();
-            } else {
-                theme->click();
-                effect = theme->text();
-            }
-            busyAfter = form.FBusy && !download->isEnabled();
-            Go(fake, QStringLiteral("go"));
-        });
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    if (action == u"agents") {
+                        pages->setCurrentWidget(
+                            form.findChild<QWidget *>(QStringLiteral("FAgentsTab")));
+                        effect = RowCount(agents) == 1 ? Cell(agents, 0, 1) : QString();
+                    } else if (action == u"save") {
+                        form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))
+                            ->setText(QStringLiteral("bo"));
+                        form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))->click();
+                        effect = status->text();
+                    } else {
+                        theme->click();
+                        effect = theme->text();
+                    }
+                    busyAfter = form.IsBusy() && !download->isEnabled();
+                    Go(fake, QStringLiteral("go"));
+                });
 
     QCOMPARE(form.RunLiveAction(LiveArguments(), pane, QStringLiteral("> vesk live")), 4);
     QCOMPARE(during.Left(), 0);
@@ -530,12 +524,12 @@ void TestLive::busyButtons()
     control->setEnabled(before);
 
     form.SetBusy(true);
-    QVERIFY(form.FBusy);
+    QVERIFY(form.IsBusy());
     QCOMPARE(control->isEnabled(), during);
     form.SetBusy(true);
     QCOMPARE(control->isEnabled(), during);
     form.SetBusy(false);
-    QVERIFY(!form.FBusy);
+    QVERIFY(!form.IsBusy());
     QCOMPARE(control->isEnabled(), after);
 }
 
@@ -567,12 +561,10 @@ void TestLive::liveFrame_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("pane");
 
-    QTest::newRow("echo first") << true << "> vesk models pull x" << 2
-                                << "earlier\n> vesk models pull x\n10%";
-    QTest::newRow("no echo") << true << "" << 2 << "earlier10%";
-    QTest::newRow("tool not found") << false << "> vesk models pull x" << -1
-                                    << "earlier\n> vesk models pull x\n"
-                                       "The vesk command was not found.\n";
+    Row("echo first", true, "> vesk models pull x", 2, "earlier\n> vesk models pull x\n10%");
+    Row("no echo", true, "", 2, "earlier10%");
+    Row("tool not found", false, "> vesk models pull x", -1,
+        "earlier\n> vesk models pull x\nThe vesk command was not found.\n");
 }
 
 // The busy state holds for exactly the run and ends on every path.
@@ -597,14 +589,14 @@ printf '10%%'; waitfor go; exit 2
     TDuringRun during;
     during.When([&] { return output->toPlainText().endsWith(u"10%"); },
                 [&] {
-                    busyDuring = form.FBusy && !download->isEnabled() &&
+                    busyDuring = form.IsBusy() && !download->isEnabled() &&
                                  QApplication::overrideCursor() != nullptr;
                     Go(fake, QStringLiteral("go"));
                 });
 
     QCOMPARE(form.RunLiveAction(LiveArguments(), output, echo), status);
     QCOMPARE(busyDuring, found);
-    QVERIFY(!form.FBusy);
+    QVERIFY(!form.IsBusy());
     QVERIFY(download->isEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(output->toPlainText(), pane);
@@ -614,15 +606,15 @@ void TestLive::closeDuringRun_data()
 {
     QTest::addColumn<bool>("ignoresTerm");
     QTest::addColumn<QString>("keys"); // empty: the frame's close control
-    QTest::newRow("tool stops on SIGTERM") << false << "";
-    QTest::newRow("tool ignores SIGTERM and is killed") << true << "";
+    Row("tool stops on SIGTERM", false, "");
+    Row("tool ignores SIGTERM and is killed", true, "");
     // The Close button is off during the run; its keys close as the frame does.
-    QTest::newRow("Ctrl+W") << false << "Ctrl+W";
-    QTest::newRow("Ctrl+Q") << true << "Ctrl+Q";
+    Row("Ctrl+W", false, "Ctrl+W");
+    Row("Ctrl+Q", true, "Ctrl+Q");
     // Ctrl+C or a hang-up of the terminal it was started from, a kill, the session's end.
-    QTest::newRow("SIGINT") << false << "SIGINT";
-    QTest::newRow("SIGHUP") << true << "SIGHUP";
-    QTest::newRow("SIGTERM") << true << "SIGTERM";
+    Row("SIGINT", false, "SIGINT");
+    Row("SIGHUP", true, "SIGHUP");
+    Row("SIGTERM", true, "SIGTERM");
 }
 
 // Closing the window during an update ends the tool and what it started, the handler reports
@@ -684,8 +676,8 @@ while :; do sleep 0.05; done
     const qint64 child = fake.ReadNumber(QStringLiteral("child")); // the tool's own child goes too
     QVERIFY(child > 0);
     QTRY_VERIFY(ProcessEnded(child));
-    QVERIFY(form.FClosing);
-    QVERIFY(!form.FBusy);
+    QVERIFY(form.IsClosing());
+    QVERIFY(!form.IsBusy());
     QVERIFY(!form.isVisible());
     QCOMPARE(status->text(), statusBefore);
 }
@@ -703,7 +695,8 @@ void TestLive::signalWhileAQuestionIsOpen()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     fake.ClearCalls();
 
-    QTimer::singleShot(0, &form, &TMainForm::DownloadButtonClick);
+    auto *models = Find<TModelsPage>(form, "FModelsTab");
+    QTimer::singleShot(0, models, &TModelsPage::DownloadButtonClick);
     bool asked = false; // the real question box is open
     TDuringRun during;
     during.When(
@@ -874,22 +867,15 @@ void TestLive::stopDuringRun_data()
     QTest::addColumn<bool>("reread");
 
     const QString removeFailed = QStringLiteral("Problem: could not remove x");
-    QTest::newRow("remove, tool stops on SIGTERM") << "remove"
-                                                   << "" << removeFailed << true;
-    QTest::newRow("remove, tool ignores SIGTERM and is killed") << "remove"
-                                                                << "ignore" << removeFailed << true;
-    QTest::newRow("remove, tool exits by itself as Stop is pressed")
-        << "remove"
-        << "exits" << removeFailed << true;
-    QTest::newRow("download") << "download"
-                              << ""
-                              << "Problem: the download of x did not finish (see the text above)"
-                              << false;
-    QTest::newRow("update") << "update"
-                            << ""
-                            << "Problem: the update did not finish (see the text below); nothing "
-                               "was changed if the check failed"
-                            << false;
+    Row("remove, tool stops on SIGTERM", "remove", "", removeFailed, true);
+    Row("remove, tool ignores SIGTERM and is killed", "remove", "ignore", removeFailed, true);
+    Row("remove, tool exits by itself as Stop is pressed", "remove", "exits", removeFailed, true);
+    Row("download", "download", "",
+        "Problem: the download of x did not finish (see the text above)", false);
+    Row("update", "update", "",
+        "Problem: the update did not finish (see the text below); nothing was changed if the check "
+        "failed",
+        false);
 }
 
 // Stop ends the tool, the pane says so after the tool's last words, and the page reports and
@@ -955,12 +941,12 @@ while :; do sleep 0.05; done
 
     SetConfirmAnswers({true});
     if (action == u"remove") {
-        form.RemoveButtonClick();
+        Find<TModelsPage>(form, "FModelsTab")->RemoveButtonClick();
     } else if (action == u"download") {
-        form.DownloadButtonClick();
+        Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
     } else {
         form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
-        form.UpdateNowButtonClick();
+        Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
     }
 
     QCOMPARE(during.Left(), 0);
@@ -971,8 +957,8 @@ while :; do sleep 0.05; done
     QCOMPARE(pane->toPlainText().count(u"Stopped."), 1);
     QCOMPARE(label->text(), status);
     QCOMPARE(fake.CallLines().contains(QStringLiteral("models list --raw")), reread);
-    QVERIFY(!form.FBusy);
-    QVERIFY(!form.FStopping);
+    QVERIFY(!form.IsBusy());
+    QVERIFY(!form.IsStopping());
     QVERIFY(bar->isHidden() && stop->isHidden());
 }
 
@@ -988,7 +974,7 @@ printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
     TMainForm form(FakeArguments()); // never shown, so never the active window
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
-    form.DownloadButtonClick();
+    Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
     QTest::qWait(50); // the notice goes out once the handler has reported
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Done: x"));

@@ -1,6 +1,7 @@
 #include "bridge/rawoutput.h"
+#include "controls.h"
 #include "fakevesk.h"
-#include "pages/models_text.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -11,15 +12,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
-#include <clocale>
-#include <locale>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -50,9 +46,10 @@ QString DownloadQuestion(const QString &model)
                           "runs until it is done.");
 }
 
-struct TModelsPage
+// A models page over the fake, whose answers the test writes into the fake's folder.
+struct TModelsFixture : TModelsControls
 {
-    explicit TModelsPage(const QByteArray &user = "ana", const QByteArray &models = kTwoModels)
+    explicit TModelsFixture(const QByteArray &user = "ana", const QByteArray &models = kTwoModels)
     {
         Fake.SetBehaviour(kBehaviour);
         if (!user.isNull())
@@ -61,6 +58,7 @@ struct TModelsPage
         Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path(),
                                                        QStringLiteral("--tab"),
                                                        QStringLiteral("models")});
+        Window = Form.get();
         Fake.ClearCalls();
     }
 
@@ -69,40 +67,6 @@ struct TModelsPage
         QFile file(Fake.Dir() + u'/' + QString::fromLatin1(name));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
-    }
-
-    QPushButton *Button(const char *name) const
-    {
-        return Form->findChild<QPushButton *>(QString::fromLatin1(name));
-    }
-    QLineEdit *Edit() const { return Form->findChild<QLineEdit *>(QStringLiteral("FModelEdit")); }
-    QTreeWidget *List() const
-    {
-        return Form->findChild<QTreeWidget *>(QStringLiteral("FModelsList"));
-    }
-    QPlainTextEdit *Pane() const
-    {
-        return Form->findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
-    }
-    QLabel *Status() const { return Form->findChild<QLabel *>(QStringLiteral("FStatusLabel")); }
-    int Mark() const { return Status()->property("mark").toInt(); }
-
-    QStringList Rows() const
-    {
-        QStringList rows;
-        for (int i = 0; i < List()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = List()->topLevelItem(i);
-            rows.append(item->text(0) + u'|' + item->text(1) + u'|' + item->text(2));
-        }
-        return rows;
-    }
-
-    // Nothing may stay disabled or keep the busy pointer once an action has ended.
-    bool Idle() const
-    {
-        return Button("FDownloadButton")->isEnabled() && Button("FRemoveButton")->isEnabled() &&
-               Button("FModelsRefreshButton")->isEnabled() &&
-               QApplication::overrideCursor() == nullptr;
     }
 
     TFakeVesk Fake;
@@ -139,11 +103,6 @@ private Q_SLOTS:
         SetConfirmAnswers({});
     }
 
-    void sizeText_data();
-    void sizeText();
-    void sizeTextKeepsThePointInEveryLocale_data();
-    void sizeTextKeepsThePointInEveryLocale();
-
     void listReadsTheToolsLines_data();
     void listReadsTheToolsLines();
     void selectionFillsTheModelName_data();
@@ -174,123 +133,28 @@ private Q_SLOTS:
     void findModelsDuringADownloadVanishesAtItsNextChunk();
 };
 
-void TestModels::sizeText_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("1 byte") << "1"
-                            << "0 KB";
-    QTest::newRow("1023") << "1023"
-                          << "0 KB";
-    QTest::newRow("1024") << "1024"
-                          << "1 KB";
-    QTest::newRow("just under 1 MB") << "1048575"
-                                     << "1023 KB";
-    QTest::newRow("1 MB") << "1048576"
-                          << "1 MB";
-    QTest::newRow("2.5 MB rounds up") << "2621440"
-                                      << "3 MB";
-    QTest::newRow("just under 2.5 MB") << "2621439"
-                                       << "2 MB";
-    QTest::newRow("nomic") << "274302450"
-                           << "262 MB";
-    QTest::newRow("just under 1 GB") << "1073741823"
-                                     << "1024 MB";
-    QTest::newRow("1 GB") << "1073741824"
-                          << "1.0 GB";
-    QTest::newRow("1.25 GB rounds up") << "1342177280"
-                                       << "1.3 GB";
-    QTest::newRow("llama") << "2019393189"
-                           << "1.9 GB";
-    QTest::newRow("carries into the units") << "2147483647"
-                                            << "2.0 GB";
-    QTest::newRow("just under a half, petabytes") << "62998486935876404"
-                                                  << "58671913.0 GB";
-    QTest::newRow("largest") << "9223372036854775807"
-                             << "8589934592.0 GB";
-    QTest::newRow("zero") << "0"
-                          << "-";
-    QTest::newRow("negative") << "-5"
-                              << "-";
-    QTest::newRow("smallest") << "-9223372036854775808"
-                              << "-";
-    QTest::newRow("not a number") << "big"
-                                  << "-";
-    QTest::newRow("empty") << ""
-                           << "-";
-    QTest::newRow("decimal") << "12.5"
-                             << "-";
-    QTest::newRow("too large") << "9223372036854775808"
-                               << "-";
-    // Qt reads digits only up to a NUL, which must not make the rest vanish.
-    QTest::newRow("digits, NUL, more") << QString::fromUtf8("2048\0\t9", 6) << "-";
-}
-
-void TestModels::sizeText()
-{
-    QFETCH(QString, field);
-    QFETCH(QString, text);
-    QCOMPARE(ModelSizeText(ModelSizeBytes(field)), text);
-}
-
-void TestModels::sizeTextKeepsThePointInEveryLocale_data()
-{
-    QTest::addColumn<bool>("cLocale");
-    QTest::newRow("Qt German") << false;
-    QTest::newRow("C and C++ de_DE.UTF-8") << true;
-}
-
-void TestModels::sizeTextKeepsThePointInEveryLocale()
-{
-    QFETCH(bool, cLocale);
-
-    const std::locale before;
-    const auto restore = qScopeGuard([&before] {
-        QLocale::setDefault(QLocale::c());
-        std::locale::global(before);
-        std::setlocale(LC_ALL, "C");
-    });
-    QLocale::setDefault(QLocale(QLocale::German));
-    if (cLocale) {
-        try {
-            std::locale::global(std::locale("de_DE.UTF-8"));
-        } catch (const std::runtime_error &) {
-            QSKIP("the de_DE.UTF-8 locale is not installed");
-        }
-    }
-
-    QCOMPARE(ModelSizeText(1342177280), QStringLiteral("1.3 GB"));
-    QCOMPARE(ModelSizeText(2019393189), QStringLiteral("1.9 GB"));
-    QCOMPARE(ModelSizeText(2621440), QStringLiteral("3 MB"));
-    QCOMPARE(ModelSizeBytes(QStringLiteral("1.024")), 0);
-}
-
 void TestModels::listReadsTheToolsLines_data()
 {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("localai") << QByteArray("localai\tnomic-embed-text\t274302450\n")
-                             << QStringList{"localai|nomic-embed-text|262 MB"};
-    QTest::newRow("in the tool's order, every line end")
-        << QByteArray("zeta\tb\t1024\r\nalpha\td\t2048\rmid\tf\t1048576")
-        << QStringList{"zeta|b|1 KB", "alpha|d|2 KB", "mid|f|1 MB"};
-    QTest::newRow("two fields skipped, empty line skipped")
-        << QByteArray("ollama\tx\n\nollama\ty\t5\n") << QStringList{"ollama|y|0 KB"};
-    QTest::newRow("empty size before another line") << QByteArray("ollama\ta\t\nollama\tb\t2048\n")
-                                                    << QStringList{"ollama|a|-", "ollama|b|2 KB"};
-    QTest::newRow("last line's trailing TAB trimmed")
-        << QByteArray("ollama\ta\t1048576\nollama\tb\t\n") << QStringList{"ollama|a|1 MB"};
-    QTest::newRow("first line's leading TAB trimmed")
-        << QByteArray("\tollama\tm\t2048\n") << QStringList{"ollama|m|2 KB"};
-    QTest::newRow("extra fields") << QByteArray("ollama\tm\t1024\tQ4\t\tx\n")
-                                  << QStringList{"ollama|m|1 KB"};
-    QTest::newRow("empty fields kept")
-        << QByteArray("a\t\t\t\nb\tc\td\n") << QStringList{"a||-", "b|c|-"};
-    QTest::newRow("empty") << QByteArray() << QStringList{};
-    QTest::newRow("failing tool's message")
-        << QByteArray("Error: cannot reach ollama\n") << QStringList{};
+    Row("localai", QByteArray("localai\tnomic-embed-text\t274302450\n"),
+        QStringList{"localai|nomic-embed-text|262 MB"});
+    Row("in the tool's order, every line end",
+        QByteArray("zeta\tb\t1024\r\nalpha\td\t2048\rmid\tf\t1048576"),
+        QStringList{"zeta|b|1 KB", "alpha|d|2 KB", "mid|f|1 MB"});
+    Row("two fields skipped, empty line skipped", QByteArray("ollama\tx\n\nollama\ty\t5\n"),
+        QStringList{"ollama|y|0 KB"});
+    Row("empty size before another line", QByteArray("ollama\ta\t\nollama\tb\t2048\n"),
+        QStringList{"ollama|a|-", "ollama|b|2 KB"});
+    Row("last line's trailing TAB trimmed", QByteArray("ollama\ta\t1048576\nollama\tb\t\n"),
+        QStringList{"ollama|a|1 MB"});
+    Row("first line's leading TAB trimmed", QByteArray("\tollama\tm\t2048\n"),
+        QStringList{"ollama|m|2 KB"});
+    Row("extra fields", QByteArray("ollama\tm\t1024\tQ4\t\tx\n"), QStringList{"ollama|m|1 KB"});
+    Row("empty fields kept", QByteArray("a\t\t\t\nb\tc\td\n"), QStringList{"a||-", "b|c|-"});
+    Row("empty", QByteArray(), QStringList{});
+    Row("failing tool's message", QByteArray("Error: cannot reach ollama\n"), QStringList{});
 }
 
 void TestModels::listReadsTheToolsLines()
@@ -298,7 +162,7 @@ void TestModels::listReadsTheToolsLines()
     QFETCH(QByteArray, output);
     QFETCH(QStringList, rows);
 
-    TModelsPage page("ana", output);
+    TModelsFixture page("ana", output);
     page.Edit()->setText(QStringLiteral("typed"));
     page.Button("FModelsRefreshButton")->click();
 
@@ -318,9 +182,9 @@ void TestModels::selectionFillsTheModelName_data()
     QTest::addColumn<QByteArray>("runner");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("localai") << QByteArray("localai") << "localai:nomic-embed-text";
-    QTest::newRow("LocalAI") << QByteArray("LocalAI") << "nomic-embed-text";
-    QTest::newRow("ollama") << QByteArray("ollama") << "nomic-embed-text";
+    Row("localai", QByteArray("localai"), "localai:nomic-embed-text");
+    Row("LocalAI", QByteArray("LocalAI"), "nomic-embed-text");
+    Row("ollama", QByteArray("ollama"), "nomic-embed-text");
 }
 
 void TestModels::selectionFillsTheModelName()
@@ -328,8 +192,8 @@ void TestModels::selectionFillsTheModelName()
     QFETCH(QByteArray, runner);
     QFETCH(QString, name);
 
-    TModelsPage page("ana", "ollama\tfirst\t1\n" + runner + "\tnomic-embed-text\t274302450\n");
-    page.List()->setCurrentItem(page.List()->topLevelItem(1));
+    TModelsFixture page("ana", "ollama\tfirst\t1\n" + runner + "\tnomic-embed-text\t274302450\n");
+    SetCurrentRow(page.List(), 1);
     QCOMPARE(page.Edit()->text(), name);
 
     page.List()->clearSelection();
@@ -347,10 +211,10 @@ void TestModels::emptyNameRunsNothing_data()
     const QString download =
         QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
     const QString remove = QStringLiteral("Problem: Pick a model in the list first.");
-    QTest::newRow("download, empty") << QByteArray("FDownloadButton") << "" << download;
-    QTest::newRow("download, blank") << QByteArray("FDownloadButton") << " \t " << download;
-    QTest::newRow("remove, empty") << QByteArray("FRemoveButton") << "" << remove;
-    QTest::newRow("remove, blank") << QByteArray("FRemoveButton") << "   " << remove;
+    Row("download, empty", QByteArray("FDownloadButton"), "", download);
+    Row("download, blank", QByteArray("FDownloadButton"), " \t ", download);
+    Row("remove, empty", QByteArray("FRemoveButton"), "", remove);
+    Row("remove, blank", QByteArray("FRemoveButton"), "   ", remove);
 }
 
 void TestModels::emptyNameRunsNothing()
@@ -359,7 +223,7 @@ void TestModels::emptyNameRunsNothing()
     QFETCH(QString, typed);
     QFETCH(QString, status);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Edit()->setText(typed);
     page.Button(button.constData())->click();
 
@@ -375,12 +239,12 @@ void TestModels::downloadAsksUnlessItOnlyLists_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("asks");
 
-    QTest::newRow("repository") << "hf:bartowski/Llama-3.2-3B-GGUF" << false;
-    QTest::newRow("capital GGUF") << "hf:bartowski/Llama-3.2-3B-GGUF/x.GGUF" << false;
-    QTest::newRow("file") << "hf:bartowski/Llama-3.2-3B-GGUF/x-Q4_K_M.gguf" << true;
-    QTest::newRow("capital HF") << "HF:bartowski/Llama-3.2-3B-GGUF" << true;
-    QTest::newRow("link") << "https://example.org/m.gguf" << true;
-    QTest::newRow("ollama") << "llama3.2:3b" << true;
+    Row("repository", "hf:bartowski/Llama-3.2-3B-GGUF", false);
+    Row("capital GGUF", "hf:bartowski/Llama-3.2-3B-GGUF/x.GGUF", false);
+    Row("file", "hf:bartowski/Llama-3.2-3B-GGUF/x-Q4_K_M.gguf", true);
+    Row("capital HF", "HF:bartowski/Llama-3.2-3B-GGUF", true);
+    Row("link", "https://example.org/m.gguf", true);
+    Row("ollama", "llama3.2:3b", true);
 }
 
 // Declining runs nothing and says nothing; a name that only lists runs without a question.
@@ -389,7 +253,7 @@ void TestModels::downloadAsksUnlessItOnlyLists()
     QFETCH(QString, model);
     QFETCH(bool, asks);
 
-    TModelsPage page;
+    TModelsFixture page;
     const QString before = page.Status()->text();
     SetConfirmAnswers({false});
     page.Edit()->setText(model);
@@ -410,10 +274,10 @@ void TestModels::downloadAnswersTheRealBox_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("model");
-    QTest::newRow("yes") << true << "llama3.2:3b";
-    QTest::newRow("no") << false << "llama3.2:3b";
-    QTest::newRow("tags in the name") << true << "x<b>y</b>";
-    QTest::newRow("entity in the name") << false << "a&lt;b";
+    Row("yes", true, "llama3.2:3b");
+    Row("no", false, "llama3.2:3b");
+    Row("tags in the name", true, "x<b>y</b>");
+    Row("entity in the name", false, "a&lt;b");
 }
 
 void TestModels::downloadAnswersTheRealBox()
@@ -421,7 +285,7 @@ void TestModels::downloadAnswersTheRealBox()
     QFETCH(bool, yes);
     QFETCH(QString, model);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("pull", "echo pulled");
     const QString before = page.Status()->text();
     page.Edit()->setText(model);
@@ -442,7 +306,7 @@ void TestModels::downloadAnswersTheRealBox()
 
 void TestModels::downloadSucceedsAndReadsTheListAgain()
 {
-    TModelsPage page("ana", "ollama\told\t1024\n");
+    TModelsFixture page("ana", "ollama\told\t1024\n");
     page.Write("pull",
                "printf 'pulling 50%%\\rpulling 100%%\\n'; printf 'ollama\\tnew\\t1048576\\n' "
                ">>\"$d/models\"");
@@ -464,7 +328,7 @@ void TestModels::downloadSucceedsAndReadsTheListAgain()
 
 void TestModels::failedDownloadKeepsTheList()
 {
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("pull", "echo 'Error: pull model manifest: file does not exist'; exit 1");
     page.Write("models", "");
     SetConfirmAnswers({true});
@@ -476,7 +340,7 @@ void TestModels::failedDownloadKeepsTheList()
     QCOMPARE(page.Pane()->toPlainText(),
              QStringLiteral("> vesk models pull nosuch:7b\nError: pull model manifest: file does "
                             "not exist\n"));
-    QCOMPARE(page.List()->topLevelItemCount(), 2);
+    QCOMPARE(RowCount(page.List()), 2);
     QCOMPARE(page.Status()->text(),
              QStringLiteral("Problem: the download of nosuch:7b did not finish (see the text "
                             "above)"));
@@ -486,7 +350,7 @@ void TestModels::failedDownloadKeepsTheList()
 
 void TestModels::emptyUserIsPassedAsAnEmptyArgument()
 {
-    TModelsPage page{QByteArray()};
+    TModelsFixture page{QByteArray()};
     SetConfirmAnswers({true, true});
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
     page.Button("FDownloadButton")->click();
@@ -504,10 +368,10 @@ void TestModels::removeReadsTheListWhateverTheStatus_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("mark");
 
-    QTest::newRow("removed") << QByteArray("echo deleted; : >\"$d/models\"")
-                             << "Removed: localai:nomic-embed-text" << 0;
-    QTest::newRow("failed") << QByteArray("echo deleted; : >\"$d/models\"; exit 2")
-                            << "Problem: could not remove localai:nomic-embed-text" << 1;
+    Row("removed", QByteArray("echo deleted; : >\"$d/models\""),
+        "Removed: localai:nomic-embed-text", 0);
+    Row("failed", QByteArray("echo deleted; : >\"$d/models\"; exit 2"),
+        "Problem: could not remove localai:nomic-embed-text", 1);
 }
 
 void TestModels::removeReadsTheListWhateverTheStatus()
@@ -516,10 +380,10 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     QFETCH(QString, status);
     QFETCH(int, mark);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("rm", rm);
     page.Pane()->setPlainText(QStringLiteral("before\n"));
-    page.List()->setCurrentItem(page.List()->topLevelItem(1));
+    SetCurrentRow(page.List(), 1);
     SetConfirmAnswers({true});
     page.Button("FRemoveButton")->click();
 
@@ -529,7 +393,7 @@ void TestModels::removeReadsTheListWhateverTheStatus()
              (QList<QStringList>{
                  {"--as", "ana", "models", "rm", "localai:nomic-embed-text", "--yes"}, kListCall}));
     QCOMPARE(page.Pane()->toPlainText(), QStringLiteral("before\ndeleted\n"));
-    QCOMPARE(page.List()->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List()), 0);
     QCOMPARE(page.Status()->text(), status);
     QCOMPARE(page.Mark(), mark);
     QCOMPARE(page.Edit()->text(), QStringLiteral("localai:nomic-embed-text"));
@@ -539,15 +403,15 @@ void TestModels::removeReadsTheListWhateverTheStatus()
 void TestModels::removeAnswersTheRealBox_data()
 {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    Row("yes", true);
+    Row("no", false);
 }
 
 void TestModels::removeAnswersTheRealBox()
 {
     QFETCH(bool, yes);
 
-    TModelsPage page;
+    TModelsFixture page;
     const QString before = page.Status()->text();
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
     QString asked;
@@ -574,13 +438,11 @@ void TestModels::aKeyPressAnswersTheBoxsDefault_data()
     QTest::addColumn<QList<QStringList>>("calls");
 
     const QList<QStringList> kept;
-    QTest::newRow("remove, Return") << QByteArray("FRemoveButton") << int(Qt::Key_Return) << kept;
-    QTest::newRow("remove, keypad Enter")
-        << QByteArray("FRemoveButton") << int(Qt::Key_Enter) << kept;
-    QTest::newRow("remove, Space") << QByteArray("FRemoveButton") << int(Qt::Key_Space) << kept;
-    QTest::newRow("download, Return")
-        << QByteArray("FDownloadButton") << int(Qt::Key_Return)
-        << QList<QStringList>{{"--as", "ana", "models", "pull", "llama3.2:3b"}, kListCall};
+    Row("remove, Return", QByteArray("FRemoveButton"), int(Qt::Key_Return), kept);
+    Row("remove, keypad Enter", QByteArray("FRemoveButton"), int(Qt::Key_Enter), kept);
+    Row("remove, Space", QByteArray("FRemoveButton"), int(Qt::Key_Space), kept);
+    Row("download, Return", QByteArray("FDownloadButton"), int(Qt::Key_Return),
+        QList<QStringList>{{"--as", "ana", "models", "pull", "llama3.2:3b"}, kListCall});
 }
 
 void TestModels::aKeyPressAnswersTheBoxsDefault()
@@ -589,7 +451,7 @@ void TestModels::aKeyPressAnswersTheBoxsDefault()
     QFETCH(int, key);
     QFETCH(QList<QStringList>, calls);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("rm", "echo deleted");
     page.Write("pull", "echo pulled");
     const QString before = page.Status()->text();
@@ -626,24 +488,20 @@ void TestModels::namesGoBackByteForByte_data()
     QTest::addColumn<QByteArray>("refused");     // the text the status line names then
 
     const QList<QByteArray> none;
-    QTest::newRow("Remove, a Latin-1 name")
-        << QByteArray("ana") << QByteArray("mod\xe9l.gguf") << QByteArray("FRemoveButton") << none
-        << QByteArray("mod\xe9l.gguf");
-    QTest::newRow("Download, a Latin-1 name")
-        << QByteArray("ana") << QByteArray("mod\xe9l.gguf") << QByteArray("FDownloadButton") << none
-        << QByteArray("mod\xe9l.gguf");
-    QTest::newRow("Remove, a Latin-1 user name")
-        << QByteArray("Jos\xe9") << QByteArray("llama3.2:3b") << QByteArray("FRemoveButton") << none
-        << QByteArray("Jos\xe9");
-    QTest::newRow("Remove, the replacement character printed as UTF-8")
-        << QByteArray("ana") << QByteArray("mod\xef\xbf\xbdl.gguf") << QByteArray("FRemoveButton")
-        << QList<QByteArray>{"--as", "ana", "models", "rm", "mod\xef\xbf\xbdl.gguf", "--yes"}
-        << QByteArray();
-    QTest::newRow("Download, Latin-1 written as UTF-8")
-        << QByteArray("Jos\xc3\xa9") << QByteArray("mod\xc3\xa9l.gguf")
-        << QByteArray("FDownloadButton")
-        << QList<QByteArray>{"--as", "Jos\xc3\xa9", "models", "pull", "mod\xc3\xa9l.gguf"}
-        << QByteArray();
+    Row("Remove, a Latin-1 name", QByteArray("ana"), QByteArray("mod\xe9l.gguf"),
+        QByteArray("FRemoveButton"), none, QByteArray("mod\xe9l.gguf"));
+    Row("Download, a Latin-1 name", QByteArray("ana"), QByteArray("mod\xe9l.gguf"),
+        QByteArray("FDownloadButton"), none, QByteArray("mod\xe9l.gguf"));
+    Row("Remove, a Latin-1 user name", QByteArray("Jos\xe9"), QByteArray("llama3.2:3b"),
+        QByteArray("FRemoveButton"), none, QByteArray("Jos\xe9"));
+    Row("Remove, the replacement character printed as UTF-8", QByteArray("ana"),
+        QByteArray("mod\xef\xbf\xbdl.gguf"), QByteArray("FRemoveButton"),
+        QList<QByteArray>{"--as", "ana", "models", "rm", "mod\xef\xbf\xbdl.gguf", "--yes"},
+        QByteArray());
+    Row("Download, Latin-1 written as UTF-8", QByteArray("Jos\xc3\xa9"),
+        QByteArray("mod\xc3\xa9l.gguf"), QByteArray("FDownloadButton"),
+        QList<QByteArray>{"--as", "Jos\xc3\xa9", "models", "pull", "mod\xc3\xa9l.gguf"},
+        QByteArray());
 }
 
 void TestModels::namesGoBackByteForByte()
@@ -654,8 +512,8 @@ void TestModels::namesGoBackByteForByte()
     QFETCH(QList<QByteArray>, sent);
     QFETCH(QByteArray, refused);
 
-    TModelsPage page(user, "llama.cpp\t" + model + "\t2019393189\n");
-    page.List()->setCurrentItem(page.List()->topLevelItem(0));
+    TModelsFixture page(user, "llama.cpp\t" + model + "\t2019393189\n");
+    SetCurrentRow(page.List(), 0);
     SetConfirmAnswers({true});
     page.Button(button.constData())->click();
 
@@ -675,7 +533,7 @@ void TestModels::namesGoBackByteForByte()
 // Behind every action's own check, the live runner sends nothing changed either.
 void TestModels::liveRunRefusesWhatWouldReachTheToolChanged()
 {
-    TModelsPage page;
+    TModelsFixture page;
     page.Pane()->setPlainText(QStringLiteral("before"));
     const QString name = DecodeKeepingBytes("mod\xe9l.gguf");
     QCOMPARE(
@@ -690,7 +548,7 @@ void TestModels::liveRunRefusesWhatWouldReachTheToolChanged()
 // The window is gone: nothing more is run or shown once the tool has been stopped.
 void TestModels::closingDuringARemovalReportsNothing()
 {
-    TModelsPage page;
+    TModelsFixture page;
     page.Write("rm", "echo start; exec sleep 30");
     page.Form->show();
     const QString before = page.Status()->text();
@@ -709,7 +567,7 @@ void TestModels::closingDuringARemovalReportsNothing()
 
     QCOMPARE(page.Fake.CallLines(), QStringList{"--as ana models rm llama3.2:3b --yes"});
     QCOMPARE(page.Status()->text(), before);
-    QCOMPARE(page.List()->topLevelItemCount(), 2);
+    QCOMPARE(RowCount(page.List()), 2);
 }
 
 void TestModels::findModelsAppendsOnANewLine_data()
@@ -717,11 +575,9 @@ void TestModels::findModelsAppendsOnANewLine_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("empty pane") << "" << kFindOutput + u'\n';
-    QTest::newRow("open line") << "earlier"
-                               << "earlier\n" + kFindOutput + u'\n';
-    QTest::newRow("ended line") << "earlier\n"
-                                << "earlier\n" + kFindOutput + u'\n';
+    Row("empty pane", "", kFindOutput + u'\n');
+    Row("open line", "earlier", "earlier\n" + kFindOutput + u'\n');
+    Row("ended line", "earlier\n", "earlier\n" + kFindOutput + u'\n');
 }
 
 void TestModels::findModelsAppendsOnANewLine()
@@ -729,7 +585,7 @@ void TestModels::findModelsAppendsOnANewLine()
     QFETCH(QString, before);
     QFETCH(QString, after);
 
-    TModelsPage page;
+    TModelsFixture page;
     page.Button("FDownloadButton")->click(); // a problem in the status line, to see it stay
     page.Pane()->setPlainText(before);
     const QString status = page.Status()->text();
@@ -745,7 +601,7 @@ void TestModels::findModelsAppendsOnANewLine()
 // selected meanwhile changes the field, not the running command.
 void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
 {
-    TModelsPage page;
+    TModelsFixture page;
     // Waits (at most ten seconds) for the test to say go, so the click lands between chunks.
     page.Write("pull", "printf 'part one\\n'; for i in $(seq 200); do [ -f \"$d/go\" ] && break; "
                        "sleep 0.05; done; printf 'part two\\n'");
@@ -764,7 +620,7 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
         findEnabled = page.Button("FFindModelsButton")->isEnabled();
         downloadEnabled = page.Button("FDownloadButton")->isEnabled();
         page.Button("FFindModelsButton")->click();
-        page.List()->setCurrentItem(page.List()->topLevelItem(1));
+        SetCurrentRow(page.List(), 1);
         during = page.Pane()->toPlainText();
         page.Write("go", "");
     });

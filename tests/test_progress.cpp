@@ -1,4 +1,5 @@
 #include "bridge/progress.h"
+#include "table.h"
 
 #include <QTest>
 
@@ -101,23 +102,22 @@ void TestProgress::percentageOfTheLastLine_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<double>("percent"); // -1: none
 
-    QTest::newRow("empty output") << "" << -1.0;
-    QTest::newRow("no percentage") << "pulling manifest" << -1.0;
-    QTest::newRow("progress line")
-        << "pulling manifest\npulling gemma2:2b [######......]  50%  777 MB / 1.5 GB" << 50.0;
-    QTest::newRow("several: the last counts") << "layer 1: 100%  layer 2: 37%" << 37.0;
-    QTest::newRow("100%") << "done 100%" << 100.0;
-    QTest::newRow("zero") << "0%" << 0.0;
-    QTest::newRow("decimals") << "downloading 42.75% of 3 files" << 42.75;
-    QTest::newRow("one blank before the sign") << "100 %" << 100.0;
-    QTest::newRow("two blanks are not a percentage") << "5  %" << -1.0;
-    QTest::newRow("digits that are not a percentage") << "777 MB / 1.5 GB, 12 s" << -1.0;
-    QTest::newRow("sign without digits") << "ratio %" << -1.0;
-    QTest::newRow("over 100 is passed over") << "42% (150%)" << 42.0;
-    QTest::newRow("a line ended by a line feed still counts") << "20%\n30%\n" << 30.0;
-    QTest::newRow("only the last line is read") << "10%\nverifying sha256 digest" << -1.0;
-    QTest::newRow("line being redrawn after finished lines")
-        << "pulling a 100%\npulling b   7%" << 7.0;
+    Row("empty output", "", -1.0);
+    Row("no percentage", "pulling manifest", -1.0);
+    Row("progress line", "pulling manifest\npulling gemma2:2b [######......]  50%  777 MB / 1.5 GB",
+        50.0);
+    Row("several: the last counts", "layer 1: 100%  layer 2: 37%", 37.0);
+    Row("100%", "done 100%", 100.0);
+    Row("zero", "0%", 0.0);
+    Row("decimals", "downloading 42.75% of 3 files", 42.75);
+    Row("one blank before the sign", "100 %", 100.0);
+    Row("two blanks are not a percentage", "5  %", -1.0);
+    Row("digits that are not a percentage", "777 MB / 1.5 GB, 12 s", -1.0);
+    Row("sign without digits", "ratio %", -1.0);
+    Row("over 100 is passed over", "42% (150%)", 42.0);
+    Row("a line ended by a line feed still counts", "20%\n30%\n", 30.0);
+    Row("only the last line is read", "10%\nverifying sha256 digest", -1.0);
+    Row("line being redrawn after finished lines", "pulling a 100%\npulling b   7%", 7.0);
 }
 
 void TestProgress::percentageOfTheLastLine()
@@ -137,27 +137,25 @@ void TestProgress::secondsLeft_data()
     QTest::addColumn<qint64>("least"); // -1: no estimate
     QTest::addColumn<qint64>("most");
 
-    QTest::newRow("no samples") << "" << -1LL << -1LL;
-    QTest::newRow("two samples are too few") << "0:0 3000:30" << -1LL << -1LL;
-    QTest::newRow("three samples under 2 s") << "0:0 900:10 1900:20" << -1LL << -1LL;
-    QTest::newRow("three samples over 2 s") << "0:0 1000:10 2000:20" << 8LL << 8LL;
-    QTest::newRow("steady rate") << Steady(0, 0, 10, 5) << 5LL << 5LL;
-    QTest::newRow("samples at one instant are skipped") << "0:0 0:0 1000:10 2000:20" << 8LL << 8LL;
-    QTest::newRow("100% reached") << "0:90 1000:95 2000:100" << 0LL << 0LL;
-    QTest::newRow("went down: no estimate until stable")
-        << Steady(0, 0, 10, 5) + " 6000:5 7000:15" << -1LL << -1LL;
-    QTest::newRow("went down, stable again")
-        << Steady(0, 0, 10, 5) + " 6000:5 7000:15 8000:25" << 8LL << 8LL;
-    QTest::newRow("no progress at all") << "0:30 1000:30 2000:30 3000:30" << -1LL << -1LL;
+    Row("no samples", "", -1LL, -1LL);
+    Row("two samples are too few", "0:0 3000:30", -1LL, -1LL);
+    Row("three samples under 2 s", "0:0 900:10 1900:20", -1LL, -1LL);
+    Row("three samples over 2 s", "0:0 1000:10 2000:20", 8LL, 8LL);
+    Row("steady rate", Steady(0, 0, 10, 5), 5LL, 5LL);
+    Row("samples at one instant are skipped", "0:0 0:0 1000:10 2000:20", 8LL, 8LL);
+    Row("100% reached", "0:90 1000:95 2000:100", 0LL, 0LL);
+    Row("went down: no estimate until stable", Steady(0, 0, 10, 5) + " 6000:5 7000:15", -1LL, -1LL);
+    Row("went down, stable again", Steady(0, 0, 10, 5) + " 6000:5 7000:15 8000:25", 8LL, 8LL);
+    Row("no progress at all", "0:30 1000:30 2000:30 3000:30", -1LL, -1LL);
     // A stall pulls the rate down, so the estimate grows; a long one leaves none.
-    QTest::newRow("short stall raises the estimate")
-        << Steady(0, 0, 10, 5) + u' ' + Steady(6000, 50, 0, 10) << 10LL << 300LL;
-    QTest::newRow("long stall: no estimate")
-        << Steady(0, 0, 10, 5) + u' ' + Steady(6000, 50, 0, 600) << -1LL << -1LL;
+    Row("short stall raises the estimate", Steady(0, 0, 10, 5) + u' ' + Steady(6000, 50, 0, 10),
+        10LL, 300LL);
+    Row("long stall: no estimate", Steady(0, 0, 10, 5) + u' ' + Steady(6000, 50, 0, 600), -1LL,
+        -1LL);
     // 1%/s for 20 s then 2%/s for 20 s: 40% left is 20 s at the new speed, 27 s at the average.
-    QTest::newRow("follows a change of speed")
-        << Steady(0, 0, 1, 20) + u' ' + Steady(21'000, 22, 2, 19) << 18LL << 24LL;
-    QTest::newRow("over a day: no estimate") << "0:1 10000:1.001 20000:1.002" << -1LL << -1LL;
+    Row("follows a change of speed", Steady(0, 0, 1, 20) + u' ' + Steady(21'000, 22, 2, 19), 18LL,
+        24LL);
+    Row("over a day: no estimate", "0:1 10000:1.001 20000:1.002", -1LL, -1LL);
 }
 
 void TestProgress::secondsLeft()
@@ -278,17 +276,16 @@ void TestProgress::progressText_data()
     QTest::addColumn<qint64>("seconds"); // -1: no estimate
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("no estimate") << 42.0 << -1LL << "42%";
-    QTest::newRow("minutes") << 42.0 << 180LL << "42%  \u00b7  about 3 min left";
-    QTest::newRow("seconds") << 42.0 << 40LL << "42%  \u00b7  about 40 s left";
-    QTest::newRow("just under a minute") << 5.0 << 59LL << "5%  \u00b7  about 59 s left";
-    QTest::newRow("a minute") << 5.0 << 60LL << "5%  \u00b7  about 1 min left";
-    QTest::newRow("minutes rounded") << 5.0 << 89LL << "5%  \u00b7  about 1 min left";
-    QTest::newRow("minutes rounded up") << 5.0 << 90LL << "5%  \u00b7  about 2 min left";
-    QTest::newRow("never under a second") << 99.0 << 0LL << "99%  \u00b7  about 1 s left";
-    QTest::newRow("decimals cut, never rounded up to 100")
-        << 99.9 << 1LL << "99%  \u00b7  about 1 s left";
-    QTest::newRow("done: nothing left to estimate") << 100.0 << 0LL << "100%";
+    Row("no estimate", 42.0, -1LL, "42%");
+    Row("minutes", 42.0, 180LL, "42%  \u00b7  about 3 min left");
+    Row("seconds", 42.0, 40LL, "42%  \u00b7  about 40 s left");
+    Row("just under a minute", 5.0, 59LL, "5%  \u00b7  about 59 s left");
+    Row("a minute", 5.0, 60LL, "5%  \u00b7  about 1 min left");
+    Row("minutes rounded", 5.0, 89LL, "5%  \u00b7  about 1 min left");
+    Row("minutes rounded up", 5.0, 90LL, "5%  \u00b7  about 2 min left");
+    Row("never under a second", 99.0, 0LL, "99%  \u00b7  about 1 s left");
+    Row("decimals cut, never rounded up to 100", 99.9, 1LL, "99%  \u00b7  about 1 s left");
+    Row("done: nothing left to estimate", 100.0, 0LL, "100%");
 }
 
 void TestProgress::progressText()

@@ -2,6 +2,9 @@
 // run an offscreen screen of its own size (and scale), and names it so that a screen that failed
 // to load is noticed.
 
+#include "controls.h"
+#include "pages/agents.h"
+#include "pages/models.h"
 #include "window/fitlabel.h"
 #include "window/mainform.h"
 #include "window/pane.h"
@@ -16,7 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class TestScreen : public QObject
 {
@@ -76,12 +79,11 @@ QStringList Hidden(const QWidget *form)
             hidden.append(QStringLiteral("%1 last line at %2 outside %3")
                               .arg(pane->objectName(), Where(last), Where(viewport)));
     }
-    for (const QTreeWidget *list : page->findChildren<QTreeWidget *>()) {
+    for (const QTreeView *list : page->findChildren<QTreeView *>()) {
         const QRect viewport = InWindow(list->viewport(), form);
         offRoom(list, viewport);
-        const int row = list->topLevelItemCount() > 0
-                            ? list->visualItemRect(list->topLevelItem(0)).height()
-                            : list->fontMetrics().height();
+        const int row = RowCount(list) > 0 ? list->visualRect(list->model()->index(0, 0)).height()
+                                           : list->fontMetrics().height();
         if (viewport.height() < 3 * row)
             hidden.append(
                 QStringLiteral("%1 under three rows: %2").arg(list->objectName(), Where(viewport)));
@@ -114,8 +116,7 @@ void TestScreen::opensWhollyOnTheScreenAndCentred()
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))->topLevelItemCount() >
-            0);
+    QVERIFY(form.findChild<QTreeView *>(QStringLiteral("FSettingsList"))->model()->rowCount() > 0);
 
     const QRect frame = form.frameGeometry();
     QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
@@ -178,8 +179,8 @@ void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.LoadModels();
-    form.LoadAgents();
+    Find<TModelsPage>(form, "FModelsTab")->LoadModels();
+    Find<TAgentsPage>(form, "FAgentsTab")->LoadAgents();
     for (auto *pane : form.findChildren<QPlainTextEdit *>()) {
         for (int i = 1; i <= 40; ++i)
             AppendLine(pane, QStringLiteral("line %1 of a long run").arg(i));
@@ -202,14 +203,14 @@ void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
         form.resize(form.minimumSize());
 
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
-    auto *settings = form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"));
+    auto *settings = Find<QTreeView>(form, "FSettingsList");
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
         // The Settings page is looked at with each of the demo's settings in its editor.
-        const int rows = page == 0 ? settings->topLevelItemCount() : 1;
+        const int rows = page == 0 ? RowCount(settings) : 1;
         for (int row = 0; row < rows; ++row) {
             if (page == 0)
-                settings->setCurrentItem(settings->topLevelItem(row));
+                SetCurrentRow(settings, row);
             for (auto *pane : pages->currentWidget()->findChildren<QPlainTextEdit *>())
                 pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
             // The layout settles over a few posted events; a fault never does.

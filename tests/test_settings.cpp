@@ -1,16 +1,15 @@
 #include "bridge/rawoutput.h"
+#include "controls.h"
 #include "fakevesk.h"
-#include "pages/settings_text.h"
+#include "table.h"
 #include "window/mainform.h"
 
 #include <QApplication>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
@@ -74,82 +73,6 @@ public:
     void Remove(const char *name) const { QFile::remove(Dir() + u'/' + QLatin1String(name)); }
 };
 
-// The Settings page's controls, found the way a screen reader or a test finds them.
-struct TPage
-{
-    explicit TPage(TMainForm &form)
-        : Filter(form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"))),
-          List(form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))),
-          Edit(form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))),
-          Name(form.findChild<QLabel *>(QStringLiteral("FSettingNameLabel"))),
-          Help(form.findChild<QLabel *>(QStringLiteral("FSettingHelpLabel"))),
-          Kind(form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"))),
-          Status(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))),
-          Location(form.findChild<QLabel *>(QStringLiteral("FLocationLabel"))),
-          Private(form.findChild<QLabel *>(QStringLiteral("FPrivateLabel"))),
-          Save(form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))),
-          Reset(form.findChild<QPushButton *>(QStringLiteral("FResetButton")))
-    {}
-
-    QStringList Rows() const
-    {
-        QStringList rows;
-        for (int i = 0; i < List->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = List->topLevelItem(i);
-            rows.append(
-                QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(u'|'));
-        }
-        return rows;
-    }
-
-    // Asked of the selection itself, which also holds a row that the filter hides.
-    int SelectedRow() const
-    {
-        const QModelIndexList selected = List->selectionModel()->selectedRows();
-        if (selected.size() != 1)
-            return selected.isEmpty() ? -1 : -2;
-        return selected.first().row();
-    }
-
-    // The keys of the rows the filter leaves shown.
-    QStringList Shown() const
-    {
-        QStringList keys;
-        for (int i = 0; i < List->topLevelItemCount(); ++i) {
-            if (!List->topLevelItem(i)->isHidden())
-                keys.append(List->topLevelItem(i)->text(0));
-        }
-        return keys;
-    }
-
-    // The key of the selected row, shown or hidden; empty when none is.
-    QString SelectedKey() const
-    {
-        const int row = SelectedRow();
-        return row >= 0 ? List->topLevelItem(row)->text(0) : QString();
-    }
-
-    void Select(int row) const { List->setCurrentItem(List->topLevelItem(row)); }
-
-    // What the editor shows: name, help, kind line, value, and whether Save and Reset work.
-    QString Editor() const
-    {
-        return QStringList{Name->text(),
-                           Help->text(),
-                           Kind->text(),
-                           Edit->text(),
-                           Save->isEnabled() ? QStringLiteral("save") : QStringLiteral("-"),
-                           Reset->isEnabled() ? QStringLiteral("reset") : QStringLiteral("-")}
-            .join(u'|');
-    }
-
-    QLineEdit *Filter;
-    QTreeWidget *List;
-    QLineEdit *Edit;
-    QLabel *Name, *Help, *Kind, *Status, *Location, *Private;
-    QPushButton *Save, *Reset;
-};
-
 QString Summary(int count, const QString &user)
 {
     return QStringLiteral("%1 settings. Changes apply to the next vesk command. You change them "
@@ -167,20 +90,6 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The readers and formatters
-    void readsLines_data();
-    void readsLines();
-    void fromWord_data();
-    void fromWord();
-    void forWord_data();
-    void forWord();
-    void describesKinds_data();
-    void describesKinds();
-    void privateLine_data();
-    void privateLine();
-    void filterMatches_data();
-    void filterMatches();
-
     // Reading into the window
     void loadFillsListHeaderEditorAndSummary();
     void emptyOutputLeavesNothingSelected();
@@ -222,292 +131,12 @@ private Q_SLOTS:
     void arrowsFromAHiddenRow();
 };
 
-void TestSettings::readsLines_data()
-{
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QStringList>("entries"); // each entry's seven fields joined by "|"
-
-    QTest::newRow("seven fields") << "a\t1\tdefault\tshared\tint:0-9\t1\tHelp"
-                                  << QStringList{"a|1|default|shared|int:0-9|1|Help"};
-    QTest::newRow("nine fields") << "a\t1\ts\tshared\tk\td\tHelp\tmore\tstill"
-                                 << QStringList{"a|1|s|shared|k|d|Help"};
-    QTest::newRow("short lines skipped")
-        << "a\t1\ts\tshared\tk\td\nplain text\n\nb\t2\ts\tyou\tk\t\tB"
-        << QStringList{"b|2|s|you|k||B"};
-    // Only the ends of the whole output are trimmed, not those of inner lines or fields.
-    QTest::newRow("empty fields and blanks kept")
-        << "a\t1\ts\tp\tk\td\tA\n  a \t Ab \tDefault\tShared\tList\t 0\t h "
-           "\n\t\t\t\t\t\t\nz\t9\ts\tp\tk\td\tZ"
-        << QStringList{"a|1|s|p|k|d|A", "  a | Ab |Default|Shared|List| 0| h ", "||||||",
-                       "z|9|s|p|k|d|Z"};
-    QTest::newRow("line ends") << "a\t1\ts\tp\tk\td\tA\r\nb\t2\ts\tp\tk\td\tB\rc\t3\ts\tp\tk\td\tC"
-                               << QStringList{"a|1|s|p|k|d|A", "b|2|s|p|k|d|B", "c|3|s|p|k|d|C"};
-    QTest::newRow("duplicate and empty keys")
-        << "a\t1\ts\tp\tk\td\tA\n\t2\ts\tp\tk\td\tE\na\t3\ts\tp\tk\td\tA2"
-        << QStringList{"a|1|s|p|k|d|A", "|2|s|p|k|d|E", "a|3|s|p|k|d|A2"};
-    QTest::newRow("empty description inside") << "a\t1\ts\tp\tk\td\t\nb\t2\ts\tp\tk\td\tB"
-                                              << QStringList{"a|1|s|p|k|d|", "b|2|s|p|k|d|B"};
-    // The trim of the whole output takes the last line's final TAB, leaving it six fields.
-    QTest::newRow("empty description last") << "b\t2\ts\tp\tk\td\tB\na\t1\ts\tp\tk\td\t\n"
-                                            << QStringList{"b|2|s|p|k|d|B"};
-    QTest::newRow("UTF-8") << "名前\tÅsa Öberg\t/home/åsa/settings.rec\tshared\tname\t\tWer ändert"
-                           << QStringList{"名前|Åsa Öberg|/home/åsa/settings.rec|shared|name||Wer "
-                                          "ändert"};
-    QTest::newRow("empty output") << "" << QStringList{};
-}
-
-void TestSettings::readsLines()
-{
-    QFETCH(QString, output);
-    QFETCH(QStringList, entries);
-
-    QStringList read;
-    for (const TSettingEntry &e : ReadSettings(TrimControl(output)))
-        read.append(
-            QStringList{e.Key, e.Value, e.Source, e.Scope, e.Kind, e.DefaultValue, e.Description}
-                .join(u'|'));
-    QCOMPARE(read, entries);
-}
-
-void TestSettings::fromWord_data()
-{
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("word");
-
-    QTest::newRow("default") << "default"
-                             << "default";
-    QTest::newRow("Default") << "Default"
-                             << "your file";
-    QTest::newRow("default with a blank") << "default "
-                                          << "your file";
-    QTest::newRow("environment") << "environment"
-                                 << "environment";
-    QTest::newRow("environment variable") << "environment VESK_X"
-                                          << "environment";
-    QTest::newRow("environment and file") << "environment settings.rec"
-                                          << "environment";
-    QTest::newRow("environment later") << "from environment"
-                                       << "your file";
-    QTest::newRow("file") << "/home/ana/Veskara/settings.rec"
-                          << "changed";
-    QTest::newRow("file inside") << "from environment, settings.rec.old"
-                                 << "changed";
-    QTest::newRow("other file") << "/home/ana/.veskrc"
-                                << "your file";
-    QTest::newRow("empty") << ""
-                           << "your file";
-}
-
-void TestSettings::fromWord()
-{
-    QFETCH(QString, source);
-    QFETCH(QString, word);
-    QCOMPARE(SettingFromWord(source), word);
-}
-
-void TestSettings::forWord_data()
-{
-    QTest::addColumn<QString>("scope");
-    QTest::addColumn<QString>("word");
-
-    QTest::newRow("shared") << "shared"
-                            << "every agent";
-    QTest::newRow("Shared") << "Shared"
-                            << "you only";
-    QTest::newRow("shared with a blank") << " shared"
-                                         << "you only";
-    QTest::newRow("other") << "user"
-                           << "you only";
-    QTest::newRow("empty") << ""
-                           << "you only";
-}
-
-void TestSettings::forWord()
-{
-    QFETCH(QString, scope);
-    QFETCH(QString, word);
-    QCOMPARE(SettingForWord(scope), word);
-}
-
-void TestSettings::describesKinds_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("defaultValue");
-    QTest::addColumn<QString>("text");
-
-    const QString tail = QStringLiteral(".   No default.   Stored in: src");
-    QTest::newRow("int") << "int:1-64"
-                         << "8"
-                         << "A whole number from 1 to 64.   Default: 8.   Stored in: src";
-    QTest::newRow("choice") << "choice:low,medium,high"
-                            << ""
-                            << "One of: low, medium, high" + tail;
-    QTest::newRow("autoint") << "autoint:1-16"
-                             << ""
-                             << "auto, or a whole number from 1 to 16" + tail;
-    QTest::newRow("int without hyphen") << "int:5"
-                                        << ""
-                                        << "A whole number from 5" + tail;
-    QTest::newRow("int alone") << "int:"
-                               << ""
-                               << "A whole number from " + tail;
-    QTest::newRow("first hyphen only") << "int:-5-5"
-                                       << ""
-                                       << "A whole number from  to 5-5" + tail;
-    QTest::newRow("choice with blank") << "choice:a, b"
-                                       << ""
-                                       << "One of: a,  b" + tail;
-    QTest::newRow("list") << "list"
-                          << ""
-                          << "Words separated by single spaces, lower case" + tail;
-    QTest::newRow("slug") << "slug"
-                          << ""
-                          << "Lower case letters, digits, dot, dash, underscore" + tail;
-    QTest::newRow("path") << "path"
-                          << ""
-                          << "The full path of a Veskara folder" + tail;
-    QTest::newRow("url") << "url"
-                         << ""
-                         << "An http:// or https:// address" + tail;
-    QTest::newRow("name") << "name"
-                          << ""
-                          << "A name: letters, digits, dot, dash, underscore, colon, slash" + tail;
-    QTest::newRow("dir") << "dir"
-                         << ""
-                         << "auto, or the full path of a folder" + tail;
-    QTest::newRow("List") << "List"
-                          << ""
-                          << "List" + tail;
-    QTest::newRow("bool") << "bool"
-                          << ""
-                          << "bool" + tail;
-    QTest::newRow("int without colon") << "int"
-                                       << ""
-                                       << "int" + tail;
-    QTest::newRow("empty kind") << ""
-                                << "" << tail;
-    QTest::newRow("default as written") << "slug"
-                                        << " a b "
-                                        << "Lower case letters, digits, dot, dash, underscore.   "
-                                           "Default:  a b .   Stored in: src";
-
-    // Cuts come before the replacement, at 50 and 200 bytes of the UTF-8 form.
-    const QString x49 = QString(49, u'x');
-    QTest::newRow("range of 50") << "int:" + x49 + "-"
-                                 << ""
-                                 << "A whole number from " + x49 + " to " + tail;
-    QTest::newRow("hyphen beyond the cut") << "int:" + x49 + "x-9"
-                                           << ""
-                                           << "A whole number from " + x49 + "x" + tail;
-    QTest::newRow("two-byte letters")
-        << "autoint:1-" + QString(25, u'é') << ""
-        << "auto, or a whole number from 1 to " + QString(24, u'é') + tail;
-    QTest::newRow("letter across the cut")
-        << "int:1-" + QString(46, u'x') + "€z"
-        << ""
-        << "A whole number from 1 to " + QString(46, u'x') + tail;
-    QTest::newRow("emoji across the cut") << "int:" + QString(48, u'x') + "😀"
-                                          << ""
-                                          << "A whole number from " + QString(48, u'x') + tail;
-    QString options;
-    for (int i = 0; i < 100; ++i)
-        options += QStringLiteral("a,");
-    QTest::newRow("options of 200")
-        << "choice:" + options << ""
-        << "One of: " + options.replace(u',', QStringLiteral(", ")) + tail;
-    QTest::newRow("comma beyond the cut") << "choice:" + QString(200, u'y') + ",z"
-                                          << ""
-                                          << "One of: " + QString(200, u'y') + tail;
-    QTest::newRow("comma at the cut") << "choice:" + QString(199, u'y') + ",z"
-                                      << ""
-                                      << "One of: " + QString(199, u'y') + ", " + tail;
-}
-
-void TestSettings::describesKinds()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, defaultValue);
-    QFETCH(QString, text);
-
-    TSettingEntry entry;
-    entry.Kind = kind;
-    entry.DefaultValue = defaultValue;
-    entry.Source = QStringLiteral("src");
-    QCOMPARE(DescribeKind(entry), text);
-}
-
-void TestSettings::privateLine_data()
-{
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("mark");
-
-    QTest::newRow("two lines") << "vesking: on\nnotes"
-                               << "Private mode: on  notes" << 1;
-    QTest::newRow("nothing private") << "nothing is private"
-                                     << "Private mode: nothing is private" << 0;
-    QTest::newRow("first prefix only") << "vesking: nothing is private\nvesking: x"
-                                       << "Private mode: nothing is private  vesking: x" << 0;
-    QTest::newRow("other case") << "Nothing is private"
-                                << "Private mode: Nothing is private" << 1;
-    QTest::newRow("empty") << ""
-                           << "Private mode: " << 1;
-}
-
-void TestSettings::privateLine()
-{
-    QFETCH(QString, output);
-    QFETCH(QString, text);
-    QFETCH(int, mark);
-    QCOMPARE(PrivateLineText(output), text);
-    QCOMPARE(PrivateLineMark(output), mark);
-}
-
-void TestSettings::filterMatches_data()
-{
-    QTest::addColumn<QString>("filter");
-    QTest::addColumn<bool>("shown");
-
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("key") << "thread" << true;
-    QTest::newRow("key, other case") << "THREADS" << true;
-    QTest::newRow("value") << "é8" << true;
-    QTest::newRow("value, other case") << "É8" << true;
-    QTest::newRow("description") << "many workers" << true;
-    QTest::newRow("kind text") << "whole number" << true;
-    QTest::newRow("kind text, its range") << "1 to 64" << true;
-    QTest::newRow("From word") << "changed" << true;
-    QTest::newRow("For word") << "YOU ONLY" << true;
-    QTest::newRow("across two fields") << "threadsé8" << false;
-    // Only what the row and the editor show in words counts, not the tool's codes behind them.
-    QTest::newRow("kind code") << "int:" << false;
-    QTest::newRow("source path") << "settings.rec" << false;
-    QTest::newRow("scope code") << "mine" << false;
-    QTest::newRow("default value") << "sixteen" << false;
-    QTest::newRow("no match") << "nothing like it" << false;
-}
-
-void TestSettings::filterMatches()
-{
-    QFETCH(QString, filter);
-    QFETCH(bool, shown);
-
-    const TSettingEntry entry{QStringLiteral("threads"),
-                              QStringLiteral("é8"),
-                              QStringLiteral("/home/ana/settings.rec"),
-                              QStringLiteral("mine"),
-                              QStringLiteral("int:1-64"),
-                              QStringLiteral("sixteen"),
-                              QStringLiteral("How many workers")};
-    QCOMPARE(SettingMatchesFilter(entry, filter), shown);
-}
-
 void TestSettings::loadFillsListHeaderEditorAndSummary()
 {
     TSettingsVesk fake;
     fake.Write("private", "vesking: on\nnotes\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
 
     QCOMPARE(fake.CallLines(), QStringList{"version"} + kReRead);
     QCOMPARE(page.Rows(),
@@ -535,9 +164,9 @@ void TestSettings::emptyOutputLeavesNothingSelected()
 {
     TSettingsVesk fake("only\ta few\tfields\n\nplain text\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
 
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.SelectedRow(), -1);
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
     QCOMPARE(page.Status->text(), Summary(0, QString()));
@@ -549,7 +178,7 @@ void TestSettings::userAndLocationAreOnlyOverwritten()
     TSettingsVesk fake("user\tana\ts\tp\tk\td\th\nlocation\t/a\ts\tp\tk\td\th\n"
                        "user\tbo\ts\tp\tk\td\th\nlocation\t/b\ts\tp\tk\td\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     // A later line with the same key wins.
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /b"));
     QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("bo")));
@@ -567,17 +196,12 @@ void TestSettings::reloadRestoresTheSelection_data()
     QTest::addColumn<int>("selectedRow");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("kept") << 1 << QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 1
-                          << "22";
-    QTest::newRow("moved") << 1 << QByteArray("c\t3\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 1
-                           << "22";
-    QTest::newRow("gone") << 1 << QByteArray("a\t1\ts\tp\tk\td\th\nc\t3\ts\tp\tk\td\th\n") << 0
-                          << "1";
-    QTest::newRow("nothing selected")
-        << -1 << QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n") << 0 << "1";
-    QTest::newRow("duplicated key")
-        << 1 << QByteArray("b\t5\ts\tp\tk\td\th\na\t1\ts\tp\tk\td\th\nb\t6\ts\tp\tk\td\th\n") << 2
-        << "5";
+    Row("kept", 1, QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n"), 1, "22");
+    Row("moved", 1, QByteArray("c\t3\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n"), 1, "22");
+    Row("gone", 1, QByteArray("a\t1\ts\tp\tk\td\th\nc\t3\ts\tp\tk\td\th\n"), 0, "1");
+    Row("nothing selected", -1, QByteArray("a\t1\ts\tp\tk\td\th\nb\t22\ts\tp\tk\td\th\n"), 0, "1");
+    Row("duplicated key", 1,
+        QByteArray("b\t5\ts\tp\tk\td\th\na\t1\ts\tp\tk\td\th\nb\t6\ts\tp\tk\td\th\n"), 2, "5");
 }
 
 void TestSettings::reloadRestoresTheSelection()
@@ -589,7 +213,7 @@ void TestSettings::reloadRestoresTheSelection()
 
     TSettingsVesk fake("a\t1\ts\tp\tk\td\th\nb\t2\ts\tp\tk\td\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     if (selectRow < 0)
         page.List->clearSelection();
     else
@@ -607,7 +231,7 @@ void TestSettings::duplicateKeysUseTheFirstEntry()
 {
     TSettingsVesk fake("b\t5\ts\tp\tk\td\tfirst\nb\t6\ts\tp\tk\td\tsecond\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Rows(), (QStringList{"b|5|your file|you only", "b|6|your file|you only"}));
 
     page.Select(1);
@@ -624,7 +248,7 @@ void TestSettings::failedReadKeepsTheRest()
     TSettingsVesk fake;
     fake.Write("private", "vesking: on");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     const QString editor = page.Editor();
 
@@ -635,7 +259,7 @@ void TestSettings::failedReadKeepsTheRest()
 
     const QString problem = QStringLiteral("Problem: vesk: cannot read the settings");
     QCOMPARE(fake.CallLines(), QStringList{"config --raw"});
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
     QCOMPARE(page.Private->text(), QStringLiteral("Private mode: on"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
@@ -657,10 +281,10 @@ void TestSettings::failedReadKeepsTheRest()
 void TestSettings::missingToolIsAProblem()
 {
     TMainForm form({QStringLiteral("--vesk"), QString()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Status->text(), QStringLiteral("Problem: The vesk command was not found."));
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
 }
 
 void TestSettings::failingPrivateStatusKeepsTheLine()
@@ -668,7 +292,7 @@ void TestSettings::failingPrivateStatusKeepsTheLine()
     TSettingsVesk fake;
     fake.Write("private", "vesking: something is private");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Private->text(), QStringLiteral("Private mode: something is private"));
 
     fake.Write("private", "nothing is private, but vesk: broken");
@@ -689,7 +313,7 @@ void TestSettings::losingTheSelectionChangesNothing()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     const QString editor = page.Editor();
 
@@ -716,38 +340,26 @@ void TestSettings::save_data()
     QTest::addColumn<QString>("edit"); // afterwards
 
     const QStringList none;
-    QTest::newRow("no change") << 2 << " \t8  " << QByteArray() << none << "No change."
-                               << " \t8  ";
-    QTest::newRow("new value") << 2 << "12" << QByteArray()
-                               << QStringList{"--as", "Åsa", "config", "set", "threads", "12"}
-                               << "Saved: vesk: threads = 12"
-                               << "12";
-    QTest::newRow("emptied") << 2 << "" << QByteArray()
-                             << QStringList{"--as", "Åsa", "config", "set", "threads", ""}
-                             << "Saved: vesk: threads ="
-                             << "";
-    QTest::newRow("only blanks") << 2 << "   " << QByteArray()
-                                 << QStringList{"--as", "Åsa", "config", "set", "threads", ""}
-                                 << "Saved: vesk: threads ="
-                                 << "";
-    QTest::newRow("blanks inside")
-        << 3 << "  very  high, or  low\t" << QByteArray()
-        << QStringList{"--as", "Åsa", "config", "set", "level", "very  high, or  low"}
-        << "Saved: vesk: level = very  high, or  low"
-        << "very  high, or  low";
-    QTest::newRow("UTF-8 path") << 1 << "/home/åsa/Ny mapp" << QByteArray()
-                                << QStringList{"--as", "Åsa",      "config",
-                                               "set",  "location", "/home/åsa/Ny mapp"}
-                                << "Saved: vesk: location = /home/åsa/Ny mapp"
-                                << "/home/åsa/Ny mapp";
-    QTest::newRow("refused") << 2 << "99" << QByteArray("vesk: no such setting\n")
-                             << QStringList{"--as", "Åsa", "config", "set", "threads", "99"}
-                             << "Problem: no such setting"
-                             << "99";
-    QTest::newRow("vesk: twice") << 2 << "99" << QByteArray("vesk: 99: vesk: out of range")
-                                 << QStringList{"--as", "Åsa", "config", "set", "threads", "99"}
-                                 << "Problem: 99: vesk: out of range"
-                                 << "99";
+    Row("no change", 2, " \t8  ", QByteArray(), none, "No change.", " \t8  ");
+    Row("new value", 2, "12", QByteArray(),
+        QStringList{"--as", "Åsa", "config", "set", "threads", "12"}, "Saved: vesk: threads = 12",
+        "12");
+    Row("emptied", 2, "", QByteArray(), QStringList{"--as", "Åsa", "config", "set", "threads", ""},
+        "Saved: vesk: threads =", "");
+    Row("only blanks", 2, "   ", QByteArray(),
+        QStringList{"--as", "Åsa", "config", "set", "threads", ""}, "Saved: vesk: threads =", "");
+    Row("blanks inside", 3, "  very  high, or  low\t", QByteArray(),
+        QStringList{"--as", "Åsa", "config", "set", "level", "very  high, or  low"},
+        "Saved: vesk: level = very  high, or  low", "very  high, or  low");
+    Row("UTF-8 path", 1, "/home/åsa/Ny mapp", QByteArray(),
+        QStringList{"--as", "Åsa", "config", "set", "location", "/home/åsa/Ny mapp"},
+        "Saved: vesk: location = /home/åsa/Ny mapp", "/home/åsa/Ny mapp");
+    Row("refused", 2, "99", QByteArray("vesk: no such setting\n"),
+        QStringList{"--as", "Åsa", "config", "set", "threads", "99"}, "Problem: no such setting",
+        "99");
+    Row("vesk: twice", 2, "99", QByteArray("vesk: 99: vesk: out of range"),
+        QStringList{"--as", "Åsa", "config", "set", "threads", "99"},
+        "Problem: 99: vesk: out of range", "99");
 }
 
 void TestSettings::save()
@@ -763,7 +375,7 @@ void TestSettings::save()
     if (!refusal.isEmpty())
         fake.Write("refuse", refusal);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(row);
     const QStringList rowsBefore = page.Rows();
     fake.ClearCalls();
@@ -783,7 +395,7 @@ void TestSettings::save()
     QCOMPARE(page.SelectedRow(), row);
     QCOMPARE(page.Edit->text(), edit);
     if (saved)
-        QCOMPARE(page.List->topLevelItem(row)->text(2), QStringLiteral("changed"));
+        QCOMPARE(Cell(page.List, row, 2), QStringLiteral("changed"));
     else
         QCOMPARE(page.Rows(), rowsBefore);
 }
@@ -792,7 +404,7 @@ void TestSettings::renamingTheUserPassesTheOldName()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     fake.ClearCalls();
 
     page.Edit->setText(QStringLiteral("Björn"));
@@ -810,7 +422,7 @@ void TestSettings::emptyUserNameIsPassedAsItIs()
 {
     TSettingsVesk fake("threads\t8\ts\tp\tint:1-9\t4\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Status->text(), Summary(1, QString()));
     fake.ClearCalls();
 
@@ -825,7 +437,7 @@ void TestSettings::reReadFailingAfterASave()
     TSettingsVesk fake;
     fake.Write("raw-fails-after-change", "");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
 
     page.Edit->setText(QStringLiteral("12"));
@@ -833,7 +445,7 @@ void TestSettings::reReadFailingAfterASave()
 
     QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 12"));
     QCOMPARE(page.Status->property("mark").toInt(), 0);
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
     QVERIFY(page.List->updatesEnabled());
 }
@@ -844,10 +456,9 @@ void TestSettings::reset_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("row"); // the threads row afterwards
 
-    QTest::newRow("reset") << QByteArray() << "Reset: vesk: threads back to its default"
-                           << "threads|4|default|you only";
-    QTest::newRow("refused") << QByteArray("vesk: not now") << "Problem: not now"
-                             << "threads|8|changed|you only";
+    Row("reset", QByteArray(), "Reset: vesk: threads back to its default",
+        "threads|4|default|you only");
+    Row("refused", QByteArray("vesk: not now"), "Problem: not now", "threads|8|changed|you only");
 }
 
 void TestSettings::reset()
@@ -860,7 +471,7 @@ void TestSettings::reset()
     if (!refusal.isEmpty())
         fake.Write("refuse", refusal);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     page.Edit->setText(QStringLiteral("typed"));
     fake.ClearCalls();
@@ -879,7 +490,7 @@ void TestSettings::locationCannotBeReset()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(1);
     QVERIFY(page.Save->isEnabled());
     QVERIFY(!page.Reset->isEnabled());
@@ -892,10 +503,10 @@ void TestSettings::keysInTheValueEdit_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
 
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
-    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    Row("Return", int(Qt::Key_Return), int(Qt::NoModifier));
+    Row("Shift+Return", int(Qt::Key_Return), int(Qt::ShiftModifier));
+    Row("Ctrl+Return", int(Qt::Key_Return), int(Qt::ControlModifier));
+    Row("keypad Enter", int(Qt::Key_Enter), int(Qt::KeypadModifier));
 }
 
 void TestSettings::keysInTheValueEdit()
@@ -905,7 +516,7 @@ void TestSettings::keysInTheValueEdit()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     fake.ClearCalls();
     QSignalSpy returnPressed(page.Edit, &QLineEdit::returnPressed);
@@ -923,7 +534,7 @@ void TestSettings::escapeRestoresTheStoredValue()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(2);
     const QString status = page.Status->text();
     fake.ClearCalls();
@@ -948,7 +559,7 @@ void TestSettings::longValueSurvivesEnterWithoutAnEdit()
     value += 'x'; // no blank at the end, which Save would trim off
     TSettingsVesk fake("prompt\t" + value + "\tdefault\tshared\ttext\t\tThe prompt\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(0);
     QCOMPARE(page.Edit->text(), QString::fromLatin1(value));
     fake.ClearCalls();
@@ -963,7 +574,7 @@ void TestSettings::withoutASelectedRowNothingRuns()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     fake.Write("raw-fails", "");
     form.ReloadButtonClick();
     fake.ClearCalls();
@@ -993,25 +604,21 @@ void TestSettings::namesGoBackByteForByte_data()
 
     const QByteArray user = "user\tana\tdefault\tshared\tname\t\tWho\n";
     const QList<QByteArray> none;
-    QTest::newRow("Save, a Latin-1 key") << user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n"
-                                         << false << "2" << none << QByteArray("mod\xe9l");
-    QTest::newRow("Reset, a Latin-1 key") << user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n"
-                                          << true << "" << none << QByteArray("mod\xe9l");
-    QTest::newRow("Save, a Latin-1 user name")
-        << QByteArray("user\tJos\xe9\tdefault\tshared\tname\t\tWho\nb\t1\td\ts\tk\t\th\n") << false
-        << "2" << none << QByteArray("Jos\xe9");
-    QTest::newRow("Save, a Latin-1 value typed on")
-        << user + "b\tcaf\xe9\tdefault\tshared\tk\t\th\n"
-        << false << "s" << none << QByteArray("caf\xe9s");
-    QTest::newRow("Save, the replacement character printed as UTF-8")
-        << user + "mod\xef\xbf\xbdl\t1\tdefault\tshared\tk\t\th\n"
-        << false << "2"
-        << QList<QByteArray>{"--as", "ana", "config", "set", "mod\xef\xbf\xbdl", "12"}
-        << QByteArray();
-    QTest::newRow("Reset, Latin-1 written as UTF-8")
-        << user + "mod\xc3\xa9l\t1\tdefault\tshared\tk\t\th\n"
-        << true << "" << QList<QByteArray>{"--as", "ana", "config", "reset", "mod\xc3\xa9l"}
-        << QByteArray();
+    Row("Save, a Latin-1 key", user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n", false, "2", none,
+        QByteArray("mod\xe9l"));
+    Row("Reset, a Latin-1 key", user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n", true, "", none,
+        QByteArray("mod\xe9l"));
+    Row("Save, a Latin-1 user name",
+        QByteArray("user\tJos\xe9\tdefault\tshared\tname\t\tWho\nb\t1\td\ts\tk\t\th\n"), false, "2",
+        none, QByteArray("Jos\xe9"));
+    Row("Save, a Latin-1 value typed on", user + "b\tcaf\xe9\tdefault\tshared\tk\t\th\n", false,
+        "s", none, QByteArray("caf\xe9s"));
+    Row("Save, the replacement character printed as UTF-8",
+        user + "mod\xef\xbf\xbdl\t1\tdefault\tshared\tk\t\th\n", false, "2",
+        QList<QByteArray>{"--as", "ana", "config", "set", "mod\xef\xbf\xbdl", "12"}, QByteArray());
+    Row("Reset, Latin-1 written as UTF-8", user + "mod\xc3\xa9l\t1\tdefault\tshared\tk\t\th\n",
+        true, "", QList<QByteArray>{"--as", "ana", "config", "reset", "mod\xc3\xa9l"},
+        QByteArray());
 }
 
 void TestSettings::namesGoBackByteForByte()
@@ -1024,7 +631,7 @@ void TestSettings::namesGoBackByteForByte()
 
     TSettingsVesk fake(settings);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(1);
     fake.ClearCalls();
     page.Edit->setText(page.Edit->text() + typed);
@@ -1046,7 +653,7 @@ void TestSettings::filterHidesRowsAndLeavesTheEditor()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     QCOMPARE(page.Filter->placeholderText(), QStringLiteral("Filter settings"));
     QVERIFY(page.Filter->isClearButtonEnabled());
     page.Select(2);
@@ -1098,7 +705,7 @@ void TestSettings::reloadKeepsTheFilter()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Filter->setText(QStringLiteral("how"));
     QCOMPARE(page.Shown(), (QStringList{"threads", "level"}));
 
@@ -1122,7 +729,7 @@ void TestSettings::reloadKeepsTheFilter()
     QCOMPARE(page.Filter->accessibleDescription(), QString());
     fake.Write("raw-fails", "");
     form.ReloadButtonClick();
-    QCOMPARE(page.List->topLevelItemCount(), 0);
+    QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Filter->text(), QStringLiteral("b"));
     QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
 }
@@ -1131,7 +738,7 @@ void TestSettings::keysInTheFilter()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -1173,14 +780,10 @@ void TestSettings::reloadUnderAFilterSelectsAShownRow_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected"); // the key selected after the reload, empty for none
 
-    QTest::newRow("selected row shown: kept") << 1 << "every agent"
-                                              << "location";
-    QTest::newRow("selected row hidden: the first shown") << 2 << "every agent"
-                                                          << "user";
-    QTest::newRow("first row hidden") << 0 << "how"
-                                      << "threads";
-    QTest::newRow("nothing shown: nothing selected") << 2 << "no such thing"
-                                                     << "";
+    Row("selected row shown: kept", 1, "every agent", "location");
+    Row("selected row hidden: the first shown", 2, "every agent", "user");
+    Row("first row hidden", 0, "how", "threads");
+    Row("nothing shown: nothing selected", 2, "no such thing", "");
 }
 
 void TestSettings::reloadUnderAFilterSelectsAShownRow()
@@ -1191,7 +794,7 @@ void TestSettings::reloadUnderAFilterSelectsAShownRow()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     page.Select(selected);
     page.Filter->setText(filter);
     form.ReloadButtonClick();
@@ -1222,18 +825,10 @@ void TestSettings::downFromTheFilter_data()
     QTest::addColumn<QString>("afterDown"); // the key selected once Down has gone into the list
     QTest::addColumn<QString>("nextDown");  // and after one more Down there
 
-    QTest::newRow("selected row hidden") << 2 << "every agent"
-                                         << "user"
-                                         << "location";
-    QTest::newRow("selected row shown") << 1 << "every agent"
-                                        << "location"
-                                        << "level";
-    QTest::newRow("one row shown") << 2 << "CAREFUL"
-                                   << "level"
-                                   << "level";
-    QTest::newRow("nothing shown") << 2 << "no such thing"
-                                   << "threads"
-                                   << "threads";
+    Row("selected row hidden", 2, "every agent", "user", "location");
+    Row("selected row shown", 1, "every agent", "location", "level");
+    Row("one row shown", 2, "CAREFUL", "level", "level");
+    Row("nothing shown", 2, "no such thing", "threads", "threads");
 }
 
 void TestSettings::downFromTheFilter()
@@ -1245,7 +840,7 @@ void TestSettings::downFromTheFilter()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -1271,15 +866,15 @@ void TestSettings::arrowsFromAHiddenRow_data()
     QTest::addColumn<QString>("expected");
 
     const QString three = QStringLiteral("every agent"); // user, location and level
-    QTest::newRow("Down") << three << int(Qt::Key_Down) << "user";
-    QTest::newRow("Up") << three << int(Qt::Key_Up) << "user";
-    QTest::newRow("Home") << three << int(Qt::Key_Home) << "user";
-    QTest::newRow("End") << three << int(Qt::Key_End) << "level";
+    Row("Down", three, int(Qt::Key_Down), "user");
+    Row("Up", three, int(Qt::Key_Up), "user");
+    Row("Home", three, int(Qt::Key_Home), "user");
+    Row("End", three, int(Qt::Key_End), "level");
     const QString one = QStringLiteral("CAREFUL"); // level alone
-    QTest::newRow("one shown, Down") << one << int(Qt::Key_Down) << "level";
-    QTest::newRow("one shown, Up") << one << int(Qt::Key_Up) << "level";
-    QTest::newRow("one shown, Home") << one << int(Qt::Key_Home) << "level";
-    QTest::newRow("one shown, End") << one << int(Qt::Key_End) << "level";
+    Row("one shown, Down", one, int(Qt::Key_Down), "level");
+    Row("one shown, Up", one, int(Qt::Key_Up), "level");
+    Row("one shown, Home", one, int(Qt::Key_Home), "level");
+    Row("one shown, End", one, int(Qt::Key_End), "level");
 }
 
 void TestSettings::arrowsFromAHiddenRow()
@@ -1290,7 +885,7 @@ void TestSettings::arrowsFromAHiddenRow()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    const TPage page(form);
+    const TSettingsControls page(form);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));

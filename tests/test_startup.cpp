@@ -1,6 +1,7 @@
 #include "bridge/rawoutput.h"
 #include "commandline.h"
 #include "fakevesk.h"
+#include "table.h"
 
 #include <QFile>
 #include <QProcess>
@@ -96,64 +97,62 @@ void TestStartup::withoutQtOptions_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList window{"--vesk", "/opt/v/vesk", "--tab", "update", "--version", "x"};
-    QTest::newRow("none") << QStringList() << QStringList();
-    QTest::newRow("the window's own kept") << window << window;
-    QTest::newRow("unknown ones kept")
-        << QStringList{"-v", "--Version", "--version=1", "-x", "-", "--", "-platformx"}
-        << QStringList{"-v", "--Version", "--version=1", "-x", "-", "--", "-platformx"};
-    QTest::newRow("-platform X") << QStringList{"-platform", "offscreen", "--version"}
-                                 << QStringList{"--version"};
-    QTest::newRow("--platform X") << QStringList{"--platform", "offscreen", "-V"}
-                                  << QStringList{"-V"};
-    QTest::newRow("-display X") << QStringList{"-display", ":1", "--help"} << QStringList{"--help"};
-    QTest::newRow("--display X") << QStringList{"--display", ":1", "-h"} << QStringList{"-h"};
-    QTest::newRow("-style X") << QStringList{"-style", "Fusion", "--tab", "models"}
-                              << QStringList{"--tab", "models"};
-    QTest::newRow("-style=X") << QStringList{"-style=Fusion", "-V"} << QStringList{"-V"};
-    QTest::newRow("--style=X") << QStringList{"--style=Fusion", "-V"} << QStringList{"-V"};
-    QTest::newRow("-geometry X") << QStringList{"-geometry", "800x600+0+0", "-V"}
-                                 << QStringList{"-V"};
-    QTest::newRow("--geometry X") << QStringList{"--geometry", "800x600", "-V"}
-                                  << QStringList{"-V"};
-    QTest::newRow("-reverse") << QStringList{"-reverse", "--version"} << QStringList{"--version"};
-    QTest::newRow("--reverse") << QStringList{"--reverse", "--version"} << QStringList{"--version"};
-    QTest::newRow("the rest Qt takes") << QStringList{"-platformpluginpath",
-                                                      "p",
-                                                      "-platformtheme",
-                                                      "t",
-                                                      "-plugin",
-                                                      "p",
-                                                      "-qwindowgeometry",
-                                                      "1x1",
-                                                      "-qwindowicon",
-                                                      "i",
-                                                      "-qwindowtitle",
-                                                      "t",
-                                                      "-session",
-                                                      "s",
-                                                      "-stylesheet",
-                                                      "s",
-                                                      "-stylesheet=s",
-                                                      "-name",
-                                                      "n",
-                                                      "-title",
-                                                      "t",
-                                                      "-icon",
-                                                      "i",
-                                                      "-visual",
-                                                      "v",
-                                                      "-widgetcount",
-                                                      "-nograb",
-                                                      "-dograb",
-                                                      "-testability",
-                                                      "-qmljsdebugger=port:1",
-                                                      "-V"}
-                                       << QStringList{"-V"};
-    QTest::newRow("between the window's own")
-        << QStringList{"--tab", "agents", "-platform", "offscreen", "--vesk", "/v", "-reverse"}
-        << QStringList{"--tab", "agents", "--vesk", "/v"};
-    QTest::newRow("a value that looks like an option")
-        << QStringList{"-style", "--version", "-h"} << QStringList{"-h"};
+    Row("none", QStringList(), QStringList());
+    Row("the window's own kept", window, window);
+    Row("unknown ones kept",
+        QStringList{"-v", "--Version", "--version=1", "-x", "-", "--", "-platformx"},
+        QStringList{"-v", "--Version", "--version=1", "-x", "-", "--", "-platformx"});
+    Row("-platform X", QStringList{"-platform", "offscreen", "--version"},
+        QStringList{"--version"});
+    Row("--platform X", QStringList{"--platform", "offscreen", "-V"}, QStringList{"-V"});
+    Row("-display X", QStringList{"-display", ":1", "--help"}, QStringList{"--help"});
+    Row("--display X", QStringList{"--display", ":1", "-h"}, QStringList{"-h"});
+    Row("-style X", QStringList{"-style", "Fusion", "--tab", "models"},
+        QStringList{"--tab", "models"});
+    Row("-style=X", QStringList{"-style=Fusion", "-V"}, QStringList{"-V"});
+    Row("--style=X", QStringList{"--style=Fusion", "-V"}, QStringList{"-V"});
+    Row("-geometry X", QStringList{"-geometry", "800x600+0+0", "-V"}, QStringList{"-V"});
+    Row("--geometry X", QStringList{"--geometry", "800x600", "-V"}, QStringList{"-V"});
+    Row("-reverse", QStringList{"-reverse", "--version"}, QStringList{"--version"});
+    Row("--reverse", QStringList{"--reverse", "--version"}, QStringList{"--version"});
+    Row("the rest Qt takes",
+        QStringList{"-platformpluginpath",
+                    "p",
+                    "-platformtheme",
+                    "t",
+                    "-plugin",
+                    "p",
+                    "-qwindowgeometry",
+                    "1x1",
+                    "-qwindowicon",
+                    "i",
+                    "-qwindowtitle",
+                    "t",
+                    "-session",
+                    "s",
+                    "-stylesheet",
+                    "s",
+                    "-stylesheet=s",
+                    "-name",
+                    "n",
+                    "-title",
+                    "t",
+                    "-icon",
+                    "i",
+                    "-visual",
+                    "v",
+                    "-widgetcount",
+                    "-nograb",
+                    "-dograb",
+                    "-testability",
+                    "-qmljsdebugger=port:1",
+                    "-V"},
+        QStringList{"-V"});
+    Row("between the window's own",
+        QStringList{"--tab", "agents", "-platform", "offscreen", "--vesk", "/v", "-reverse"},
+        QStringList{"--tab", "agents", "--vesk", "/v"});
+    Row("a value that looks like an option", QStringList{"-style", "--version", "-h"},
+        QStringList{"-h"});
 }
 
 void TestStartup::withoutQtOptions()
@@ -168,22 +167,21 @@ void TestStartup::informationalAnswer_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("none") << QStringList() << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << kVersionLine;
-    QTest::newRow("-V with more after it")
-        << QStringList{"-V", "--help", "--tab", "models"} << kVersionLine;
-    QTest::newRow("--help") << QStringList{"--help"} << kUsage;
-    QTest::newRow("-h") << QStringList{"-h"} << kUsage;
-    QTest::newRow("--help before --version") << QStringList{"--help", "--version"} << kUsage;
-    QTest::newRow("not first") << QStringList{"--tab", "update", "--version"} << QString();
-    QTest::newRow("capital") << QStringList{"--Version"} << QString();
-    QTest::newRow("-v") << QStringList{"-v"} << QString();
-    QTest::newRow("-H") << QStringList{"-H"} << QString();
-    QTest::newRow("--version=1") << QStringList{"--version=1"} << QString();
-    QTest::newRow("--help=x") << QStringList{"--help=x"} << QString();
-    QTest::newRow("blank around") << QStringList{" --version"} << QString();
-    QTest::newRow("after a Qt option")
-        << WithoutQtOptions({"-platform", "offscreen", "--version"}) << kVersionLine;
+    Row("none", QStringList(), QString());
+    Row("--version", QStringList{"--version"}, kVersionLine);
+    Row("-V with more after it", QStringList{"-V", "--help", "--tab", "models"}, kVersionLine);
+    Row("--help", QStringList{"--help"}, kUsage);
+    Row("-h", QStringList{"-h"}, kUsage);
+    Row("--help before --version", QStringList{"--help", "--version"}, kUsage);
+    Row("not first", QStringList{"--tab", "update", "--version"}, QString());
+    Row("capital", QStringList{"--Version"}, QString());
+    Row("-v", QStringList{"-v"}, QString());
+    Row("-H", QStringList{"-H"}, QString());
+    Row("--version=1", QStringList{"--version=1"}, QString());
+    Row("--help=x", QStringList{"--help=x"}, QString());
+    Row("blank around", QStringList{" --version"}, QString());
+    Row("after a Qt option", WithoutQtOptions({"-platform", "offscreen", "--version"}),
+        kVersionLine);
 }
 
 void TestStartup::informationalAnswer()
@@ -212,15 +210,14 @@ void TestStartup::answersWithoutADisplay_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("--version") << QStringList{"--version"} << kVersionLine;
-    QTest::newRow("-V") << QStringList{"-V", "--tab", "models"} << kVersionLine;
-    QTest::newRow("--help") << QStringList{"--help"} << kUsage;
-    QTest::newRow("-h") << QStringList{"-h", "--version"} << kUsage;
-    QTest::newRow("-platform offscreen --version")
-        << QStringList{"-platform", "offscreen", "--version"} << kVersionLine;
+    Row("--version", QStringList{"--version"}, kVersionLine);
+    Row("-V", QStringList{"-V", "--tab", "models"}, kVersionLine);
+    Row("--help", QStringList{"--help"}, kUsage);
+    Row("-h", QStringList{"-h", "--version"}, kUsage);
+    Row("-platform offscreen --version", QStringList{"-platform", "offscreen", "--version"},
+        kVersionLine);
     // Starting the GUI with a platform that does not exist would fail, so no GUI is started.
-    QTest::newRow("a platform that does not exist")
-        << QStringList{"-platform", "nosuchplatform", "-h"} << kUsage;
+    Row("a platform that does not exist", QStringList{"-platform", "nosuchplatform", "-h"}, kUsage);
 }
 
 void TestStartup::answersWithoutADisplay()
@@ -244,13 +241,12 @@ void TestStartup::platformNamedIn_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("platform");
-    QTest::newRow("could not load") << "Could not load the Qt platform plugin \"xcb\" in \"\" even "
-                                       "though it was found."
-                                    << "xcb";
-    QTest::newRow("could not find") << "Could not find the Qt platform plugin \"no such\" in \"\""
-                                    << "no such";
-    QTest::newRow("another message") << "could not connect to display :1"
-                                     << "";
+    Row("could not load",
+        "Could not load the Qt platform plugin \"xcb\" in \"\" even "
+        "though it was found.",
+        "xcb");
+    Row("could not find", "Could not find the Qt platform plugin \"no such\" in \"\"", "no such");
+    Row("another message", "could not connect to display :1", "");
 }
 
 void TestStartup::platformNamedIn()
@@ -289,16 +285,16 @@ void TestStartup::withoutADisplaySaysWhatIsMissing_data()
     // No X server listens there, nor a compositor.
     const QString deadDisplay = QStringLiteral("DISPLAY=:7391");
     const QString deadWayland = QStringLiteral("WAYLAND_DISPLAY=vesk-test-no-compositor");
-    QTest::newRow("no display at all") << none << none << "xcb";
-    QTest::newRow("a display that does not answer") << QStringList{deadDisplay} << none << "xcb";
-    QTest::newRow("a Wayland session without its compositor")
-        << QStringList{"XDG_SESSION_TYPE=wayland", deadWayland} << none << "wayland, xcb";
-    QTest::newRow("the platform chosen by hand")
-        << QStringList{"QT_QPA_PLATFORM=wayland", deadWayland, deadDisplay} << none << "wayland";
-    QTest::newRow("the platform chosen by its option")
-        << QStringList{deadDisplay} << QStringList{"-platform", "xcb", "--tab", "models"} << "xcb";
-    QTest::newRow("a platform that does not exist")
-        << QStringList{"QT_QPA_PLATFORM=nosuchplatform"} << none << "nosuchplatform";
+    Row("no display at all", none, none, "xcb");
+    Row("a display that does not answer", QStringList{deadDisplay}, none, "xcb");
+    Row("a Wayland session without its compositor",
+        QStringList{"XDG_SESSION_TYPE=wayland", deadWayland}, none, "wayland, xcb");
+    Row("the platform chosen by hand",
+        QStringList{"QT_QPA_PLATFORM=wayland", deadWayland, deadDisplay}, none, "wayland");
+    Row("the platform chosen by its option", QStringList{deadDisplay},
+        QStringList{"-platform", "xcb", "--tab", "models"}, "xcb");
+    Row("a platform that does not exist", QStringList{"QT_QPA_PLATFORM=nosuchplatform"}, none,
+        "nosuchplatform");
 }
 
 // Without a display the window says what is missing and how to run it, and ends with status 1
@@ -354,11 +350,11 @@ void TestStartup::otherwiseOpensTheWindow()
 void TestStartup::toolHasNoTerminalAndSignalsCloseTheWindow_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("kill -TERM") << "TERM";
-    QTest::newRow("kill -INT") << "INT";
-    QTest::newRow("kill -HUP") << "HUP";
-    QTest::newRow("Ctrl+C in its terminal") << "Ctrl+C";
-    QTest::newRow("its terminal hangs up") << "hang-up";
+    Row("kill -TERM", "TERM");
+    Row("kill -INT", "INT");
+    Row("kill -HUP", "HUP");
+    Row("Ctrl+C in its terminal", "Ctrl+C");
+    Row("its terminal hangs up", "hang-up");
 }
 
 // Started from a terminal, the window runs the tool with no terminal: a read of /dev/tty fails at

@@ -1,4 +1,6 @@
+#include "controls.h"
 #include "fakevesk.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -17,18 +19,9 @@ const QString kIntro = QStringLiteral(
     "Veskara folder. Your files stay; only the program is replaced (the old one is kept in "
     "vesk/old/).\n");
 
-struct TUpdatePage
+struct TUpdateFixture : TUpdateControls
 {
-    explicit TUpdatePage(const QStringList &arguments) : Form(arguments) {}
-    QLabel *Label(const char *name) { return Form.findChild<QLabel *>(QString::fromLatin1(name)); }
-    QPushButton *Button(const char *name)
-    {
-        return Form.findChild<QPushButton *>(QString::fromLatin1(name));
-    }
-    QString Pane() const
-    {
-        return Form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"))->toPlainText();
-    }
+    explicit TUpdateFixture(const QStringList &arguments) : Form(arguments) { Window = &Form; }
     TMainForm Form;
 };
 
@@ -65,25 +58,23 @@ void TestUpdate::check_data()
 
     const QString start =
         QStringLiteral("Installed: 1.9.  Press \"Check for updates\" to look for a newer Veskara.");
-    QTest::newRow("newer") << QByteArray("echo 'vesk 1.9 (Veskara)'")
-                           << QByteArray("echo 'A newer version is available: 2.0'")
-                           << "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
-                              "now\"."
-                           << true << "A newer version is available.";
-    QTest::newRow("both phrases") << QByteArray("echo 'vesk 1.9 (Veskara)'")
-                                  << QByteArray("echo 'up to date? no: newer version is "
-                                                "available'")
-                                  << "A newer Veskara is available.  Installed: 1.9.  Press "
-                                     "\"Update now\"."
-                                  << true << "A newer version is available.";
-    QTest::newRow("current, failing") << QByteArray("echo 'vesk 1.9 (Veskara)'")
-                                      << QByteArray("echo 'Veskara is up to date'; exit 4")
-                                      << "Veskara 1.9 is up to date." << false << "Up to date.";
-    QTest::newRow("no version") << QByteArray("exit 1") << QByteArray("echo 'up to date'")
-                                << "Veskara  is up to date." << false << "Up to date.";
-    QTest::newRow("capital U") << QByteArray("echo 'vesk 1.9 (Veskara)'")
-                               << QByteArray("echo 'Up to date'") << start << false
-                               << "Problem: could not check for updates (see the text below)";
+    Row("newer", QByteArray("echo 'vesk 1.9 (Veskara)'"),
+        QByteArray("echo 'A newer version is available: 2.0'"),
+        "A newer Veskara is available.  Installed: 1.9.  Press \"Update now\".", true,
+        "A newer version is available.");
+    Row("both phrases", QByteArray("echo 'vesk 1.9 (Veskara)'"),
+        QByteArray("echo 'up to date? no: newer version is "
+                   "available'"),
+        "A newer Veskara is available.  Installed: 1.9.  Press "
+        "\"Update now\".",
+        true, "A newer version is available.");
+    Row("current, failing", QByteArray("echo 'vesk 1.9 (Veskara)'"),
+        QByteArray("echo 'Veskara is up to date'; exit 4"), "Veskara 1.9 is up to date.", false,
+        "Up to date.");
+    Row("no version", QByteArray("exit 1"), QByteArray("echo 'up to date'"),
+        "Veskara  is up to date.", false, "Up to date.");
+    Row("capital U", QByteArray("echo 'vesk 1.9 (Veskara)'"), QByteArray("echo 'Up to date'"),
+        start, false, "Problem: could not check for updates (see the text below)");
 }
 
 void TestUpdate::check()
@@ -97,7 +88,7 @@ void TestUpdate::check()
     TFakeVesk fake;
     fake.SetBehaviour("case \"$1\" in version) " + version + " ;; update) " + check +
                       " ;; esac; true");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
 
     page.Button("FCheckUpdateButton")->click();
 
@@ -113,7 +104,7 @@ void TestUpdate::checkTwiceKeepsBothOutputs()
 {
     TFakeVesk fake;
     fake.SetBehaviour(R"sh([ "$1" = update ] && printf 'line one\nup to date\n'; true)sh");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
 
     page.Button("FCheckUpdateButton")->click();
     page.Button("FCheckUpdateButton")->click();
@@ -127,15 +118,14 @@ void TestUpdate::updateNow_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("done") << QByteArray("echo installed")
-                          << "Updated. Close this window and open it again to use the new "
-                             "version."
-                          << "Updated. Close and open the window again.";
-    QTest::newRow("failed") << QByteArray("echo 'vesk: checksum mismatch'; exit 1")
-                            << "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
-                               "now\"."
-                            << "Problem: the update did not finish (see the text below); "
-                               "nothing was changed if the check failed";
+    Row("done", QByteArray("echo installed"),
+        "Updated. Close this window and open it again to use the new version.",
+        "Updated. Close and open the window again.");
+    Row("failed", QByteArray("echo 'vesk: checksum mismatch'; exit 1"),
+        "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
+        "now\".",
+        "Problem: the update did not finish (see the text below); "
+        "nothing was changed if the check failed");
 }
 
 void TestUpdate::updateNow()
@@ -149,7 +139,7 @@ void TestUpdate::updateNow()
                       "printf 'user\\tana\\tdefault\\tshared\\tname\\t\\tWho\\n' ;; 'update "
                       "--check') echo 'newer version is available' ;; '--as ana update --yes') " +
                       behaviour + " ;; esac; true");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
     page.Button("FCheckUpdateButton")->click();
 
     // The real box, answered Yes.
@@ -176,7 +166,7 @@ void TestUpdate::declinedUpdateRunsNothing()
 {
     TFakeVesk fake;
     fake.SetBehaviour(R"sh([ "$1" = update ] && echo 'newer version is available'; true)sh");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
     page.Button("FCheckUpdateButton")->click();
     const QString before = page.Pane();
     const qsizetype calls = fake.Calls().size();
@@ -197,7 +187,7 @@ void TestUpdate::userNameThatIsNotUtf8RunsNothing()
     fake.SetBehaviour(
         "case \"$1\" in config) printf 'user\\tJos\\351\\tdefault\\tshared\\tname\\t\\tW' "
         ";; update) echo 'newer version is available' ;; esac; true");
-    TUpdatePage page(FakeArguments());
+    TUpdateFixture page(FakeArguments());
     page.Button("FCheckUpdateButton")->click();
     const QString before = page.Pane();
     fake.ClearCalls();

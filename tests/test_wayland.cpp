@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class TestWayland : public QObject
 {
@@ -46,7 +46,7 @@ void TestWayland::showsFillsTheSettingsAndCloses()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 
-    QCOMPARE(form->findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))->topLevelItemCount(),
+    QCOMPARE(form->findChild<QTreeView *>(QStringLiteral("FSettingsList"))->model()->rowCount(),
              15);
     const QString status = form->findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text();
     QVERIFY2(status.startsWith(QStringLiteral("15 settings.")), qPrintable(status));

@@ -1,6 +1,8 @@
 #include "bridge/rawoutput.h"
 #include "commandline.h"
+#include "controls.h"
 #include "fakevesk.h"
+#include "table.h"
 #include "window/appicon.h"
 #include "window/fitlabel.h"
 #include "window/mainform.h"
@@ -22,7 +24,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
-#include <QTreeWidget>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -160,33 +161,28 @@ void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
     const QString window =
         QStringLiteral("   (settings window ") + QLatin1String(kWindowVersion) + u')';
     const QString missing = QStringLiteral("Veskara: the vesk command was not found") + window;
-    QTest::newRow("plain") << QByteArray("echo 'vesk 1.9 (Veskara)'") << "Veskara Settings 1.9"
-                           << "Veskara 1.9" + window
-                           << "Installed: 1.9.  Press \"Check for updates\" to look for a newer "
-                              "Veskara.";
-    QTest::newRow("blanks around") << QByteArray("printf '\\n  vesk 2.0.1-rc2 (Veskara)\\t\\n'")
-                                   << "Veskara Settings 2.0.1-rc2"
-                                   << "Veskara 2.0.1-rc2" + window
-                                   << "Installed: 2.0.1-rc2.  Press \"Check for updates\" to "
-                                      "look for a newer Veskara.";
-    QTest::newRow("vesk twice") << QByteArray("echo 'vesk vesk 3 (Veskara)'")
-                                << "Veskara Settings vesk 3"
-                                << "Veskara vesk 3" + window
-                                << "Installed: vesk 3.  Press \"Check for updates\" to look for "
-                                   "a newer Veskara.";
-    QTest::newRow("other case stays")
-        << QByteArray("echo 'Vesk 4 (veskara)'") << "Veskara Settings Vesk 4 (veskara)"
-        << "Veskara Vesk 4 (veskara)" + window
-        << "Installed: Vesk 4 (veskara).  Press \"Check for "
-           "updates\" to look for a newer Veskara.";
-    QTest::newRow("only trimmed") << QByteArray("echo ' 5.1 '") << "Veskara Settings 5.1"
-                                  << "Veskara 5.1" + window
-                                  << "Installed: 5.1.  Press \"Check for updates\" to look for a "
-                                     "newer Veskara.";
-    QTest::newRow("failing") << QByteArray("echo 'vesk 6 (Veskara)'; exit 1") << "Veskara Settings"
-                             << missing
-                             << "Installed: .  Press \"Check for updates\" to look for a newer "
-                                "Veskara.";
+    Row("plain", QByteArray("echo 'vesk 1.9 (Veskara)'"), "Veskara Settings 1.9",
+        "Veskara 1.9" + window,
+        "Installed: 1.9.  Press \"Check for updates\" to look for a newer "
+        "Veskara.");
+    Row("blanks around", QByteArray("printf '\\n  vesk 2.0.1-rc2 (Veskara)\\t\\n'"),
+        "Veskara Settings 2.0.1-rc2", "Veskara 2.0.1-rc2" + window,
+        "Installed: 2.0.1-rc2.  Press \"Check for updates\" to "
+        "look for a newer Veskara.");
+    Row("vesk twice", QByteArray("echo 'vesk vesk 3 (Veskara)'"), "Veskara Settings vesk 3",
+        "Veskara vesk 3" + window,
+        "Installed: vesk 3.  Press \"Check for updates\" to look for "
+        "a newer Veskara.");
+    Row("other case stays", QByteArray("echo 'Vesk 4 (veskara)'"),
+        "Veskara Settings Vesk 4 (veskara)", "Veskara Vesk 4 (veskara)" + window,
+        "Installed: Vesk 4 (veskara).  Press \"Check for "
+        "updates\" to look for a newer Veskara.");
+    Row("only trimmed", QByteArray("echo ' 5.1 '"), "Veskara Settings 5.1", "Veskara 5.1" + window,
+        "Installed: 5.1.  Press \"Check for updates\" to look for a "
+        "newer Veskara.");
+    Row("failing", QByteArray("echo 'vesk 6 (Veskara)'; exit 1"), "Veskara Settings", missing,
+        "Installed: .  Press \"Check for updates\" to look for a newer "
+        "Veskara.");
 }
 
 void TestWindow::versionShowsInTitleHeaderAndUpdatePage()
@@ -225,8 +221,8 @@ void TestWindow::missingToolStillOpensTheWindow()
 void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun_data()
 {
     QTest::addColumn<bool>("option"); // else VESK_BIN
-    QTest::newRow("--vesk") << true;
-    QTest::newRow("VESK_BIN") << false;
+    Row("--vesk", true);
+    Row("VESK_BIN", false);
 }
 
 void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun()
@@ -263,18 +259,16 @@ void TestWindow::tabChoosesTheFirstPage_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("page");
 
-    QTest::newRow("none") << QStringList{} << "FSettingsTab";
-    QTest::newRow("models") << QStringList{"--tab", "models"} << "FModelsTab";
-    QTest::newRow("update") << QStringList{"--tab", "update"} << "FUpdateTab";
-    QTest::newRow("agents") << QStringList{"--tab", "agents"} << "FAgentsTab";
-    QTest::newRow("settings") << QStringList{"--tab", "models", "--tab", "settings"}
-                              << "FModelsTab";
-    QTest::newRow("wrong case") << QStringList{"--tab", "Models"} << "FSettingsTab";
-    QTest::newRow("later wins") << QStringList{"--tab", "agents", "--tab", "models"}
-                                << "FModelsTab";
-    QTest::newRow("last --tab ignored") << QStringList{"--tab", "agents", "--tab"} << "FAgentsTab";
-    QTest::newRow("lone --tab") << QStringList{"--tab"} << "FSettingsTab";
-    QTest::newRow("--version later") << QStringList{"--tab", "update", "--version"} << "FUpdateTab";
+    Row("none", QStringList{}, "FSettingsTab");
+    Row("models", QStringList{"--tab", "models"}, "FModelsTab");
+    Row("update", QStringList{"--tab", "update"}, "FUpdateTab");
+    Row("agents", QStringList{"--tab", "agents"}, "FAgentsTab");
+    Row("settings", QStringList{"--tab", "models", "--tab", "settings"}, "FModelsTab");
+    Row("wrong case", QStringList{"--tab", "Models"}, "FSettingsTab");
+    Row("later wins", QStringList{"--tab", "agents", "--tab", "models"}, "FModelsTab");
+    Row("last --tab ignored", QStringList{"--tab", "agents", "--tab"}, "FAgentsTab");
+    Row("lone --tab", QStringList{"--tab"}, "FSettingsTab");
+    Row("--version later", QStringList{"--tab", "update", "--version"}, "FUpdateTab");
 }
 
 void TestWindow::tabChoosesTheFirstPage()
@@ -296,12 +290,10 @@ void TestWindow::startUpRunsTheLoadersOfThePageShown_data()
     QTest::addColumn<QStringList>("calls");
 
     const QStringList settings{"version", "config --raw", "private status"};
-    QTest::newRow("settings") << QStringList{} << settings;
-    QTest::newRow("models") << QStringList{"--tab", "models"}
-                            << settings + QStringList{"models list --raw"};
-    QTest::newRow("agents") << QStringList{"--tab", "agents"}
-                            << settings + QStringList{"agents --all --raw"};
-    QTest::newRow("update") << QStringList{"--tab", "update"} << settings;
+    Row("settings", QStringList{}, settings);
+    Row("models", QStringList{"--tab", "models"}, settings + QStringList{"models list --raw"});
+    Row("agents", QStringList{"--tab", "agents"}, settings + QStringList{"agents --all --raw"});
+    Row("update", QStringList{"--tab", "update"}, settings);
 }
 
 void TestWindow::startUpRunsTheLoadersOfThePageShown()
@@ -405,10 +397,10 @@ void TestWindow::showProblemMarksAndColours_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mark");
 
-    QTest::newRow("dark problem") << true << true << "Problem: T" << 1;
-    QTest::newRow("dark message") << true << false << "T" << 0;
-    QTest::newRow("light problem") << false << true << "Problem: T" << 1;
-    QTest::newRow("light message") << false << false << "T" << 0;
+    Row("dark problem", true, true, "Problem: T", 1);
+    Row("dark message", true, false, "T", 0);
+    Row("light problem", false, true, "Problem: T", 1);
+    Row("light message", false, false, "T", 0);
 }
 
 void TestWindow::showProblemMarksAndColours()
@@ -446,7 +438,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     auto *button = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
     auto *panel = form.findChild<QWidget *>(QStringLiteral("FModelsTopPanel"));
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"));
+    auto *list = Find<QTreeView>(form, "FSettingsList");
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
     auto *title = form.findChild<QLabel *>(QStringLiteral("FTitleLabel"));
@@ -536,10 +528,9 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine_data()
     QString paragraph;
     for (int i = 0; i < 150; ++i) // many lines at the window's width
         paragraph += QStringLiteral("word%1 ").arg(i);
-    QTest::newRow("short texts") << "How many threads"
-                                 << "Saved: vesk: threads = 4" << false;
-    QTest::newRow("refusal of three lines, description of many")
-        << paragraph.trimmed() << "vesk: no\nbecause of this\nand that" << true;
+    Row("short texts", "How many threads", "Saved: vesk: threads = 4", false);
+    Row("refusal of three lines, description of many", paragraph.trimmed(),
+        "vesk: no\nbecause of this\nand that", true);
 }
 
 void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
@@ -555,9 +546,7 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.findChild<QTreeWidget *>(QStringLiteral("FSettingsList"))
-        ->topLevelItem(0)
-        ->setSelected(true);
+    SelectRow(Find<QTreeView>(form, "FSettingsList"), 0);
     form.ShowProblem(status, true);
     QApplication::processEvents();
 
@@ -601,26 +590,16 @@ void TestWindow::labelsAreReadByTheirText_data()
     QTest::addColumn<int>("role");
 
     const int text = QAccessible::StaticText;
-    QTest::newRow("title") << "FTitleLabel"
-                           << "Veskara version" << text;
-    QTest::newRow("location") << "FLocationLabel"
-                              << "Veskara folder" << text;
-    QTest::newRow("private mode") << "FPrivateLabel"
-                                  << "Private mode" << text;
-    QTest::newRow("setting name") << "FSettingNameLabel"
-                                  << "Setting name" << text;
-    QTest::newRow("setting help") << "FSettingHelpLabel"
-                                  << "Setting description" << text;
-    QTest::newRow("setting kind") << "FSettingKindLabel"
-                                  << "Values it takes" << text;
-    QTest::newRow("installed") << "FInstalledLabel"
-                               << "Installed version" << text;
-    QTest::newRow("models help") << "FModelsHelpLabel"
-                                 << "" << text;
-    QTest::newRow("agents help") << "FAgentsHelpLabel"
-                                 << "" << text;
-    QTest::newRow("status") << "FStatusLabel"
-                            << "Status" << int(QAccessible::StatusBar);
+    Row("title", "FTitleLabel", "Veskara version", text);
+    Row("location", "FLocationLabel", "Veskara folder", text);
+    Row("private mode", "FPrivateLabel", "Private mode", text);
+    Row("setting name", "FSettingNameLabel", "Setting name", text);
+    Row("setting help", "FSettingHelpLabel", "Setting description", text);
+    Row("setting kind", "FSettingKindLabel", "Values it takes", text);
+    Row("installed", "FInstalledLabel", "Installed version", text);
+    Row("models help", "FModelsHelpLabel", "", text);
+    Row("agents help", "FAgentsHelpLabel", "", text);
+    Row("status", "FStatusLabel", "Status", int(QAccessible::StatusBar));
 }
 
 void TestWindow::labelsAreReadByTheirText()
@@ -681,28 +660,17 @@ void TestWindow::reachableControlsHaveNameAndRole_data()
 
     const int edit = QAccessible::EditableText;
     const int list = QAccessible::Tree;
-    QTest::newRow("filter") << "FSettingsFilterEdit"
-                            << "Filter settings" << edit;
-    QTest::newRow("settings") << "FSettingsList"
-                              << "Settings" << list;
-    QTest::newRow("value") << "FValueEdit"
-                           << "Value" << edit;
-    QTest::newRow("model") << "FModelEdit"
-                           << "Model" << edit;
-    QTest::newRow("models") << "FModelsList"
-                            << "Local models" << list;
-    QTest::newRow("agents") << "FAgentsList"
-                            << "Agents" << list;
-    QTest::newRow("models output") << "FModelsOutput"
-                                   << "Models output" << edit;
-    QTest::newRow("update output") << "FUpdateOutput"
-                                   << "Update output" << edit;
-    QTest::newRow("agents output") << "FAgentsOutput"
-                                   << "Agents output" << edit;
-    QTest::newRow("a button") << "FSaveButton"
-                              << "Save" << int(QAccessible::Button);
-    QTest::newRow("a refresh button") << "FModelsRefreshButton"
-                                      << "Refresh models" << int(QAccessible::Button);
+    Row("filter", "FSettingsFilterEdit", "Filter settings", edit);
+    Row("settings", "FSettingsList", "Settings", list);
+    Row("value", "FValueEdit", "Value", edit);
+    Row("model", "FModelEdit", "Model", edit);
+    Row("models", "FModelsList", "Local models", list);
+    Row("agents", "FAgentsList", "Agents", list);
+    Row("models output", "FModelsOutput", "Models output", edit);
+    Row("update output", "FUpdateOutput", "Update output", edit);
+    Row("agents output", "FAgentsOutput", "Agents output", edit);
+    Row("a button", "FSaveButton", "Save", int(QAccessible::Button));
+    Row("a refresh button", "FModelsRefreshButton", "Refresh models", int(QAccessible::Button));
 }
 
 void TestWindow::reachableControlsHaveNameAndRole()
@@ -771,19 +739,17 @@ void TestWindow::tabFollowsTheScreen_data()
 
     // The bottom bar, then the header's help button above the page tabs.
     const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton", "FHelpButton"};
-    QTest::newRow("settings") << "settings"
-                              << QStringList{"FSettingsFilterEdit", "FSettingsList", "FValueEdit",
-                                             "FSaveButton", "FResetButton"} +
-                                     bar;
-    QTest::newRow("models") << "models"
-                            << QStringList{"FModelEdit",        "FDownloadButton",
-                                           "FRemoveButton",     "FModelsRefreshButton",
-                                           "FFindModelsButton", "FModelsList",
-                                           "FModelsOutput"} +
-                                   bar;
-    QTest::newRow("update") << "update" << QStringList{"FCheckUpdateButton", "FUpdateOutput"} + bar;
-    QTest::newRow("agents, Connect disabled")
-        << "agents" << QStringList{"FAgentsRefreshButton", "FAgentsList", "FAgentsOutput"} + bar;
+    Row("settings", "settings",
+        QStringList{"FSettingsFilterEdit", "FSettingsList", "FValueEdit", "FSaveButton",
+                    "FResetButton"} +
+            bar);
+    Row("models", "models",
+        QStringList{"FModelEdit", "FDownloadButton", "FRemoveButton", "FModelsRefreshButton",
+                    "FFindModelsButton", "FModelsList", "FModelsOutput"} +
+            bar);
+    Row("update", "update", QStringList{"FCheckUpdateButton", "FUpdateOutput"} + bar);
+    Row("agents, Connect disabled", "agents",
+        QStringList{"FAgentsRefreshButton", "FAgentsList", "FAgentsOutput"} + bar);
 }
 
 // Keyboard users start on the page tabs, not on Close, and Tab moves as the page reads.
@@ -860,22 +826,14 @@ void TestWindow::shortcuts_data()
                                               << "" << keys << busy << none << "FUpdateTab"
                                               << "" << true;
     }
-    QTest::newRow("Ctrl+F on the Settings page") << "settings"
-                                                 << "FValueEdit"
-                                                 << "Ctrl+F" << false << none << "FSettingsTab"
-                                                 << "FSettingsFilterEdit" << false;
-    QTest::newRow("F5 while typing a filter") << "settings"
-                                              << "FSettingsFilterEdit"
-                                              << "F5" << false << settings << "FSettingsTab"
-                                              << "" << false;
-    QTest::newRow("Alt+3 while typing a value") << "settings"
-                                                << "FValueEdit"
-                                                << "Alt+3" << false << none << "FUpdateTab"
-                                                << "" << false;
-    QTest::newRow("Ctrl+W while typing a model") << "models"
-                                                 << "FModelEdit"
-                                                 << "Ctrl+W" << false << none << "FModelsTab"
-                                                 << "" << true;
+    Row("Ctrl+F on the Settings page", "settings", "FValueEdit", "Ctrl+F", false, none,
+        "FSettingsTab", "FSettingsFilterEdit", false);
+    Row("F5 while typing a filter", "settings", "FSettingsFilterEdit", "F5", false, settings,
+        "FSettingsTab", "", false);
+    Row("Alt+3 while typing a value", "settings", "FValueEdit", "Alt+3", false, none, "FUpdateTab",
+        "", false);
+    Row("Ctrl+W while typing a model", "models", "FModelEdit", "Ctrl+W", false, none, "FModelsTab",
+        "", true);
 }
 
 void TestWindow::shortcuts()
@@ -946,11 +904,11 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles_data()
     QTest::addColumn<bool>("pngsBeside");
     QTest::addColumn<bool>("svgBeside");
 
-    QTest::newRow("in the icon theme") << true << false << false;
-    QTest::newRow("installed beside the program") << false << true << true;
-    QTest::newRow("only the SVG beside the program") << false << false << true;
-    QTest::newRow("the theme first") << true << true << true;
-    QTest::newRow("nowhere") << false << false << false;
+    Row("in the icon theme", true, false, false);
+    Row("installed beside the program", false, true, true);
+    Row("only the SVG beside the program", false, false, true);
+    Row("the theme first", true, true, true);
+    Row("nowhere", false, false, false);
 }
 
 void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()

@@ -2,6 +2,8 @@
 // program against it. Its window must carry the application's icon in _NET_WM_ICON, the pixels
 // that X11 task bars draw, as xprop reads them.
 
+#include "table.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -159,11 +161,11 @@ void TestX11::windowCarriesTheIcon_data()
     QTest::addColumn<QString>("dataFolders");
 
     // The build's own program has no icon files beside it: only the theme can give the icon.
-    QTest::newRow("found by the icon theme")
-        << QStringLiteral(VESK_BUILD_DIR "/vesk-settings") << FRoot.filePath("usr/share");
+    Row("found by the icon theme", QStringLiteral(VESK_BUILD_DIR "/vesk-settings"),
+        FRoot.filePath("usr/share"));
     // An install under a prefix that no data folder names, as under /opt.
-    QTest::newRow("beside the installed program")
-        << FRoot.filePath("usr/bin/vesk-settings") << FHome.filePath("nothing");
+    Row("beside the installed program", FRoot.filePath("usr/bin/vesk-settings"),
+        FHome.filePath("nothing"));
 }
 
 void TestX11::windowCarriesTheIcon()
@@ -214,4 +216,5 @@ void TestX11::windowCarriesTheIcon()
 }
 
 QTEST_GUILESS_MAIN(TestX11)
+#include "table.h"
 #include "test_x11.moc"

@@ -1,11 +1,11 @@
 // The Agents page: its list and output pane, reading the agents and connecting one.
-#include "window/mainform.h"
+#include "pages/agents.h"
 
 #include "bridge/invocations.h"
-#include "pages/agents_text.h"
 #include "window/builders.h"
-#include "window/bulkupdate.h"
+#include "window/pagehost.h"
 #include "window/pane.h"
+#include "window/theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -13,14 +13,34 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTreeWidget>
+#include <QTreeView>
 
-void TMainForm::BuildAgentsPage()
+namespace {
+
+using TAgentColumn = TRecordModel<TAgentRow>::TColumn;
+
+const QList<TAgentColumn> &AgentColumns()
 {
-    auto *page = NewColumn(FAgentsTab, QMargins(4, 4, 4, 4), 4);
+    static const QList<TAgentColumn> columns{
+        {QStringLiteral("Status"), 150, [](const TAgentRow &row) { return row.Status; }},
+        {QStringLiteral("Agent"), 190, [](const TAgentRow &row) { return row.Name; }},
+        {QStringLiteral("Slug"), 90, [](const TAgentRow &row) { return row.Slug; }},
+        {QStringLiteral("Version"), 80, [](const TAgentRow &row) { return row.Version; }},
+        {QStringLiteral("Found at / note"), 360, [](const TAgentRow &row) { return row.FoundAt; }},
+    };
+    return columns;
+}
+
+} // namespace
+
+TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
+{
+    setObjectName(QStringLiteral("FAgentsTab"));
+    setAccessibleName(QStringLiteral("Agents"));
+    auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
 
     FAgentsTopPanel =
-        NewPanel(FAgentsTab, QStringLiteral("FAgentsTopPanel"), QStringLiteral("About agents"));
+        NewPanel(this, QStringLiteral("FAgentsTopPanel"), QStringLiteral("About agents"));
     FAgentsTopPanel->setMinimumHeight(56); // higher when the help needs it
     auto *top = NewColumn(FAgentsTopPanel, QMargins(0, 0, 0, 0), 0);
     FAgentsHelpLabel = NewLabel(FAgentsTopPanel, QStringLiteral("FAgentsHelpLabel"), QString());
@@ -34,91 +54,97 @@ void TMainForm::BuildAgentsPage()
     top->addWidget(FAgentsHelpLabel, 1);
 
     FAgentsButtonRow =
-        NewPanel(FAgentsTab, QStringLiteral("FAgentsButtonRow"), QStringLiteral("Agent actions"));
+        NewPanel(this, QStringLiteral("FAgentsButtonRow"), QStringLiteral("Agent actions"));
     FAgentsButtonRow->setFixedHeight(32);
     NewRow(FAgentsButtonRow);
-    FAgentsRefreshButton = AddButton(FAgentsButtonRow, QStringLiteral("Refresh"), 90,
-                                     &TMainForm::AgentsRefreshButtonClick);
+    FAgentsRefreshButton = AddButton(FAgentsButtonRow, QStringLiteral("Refresh"), 90, this,
+                                     &TAgentsPage::AgentsRefreshButtonClick);
     FAgentsRefreshButton->setObjectName(QStringLiteral("FAgentsRefreshButton"));
     FAgentsRefreshButton->setAccessibleName(QStringLiteral("Refresh agents"));
-    FConnectButton =
-        AddButton(FAgentsButtonRow, QStringLiteral("Connect"), 110, &TMainForm::ConnectButtonClick);
+    FConnectButton = AddButton(FAgentsButtonRow, QStringLiteral("Connect"), 110, this,
+                               &TAgentsPage::ConnectButtonClick);
     FConnectButton->setObjectName(QStringLiteral("FConnectButton"));
     FConnectButton->setEnabled(false);
     static_cast<QBoxLayout *>(FAgentsButtonRow->layout())->insertStretch(0, 1);
 
-    FAgentsList = AddReportList(FAgentsTab, QStringLiteral("FAgentsList"),
-                                {{QStringLiteral("Status"), 150},
-                                 {QStringLiteral("Agent"), 190},
-                                 {QStringLiteral("Slug"), 90},
-                                 {QStringLiteral("Version"), 80},
-                                 {QStringLiteral("Found at / note"), 360}},
-                                &TMainForm::AgentsListSelectItem);
-    FAgentsList->setAccessibleName(QStringLiteral("Agents"));
-    FAgentsOutput = AddOutputPane(FAgentsTab, QStringLiteral("FAgentsOutput"),
-                                  QStringLiteral("Agents output"), 130);
+    FAgents = new TRecordModel<TAgentRow>(AgentColumns(), this);
+    FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), QStringLiteral("Agents"),
+                                FAgents, FAgents->Widths());
+    FAgentsOutput =
+        NewOutputPane(this, QStringLiteral("FAgentsOutput"), QStringLiteral("Agents output"), 130);
 
     page->addWidget(FAgentsTopPanel);
     page->addWidget(FAgentsButtonRow);
     page->addWidget(FAgentsList, 1);
     page->addWidget(FAgentsOutput);
+
+    ConnectSelectItem(FAgentsList, this,
+                      [this](int row, bool selected) { AgentsListSelectItem(row, selected); });
+    SetTabOrder({FConnectButton, FAgentsRefreshButton, FAgentsList, FAgentsOutput});
 }
 
-void TMainForm::LoadAgents()
+void TAgentsPage::LoadAgents()
 {
-    QList<TAgentRow> rows;
     {
-        const TBulkUpdate bulk(FAgentsList);
         // The wait pointer while the read blocks the window, restored however it ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         QString output;
-        RunVesk(VeskArgs::AgentsList(), output);
-        rows = ReadAgents(output);
-        FAgentsList->clear(); // just before the new rows are made, which take its memory again
-        // Made whole, then listed in one insertion, as the model list does.
-        QList<QTreeWidgetItem *> items;
-        items.reserve(rows.size());
-        for (const TAgentRow &row : rows)
-            items.append(new QTreeWidgetItem(
-                QStringList{row.Status, row.Name, row.Slug, row.Version, row.FoundAt}));
-        FAgentsList->addTopLevelItems(items);
+        FHost.RunVesk(VeskArgs::AgentsList(), output);
+        FAgents->Reset(ReadAgents(output, FAgents->Records()));
     }
     FConnectButton->setEnabled(false);
     bool problem = false;
-    const QString summary = AgentsSummary(rows, &problem);
-    ShowProblem(summary, problem);
+    const QString summary = AgentsSummary(FAgents->Records(), &problem);
+    FHost.ShowProblem(summary, problem);
 }
 
-void TMainForm::AgentsRefreshButtonClick()
+void TAgentsPage::AgentsRefreshButtonClick()
 {
     LoadAgents();
 }
 
-void TMainForm::AgentsListSelectItem(QTreeWidgetItem *item, bool selected)
+void TAgentsPage::AgentsListSelectItem(int row, bool selected)
 {
-    FConnectButton->setEnabled(selected && item != nullptr && !FBusy && CanConnect(item->text(0)));
+    FConnectButton->setEnabled(selected && row >= 0 && !FHost.IsBusy() &&
+                               CanConnect(FAgents->Record(row).Status));
 }
 
-void TMainForm::ConnectButtonClick()
+void TAgentsPage::ConnectButtonClick()
 {
-    const QList<QTreeWidgetItem *> selected = FAgentsList->selectedItems();
-    if (selected.isEmpty()) {
-        ShowProblem(QStringLiteral("Pick an agent in the list first."), true);
+    const int row = SelectedListRow(FAgentsList);
+    if (row < 0) {
+        FHost.ShowProblem(QStringLiteral("Pick an agent in the list first."), true);
         return;
     }
-    const QString slug = selected.first()->text(2);
+    const QString slug = FAgents->Record(row).Slug;
     const QStringList arguments = VeskArgs::Connect(slug);
-    if (RefuseNotPassable(arguments))
+    if (FHost.RefuseNotPassable(arguments))
         return;
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
     QString output;
-    if (RunVesk(arguments, output) == 0)
-        ShowProblem(QStringLiteral("Started: ") + slug + QStringLiteral(" (see the text below)."),
-                    false);
+    if (FHost.RunVesk(arguments, output) == 0)
+        FHost.ShowProblem(
+            QStringLiteral("Started: ") + slug + QStringLiteral(" (see the text below)."), false);
     else
-        ShowProblem(QStringLiteral("could not connect ") + slug +
-                        QStringLiteral(" (see the text below)"),
-                    true);
+        FHost.ShowProblem(QStringLiteral("could not connect ") + slug +
+                              QStringLiteral(" (see the text below)"),
+                          true);
     AppendLine(FAgentsOutput, output);
+}
+
+void TAgentsPage::ApplyColours(const TColourSet &colours)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(this), FAgentsTopPanel, FAgentsButtonRow})
+        PaintBackground(widget, colours.Background);
+    PaintField(FAgentsList, colours.Field, colours.Text);
+    PaintField(FAgentsOutput, colours.Field, colours.Text);
+    PaintText(FAgentsHelpLabel, colours.Text);
+}
+
+void TAgentsPage::BusyChanged(bool busy)
+{
+    FAgentsRefreshButton->setEnabled(!busy);
+    if (busy)
+        FConnectButton->setEnabled(false);
 }

@@ -26,7 +26,29 @@ QString AgentFoundAtText(const QString &location, const QString &note)
     return location + QStringLiteral("  (") + note + u')';
 }
 
-QList<TAgentRow> ReadAgents(const QString &output)
+namespace {
+
+// AgentFoundAtText of the two fields, the earlier row's string when it is that text already.
+QString FoundAtAgain(QStringView location, QStringView note, const QString *earlier)
+{
+    if (note.isEmpty())
+        return Again(location, earlier);
+    if (location == u"web")
+        return Again(note, earlier);
+    if (earlier != nullptr) {
+        const QStringView open = location.isEmpty() ? QStringView(u"(") : QStringView(u"  (");
+        const QStringView text(*earlier);
+        if (text.size() == location.size() + open.size() + note.size() + 1 &&
+            text.startsWith(location) && text.sliced(location.size()).startsWith(open) &&
+            text.sliced(location.size() + open.size(), note.size()) == note && text.endsWith(u')'))
+            return *earlier;
+    }
+    return AgentFoundAtText(location.toString(), note.toString());
+}
+
+} // namespace
+
+QList<TAgentRow> ReadAgents(const QString &output, const QList<TAgentRow> &earlier)
 {
     QList<TAgentRow> rows;
     TFieldViews fields;
@@ -35,17 +57,23 @@ QList<TAgentRow> ReadAgents(const QString &output)
         SplitAtTabs(line, fields);
         if (fields.size() < 3)
             return;
+        const TAgentRow *before = rows.size() < earlier.size() ? &earlier.at(rows.size()) : nullptr;
         const auto field = [&fields](qsizetype i) {
-            return i < fields.size() ? fields[i].toString() : QString();
+            return i < fields.size() ? fields[i] : QStringView();
         };
         const QString status = statuses.Take(fields[2]);
         TAgentRow row;
         row.Status = AgentStatusText(status);
-        row.Name = fields[1].toString();
-        row.Slug = fields[0].toString();
-        row.Version = fields.size() > 3 && !fields[3].isEmpty() ? versions.Take(fields[3])
-                                                                : QStringLiteral("-");
-        row.FoundAt = AgentFoundAtText(field(4), field(5));
+        row.Name = Again(fields[1], before != nullptr ? &before->Name : nullptr);
+        row.Slug = Again(fields[0], before != nullptr ? &before->Slug : nullptr);
+        if (field(3).isEmpty())
+            row.Version = QStringLiteral("-");
+        else if (before != nullptr && before->Version == field(3))
+            row.Version = before->Version;
+        else
+            row.Version = versions.Take(field(3));
+        row.FoundAt =
+            FoundAtAgain(field(4), field(5), before != nullptr ? &before->FoundAt : nullptr);
         row.NotConnected = status == u"not connected";
         rows.append(std::move(row));
     });

@@ -20,8 +20,9 @@ Q_DECLARE_TYPEINFO(TAgentRow, Q_RELOCATABLE_TYPE);
 QString AgentStatusText(const QString &rawStatus);
 QString AgentFoundAtText(const QString &location, const QString &note);
 
-// Every line of `vesk agents --all --raw` with at least three fields, in the tool's order.
-QList<TAgentRow> ReadAgents(const QString &output);
+// Every line of `vesk agents --all --raw` with at least three fields, in the tool's order. The
+// rows of an earlier read lend their strings to the same rows where the texts are the same.
+QList<TAgentRow> ReadAgents(const QString &output, const QList<TAgentRow> &earlier = {});
 
 // The status line after a read, and whether it reports a problem.
 QString AgentsSummary(const QList<TAgentRow> &rows, bool *problem);

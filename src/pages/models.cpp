@@ -1,28 +1,46 @@
 // The Local models page: its list and output pane, reading the models, downloading, removing
 // and finding them.
-#include "window/mainform.h"
+#include "pages/models.h"
 
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
-#include "pages/models_text.h"
 #include "window/builders.h"
-#include "window/bulkupdate.h"
 #include "window/confirm.h"
+#include "window/pagehost.h"
 #include "window/pane.h"
+#include "window/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
-void TMainForm::BuildModelsPage()
+namespace {
+
+using TModelColumn = TRecordModel<TModelRow>::TColumn;
+
+const QList<TModelColumn> &ModelColumns()
 {
-    auto *page = NewColumn(FModelsTab, QMargins(4, 4, 4, 4), 4);
+    static const QList<TModelColumn> columns{
+        {QStringLiteral("Runner"), 110, [](const TModelRow &row) { return row.Runner; }},
+        {QStringLiteral("Model"), 480, [](const TModelRow &row) { return row.Name; }},
+        {QStringLiteral("Size"), 110, [](const TModelRow &row) { return row.Size; }},
+    };
+    return columns;
+}
 
-    FModelsTopPanel = NewPanel(FModelsTab, QStringLiteral("FModelsTopPanel"),
-                               QStringLiteral("About local models"));
+} // namespace
+
+TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
+{
+    setObjectName(QStringLiteral("FModelsTab"));
+    setAccessibleName(QStringLiteral("Local models"));
+    auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
+
+    FModelsTopPanel =
+        NewPanel(this, QStringLiteral("FModelsTopPanel"), QStringLiteral("About local models"));
     // At least as high as its room on a roomy screen; as high as the help needs when that is
     // more (a narrower window, a larger font).
     FModelsTopPanel->setMinimumHeight(70);
@@ -38,135 +56,141 @@ void TMainForm::BuildModelsPage()
     top->addWidget(FModelsHelpLabel, 1);
 
     FModelsButtonRow =
-        NewPanel(FModelsTab, QStringLiteral("FModelsButtonRow"), QStringLiteral("Model actions"));
+        NewPanel(this, QStringLiteral("FModelsButtonRow"), QStringLiteral("Model actions"));
     FModelsButtonRow->setFixedHeight(32);
     NewRow(FModelsButtonRow);
     FFindModelsButton = AddButton(FModelsButtonRow, QStringLiteral("Where to find models"), 170,
-                                  &TMainForm::FindModelsButtonClick);
+                                  this, &TModelsPage::FindModelsButtonClick);
     FFindModelsButton->setObjectName(QStringLiteral("FFindModelsButton"));
-    FModelsRefreshButton = AddButton(FModelsButtonRow, QStringLiteral("Refresh"), 90,
-                                     &TMainForm::ModelsRefreshButtonClick);
+    FModelsRefreshButton = AddButton(FModelsButtonRow, QStringLiteral("Refresh"), 90, this,
+                                     &TModelsPage::ModelsRefreshButtonClick);
     FModelsRefreshButton->setObjectName(QStringLiteral("FModelsRefreshButton"));
     FModelsRefreshButton->setAccessibleName(QStringLiteral("Refresh models"));
-    FRemoveButton =
-        AddButton(FModelsButtonRow, QStringLiteral("Remove"), 90, &TMainForm::RemoveButtonClick);
+    FRemoveButton = AddButton(FModelsButtonRow, QStringLiteral("Remove"), 90, this,
+                              &TModelsPage::RemoveButtonClick);
     FRemoveButton->setObjectName(QStringLiteral("FRemoveButton"));
-    FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("Download"), 100,
-                                &TMainForm::DownloadButtonClick);
+    FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("Download"), 100, this,
+                                &TModelsPage::DownloadButtonClick);
     FDownloadButton->setObjectName(QStringLiteral("FDownloadButton"));
     FModelEdit =
         NewLineEdit(FModelsButtonRow, QStringLiteral("FModelEdit"), QStringLiteral("Model"));
 
-    FModelsList = AddReportList(FModelsTab, QStringLiteral("FModelsList"),
-                                {{QStringLiteral("Runner"), 110},
-                                 {QStringLiteral("Model"), 480},
-                                 {QStringLiteral("Size"), 110}},
-                                &TMainForm::ModelsListSelectItem);
-    FModelsList->setAccessibleName(QStringLiteral("Local models"));
-    FModelsOutput = AddOutputPane(FModelsTab, QStringLiteral("FModelsOutput"),
-                                  QStringLiteral("Models output"), 150);
+    FModels = new TRecordModel<TModelRow>(ModelColumns(), this);
+    FModelsList = NewReportList(this, QStringLiteral("FModelsList"), QStringLiteral("Local models"),
+                                FModels, FModels->Widths());
+    FModelsOutput =
+        NewOutputPane(this, QStringLiteral("FModelsOutput"), QStringLiteral("Models output"), 150);
 
     page->addWidget(FModelsTopPanel);
     page->addWidget(FModelsButtonRow);
     page->addWidget(FModelsList, 1);
     page->addWidget(FModelsOutput);
+
+    ConnectSelectItem(FModelsList, this,
+                      [this](int row, bool selected) { ModelsListSelectItem(row, selected); });
+    SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
+                 FFindModelsButton, FModelsList, FModelsOutput});
 }
 
-void TMainForm::LoadModels()
+void TModelsPage::LoadModels()
 {
-    qsizetype count = 0;
-    {
-        const TBulkUpdate bulk(FModelsList);
-        QString output;
-        RunVesk(VeskArgs::ModelsList(), output);
-        const QList<TModelRow> rows = ReadModels(output);
-        // The old rows go just before the new are made, which then take their memory again.
-        FModelsList->clear();
-        // Rows made whole before they join the list, and joined in one insertion: a text set on
-        // a listed row costs a change signal and a relayout of its own.
-        QList<QTreeWidgetItem *> items;
-        items.reserve(rows.size());
-        for (const TModelRow &row : rows)
-            items.append(new QTreeWidgetItem(QStringList{row.Runner, row.Name, row.Size}));
-        FModelsList->addTopLevelItems(items);
-        count = rows.size();
-    }
-    ShowProblem(ModelsSummary(count), false);
+    QString output;
+    FHost.RunVesk(VeskArgs::ModelsList(), output);
+    FModels->Reset(ReadModels(output, FModels->Records()));
+    FHost.ShowProblem(ModelsSummary(FModels->Size()), false);
 }
 
-void TMainForm::ModelsRefreshButtonClick()
+void TModelsPage::ModelsRefreshButtonClick()
 {
     LoadModels();
 }
 
-void TMainForm::ModelsListSelectItem(QTreeWidgetItem *item, bool selected)
+void TModelsPage::ModelsListSelectItem(int row, bool selected)
 {
-    if (!selected || item == nullptr)
+    if (!selected || row < 0)
         return;
-    FModelEdit->setText(ModelNameFor(item->text(0), item->text(1)));
+    const TModelRow &model = FModels->Record(row);
+    FModelEdit->setText(ModelNameFor(model.Runner, model.Name));
 }
 
-void TMainForm::DownloadButtonClick()
+void TModelsPage::DownloadButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
     if (model.isEmpty()) {
-        ShowProblem(QStringLiteral("Type a model name first (see \"Where to find models\")."),
-                    true);
+        FHost.ShowProblem(QStringLiteral("Type a model name first (see \"Where to find models\")."),
+                          true);
         return;
     }
-    const QStringList arguments = VeskArgs::ModelsPull(FUserName, model);
-    if (RefuseNotPassable(arguments))
+    const QStringList arguments = VeskArgs::ModelsPull(FHost.UserName(), model);
+    if (FHost.RefuseNotPassable(arguments))
         return;
     if (!IsListingForm(model) &&
-        !Confirm(this,
+        !Confirm(window(),
                  QStringLiteral("Download ") + model +
                      QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). "
                                     "The download runs until it is done."),
                  TDefaultAnswer::Yes))
         return;
-    const int status =
-        RunLiveAction(arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
-    if (FClosing)
+    const int status = FHost.RunLiveAction(arguments, FModelsOutput,
+                                           QStringLiteral("> vesk models pull ") + model);
+    if (FHost.IsClosing())
         return;
     if (status == 0) {
         LoadModels();
-        ShowProblem(QStringLiteral("Done: ") + model, false);
+        FHost.ShowProblem(QStringLiteral("Done: ") + model, false);
     } else {
-        ShowProblem(QStringLiteral("the download of ") + model +
-                        QStringLiteral(" did not finish (see the text above)"),
-                    true);
+        FHost.ShowProblem(QStringLiteral("the download of ") + model +
+                              QStringLiteral(" did not finish (see the text above)"),
+                          true);
     }
 }
 
-void TMainForm::RemoveButtonClick()
+void TModelsPage::RemoveButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
     if (model.isEmpty()) {
-        ShowProblem(QStringLiteral("Pick a model in the list first."), true);
+        FHost.ShowProblem(QStringLiteral("Pick a model in the list first."), true);
         return;
     }
     // Checked before the question: a name the tool printed with a byte that is not UTF-8 would
     // reach it changed and remove nothing, or another model.
-    const QStringList arguments = VeskArgs::ModelsRm(FUserName, model);
-    if (RefuseNotPassable(arguments))
+    const QStringList arguments = VeskArgs::ModelsRm(FHost.UserName(), model);
+    if (FHost.RefuseNotPassable(arguments))
         return;
     // Enter, or a key press meant for the window, keeps the model.
-    if (!Confirm(this, QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
+    if (!Confirm(window(),
+                 QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
                  TDefaultAnswer::No))
         return;
-    const int status = RunLiveAction(arguments, FModelsOutput, {});
-    if (FClosing)
+    const int status = FHost.RunLiveAction(arguments, FModelsOutput, {});
+    if (FHost.IsClosing())
         return;
     LoadModels();
     if (status == 0)
-        ShowProblem(QStringLiteral("Removed: ") + model, false);
+        FHost.ShowProblem(QStringLiteral("Removed: ") + model, false);
     else
-        ShowProblem(QStringLiteral("could not remove ") + model, true);
+        FHost.ShowProblem(QStringLiteral("could not remove ") + model, true);
 }
 
-void TMainForm::FindModelsButtonClick()
+void TModelsPage::FindModelsButtonClick()
 {
     QString output;
-    RunVesk(VeskArgs::ModelsFind(), output);
+    FHost.RunVesk(VeskArgs::ModelsFind(), output);
     AppendLine(FModelsOutput, output);
+}
+
+void TModelsPage::ApplyColours(const TColourSet &colours)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(this), FModelsTopPanel, FModelsButtonRow})
+        PaintBackground(widget, colours.Background);
+    PaintField(FModelsList, colours.Field, colours.Text);
+    PaintField(FModelEdit, colours.Field, colours.Text);
+    PaintField(FModelsOutput, colours.Field, colours.Text);
+    PaintText(FModelsHelpLabel, colours.Muted);
+}
+
+void TModelsPage::BusyChanged(bool busy)
+{
+    for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton})
+        button->setEnabled(!busy);
 }

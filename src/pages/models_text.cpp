@@ -18,8 +18,8 @@ qint64 RoundedProduct(qint64 bytes, long double scale)
     return std::llroundl(static_cast<long double>(static_cast<double>(bytes)) * scale);
 }
 
-// The size's digits and unit written straight into one string: a long model list makes one
-// per row, and numbers joined piece by piece cost several strings each.
+// The size's digits and unit written straight into one buffer: a long model list makes a text
+// for each row, and numbers joined piece by piece would cost several strings each.
 class TSizeWriter
 {
 public:
@@ -39,17 +39,18 @@ public:
         for (const char16_t c : text)
             FText[FLength++] = c;
     }
-    QString Result() const { return QString(reinterpret_cast<const QChar *>(FText), FLength); }
+    void Clear() { FLength = 0; }
+    QStringView View() const { return QStringView(FText, FLength); }
 
 private:
     char16_t FText[32];
     qsizetype FLength = 0;
 };
-} // namespace
 
-QString ModelSizeText(qint64 bytes)
+// The size's text as a view of the writer, which holds it; "-" for no size.
+QStringView SizeText(qint64 bytes, TSizeWriter &size)
 {
-    TSizeWriter size;
+    size.Clear();
     if (bytes >= kGB) {
         const qint64 tenths = RoundedProduct(bytes, 10.0L / static_cast<long double>(kGB));
         size.Digits(tenths / 10);
@@ -63,9 +64,18 @@ QString ModelSizeText(qint64 bytes)
         size.Digits(bytes / 1024);
         size.Text(u" KB");
     } else {
-        return QStringLiteral("-");
+        return u"-";
     }
-    return size.Result();
+    return size.View();
+}
+
+} // namespace
+
+QString ModelSizeText(qint64 bytes)
+{
+    TSizeWriter size;
+    const QStringView text = SizeText(bytes, size);
+    return text == u"-" ? QStringLiteral("-") : text.toString();
 }
 
 qint64 ModelSizeBytes(QStringView field)
@@ -88,17 +98,24 @@ qint64 ModelSizeBytes(QStringView field)
     return ok ? bytes : 0;
 }
 
-QList<TModelRow> ReadModels(const QString &output)
+QList<TModelRow> ReadModels(const QString &output, const QList<TModelRow> &earlier)
 {
     QList<TModelRow> rows;
     TFieldViews fields;
     TRepeatedWords runners;
+    TSizeWriter size;
     ForEachLine(output, [&](QStringView line) {
         SplitAtTabs(line, fields);
         if (fields.size() < 3)
             return;
-        rows.append({runners.Take(fields[0]), fields[1].toString(),
-                     ModelSizeText(ModelSizeBytes(fields[2]))});
+        const TModelRow *before = rows.size() < earlier.size() ? &earlier.at(rows.size()) : nullptr;
+        const QStringView sizeText = SizeText(ModelSizeBytes(fields[2]), size);
+        rows.append({before != nullptr && before->Runner == fields[0] ? before->Runner
+                                                                      : runners.Take(fields[0]),
+                     Again(fields[1], before != nullptr ? &before->Name : nullptr),
+                     sizeText == u"-"
+                         ? QStringLiteral("-")
+                         : Again(sizeText, before != nullptr ? &before->Size : nullptr)});
     });
     return rows;
 }

@@ -20,8 +20,9 @@ QString ModelSizeText(qint64 bytes);
 // A field that is not a whole decimal number counts as 0.
 qint64 ModelSizeBytes(QStringView field);
 
-// Every line of `vesk models list --raw` (trimmed as a whole) with at least three fields.
-QList<TModelRow> ReadModels(const QString &output);
+// Every line of `vesk models list --raw` (trimmed as a whole) with at least three fields. The
+// rows of an earlier read lend their strings to the same rows where the texts are the same.
+QList<TModelRow> ReadModels(const QString &output, const QList<TModelRow> &earlier = {});
 
 QString ModelsSummary(qsizetype count);
 

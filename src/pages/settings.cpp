@@ -1,35 +1,46 @@
 // The Settings page: its list and editor, reading the settings, saving and resetting one.
-#include "pages/settings_text.h"
-#include "window/mainform.h"
+#include "pages/settings.h"
 
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
 #include "window/builders.h"
-#include "window/bulkupdate.h"
+#include "window/pagehost.h"
 
 #include <QBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
-// Header lines are one line high; a long folder or private-mode text is cut at the window's
-// edge, so the tooltip holds all of it.
-void ShowHeaderLine(QLabel *label, const QString &text)
+
+using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
+
+const QList<TSettingColumn> &SettingColumns()
 {
-    label->setText(text);
-    label->setToolTip(text);
+    static const QList<TSettingColumn> columns{
+        {QStringLiteral("Setting"), 170, [](const TSettingEntry &entry) { return entry.Key; }},
+        {QStringLiteral("Value"), 320, [](const TSettingEntry &entry) { return entry.Value; }},
+        {QStringLiteral("From"), 110,
+         [](const TSettingEntry &entry) { return SettingFromWord(entry.Source); }},
+        {QStringLiteral("For"), 120,
+         [](const TSettingEntry &entry) { return SettingForWord(entry.Scope); }},
+    };
+    return columns;
 }
+
 } // namespace
 
-void TMainForm::BuildSettingsPage()
+TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
-    auto *page = NewColumn(FSettingsTab, QMargins(4, 4, 4, 0), 4);
+    setObjectName(QStringLiteral("FSettingsTab"));
+    setAccessibleName(QStringLiteral("Settings"));
+    auto *page = NewColumn(this, QMargins(4, 4, 4, 0), 4);
 
-    FSettingsFilterEdit = new QLineEdit(FSettingsTab);
+    FSettingsFilterEdit = new QLineEdit(this);
     FSettingsFilterEdit->setObjectName(QStringLiteral("FSettingsFilterEdit"));
     FSettingsFilterEdit->setAccessibleName(QStringLiteral("Filter settings"));
     FSettingsFilterEdit->setPlaceholderText(QStringLiteral("Filter settings"));
@@ -37,20 +48,12 @@ void TMainForm::BuildSettingsPage()
     // The toolkit's clear button has no name, and a screen reader would announce a bare button.
     for (QToolButton *clear : FSettingsFilterEdit->findChildren<QToolButton *>())
         clear->setAccessibleName(QStringLiteral("Clear filter"));
-    FSettingsFilterEdit->installEventFilter(this);
-    connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this] { ApplySettingsFilter(); });
 
-    FSettingsList = AddReportList(FSettingsTab, QStringLiteral("FSettingsList"),
-                                  {{QStringLiteral("Setting"), 170},
-                                   {QStringLiteral("Value"), 320},
-                                   {QStringLiteral("From"), 110},
-                                   {QStringLiteral("For"), 120}},
-                                  &TMainForm::SettingsListSelectItem);
-    FSettingsList->setAccessibleName(QStringLiteral("Settings"));
-    FSettingsList->installEventFilter(this);
+    FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this);
+    FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), QStringLiteral("Settings"),
+                                  FSettings, FSettings->Widths());
 
-    FEditorPanel =
-        NewPanel(FSettingsTab, QStringLiteral("FEditorPanel"), QStringLiteral("Setting editor"));
+    FEditorPanel = NewPanel(this, QStringLiteral("FEditorPanel"), QStringLiteral("Setting editor"));
     FEditorPanel->setFixedHeight(150);
     auto *editor = NewColumn(FEditorPanel, QMargins(0, 6, 0, 0), 4);
     FSettingNameLabel = NewLabel(FEditorPanel, QStringLiteral("FSettingNameLabel"),
@@ -66,13 +69,13 @@ void TMainForm::BuildSettingsPage()
     FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), QStringLiteral("Value row"));
     FEditRow->setFixedHeight(32);
     NewRow(FEditRow);
-    FResetButton =
-        AddButton(FEditRow, QStringLiteral("Reset to default"), 140, &TMainForm::ResetButtonClick);
+    FResetButton = AddButton(FEditRow, QStringLiteral("Reset to default"), 140, this,
+                             &TSettingsPage::ResetButtonClick);
     FResetButton->setObjectName(QStringLiteral("FResetButton"));
-    FSaveButton = AddButton(FEditRow, QStringLiteral("Save"), 90, &TMainForm::SaveButtonClick);
+    FSaveButton =
+        AddButton(FEditRow, QStringLiteral("Save"), 90, this, &TSettingsPage::SaveButtonClick);
     FSaveButton->setObjectName(QStringLiteral("FSaveButton"));
     FValueEdit = NewLineEdit(FEditRow, QStringLiteral("FValueEdit"), QStringLiteral("Value"));
-    FValueEdit->installEventFilter(this);
     editor->addWidget(FSettingNameLabel);
     editor->addWidget(FSettingHelpLabel);
     editor->addWidget(FSettingKindLabel);
@@ -83,90 +86,101 @@ void TMainForm::BuildSettingsPage()
     page->addWidget(FSettingsFilterEdit);
     page->addWidget(FSettingsList, 1);
     page->addWidget(FEditorPanel);
+
+    FSettingsFilterEdit->installEventFilter(this);
+    connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this] { ApplySettingsFilter(); });
+    ConnectSelectItem(FSettingsList, this,
+                      [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
+    FValueEdit->installEventFilter(this);
+    FSettingsList->installEventFilter(this);
+    SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FSaveButton, FResetButton});
 }
 
-void TMainForm::LoadSettings()
+void TSettingsPage::LoadSettings()
 {
     const int before = SelectedSettingIndex();
-    const QString selectedKey = before >= 0 ? FSettings.at(before).Key : QString();
+    const QString selectedKey = before >= 0 ? FSettings->Record(before).Key : QString();
 
-    {
-        const TBulkUpdate bulk(FSettingsList);
-        QString output;
-        const bool read = RunVesk(VeskArgs::ConfigRaw(), output) == 0;
-        QList<TSettingEntry> settings = read ? ReadSettings(output) : QList<TSettingEntry>();
-        // The old rows go just before the new are made, which then take their memory again.
-        FSettings.clear();
-        FSettingsList->clear();
-        if (!read) {
-            ShowHeaderLine(FLocationLabel, LocationNotFoundText());
-            ShowProblem(output, true);
-            ApplySettingsFilter(); // the filter matches no row now
-            return;
-        }
-
-        FSettings = std::move(settings);
-        QList<QTreeWidgetItem *> rows;
-        rows.reserve(FSettings.size());
-        for (const TSettingEntry &entry : std::as_const(FSettings)) {
-            rows.append(new QTreeWidgetItem(SettingRowTexts(entry)));
-            if (entry.Key == u"user")
-                FUserName = entry.Value;
-            if (entry.Key == u"location")
-                ShowHeaderLine(FLocationLabel, LocationText(entry.Value));
-        }
-        // One insertion, so the list lays its rows out once.
-        FSettingsList->addTopLevelItems(rows);
-        ApplySettingsFilter();
+    QString output;
+    const bool read = FHost.RunVesk(VeskArgs::ConfigRaw(), output) == 0;
+    // The last read lends its strings to the entries that did not change.
+    FSettings->Reset(read ? ReadSettings(output, FSettings->Records()) : QList<TSettingEntry>());
+    if (!read) {
+        Q_EMIT LocationRead(LocationNotFoundText());
+        FHost.ShowProblem(output, true);
+        ApplySettingsFilter(); // the filter matches no row now
+        return;
     }
+    TakeUserAndLocation();
+    ApplySettingsFilter();
+    ReadPrivateMode();
+    SelectByKey(selectedKey);
+    ShowSelectedSetting();
 
+    if (FHost.StatusMark() == TLineMark::Plain)
+        FHost.ShowProblem(SettingsSummary(FSettings->Size(), FUserName), false);
+}
+
+// A later line with the same key wins; a read without one leaves what the last read gave.
+void TSettingsPage::TakeUserAndLocation()
+{
+    for (const TSettingEntry &entry : FSettings->Records()) {
+        if (entry.Key == u"user")
+            FUserName = entry.Value;
+        if (entry.Key == u"location")
+            Q_EMIT LocationRead(LocationText(entry.Value));
+    }
+}
+
+// A private status that fails leaves the line and its mark as they were, without a word.
+void TSettingsPage::ReadPrivateMode()
+{
     QString status;
-    if (RunVesk(VeskArgs::PrivateStatus(), status) == 0) {
-        ShowHeaderLine(FPrivateLabel, PrivateLineText(status));
-        FPrivateLabel->setProperty("mark", PrivateLineMark(status));
-    }
-    ApplyTheme();
+    if (FHost.RunVesk(VeskArgs::PrivateStatus(), status) != 0)
+        return;
+    Q_EMIT PrivateModeRead(PrivateLineText(status),
+                           PrivateLineMark(status) == 1 ? TLineMark::Warning : TLineMark::Plain);
+}
 
-    // Only a row the filter shows is selected, so that Save and Enter never act on a setting
-    // the user cannot see; with none shown the editor stays empty.
+// The setting selected before a read stays selected by its key, of two rows with that key the
+// later. Only a row the filter shows is selected, so that Save and Enter never act on a setting
+// the user cannot see; with none shown the editor stays empty.
+void TSettingsPage::SelectByKey(const QString &key)
+{
     int keep = -1;
-    if (!selectedKey.isEmpty()) {
-        for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
+    if (!key.isEmpty()) {
+        for (int row = 0; row < FSettings->Size(); ++row) {
             if (!FSettingsList->isRowHidden(row, QModelIndex()) &&
-                FSettingsList->topLevelItem(row)->text(0) == selectedKey)
+                FSettings->Record(row).Key == key)
                 keep = row;
         }
     }
     if (keep < 0)
         keep = FirstShownSettingRow();
     if (keep >= 0)
-        FSettingsList->setCurrentItem(FSettingsList->topLevelItem(keep));
-    ShowSelectedSetting();
-
-    if (FStatusLabel->property("mark").toInt() == 0)
-        ShowProblem(SettingsSummary(FSettings.size(), FUserName), false);
+        FSettingsList->setCurrentIndex(FSettings->index(keep, 0));
 }
 
-int TMainForm::SelectedSettingIndex() const
+int TSettingsPage::SelectedSettingIndex() const
 {
-    // Asked of the selection itself: selectedItems() leaves out a row that the filter hides,
-    // and the editor goes on working on that row.
-    const QModelIndexList selected = FSettingsList->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    // Asked of the selection itself, which also holds a row that the filter hides: the editor
+    // goes on working on that row. The entry is the first with the row's key.
+    const int row = SelectedListRow(FSettingsList);
+    if (row < 0)
         return -1;
-    const QString key = FSettingsList->itemFromIndex(selected.first())->text(0);
-    for (qsizetype i = 0; i < FSettings.size(); ++i) {
-        if (FSettings.at(i).Key == key)
-            return static_cast<int>(i);
+    const QString &key = FSettings->Record(row).Key;
+    for (qsizetype i = 0; i < FSettings->Size(); ++i) {
+        if (FSettings->Record(int(i)).Key == key)
+            return int(i);
     }
     return -1;
 }
 
-void TMainForm::ShowSelectedSetting()
+void TSettingsPage::ShowSelectedSetting()
 {
     const int i = SelectedSettingIndex();
     FSaveButton->setEnabled(i >= 0);
-    FResetButton->setEnabled(i >= 0 && FSettings.at(i).Key != u"location");
+    FResetButton->setEnabled(i >= 0 && FSettings->Record(i).Key != u"location");
     if (i < 0) {
         FSettingNameLabel->clear();
         FSettingHelpLabel->clear();
@@ -174,29 +188,23 @@ void TMainForm::ShowSelectedSetting()
         FValueEdit->clear();
         return;
     }
-    const TSettingEntry &entry = FSettings.at(i);
+    const TSettingEntry &entry = FSettings->Record(i);
     FSettingNameLabel->setText(entry.Key);
     FSettingHelpLabel->setText(entry.Description);
     FSettingKindLabel->setText(DescribeKind(entry));
     FValueEdit->setText(entry.Value);
 }
 
-int TMainForm::SelectedSettingRow() const
+int TSettingsPage::FirstShownSettingRow() const
 {
-    const QModelIndexList selected = FSettingsList->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
-}
-
-int TMainForm::FirstShownSettingRow() const
-{
-    for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
+    for (int row = 0; row < FSettings->Size(); ++row) {
         if (!FSettingsList->isRowHidden(row, QModelIndex()))
             return row;
     }
     return -1;
 }
 
-void TMainForm::SettingsListKeyDown(int &key)
+void TSettingsPage::SettingsListKeyDown(int &key)
 {
     // From a hidden current row the list's own Down counts as if it stood on the first row
     // shown and moves on to the second, skipping the first; Up, Home and End already land on a
@@ -207,117 +215,156 @@ void TMainForm::SettingsListKeyDown(int &key)
         return;
     const int first = FirstShownSettingRow();
     if (first >= 0)
-        FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
-    key = 0;
+        FSettingsList->setCurrentIndex(FSettings->index(first, 0));
+    key = kKeyConsumed;
 }
 
-void TMainForm::SettingsListSelectItem(QTreeWidgetItem *, bool selected)
+void TSettingsPage::SettingsListSelectItem(int, bool selected)
 {
     if (selected)
         ShowSelectedSetting();
 }
 
-void TMainForm::SaveButtonClick()
+void TSettingsPage::SaveButtonClick()
 {
     const int i = SelectedSettingIndex();
     if (i < 0)
         return;
-    const QString key = FSettings.at(i).Key;
+    const QString key = FSettings->Record(i).Key;
     const QString value = TrimControl(FValueEdit->text());
-    if (value == FSettings.at(i).Value) {
-        ShowProblem(QStringLiteral("No change."), false);
+    if (value == FSettings->Record(i).Value) {
+        FHost.ShowProblem(QStringLiteral("No change."), false);
         return;
     }
 
     // The window's own message, shown whole rather than as a refusal of the tool's.
     const QStringList arguments = VeskArgs::ConfigSet(FUserName, key, value);
-    if (RefuseNotPassable(arguments))
+    if (FHost.RefuseNotPassable(arguments))
         return;
     QString output;
-    if (RunVesk(arguments, output) != 0) {
-        ShowProblem(RefusalText(output), true);
+    if (FHost.RunVesk(arguments, output) != 0) {
+        FHost.ShowProblem(RefusalText(output), true);
         return;
     }
     const QString saved = QStringLiteral("Saved: ") + output;
-    ShowProblem(saved, false);
+    FHost.ShowProblem(saved, false);
     LoadSettings();
-    ShowProblem(saved, false);
+    FHost.ShowProblem(saved, false);
 }
 
-void TMainForm::ResetButtonClick()
+void TSettingsPage::ResetButtonClick()
 {
     const int i = SelectedSettingIndex();
     if (i < 0)
         return;
 
-    const QStringList arguments = VeskArgs::ConfigReset(FUserName, FSettings.at(i).Key);
-    if (RefuseNotPassable(arguments))
+    const QStringList arguments = VeskArgs::ConfigReset(FUserName, FSettings->Record(i).Key);
+    if (FHost.RefuseNotPassable(arguments))
         return;
     QString output;
-    if (RunVesk(arguments, output) != 0) {
-        ShowProblem(RefusalText(output), true);
+    if (FHost.RunVesk(arguments, output) != 0) {
+        FHost.ShowProblem(RefusalText(output), true);
         return;
     }
     LoadSettings();
-    ShowProblem(QStringLiteral("Reset: ") + output, false);
+    FHost.ShowProblem(QStringLiteral("Reset: ") + output, false);
 }
 
-void TMainForm::ValueEditKeyDown(int &key)
+void TSettingsPage::ValueEditKeyDown(int &key)
 {
-    if (key == 13) {
+    if (key == Qt::Key_Return) {
         SaveButtonClick();
-        key = 0;
-    } else if (key == 27) {
+        key = kKeyConsumed;
+    } else if (key == Qt::Key_Escape) {
         ShowSelectedSetting();
-        key = 0;
+        key = kKeyConsumed;
     }
 }
 
-void TMainForm::ApplySettingsFilter()
+void TSettingsPage::ApplySettingsFilter()
 {
     const QString filter = FSettingsFilterEdit->text();
     bool anyShown = false;
-    {
-        const TBulkUpdate bulk(FSettingsList);
-        // Rows are only hidden, never taken out: row i stays entry i, and a hidden row that is
-        // selected stays selected, so the editor and its buttons go on working on it. The rows
-        // are named by number: an item finds its own row by searching the list, which for every
-        // row of a long list would cost the square of its length.
-        for (int row = 0; row < FSettingsList->topLevelItemCount(); ++row) {
-            const bool shown =
-                row < FSettings.size() && SettingMatchesFilter(FSettings.at(row), filter);
+    // Rows are only hidden, never taken out: row i stays entry i, and a hidden row that is
+    // selected stays selected, so the editor and its buttons go on working on it. A row is
+    // touched only when it changes, so a read with no filter costs nothing here.
+    for (int row = 0; row < FSettings->Size(); ++row) {
+        const bool shown = SettingMatchesFilter(FSettings->Record(row), filter);
+        if (FSettingsList->isRowHidden(row, QModelIndex()) == shown)
             FSettingsList->setRowHidden(row, QModelIndex(), !shown);
-            anyShown = anyShown || shown;
-        }
+        anyShown = anyShown || shown;
     }
     // Without this a screen reader hears nothing when the list empties under the typing.
     FSettingsFilterEdit->setAccessibleDescription(
         anyShown || filter.isEmpty() ? QString() : QStringLiteral("No setting matches the filter"));
 }
 
-void TMainForm::SettingsFilterEditKeyDown(int &key)
+void TSettingsPage::SettingsFilterEditKeyDown(int &key)
 {
     if (key == Qt::Key_Return) {
         const int first = FirstShownSettingRow();
         if (first >= 0) {
-            FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
+            FSettingsList->setCurrentIndex(FSettings->index(first, 0));
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
             FValueEdit->selectAll();
         }
-        key = 0;
+        key = kKeyConsumed;
     } else if (key == Qt::Key_Down) {
         // The list is entered at a row the user can see: the selected one when the filter shows
         // it, else the first one shown, selected and in the editor as a click would put it.
-        const int selected = SelectedSettingRow();
+        const int selected = SelectedListRow(FSettingsList);
         if (selected < 0 || FSettingsList->isRowHidden(selected, QModelIndex())) {
             const int first = FirstShownSettingRow();
             if (first >= 0)
-                FSettingsList->setCurrentItem(FSettingsList->topLevelItem(first));
+                FSettingsList->setCurrentIndex(FSettings->index(first, 0));
         }
         FSettingsList->setFocus(Qt::TabFocusReason);
-        key = 0;
+        key = kKeyConsumed;
     } else if (key == Qt::Key_Escape) {
         FSettingsFilterEdit->clear();
-        key = 0;
+        key = kKeyConsumed;
     }
+}
+
+void TSettingsPage::FocusFilter()
+{
+    FSettingsFilterEdit->setFocus(Qt::ShortcutFocusReason);
+    FSettingsFilterEdit->selectAll();
+}
+
+void TSettingsPage::ApplyColours(const TColourSet &colours)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(this), FEditorPanel, FEditRow})
+        PaintBackground(widget, colours.Background);
+    PaintField(FSettingsList, colours.Field, colours.Text);
+    PaintField(FSettingsFilterEdit, colours.Field, colours.Text);
+    PaintField(FValueEdit, colours.Field, colours.Text);
+    // The filter's hint: the toolkit's grey would be lost on the dark field.
+    PaintHint(FSettingsFilterEdit, colours.Muted);
+    PaintText(FSettingNameLabel, colours.Text);
+    PaintText(FSettingHelpLabel, colours.Text);
+    PaintText(FSettingKindLabel, colours.Muted);
+}
+
+bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == FSettingsList) {
+        int key = static_cast<QKeyEvent *>(event)->key();
+        SettingsListKeyDown(key);
+        if (key == kKeyConsumed)
+            return true;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        (watched == FValueEdit || watched == FSettingsFilterEdit)) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        // Enter on the keypad arrives as its own key; the tool's users mean the same by it.
+        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
+        if (watched == FValueEdit)
+            ValueEditKeyDown(key);
+        else
+            SettingsFilterEditKeyDown(key);
+        if (key == kKeyConsumed)
+            return true;
+    }
+    return TPage::eventFilter(watched, event);
 }

@@ -2,18 +2,31 @@
 
 #include "bridge/rawoutput.h"
 
-QList<TSettingEntry> ReadSettings(const QString &output)
+QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier)
 {
     QList<TSettingEntry> entries;
     TFieldViews fields;
     TRepeatedWords sources, scopes, kinds, defaults;
+    // A column of few words takes the earlier entry's string, else its own word's.
+    const auto word = [](QStringView field, const QString *before, TRepeatedWords &words) {
+        return before != nullptr && *before == field ? *before : words.Take(field);
+    };
     ForEachLine(output, [&](QStringView line) {
         SplitAtTabs(line, fields);
         if (fields.size() < 7)
             return;
-        entries.append({fields[0].toString(), fields[1].toString(), sources.Take(fields[2]),
-                        scopes.Take(fields[3]), kinds.Take(fields[4]), defaults.Take(fields[5]),
-                        fields[6].toString()});
+        const TSettingEntry *before =
+            entries.size() < earlier.size() ? &earlier.at(entries.size()) : nullptr;
+        const auto field = [before](QString TSettingEntry::*member) {
+            return before != nullptr ? &(before->*member) : nullptr;
+        };
+        entries.append({Again(fields[0], field(&TSettingEntry::Key)),
+                        Again(fields[1], field(&TSettingEntry::Value)),
+                        word(fields[2], field(&TSettingEntry::Source), sources),
+                        word(fields[3], field(&TSettingEntry::Scope), scopes),
+                        word(fields[4], field(&TSettingEntry::Kind), kinds),
+                        word(fields[5], field(&TSettingEntry::DefaultValue), defaults),
+                        Again(fields[6], field(&TSettingEntry::Description))});
     });
     return entries;
 }

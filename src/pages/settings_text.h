@@ -20,8 +20,9 @@ struct TSettingEntry
 Q_DECLARE_TYPEINFO(TSettingEntry, Q_RELOCATABLE_TYPE);
 
 // Every line of `vesk config --raw` with at least seven fields, in the tool's order; shorter
-// lines are skipped and fields after the seventh are dropped.
-QList<TSettingEntry> ReadSettings(const QString &output);
+// lines are skipped and fields after the seventh are dropped. The entries of an earlier read
+// lend their strings to the same entries where the texts are the same.
+QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier = {});
 
 // The words of the columns "From" and "For".
 QString SettingFromWord(const QString &source);

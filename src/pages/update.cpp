@@ -1,11 +1,13 @@
 // The Update page: the installed version, checking for a newer one and updating in place.
-#include "window/mainform.h"
+#include "pages/update.h"
 
 #include "bridge/invocations.h"
 #include "pages/update_text.h"
 #include "window/builders.h"
 #include "window/confirm.h"
+#include "window/pagehost.h"
 #include "window/pane.h"
+#include "window/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -13,20 +15,23 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-void TMainForm::BuildUpdatePage()
+TUpdatePage::TUpdatePage(TPageHost &host, const QString &veskVersion, QWidget *parent)
+    : TPage(parent), FHost(host), FVeskVersion(veskVersion)
 {
-    auto *page = NewColumn(FUpdateTab, QMargins(4, 4, 4, 4), 4);
+    setObjectName(QStringLiteral("FUpdateTab"));
+    setAccessibleName(QStringLiteral("Update"));
+    auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
 
-    FUpdateTopPanel = NewPanel(FUpdateTab, QStringLiteral("FUpdateTopPanel"),
-                               QStringLiteral("Installed version"));
+    FUpdateTopPanel =
+        NewPanel(this, QStringLiteral("FUpdateTopPanel"), QStringLiteral("Installed version"));
     FUpdateTopPanel->setMinimumHeight(64); // higher when the label's text needs it
     NewRow(FUpdateTopPanel);
-    FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("Update now"), 120,
-                                 &TMainForm::UpdateNowButtonClick);
+    FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("Update now"), 120, this,
+                                 &TUpdatePage::UpdateNowButtonClick);
     FUpdateNowButton->setObjectName(QStringLiteral("FUpdateNowButton"));
     FUpdateNowButton->setEnabled(false);
-    FCheckUpdateButton = AddButton(FUpdateTopPanel, QStringLiteral("Check for updates"), 150,
-                                   &TMainForm::CheckUpdateButtonClick);
+    FCheckUpdateButton = AddButton(FUpdateTopPanel, QStringLiteral("Check for updates"), 150, this,
+                                   &TUpdatePage::CheckUpdateButtonClick);
     FCheckUpdateButton->setObjectName(QStringLiteral("FCheckUpdateButton"));
     FInstalledLabel = NewLabel(FUpdateTopPanel, QStringLiteral("FInstalledLabel"),
                                QStringLiteral("Installed version"), true);
@@ -35,7 +40,7 @@ void TMainForm::BuildUpdatePage()
     FillRow(FUpdateTopPanel, FInstalledLabel);
 
     FUpdateOutput =
-        AddOutputPane(FUpdateTab, QStringLiteral("FUpdateOutput"), QStringLiteral("Update output"));
+        NewOutputPane(this, QStringLiteral("FUpdateOutput"), QStringLiteral("Update output"));
     FUpdateOutput->setPlainText(
         QStringLiteral("The update downloads the new version, checks its sha256 and runs its "
                        "setup on this\nVeskara folder. Your files stay; only the program is "
@@ -43,15 +48,17 @@ void TMainForm::BuildUpdatePage()
 
     page->addWidget(FUpdateTopPanel);
     page->addWidget(FUpdateOutput, 1);
+
+    SetTabOrder({FCheckUpdateButton, FUpdateNowButton, FUpdateOutput});
 }
 
-void TMainForm::CheckUpdateButtonClick()
+void TUpdatePage::CheckUpdateButtonClick()
 {
     QString output;
     {
-        SetBusy(true);
-        const auto unbusy = qScopeGuard([this] { SetBusy(false); });
-        RunVesk(VeskArgs::UpdateCheck(), output);
+        FHost.SetBusy(true);
+        const auto unbusy = qScopeGuard([this] { FHost.SetBusy(false); });
+        FHost.RunVesk(VeskArgs::UpdateCheck(), output);
     }
     AppendLine(FUpdateOutput, output);
 
@@ -59,41 +66,56 @@ void TMainForm::CheckUpdateButtonClick()
     case TUpdateCheck::Newer:
         FInstalledLabel->setText(NewerVersionText(FVeskVersion));
         FUpdateNowButton->setEnabled(true);
-        ShowProblem(QStringLiteral("A newer version is available."), false);
+        FHost.ShowProblem(QStringLiteral("A newer version is available."), false);
         break;
     case TUpdateCheck::UpToDate:
         FInstalledLabel->setText(UpToDateText(FVeskVersion));
-        ShowProblem(QStringLiteral("Up to date."), false);
+        FHost.ShowProblem(QStringLiteral("Up to date."), false);
         break;
     case TUpdateCheck::Unknown:
-        ShowProblem(QStringLiteral("could not check for updates (see the text below)"), true);
+        FHost.ShowProblem(QStringLiteral("could not check for updates (see the text below)"), true);
         break;
     }
 }
 
-void TMainForm::UpdateNowButtonClick()
+void TUpdatePage::UpdateNowButtonClick()
 {
-    const QStringList arguments = VeskArgs::UpdateYes(FUserName);
-    if (RefuseNotPassable(arguments))
+    const QStringList arguments = VeskArgs::UpdateYes(FHost.UserName());
+    if (FHost.RefuseNotPassable(arguments))
         return;
     // The window stays open after an update, so the note says what the user does then.
-    if (!Confirm(this,
+    if (!Confirm(window(),
                  QStringLiteral("Update Veskara now?\n\nYour files stay; only the program "
                                 "is replaced. When it is done, close this window and open "
                                 "it again."),
                  TDefaultAnswer::Yes))
         return;
     const int status =
-        RunLiveAction(arguments, FUpdateOutput, QStringLiteral("> vesk update --yes"));
-    if (FClosing)
+        FHost.RunLiveAction(arguments, FUpdateOutput, QStringLiteral("> vesk update --yes"));
+    if (FHost.IsClosing())
         return;
     if (status == 0) {
         FInstalledLabel->setText(
             QStringLiteral("Updated. Close this window and open it again to use the new version."));
-        ShowProblem(QStringLiteral("Updated. Close and open the window again."), false);
+        FHost.ShowProblem(QStringLiteral("Updated. Close and open the window again."), false);
     } else {
-        ShowProblem(QStringLiteral("the update did not finish (see the text below); nothing was "
-                                   "changed if the check failed"),
-                    true);
+        FHost.ShowProblem(QStringLiteral("the update did not finish (see the text below); nothing "
+                                         "was changed if the check failed"),
+                          true);
     }
+}
+
+void TUpdatePage::ApplyColours(const TColourSet &colours)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(this), FUpdateTopPanel})
+        PaintBackground(widget, colours.Background);
+    PaintField(FUpdateOutput, colours.Field, colours.Text);
+    PaintText(FInstalledLabel, colours.Text);
+}
+
+void TUpdatePage::BusyChanged(bool busy)
+{
+    FCheckUpdateButton->setEnabled(!busy);
+    if (busy)
+        FUpdateNowButton->setEnabled(false);
 }

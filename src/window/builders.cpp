@@ -2,7 +2,6 @@
 #include "window/builders.h"
 
 #include "window/fitlabel.h"
-#include "window/mainform.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,7 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -27,30 +26,12 @@ namespace {
 // lines: a live run's newest lines, its progress line among them, stay readable.
 constexpr int kLeastLines = 3;
 
-class TPage : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-    // The tab widget asks its pages this; the height they would like would make the window's
-    // least height that of a roomy window. Every page answers, also one whose texts wrap into
-    // no more lines on a narrower window: the tab widget asks only when the page shown does.
-    bool hasHeightForWidth() const override { return layout() != nullptr; }
-    int heightForWidth(int width) const override
-    {
-        if (layout() == nullptr)
-            return QWidget::heightForWidth(width);
-        return layout()->hasHeightForWidth() ? layout()->totalMinimumHeightForWidth(width)
-                                             : layout()->totalMinimumSize().height();
-    }
-};
-
 // A list wants no more than its few rows: the height its page has to spare goes to it through
 // its stretch, after the page's pane has had the height it asks for.
-class TReportList : public QTreeWidget
+class TReportList : public QTreeView
 {
 public:
-    using QTreeWidget::QTreeWidget;
+    using QTreeView::QTreeView;
 
     QSize minimumSizeHint() const override
     {
@@ -59,11 +40,11 @@ public:
         const int height = header()->sizeHint().height() + kLeastLines * row +
                            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
                            2 * frameWidth();
-        return QSize(QTreeWidget::minimumSizeHint().width(), height);
+        return QSize(QTreeView::minimumSizeHint().width(), height);
     }
     QSize sizeHint() const override
     {
-        return QSize(QTreeWidget::sizeHint().width(), minimumSizeHint().height());
+        return QSize(QTreeView::sizeHint().width(), minimumSizeHint().height());
     }
 };
 
@@ -104,15 +85,6 @@ QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibl
     panel->setAccessibleName(accessibleName);
     panel->setAutoFillBackground(true);
     return panel;
-}
-
-QWidget *NewPage(const QString &name, const QString &accessibleName)
-{
-    auto *page = new TPage;
-    page->setObjectName(name);
-    page->setAccessibleName(accessibleName);
-    page->setAutoFillBackground(true);
-    return page;
 }
 
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold)
@@ -162,8 +134,7 @@ void FillRow(QWidget *row, QWidget *filler)
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
 }
 
-QPushButton *TMainForm::AddButton(QWidget *row, const QString &caption, int width,
-                                  void (TMainForm::*handler)())
+QPushButton *NewButton(QWidget *row, const QString &caption, int width)
 {
     auto *button = new QPushButton(caption, row);
     button->setAccessibleName(caption);
@@ -171,48 +142,56 @@ QPushButton *TMainForm::AddButton(QWidget *row, const QString &caption, int widt
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
     button->setAutoDefault(false);
     KeepToolkitLook(button);
-    // Each new button goes against the right edge, left of those made before it.
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
-    connect(button, &QPushButton::clicked, this, handler);
     return button;
 }
 
-QTreeWidget *TMainForm::AddReportList(QWidget *page, const QString &name,
-                                      const QList<QPair<QString, int>> &columns,
-                                      void (TMainForm::*handler)(QTreeWidgetItem *, bool))
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths)
 {
     auto *list = new TReportList(page);
     list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
+    // Every row is one line of the same font: the view need not measure each of a long list.
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSortingEnabled(false);
+    list->setModel(model);
     list->header()->setSectionsClickable(false);
     list->header()->setStretchLastSection(true);
-    QStringList headers;
-    for (const auto &column : columns)
-        headers.append(column.first);
-    list->setHeaderLabels(headers);
-    for (int i = 0; i < columns.size(); ++i)
-        list->setColumnWidth(i, columns.at(i).second);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths.at(i));
     KeepToolkitLook(list->header());
     KeepToolkitLook(list->verticalScrollBar());
     KeepToolkitLook(list->horizontalScrollBar());
-    connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list, handler] {
-        const QList<QTreeWidgetItem *> selected = list->selectedItems();
-        if (selected.isEmpty())
-            (this->*handler)(list->currentItem(), false);
-        else
-            (this->*handler)(selected.first(), true);
-    });
     return list;
 }
 
-QPlainTextEdit *TMainForm::AddOutputPane(QWidget *page, const QString &name,
-                                         const QString &accessibleName, int height)
+void ConnectSelectItem(QTreeView *list, QObject *context,
+                       std::function<void(int row, bool selected)> handler)
+{
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, context,
+                     [list, handler] {
+                         const int row = SelectedListRow(list);
+                         if (row >= 0)
+                             handler(row, true);
+                         else
+                             handler(list->currentIndex().row(), false);
+                     });
+}
+
+int SelectedListRow(const QTreeView *list)
+{
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                              int height)
 {
     auto *pane = new TOutputPane(page, height);
     pane->setObjectName(name);
@@ -228,4 +207,14 @@ QPlainTextEdit *TMainForm::AddOutputPane(QWidget *page, const QString &name,
     KeepToolkitLook(pane->verticalScrollBar());
     KeepToolkitLook(pane->horizontalScrollBar());
     return pane;
+}
+
+void SetTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *widget : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }

@@ -1,15 +1,21 @@
 #pragma once
 
 // The pieces every page and the frame are made of, so each control of a kind looks and reads
-// the same wherever it stands. The window's own builders (AddButton, AddReportList,
-// AddOutputPane) are TMainForm methods, defined in builders.cpp beside these.
+// the same wherever it stands.
 
 #include <QMargins>
+#include <QPushButton>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+
+class QAbstractItemModel;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
@@ -17,9 +23,6 @@ class QWidget;
 // their palette stops them from inheriting the window's colours.
 void KeepToolkitLook(QWidget *widget);
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
-// A page of the tab widget. It asks for the least height it can do with at a width, so the
-// window can be made as low as that; the page's list or pane takes whatever height is left.
-QWidget *NewPage(const QString &name, const QString &accessibleName);
 // Labels show the tool's texts as they are, never as HTML, and whole or as one elided line. A
 // screen reader reads a label's text as its name, so the label gets none of its own; what it is
 // for, when that helps, goes to its description.
@@ -30,3 +33,37 @@ QHBoxLayout *NewRow(QWidget *owner);
 QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessibleName);
 // The row's filling control takes the space the buttons leave to their left.
 void FillRow(QWidget *row, QWidget *filler);
+
+// Every button of the window: against the right edge of its row, left of those made before it,
+// of a fixed width and the row's full height, named by its caption.
+QPushButton *NewButton(QWidget *row, const QString &caption, int width);
+// The same, its clicks going to a handler of owner.
+template <typename TOwner>
+QPushButton *AddButton(QWidget *row, const QString &caption, int width, TOwner *owner,
+                       void (TOwner::*handler)())
+{
+    QPushButton *button = NewButton(row, caption, width);
+    QObject::connect(button, &QPushButton::clicked, owner,
+                     [owner, handler] { (owner->*handler)(); });
+    return button;
+}
+
+// A report list over a table model: whole rows, one selected at a time, in the model's order,
+// never edited or sorted, the columns as wide as given and the last one to the list's edge.
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths);
+// The list's select-item event, from its selection model: the row that became selected and
+// true, or, when the selection is left empty, the current row (-1 for none) and false.
+void ConnectSelectItem(QTreeView *list, QObject *context,
+                       std::function<void(int row, bool selected)> handler);
+// The selected row, also when the view hides it, or -1.
+int SelectedListRow(const QTreeView *list);
+
+// A read-only pane of monospace text that wraps at its width and keeps no undo history. height:
+// what the pane asks for when the page has room; 0 for a pane that fills its page.
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                              int height = 0);
+
+// Tab goes through the widgets in this order: each row's buttons are made from its right edge
+// inwards, so the order of making alone would send Tab backwards through every row.
+void SetTabOrder(std::initializer_list<QWidget *> widgets);

@@ -5,43 +5,27 @@
 #include "bridge/invocations.h"
 #include "bridge/locate.h"
 #include "bridge/version_text.h"
-#include "pages/update_text.h"
+#include "pages/agents.h"
+#include "pages/models.h"
+#include "pages/settings.h"
+#include "pages/update.h"
 #include "window/about.h"
 #include "window/accessible.h"
 #include "window/builders.h"
+#include "window/theme.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-// Tab goes as the screen reads: the page tabs, each page top down and left to right, then the
-// bottom bar. Each row's buttons are made from its right edge inwards, so the order of making
-// alone would send Tab backwards through every row, and the first focus would go to Close.
-void SetTabOrder(std::initializer_list<QWidget *> widgets)
-{
-    QWidget *previous = nullptr;
-    for (QWidget *widget : widgets) {
-        if (previous != nullptr)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
-    }
-}
-
-} // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(parent)
 {
@@ -57,12 +41,34 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     setWindowTitle(WindowTitleText(FVeskVersion));
 
     BuildFrame();
-    BuildSettingsPage();
-    BuildModelsPage();
-    BuildUpdatePage();
-    BuildAgentsPage();
     BuildShortcuts();
+    // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
+    // so Tab goes from a page's last control to it, and from it by the header's help button, above
+    // the page tabs, back to them.
+    SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton});
 
+    PlaceOnScreen();
+    FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
+
+    // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
+    QWidget *first = FirstPage(arguments);
+    {
+        const QSignalBlocker blocker(FPages);
+        FPages->setCurrentWidget(first);
+    }
+
+    ApplyTheme();
+    FSettingsTab->LoadSettings();
+    if (first == FModelsTab)
+        FModelsTab->LoadModels();
+    else if (first == FAgentsTab)
+        FAgentsTab->LoadAgents();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::PlaceOnScreen()
+{
     // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
     // the window then opens as large as the free area allows, centred on it, though never
     // smaller than its layout needs. The frame that the desktop adds is known only once the
@@ -87,15 +93,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
         move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
     }
     resize(opening);
-    SetTabOrder({FSettingsFilterEdit,  FSettingsList,     FValueEdit,      FSaveButton,
-                 FResetButton,         FModelEdit,        FDownloadButton, FRemoveButton,
-                 FModelsRefreshButton, FFindModelsButton, FModelsList,     FModelsOutput,
-                 FCheckUpdateButton,   FUpdateNowButton,  FUpdateOutput,   FConnectButton,
-                 FAgentsRefreshButton, FAgentsList,       FAgentsOutput,   FStopButton,
-                 FReloadButton,        FThemeButton,      FCloseButton,    FHelpButton});
-    FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
+}
 
-    // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
+QWidget *TMainForm::FirstPage(const QStringList &arguments) const
+{
     QWidget *first = FSettingsTab;
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments.at(i) != u"--tab")
@@ -108,20 +109,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
         else if (value == u"agents")
             first = FAgentsTab;
     }
-    {
-        const QSignalBlocker blocker(FPages);
-        FPages->setCurrentWidget(first);
-    }
-
-    ApplyTheme();
-    LoadSettings();
-    if (first == FModelsTab)
-        LoadModels();
-    else if (first == FAgentsTab)
-        LoadAgents();
+    return first;
 }
-
-TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildFrame()
 {
@@ -139,7 +128,7 @@ void TMainForm::BuildFrame()
         NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), QStringLiteral("Veskara folder"));
     FPrivateLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), QStringLiteral("Private mode"));
-    FPrivateLabel->setProperty("mark", 0);
+    SetLineMark(FPrivateLabel, TLineMark::Plain);
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(FTitleLabel, 1);
     FHelpButton = NewHelpButton(
@@ -154,15 +143,16 @@ void TMainForm::BuildFrame()
     FBottomPanel->setFixedHeight(30);
     NewRow(FBottomPanel);
     FCloseButton =
-        AddButton(FBottomPanel, QStringLiteral("Close"), 90, &TMainForm::CloseButtonClick);
+        AddButton(FBottomPanel, QStringLiteral("Close"), 90, this, &TMainForm::CloseButtonClick);
     FCloseButton->setObjectName(QStringLiteral("FCloseButton"));
-    FThemeButton =
-        AddButton(FBottomPanel, QStringLiteral("Light theme"), 110, &TMainForm::ThemeButtonClick);
+    FThemeButton = AddButton(FBottomPanel, QStringLiteral("Light theme"), 110, this,
+                             &TMainForm::ThemeButtonClick);
     FThemeButton->setObjectName(QStringLiteral("FThemeButton"));
     FReloadButton =
-        AddButton(FBottomPanel, QStringLiteral("Reload"), 90, &TMainForm::ReloadButtonClick);
+        AddButton(FBottomPanel, QStringLiteral("Reload"), 90, this, &TMainForm::ReloadButtonClick);
     FReloadButton->setObjectName(QStringLiteral("FReloadButton"));
-    FStopButton = AddButton(FBottomPanel, QStringLiteral("Stop"), 80, &TMainForm::StopButtonClick);
+    FStopButton =
+        AddButton(FBottomPanel, QStringLiteral("Stop"), 80, this, &TMainForm::StopButtonClick);
     FStopButton->setObjectName(QStringLiteral("FStopButton"));
     FStopButton->hide();
     FRunProgress = new QProgressBar(FBottomPanel);
@@ -175,7 +165,7 @@ void TMainForm::BuildFrame()
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    FStatusLabel->setProperty("mark", 0);
+    SetLineMark(FStatusLabel, TLineMark::Plain);
     // A long message must not widen the window; it is cut at the bar's edge instead.
     FStatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FillRow(FBottomPanel, FStatusLabel);
@@ -184,16 +174,19 @@ void TMainForm::BuildFrame()
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(QStringLiteral("Pages"));
     KeepToolkitLook(FPages);
-    FSettingsTab = NewPage(QStringLiteral("FSettingsTab"), QStringLiteral("Settings"));
-    FModelsTab = NewPage(QStringLiteral("FModelsTab"), QStringLiteral("Local models"));
-    FUpdateTab = NewPage(QStringLiteral("FUpdateTab"), QStringLiteral("Update"));
-    FAgentsTab = NewPage(QStringLiteral("FAgentsTab"), QStringLiteral("Agents"));
+    FSettingsTab = new TSettingsPage(*this, FPages);
+    FModelsTab = new TModelsPage(*this, FPages);
+    FUpdateTab = new TUpdatePage(*this, FVeskVersion, FPages);
+    FAgentsTab = new TAgentsPage(*this, FPages);
     FPages->addTab(FSettingsTab, QStringLiteral("Settings"));
     FPages->addTab(FModelsTab, QStringLiteral("Local models"));
     FPages->addTab(FUpdateTab, QStringLiteral("Update"));
     FPages->addTab(FAgentsTab, QStringLiteral("Agents"));
     // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
+    // The settings read fills two of the header's lines.
+    connect(FSettingsTab, &TSettingsPage::LocationRead, this, &TMainForm::ShowLocation);
+    connect(FSettingsTab, &TSettingsPage::PrivateModeRead, this, &TMainForm::ShowPrivateMode);
 
     window->addWidget(FHeaderPanel);
     window->addWidget(FPages, 1);
@@ -223,24 +216,29 @@ bool TMainForm::event(QEvent *event)
     return handled;
 }
 
+TLineMark TMainForm::StatusMark() const
+{
+    return LineMark(FStatusLabel);
+}
+
 void TMainForm::ShowProblem(const QString &text, bool problem)
 {
     FStatusLabel->setText(problem ? QStringLiteral("Problem: ") + text : text);
     FStatusLabel->setToolTip(FStatusLabel->text()); // the whole text, when the bar cuts it
-    FStatusLabel->setProperty("mark", problem ? 1 : 0);
+    SetLineMark(FStatusLabel, problem ? TLineMark::Warning : TLineMark::Plain);
     ApplyTheme();
 }
 
 void TMainForm::ReloadButtonClick()
 {
-    FStatusLabel->setProperty("mark", 0);
+    SetLineMark(FStatusLabel, TLineMark::Plain);
     QWidget *shown = FPages->currentWidget();
     if (shown == FModelsTab)
-        LoadModels();
+        FModelsTab->LoadModels();
     else if (shown == FAgentsTab)
-        LoadAgents();
+        FAgentsTab->LoadAgents();
     else
-        LoadSettings();
+        FSettingsTab->LoadSettings();
 }
 
 void TMainForm::CloseButtonClick()
@@ -252,40 +250,38 @@ void TMainForm::PagesChange()
 {
     QWidget *shown = FPages->currentWidget();
     if (shown == FModelsTab) {
-        if (FModelsList->topLevelItemCount() == 0)
-            LoadModels();
+        if (FModelsTab->IsEmpty())
+            FModelsTab->LoadModels();
     } else if (shown == FAgentsTab) {
-        if (FAgentsList->topLevelItemCount() == 0)
-            LoadAgents();
+        if (FAgentsTab->IsEmpty())
+            FAgentsTab->LoadAgents();
     } else if (shown == FSettingsTab) {
-        LoadSettings();
+        FSettingsTab->LoadSettings();
     }
 }
 
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+QString TMainForm::UserName() const
 {
-    if (watched == FValueEdit && event->type() == QEvent::KeyPress) {
-        const auto *press = static_cast<QKeyEvent *>(event);
-        // Enter on the keypad arrives as its own key; the tool's users mean the same by it.
-        int key = press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter ? 13
-                  : press->key() == Qt::Key_Escape                                ? 27
-                                                                                  : press->key();
-        ValueEditKeyDown(key);
-        if (key == 0)
-            return true;
-    }
-    if (watched == FSettingsFilterEdit && event->type() == QEvent::KeyPress) {
-        const auto *press = static_cast<QKeyEvent *>(event);
-        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
-        SettingsFilterEditKeyDown(key);
-        if (key == 0)
-            return true;
-    }
-    if (watched == FSettingsList && event->type() == QEvent::KeyPress) {
-        int key = static_cast<QKeyEvent *>(event)->key();
-        SettingsListKeyDown(key);
-        if (key == 0)
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return FSettingsTab->UserName();
+}
+
+QList<TPage *> TMainForm::Pages() const
+{
+    return {FSettingsTab, FModelsTab, FUpdateTab, FAgentsTab};
+}
+
+// Header lines are one line high; a long folder or private-mode text is cut at the window's
+// edge, so the tooltip holds all of it.
+void TMainForm::ShowLocation(const QString &text)
+{
+    FLocationLabel->setText(text);
+    FLocationLabel->setToolTip(text);
+}
+
+void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
+{
+    FPrivateLabel->setText(text);
+    FPrivateLabel->setToolTip(text);
+    SetLineMark(FPrivateLabel, mark);
+    ApplyTheme(); // the mark's colour
 }

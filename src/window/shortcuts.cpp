@@ -2,8 +2,9 @@
 // as the control it stands for would, and only while that control can be used.
 #include "window/mainform.h"
 
+#include "pages/settings.h"
+
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -36,8 +37,7 @@ void TMainForm::BuildShortcuts()
 
     AddShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
         FPages->setCurrentWidget(FSettingsTab);
-        FSettingsFilterEdit->setFocus(Qt::ShortcutFocusReason);
-        FSettingsFilterEdit->selectAll();
+        FSettingsTab->FocusFilter();
     });
 
     AddShortcut(this, QKeySequence(Qt::Key_F1), [this] { ShowAbout(); });

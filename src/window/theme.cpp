@@ -1,13 +1,11 @@
 #include "window/theme.h"
 
 #include "window/mainform.h"
+#include "window/page.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTreeWidget>
 
 const TColourSet &ColourSet(bool dark)
 {
@@ -20,14 +18,26 @@ const TColourSet &ColourSet(bool dark)
     return dark ? darkSet : lightSet;
 }
 
+void SetLineMark(QLabel *label, TLineMark mark)
+{
+    label->setProperty("mark", int(mark));
+}
+
+TLineMark LineMark(const QLabel *label)
+{
+    return label->property("mark").toInt() == int(TLineMark::Warning) ? TLineMark::Warning
+                                                                      : TLineMark::Plain;
+}
+
 namespace {
 
-// The same colour in the active and the inactive group, so an unfocused window keeps its look.
 void SetRole(QPalette &palette, QPalette::ColorRole role, const QColor &colour)
 {
     palette.setColor(QPalette::Active, role, colour);
     palette.setColor(QPalette::Inactive, role, colour);
 }
+
+} // namespace
 
 void PaintBackground(QWidget *widget, const QColor &background)
 {
@@ -56,7 +66,12 @@ void PaintText(QLabel *label, const QColor &text)
     label->setPalette(palette);
 }
 
-} // namespace
+void PaintHint(QLineEdit *edit, const QColor &hint)
+{
+    QPalette palette = edit->palette();
+    SetRole(palette, QPalette::PlaceholderText, hint);
+    edit->setPalette(palette);
+}
 
 void TMainForm::ApplyTheme()
 {
@@ -65,35 +80,16 @@ void TMainForm::ApplyTheme()
                                      : QStringLiteral("Dark theme"));
     FThemeButton->setAccessibleName(FThemeButton->text());
 
-    for (QWidget *widget :
-         {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel, FEditorPanel, FEditRow,
-          FModelsTopPanel, FModelsButtonRow, FUpdateTopPanel, FAgentsTopPanel, FAgentsButtonRow,
-          FSettingsTab, FModelsTab, FUpdateTab, FAgentsTab})
+    for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel})
         PaintBackground(widget, colours.Background);
-
-    for (QWidget *widget :
-         {static_cast<QWidget *>(FSettingsList), static_cast<QWidget *>(FModelsList),
-          static_cast<QWidget *>(FAgentsList), static_cast<QWidget *>(FSettingsFilterEdit),
-          static_cast<QWidget *>(FValueEdit), static_cast<QWidget *>(FModelEdit),
-          static_cast<QWidget *>(FModelsOutput), static_cast<QWidget *>(FUpdateOutput),
-          static_cast<QWidget *>(FAgentsOutput)})
-        PaintField(widget, colours.Field, colours.Text);
-
-    for (QLabel *label : {FTitleLabel, FLocationLabel, FSettingNameLabel, FSettingHelpLabel,
-                          FInstalledLabel, FAgentsHelpLabel})
-        PaintText(label, colours.Text);
-    for (QLabel *label : {FSettingKindLabel, FModelsHelpLabel})
-        PaintText(label, colours.Muted);
-
-    // The filter's hint: the toolkit's grey would be lost on the dark field.
-    QPalette filter = FSettingsFilterEdit->palette();
-    SetRole(filter, QPalette::PlaceholderText, colours.Muted);
-    FSettingsFilterEdit->setPalette(filter);
-
+    PaintText(FTitleLabel, colours.Text);
+    PaintText(FLocationLabel, colours.Text);
     PaintText(FPrivateLabel,
-              FPrivateLabel->property("mark").toInt() == 1 ? colours.Warning : colours.Muted);
+              LineMark(FPrivateLabel) == TLineMark::Warning ? colours.Warning : colours.Muted);
     PaintText(FStatusLabel,
-              FStatusLabel->property("mark").toInt() == 1 ? colours.Warning : colours.Accent);
+              LineMark(FStatusLabel) == TLineMark::Warning ? colours.Warning : colours.Accent);
+    for (TPage *page : Pages())
+        page->ApplyColours(colours);
 }
 
 void TMainForm::ThemeButtonClick()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "pages/agents_text.h"
+#include "window/recordmodel.h"
+
+#include "window/page.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeView;
+class TPageHost;
+
+// The Agents page: the agents found on this computer and whether each is connected, and
+// connecting one.
+class TAgentsPage : public TPage
+{
+    Q_OBJECT
+
+public:
+    TAgentsPage(TPageHost &host, QWidget *parent);
+
+    void LoadAgents();
+    void AgentsRefreshButtonClick();
+    void AgentsListSelectItem(int row, bool selected);
+    void ConnectButtonClick();
+
+    // Showing the page reads the list only while it has no row.
+    bool IsEmpty() const { return FAgents->Size() == 0; }
+    void ApplyColours(const TColourSet &colours) override;
+    // Connect comes back only when a row that can be connected is selected again.
+    void BusyChanged(bool busy) override;
+
+private:
+    TPageHost &FHost;
+    TRecordModel<TAgentRow> *FAgents = nullptr; // the list's rows, as the last read gave them
+
+    QWidget *FAgentsTopPanel = nullptr;
+    QLabel *FAgentsHelpLabel = nullptr;
+    QWidget *FAgentsButtonRow = nullptr;
+    QPushButton *FAgentsRefreshButton = nullptr;
+    QPushButton *FConnectButton = nullptr;
+    QTreeView *FAgentsList = nullptr;
+    QPlainTextEdit *FAgentsOutput = nullptr;
+};

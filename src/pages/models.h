@@ -1,0 +1,50 @@
+#pragma once
+
+#include "pages/models_text.h"
+#include "window/recordmodel.h"
+
+#include "window/page.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeView;
+class TPageHost;
+
+// The Local models page: the models that the local runners hold, and downloading, removing and
+// finding them; a download or a removal is shown live in its pane.
+class TModelsPage : public TPage
+{
+    Q_OBJECT
+
+public:
+    TModelsPage(TPageHost &host, QWidget *parent);
+
+    void LoadModels();
+    void ModelsRefreshButtonClick();
+    void ModelsListSelectItem(int row, bool selected);
+    void DownloadButtonClick();
+    void RemoveButtonClick();
+    void FindModelsButtonClick();
+
+    // Showing the page reads the list only while it has no row.
+    bool IsEmpty() const { return FModels->Size() == 0; }
+    void ApplyColours(const TColourSet &colours) override;
+    void BusyChanged(bool busy) override;
+
+private:
+    TPageHost &FHost;
+    TRecordModel<TModelRow> *FModels = nullptr; // the list's rows, as the last read gave them
+
+    QWidget *FModelsTopPanel = nullptr;
+    QLabel *FModelsHelpLabel = nullptr;
+    QWidget *FModelsButtonRow = nullptr;
+    QLineEdit *FModelEdit = nullptr;
+    QPushButton *FDownloadButton = nullptr;
+    QPushButton *FRemoveButton = nullptr;
+    QPushButton *FModelsRefreshButton = nullptr;
+    QPushButton *FFindModelsButton = nullptr;
+    QTreeView *FModelsList = nullptr;
+    QPlainTextEdit *FModelsOutput = nullptr;
+};

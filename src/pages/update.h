@@ -1,0 +1,36 @@
+#pragma once
+
+#include "window/page.h"
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TPageHost;
+
+// The Update page: the installed version, a check for a newer one, and the update in place with
+// the tool's progress shown live in its pane.
+class TUpdatePage : public TPage
+{
+    Q_OBJECT
+
+public:
+    TUpdatePage(TPageHost &host, const QString &veskVersion, QWidget *parent);
+
+    void CheckUpdateButtonClick();
+    void UpdateNowButtonClick();
+
+    void ApplyColours(const TColourSet &colours) override;
+    // Update now comes back only after a check that finds a newer version.
+    void BusyChanged(bool busy) override;
+
+private:
+    TPageHost &FHost;
+    const QString FVeskVersion;
+
+    QWidget *FUpdateTopPanel = nullptr;
+    QLabel *FInstalledLabel = nullptr;
+    QPushButton *FCheckUpdateButton = nullptr;
+    QPushButton *FUpdateNowButton = nullptr;
+    QPlainTextEdit *FUpdateOutput = nullptr;
+};

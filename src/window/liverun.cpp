@@ -1,0 +1,265 @@
+#include "window/liverun.h"
+
+#include "bridge/run.h"
+#include "window/pane.h"
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A tool that writes without pause is shown at most once per frame; each write costs a layout
+// and a repaint, which per read would fall far behind the tool.
+constexpr int kLiveWriteMs = 16;
+// A backlog goes out in parts that each take about this long to lay out, one after the other
+// with the window's events handled between them, so it keeps answering while a flood of lines
+// is shown. How many characters that is depends on the machine and the font, so it is learnt
+// from the writes themselves.
+constexpr double kLivePartMs = 6;
+constexpr qsizetype kLivePartFirst = 32 * 1024;
+constexpr qsizetype kLivePartMin = 4 * 1024;
+constexpr qsizetype kLivePartMax = 1024 * 1024;
+// Stop and closing the window end a live run as closing a terminal ends its command.
+constexpr int kCloseGraceMs = 3'000;
+constexpr int kProgressTickMs = 1'000;
+
+int DocumentLength(const QTextDocument *document)
+{
+    return document->characterCount() - 1; // without the paragraph end that always closes it
+}
+
+} // namespace
+
+TPaneTail::TPaneTail(QPlainTextEdit *pane) : FPane(pane), FBase(DocumentLength(pane->document())) {}
+
+qsizetype TPaneTail::Write(TLiveText &live, qsizetype limit)
+{
+    const TLiveText::TTail part = live.TakeTail(limit);
+    QTextDocument *document = FPane->document();
+    const int length = DocumentLength(document);
+    qsizetype start = FBase + part.From;
+    QStringView tail = QStringView(live.Text()).sliced(part.From, part.To - part.From);
+    if (start > length) {
+        // Text the run wrote is gone from the pane: write the run again after what is left of
+        // the earlier text.
+        FBase = std::min<qsizetype>(FBase, length);
+        start = FBase;
+        tail = QStringView(live.Text()).first(part.To);
+    }
+    QTextCursor cursor(document);
+    cursor.setPosition(int(start));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(tail.toString());
+    FPane->moveCursor(QTextCursor::End);
+    FPane->verticalScrollBar()->setValue(FPane->verticalScrollBar()->maximum());
+    return tail.size();
+}
+
+TRunProgress::TRunProgress(QProgressBar *bar, TDesktopBus &bus) : FBar(bar), FLauncher(bus)
+{
+    FClock.start();
+    FBar->setRange(0, 0);
+    FBar->setFormat(QString());
+}
+
+void TRunProgress::Read(const QString &text)
+{
+    const std::optional<double> percent = LastPercentage(LastLine(text));
+    if (!percent)
+        return;
+    FPercent = percent;
+    FTimeLeft.Read(FClock.elapsed(), *FPercent);
+    Show();
+}
+
+void TRunProgress::Tick()
+{
+    if (!FPercent)
+        return;
+    FTimeLeft.Tick(FClock.elapsed());
+    Show();
+}
+
+void TRunProgress::Show()
+{
+    FBar->setRange(0, 1000);
+    FBar->setValue(int(std::lround(*FPercent * 10)));
+    FBar->setFormat(ProgressText(*FPercent, FTimeLeft.Seconds()));
+    FLauncher.Show(*FPercent);
+}
+
+TPartSize::TPartSize() : FLimit(kLivePartFirst) {}
+
+void TPartSize::Wrote(qsizetype characters, qint64 nanoseconds)
+{
+    if (characters < kLivePartMin || nanoseconds <= 0)
+        return; // too little to tell the pace by
+    const double perMs = double(characters) * 1e6 / double(nanoseconds);
+    FLimit = std::clamp(qsizetype(perMs * kLivePartMs), kLivePartMin, kLivePartMax);
+}
+
+TLiveRun::TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
+                   QProgressBar *bar, QWidget *stopButton, TDesktopBus &bus)
+    : FProgram(program), FPane(pane), FBar(bar), FStopButton(stopButton), FWriter(pane),
+      FProgress(bar, bus), FFrameMs(kLiveWriteMs)
+{
+    PrepareVesk(FProcess, program, arguments);
+    FLater.setSingleShot(true);
+    FLater.setTimerType(Qt::PreciseTimer);
+    FTick.setInterval(kProgressTickMs);
+    connect(&FLater, &QTimer::timeout, this, &TLiveRun::Write);
+    connect(&FTick, &QTimer::timeout, this, [this] { FProgress.Tick(); });
+    connect(&FProcess, &QProcess::readyRead, this, &TLiveRun::Read);
+    connect(&FProcess, &QProcess::finished, this, &TLiveRun::Ended);
+    connect(&FProcess, &QProcess::errorOccurred, this, &TLiveRun::Ended);
+}
+
+TLiveRun::~TLiveRun()
+{
+    // The tool's last signals must not reach a run that is half gone.
+    FProcess.disconnect(this);
+}
+
+int TLiveRun::Exec()
+{
+    if (!Start())
+        return kNotStarted;
+    ShowStrip(true);
+    const auto hideStrip = qScopeGuard([this] { ShowStrip(false); });
+    FTick.start();
+    // Only the child's signals, the writes they cause, the progress tick, a close of the window
+    // or the application's end wake the loop; it returns once the child has ended and all it
+    // wrote is in the pane. Stop ends the child, and so the loop.
+    if (FProcess.state() != QProcess::NotRunning)
+        FLoop.exec();
+    FTick.stop();
+    FLater.stop();
+    if (FProcess.state() != QProcess::NotRunning) // the application is ending without a close
+        StopProcess(FProcess, kCloseGraceMs);
+    if (!FClosing)
+        WriteRest();
+    return Status();
+}
+
+void TLiveRun::Stop()
+{
+    if (FStopping || FProcess.state() == QProcess::NotRunning)
+        return; // its grace period runs on
+    FStopping = true;
+    StopProcessLater(FProcess, kCloseGraceMs);
+}
+
+void TLiveRun::Close()
+{
+    FClosing = true;
+    StopProcess(FProcess, kCloseGraceMs);
+    FLoop.quit();
+}
+
+bool TLiveRun::Start()
+{
+    FProcess.start(QIODevice::ReadOnly);
+    if (FProcess.waitForStarted(-1))
+        return true;
+    FNotStarted = CouldNotRunText(FProgram, FProcess);
+    AppendLine(FPane, FNotStarted);
+    return false;
+}
+
+void TLiveRun::ShowStrip(bool shown)
+{
+    FBar->setVisible(shown);
+    FStopButton->setVisible(shown);
+}
+
+void TLiveRun::Read()
+{
+    const QByteArray bytes = FProcess.readAll();
+    if (bytes.isEmpty())
+        return;
+    FLive.AddBytes(bytes);
+    // Every read claims the pane back, also one that shows nothing new (a lone carriage return,
+    // the first byte of a character): what another action appended goes at the next write.
+    FClaimed = false;
+    if (FLater.isActive())
+        return;
+    // Output after a quiet spell goes out at once, so a lone progress line shows without delay;
+    // a burst waits for the rest of its frame.
+    if (!FSinceWrite.isValid() || FSinceWrite.elapsed() >= FFrameMs)
+        Write();
+    else
+        WriteLater();
+}
+
+void TLiveRun::WriteLater()
+{
+    if (!FLater.isActive())
+        FLater.start(int(std::max<qint64>(0, FFrameMs - FSinceWrite.elapsed())));
+}
+
+void TLiveRun::Write()
+{
+    if (FLive.HasUnwritten() || !FClaimed) {
+        FClaimed = true;
+        FSinceWrite.start();
+        const qsizetype written = FWriter.Write(FLive, FPartSize.Limit());
+        FPartSize.Wrote(written, FSinceWrite.nsecsElapsed());
+        // A write that took long (a line of megabytes is laid out whole each time) is followed
+        // by as long a pause before the next, so what the tool sends meanwhile goes out in one
+        // write instead of a pipe's worth at a time, and the window has half of the time to
+        // answer.
+        FFrameMs = std::max<qint64>(kLiveWriteMs, 2 * FSinceWrite.elapsed());
+        FProgress.Read(FLive.Text());
+    }
+    if (FClosing || (FEnded && !FLive.HasUnwritten()))
+        FLoop.quit();
+    else if (FLive.HasUnwritten()) // a backlog: its next part once pending events are handled
+        FLater.start(0);
+}
+
+void TLiveRun::Ended()
+{
+    if (FEnded || FProcess.state() != QProcess::NotRunning)
+        return;
+    FEnded = true;
+    const QByteArray rest = FProcess.readAll();
+    if (!rest.isEmpty())
+        FClaimed = false;
+    FLive.AddBytes(rest);
+    FLive.Finish();
+    if (!FLater.isActive())
+        Write();
+}
+
+// What the tool wrote last, whole, and the word that Stop ended it.
+void TLiveRun::WriteRest()
+{
+    const QByteArray rest = FProcess.readAll();
+    if (!rest.isEmpty())
+        FClaimed = false;
+    FLive.AddBytes(rest);
+    FLive.Finish();
+    while (FLive.HasUnwritten() || !FClaimed) {
+        FClaimed = true;
+        FWriter.Write(FLive, std::numeric_limits<qsizetype>::max());
+    }
+    if (FStopping)
+        AppendLine(FPane, QStringLiteral("Stopped."));
+}
+
+int TLiveRun::Status() const
+{
+    const int status = RunStatus(FProcess);
+    // A tool that ends cleanly on SIGTERM, or on its own just as Stop was pressed, still did not
+    // finish what it was asked to do.
+    return FStopping && status == 0 ? 128 + 15 : status;
+}
