@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <QtGlobal>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +58,30 @@ bool IsFlagWithValue(const QString &option)
 
 } // namespace
 
+QList<TWindowKey> WindowKeys()
+{
+    return {
+        {QT_TRANSLATE_NOOP("TWindowKeys", "F5, Ctrl+R"),
+         QT_TRANSLATE_NOOP("TWindowKeys", "reload the page shown")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+F"),
+         QT_TRANSLATE_NOOP("TWindowKeys", "filter the settings")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Alt+1 to Alt+4"),
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "show the Settings, Local models, Update or Agents page")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+W, Ctrl+Q"),
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "close the window, stopping a download or update that runs")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "F1"),
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "show the window's version, the vesk it runs, its licence and "
+                           "these keys")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+L"),
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "show the command log: every run of vesk since the window "
+                           "opened")},
+    };
+}
+
 QStringList WithoutQtOptions(const QStringList &arguments)
 {
     QStringList rest;
@@ -90,21 +117,28 @@ QString InformationalAnswer(const QStringList &arguments)
     if (first == u"--version" || first == u"-V")
         return QString::fromLatin1(kProgramName) + u' ' + QString::fromLatin1(kWindowVersion) +
                u'\n';
-    // The options and their values are the program's; what they are for is in the user's
-    // language.
-    if (first == u"--help" || first == u"-h")
-        return QStringLiteral("vesk-settings [--vesk <path to vesk>] [--tab "
-                              "settings|models|update|agents]\n") +
-               QCoreApplication::translate(
-                   "THelp",
-                   "  a window for Veskara: settings (vesk config), local models (vesk models), "
-                   "update (vesk update),\n"
-                   "  agents (vesk agents, vesk connect)\n"
-                   "Keys in the window:\n"
-                   "  F5, Ctrl+R      reload the page shown\n"
-                   "  Ctrl+F          filter the settings\n"
-                   "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"
-                   "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n");
+    if (first == u"--help" || first == u"-h") {
+        // The options and their values are the program's; what they are for is in the user's
+        // language.
+        QString help =
+            QStringLiteral(
+                "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n") +
+            QCoreApplication::translate("THelp",
+                                        "  a window for Veskara: settings (vesk config), local "
+                                        "models (vesk models), update (vesk update),\n"
+                                        "  agents (vesk agents, vesk connect)\n"
+                                        "Keys in the window:\n");
+        // At least one space more than the longest keys, as the English has.
+        qsizetype width = 15;
+        for (const TWindowKey &key : WindowKeys())
+            width =
+                std::max(width, QCoreApplication::translate("TWindowKeys", key.Keys).size() + 1);
+        for (const TWindowKey &key : WindowKeys())
+            help += QStringLiteral("  ") +
+                    QCoreApplication::translate("TWindowKeys", key.Keys).leftJustified(width) +
+                    u' ' + QCoreApplication::translate("TWindowKeys", key.What) + u'\n';
+        return help;
+    }
     return {};
 }
 

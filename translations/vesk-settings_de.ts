@@ -25,6 +25,41 @@
     </message>
 </context>
 <context>
+    <name>TAboutBox</name>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>A window over vesk, the command-line tool of Veskara.</source>
+        <translation>Ein Fenster für vesk, das Befehlszeilenwerkzeug von Veskara.</translation>
+    </message>
+    <message>
+        <source>The vesk it runs: none was found</source>
+        <translation>Das ausgeführte vesk: keines gefunden</translation>
+    </message>
+    <message>
+        <source>The vesk it runs: %1</source>
+        <translation>Das ausgeführte vesk: %1</translation>
+    </message>
+    <message>
+        <source>Copyright 2026 The Veskara developers. Free software under the MIT licence.</source>
+        <translation>Copyright 2026 Die Veskara-Entwickler. Freie Software unter der MIT-Lizenz.</translation>
+    </message>
+    <message>
+        <source>Keys in the window:</source>
+        <translation>Tasten im Fenster:</translation>
+    </message>
+    <message>
+        <source>Keys in the window</source>
+        <translation>Tasten im Fenster</translation>
+    </message>
+</context>
+<context>
     <name>TAgentsPage</name>
     <message>
         <source>[ok] connected</source>
@@ -119,25 +154,66 @@
     </message>
 </context>
 <context>
+    <name>TCommandLogWindow</name>
+    <message>
+        <source>Command log: %1</source>
+        <translation>Befehlsprotokoll: %1</translation>
+    </message>
+    <message>
+        <source>Every run of vesk since the window opened, newest last; the last %1 are kept. Copy a run with Ctrl+C or its context menu.</source>
+        <translation>Jede Ausführung von vesk seit dem Öffnen des Fensters, die neueste zuletzt; die letzten %1 werden behalten. Kopieren Sie eine Ausführung mit Strg+C oder über ihr Kontextmenü.</translation>
+    </message>
+    <message>
+        <source>Runs of vesk</source>
+        <translation>Ausführungen von vesk</translation>
+    </message>
+    <message>
+        <source>The run chosen</source>
+        <translation>Die gewählte Ausführung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy command line</source>
+        <translation>Befehlszeile kopieren</translation>
+    </message>
+</context>
+<context>
     <name>THelp</name>
     <message>
         <source>  a window for Veskara: settings (vesk config), local models (vesk models), update (vesk update),
   agents (vesk agents, vesk connect)
 Keys in the window:
-  F5, Ctrl+R      reload the page shown
-  Ctrl+F          filter the settings
-  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page
-  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs
 </source>
         <translation>  ein Fenster für Veskara: Einstellungen (vesk config), lokale Modelle (vesk models),
   Aktualisierung (vesk update), Agenten (vesk agents, vesk connect)
 Tasten im Fenster:
-  F5, Strg+R       die angezeigte Seite neu laden
-  Strg+F           die Einstellungen filtern
-  Alt+1 bis Alt+4  die Seite Einstellungen, Lokale Modelle, Aktualisierung oder Agenten zeigen
-  Strg+W, Strg+Q   das Fenster schließen und ein laufendes Herunterladen oder eine laufende
-                   Aktualisierung stoppen
 </translation>
+    </message>
+</context>
+<context>
+    <name>THelpButton</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Help: about this window (F1), the command log (Ctrl+L)</source>
+        <translation>Hilfe: über dieses Fenster (F1), das Befehlsprotokoll (Strg+L)</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Command log</source>
+        <translation>Befehlsprotokoll</translation>
     </message>
 </context>
 <context>
@@ -358,6 +434,69 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>could not remove %1</source>
         <translation>%1 konnte nicht entfernt werden</translation>
+    </message>
+</context>
+<context>
+    <name>TRunLog</name>
+    <message>
+        <source>live</source>
+        <translation>live</translation>
+    </message>
+    <message>
+        <source>captured</source>
+        <translation>erfasst</translation>
+    </message>
+    <message>
+        <source>[%1 characters left out here]</source>
+        <translation>[%1 Zeichen hier ausgelassen]</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1.%2 s</source>
+        <translation>%1,%2 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>Time: %1
+Command: %2
+Run: %3
+Took: %4
+Status: %5
+Output:
+</source>
+        <translation>Zeit: %1
+Befehl: %2
+Ausführung: %3
+Dauer: %4
+Status: %5
+Ausgabe:
+</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Ausführung</translation>
+    </message>
+    <message>
+        <source>Took</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
     </message>
 </context>
 <context>
@@ -642,6 +781,57 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>the update did not finish (see the text below); nothing was changed if the check failed</source>
         <translation>die Aktualisierung wurde nicht abgeschlossen (siehe den Text unten); schlug die Prüfung fehl, wurde nichts geändert</translation>
+    </message>
+</context>
+<context>
+    <name>TWindowKeys</name>
+    <message>
+        <source>F5, Ctrl+R</source>
+        <translation>F5, Strg+R</translation>
+    </message>
+    <message>
+        <source>reload the page shown</source>
+        <translation>die angezeigte Seite neu laden</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Strg+F</translation>
+    </message>
+    <message>
+        <source>filter the settings</source>
+        <translation>die Einstellungen filtern</translation>
+    </message>
+    <message>
+        <source>Alt+1 to Alt+4</source>
+        <translation>Alt+1 bis Alt+4</translation>
+    </message>
+    <message>
+        <source>show the Settings, Local models, Update or Agents page</source>
+        <translation>die Seite Einstellungen, Lokale Modelle, Aktualisierung oder Agenten zeigen</translation>
+    </message>
+    <message>
+        <source>Ctrl+W, Ctrl+Q</source>
+        <translation>Strg+W, Strg+Q</translation>
+    </message>
+    <message>
+        <source>close the window, stopping a download or update that runs</source>
+        <translation>das Fenster schließen und ein laufendes Herunterladen oder eine laufende Aktualisierung stoppen</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>show the window&apos;s version, the vesk it runs, its licence and these keys</source>
+        <translation>die Version des Fensters, das ausgeführte vesk, die Lizenz und diese Tasten zeigen</translation>
+    </message>
+    <message>
+        <source>Ctrl+L</source>
+        <translation>Strg+L</translation>
+    </message>
+    <message>
+        <source>show the command log: every run of vesk since the window opened</source>
+        <translation>das Befehlsprotokoll zeigen: jede Ausführung von vesk seit dem Öffnen des Fensters</translation>
     </message>
 </context>
 </TS>
