@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -151,12 +152,16 @@ TEnglish ReadEnglish()
     QStringList texts = ReadLiterals();
     for (const auto &message : catalogue)
         texts.append(message.first);
+    // As a whole word or words: "Copyright" keeps no "Copy".
     const auto keptInGerman = [&catalogue](const QString &piece) {
+        const QRegularExpression whole(QStringLiteral("(^|\\W)") +
+                                       QRegularExpression::escape(piece) +
+                                       QStringLiteral("($|\\W)"));
         for (const auto &[source, translations] : catalogue) {
-            if (!source.contains(piece))
+            if (!source.contains(whole))
                 continue;
             for (const QString &translation : translations) {
-                if (translation.contains(piece))
+                if (translation.contains(whole))
                     return true;
             }
         }
@@ -193,6 +198,9 @@ QList<QPair<QString, QString>> TextsOf(QWidget *window)
         add(widget, QStringLiteral("tooltip"), widget->toolTip());
         add(widget, QStringLiteral("name"), widget->accessibleName());
         add(widget, QStringLiteral("description"), widget->accessibleDescription());
+        // Menus and context menus: the help button's, the command log's Copy.
+        for (const QAction *action : widget->actions())
+            add(widget, QStringLiteral("action"), action->text());
         if (auto *label = qobject_cast<QLabel *>(widget))
             add(widget, QStringLiteral("text"), label->text());
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
@@ -296,6 +304,7 @@ private Q_SLOTS:
     void everyPageInBothColourSets();
     void aDownloadAndItsQuestion();
     void theOtherQuestions();
+    void aboutBoxAndCommandLog();
 
 private:
     template <typename T> T *Find(const char *name)
@@ -449,6 +458,20 @@ void TestGerman::theOtherQuestions()
     QVERIFY2(asked.at(1).startsWith(QStringLiteral("Veskara jetzt aktualisieren?")),
              qPrintable(asked.at(1)));
     CheckGerman("after the questions");
+}
+
+void TestGerman::aboutBoxAndCommandLog()
+{
+    qputenv("VESK_DEMO_FAST", "1");
+    Open(QStringLiteral("models"));
+    FForm->ShowAbout();
+    FForm->ShowCommandLog();
+    QTRY_VERIFY(Find<QWidget>("FAboutBox")->isVisible());
+    QTRY_VERIFY(Find<QWidget>("FCommandLogWindow")->isVisible());
+    CheckGerman("with the About box and the command log");
+    CheckFits();
+    QVERIFY2(Find<QWidget>("FAboutBox")->windowTitle().startsWith(QStringLiteral("Über ")),
+             qPrintable(Find<QWidget>("FAboutBox")->windowTitle()));
 }
 
 QTEST_MAIN(TestGerman)
