@@ -3,7 +3,6 @@
 #include "window/mainform.h"
 #include "window/page.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,7 +140,7 @@ void PaintField(QWidget *widget, const TColourSet &colours)
     // A list's header: its titles on the panel's colour, ruled off from the rows by the edge
     // colour, where the toolkit's light header would glare above dark rows.
     if (auto *list = qobject_cast<QTreeView *>(widget)) {
-        QPalette header = QApplication::palette(list->header());
+        QPalette header = list->header()->palette();
         SetRole(header, QPalette::Button, colours.Background);
         SetRole(header, QPalette::ButtonText, colours.Text);
         SetRole(header, QPalette::Dark, colours.Edge);
