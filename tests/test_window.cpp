@@ -501,7 +501,9 @@ void TestWindow::controlsAreNamedForTests()
                              "FAgentsTopPanel",   "FAgentsHelpLabel",
                              "FAgentsButtonRow",  "FAgentsRefreshButton",
                              "FConnectButton",    "FAgentsList",
-                             "FAgentsOutput",     "FSettingsFilterEdit"};
+                             "FAgentsOutput",     "FSettingsFilterEdit",
+                             "FValueChoices",     "FBrowseButton",
+                             "FUndoButton"};
     for (const QString &field : fields) {
         const QList<QWidget *> found = form.findChildren<QWidget *>(field);
         QVERIFY2(found.size() == 1, qPrintable(field));
@@ -707,8 +709,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 23 controls in the tab order, and the strip's own scroll arrows.
-    QCOMPARE(reachable, 26);
+    // The tab strip, the 26 controls in the tab order, and the strip's own scroll arrows.
+    QCOMPARE(reachable, 29);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -717,7 +719,7 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    QCOMPARE(buttons, 17); // 14 push buttons, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 20); // 17 push buttons, the two scroll arrows and the clear button
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());

@@ -41,7 +41,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildShortcuts();
     // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
     // so Tab goes from a page's last control to it, and from it back to the page tabs.
-    SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton});
+    SetTabOrder({FUndoButton, FStopButton, FReloadButton, FThemeButton, FCloseButton});
 
     PlaceOnScreen();
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
@@ -154,6 +154,7 @@ void TMainForm::BuildFrame()
     KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
+    BuildUndo(); // beside the status line, which comes next
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetLineMark(FStatusLabel, TLineMark::Plain);
@@ -214,6 +215,7 @@ TLineMark TMainForm::StatusMark() const
 
 void TMainForm::ShowProblem(const QString &text, bool problem)
 {
+    WithdrawUndo(); // the offer belongs to the message it stands beside
     FStatusLabel->setText(problem ? QStringLiteral("Problem: ") + text : text);
     FStatusLabel->setToolTip(FStatusLabel->text()); // the whole text, when the bar cuts it
     SetLineMark(FStatusLabel, problem ? TLineMark::Warning : TLineMark::Plain);
@@ -222,6 +224,7 @@ void TMainForm::ShowProblem(const QString &text, bool problem)
 
 void TMainForm::ReloadButtonClick()
 {
+    WithdrawUndo();
     SetLineMark(FStatusLabel, TLineMark::Plain);
     QWidget *shown = FPages->currentWidget();
     if (shown == FModelsTab)

@@ -56,6 +56,9 @@ public:
 
     QString UserName() const override;
 
+    void OfferUndo(std::function<void()> undo) override;
+    void UndoButtonClick();
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -63,6 +66,8 @@ protected:
 private:
     void BuildFrame();
     void BuildShortcuts();
+    void BuildUndo();
+    void WithdrawUndo();
     void PlaceOnScreen();
     // The page that the last --tab naming a page names; the Settings page without one.
     QWidget *FirstPage(const QStringList &arguments) const;
@@ -80,6 +85,7 @@ private:
     bool FClosing = false;
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
     TDesktopBus *FDesktopBus = nullptr;
+    std::function<void()> FUndo; // what the Undo button runs; empty when nothing is offered
 
     // Frame: header, pages, bottom bar
     QSize FLeastSize; // the least size the window is made, raised to what its layout needs
@@ -89,6 +95,7 @@ private:
     QLabel *FPrivateLabel = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
+    QPushButton *FUndoButton = nullptr;   // shown while an undo is offered
     QProgressBar *FRunProgress = nullptr; // with FStopButton, shown only during a live run
     QPushButton *FStopButton = nullptr;
     QPushButton *FReloadButton = nullptr;
