@@ -1008,6 +1008,11 @@ void TestSettings::pickIsTypedNotSaved()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     page.Select(3); // level: choice:low,medium,high, now medium
     fake.ClearCalls();
+    // Tab goes from the value to the picker and on to the buttons of the row.
+    QCOMPARE(page.Edit->nextInFocusChain(), page.Choices);
+    QCOMPARE(page.Choices->nextInFocusChain(), page.Browse);
+    QCOMPARE(page.Browse->nextInFocusChain(), page.Save);
+    QCOMPARE(page.Choices->accessibleName(), QStringLiteral("Choose"));
 
     QCOMPARE(OpenChoices(page.Choices, QStringLiteral("high")),
              (QStringList{"low", "medium", "high"}));
