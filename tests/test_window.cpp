@@ -502,8 +502,8 @@ void TestWindow::controlsAreNamedForTests()
                              "FAgentsButtonRow",  "FAgentsRefreshButton",
                              "FConnectButton",    "FAgentsList",
                              "FAgentsOutput",     "FSettingsFilterEdit",
-                             "FValueChoices",     "FBrowseButton",
-                             "FUndoButton"};
+                             "FHelpButton",       "FValueChoices",
+                             "FBrowseButton",     "FUndoButton"};
     for (const QString &field : fields) {
         const QList<QWidget *> found = form.findChildren<QWidget *>(field);
         QVERIFY2(found.size() == 1, qPrintable(field));
@@ -709,8 +709,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 26 controls in the tab order, and the strip's own scroll arrows.
-    QCOMPARE(reachable, 29);
+    // The tab strip, the 27 controls in the tab order, and the strip's own scroll arrows.
+    QCOMPARE(reachable, 30);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -719,7 +719,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    QCOMPARE(buttons, 20); // 17 push buttons, the two scroll arrows and the clear button
+    // 17 push buttons, the help button, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 21);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
@@ -737,7 +738,8 @@ void TestWindow::tabFollowsTheScreen_data()
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QStringList>("order");
 
-    const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton"};
+    // The bottom bar, then the header's help button above the page tabs.
+    const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton", "FHelpButton"};
     Row("settings", "settings",
         QStringList{"FSettingsFilterEdit", "FSettingsList", "FValueEdit", "FSaveButton",
                     "FResetButton"} +

@@ -24,7 +24,10 @@ TDesktopBus &TMainForm::DesktopBus()
 
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
 {
-    return ::RunVesk(FVeskPath, arguments, output);
+    const TRunClock clock;
+    const int status = ::RunVesk(FVeskPath, arguments, output);
+    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Captured, status, output));
+    return status;
 }
 
 bool TMainForm::RefuseNotPassable(const QStringList &arguments)
@@ -38,18 +41,21 @@ bool TMainForm::RefuseNotPassable(const QStringList &arguments)
 
 int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
 {
-    if (FVeskPath.isEmpty()) {
-        AppendLine(pane, NotFoundText());
+    const TRunClock clock;
+    const auto refused = [&](const QString &reason) {
+        AppendLine(pane, reason);
+        FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, kNotStarted, reason));
         return kNotStarted;
-    }
-    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty()) {
-        AppendLine(pane, problem);
-        return kNotStarted;
-    }
+    };
+    if (FVeskPath.isEmpty())
+        return refused(NotFoundText());
+    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty())
+        return refused(problem);
     TLiveRun run(FVeskPath, arguments, pane, FRunProgress, FStopButton, DesktopBus());
     FLiveRun = &run;
     const int status = run.Exec();
     FLiveRun = nullptr;
+    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, status, run.Shown()));
     return status;
 }
 

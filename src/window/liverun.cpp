@@ -170,7 +170,8 @@ bool TLiveRun::Start()
     FProcess.start(QIODevice::ReadOnly);
     if (FProcess.waitForStarted(-1))
         return true;
-    AppendLine(FPane, CouldNotRunText(FProgram, FProcess));
+    FNotStarted = CouldNotRunText(FProgram, FProcess);
+    AppendLine(FPane, FNotStarted);
     return false;
 }
 

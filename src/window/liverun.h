@@ -90,6 +90,9 @@ public:
     void Close();
 
     bool IsStopping() const { return FStopping; }
+    // What the run put in its pane: the tool's output as the pane shows it, or why it did not
+    // start.
+    const QString &Shown() const { return FNotStarted.isEmpty() ? FLive.Text() : FNotStarted; }
 
 private:
     bool Start();
@@ -107,6 +110,7 @@ private:
     QWidget *FStopButton;
     QProcess FProcess;
     TLiveText FLive;
+    QString FNotStarted;
     TPaneTail FWriter;
     TRunProgress FProgress;
     TPartSize FPartSize;
