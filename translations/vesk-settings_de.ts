@@ -333,6 +333,14 @@ Tasten im Fenster:
         <source>Dark theme</source>
         <translation>Dunkler Stil</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undo (Ctrl+Z)</source>
+        <translation>Rückgängig (Strg+Z)</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -434,6 +442,13 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>could not remove %1</source>
         <translation>%1 konnte nicht entfernt werden</translation>
+    </message>
+</context>
+<context>
+    <name>TReportList</name>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
     </message>
 </context>
 <context>
@@ -677,6 +692,42 @@ Ausgabe:
         <source>No setting matches the filter</source>
         <translation>Keine Einstellung passt zum Filter</translation>
     </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the value</source>
+        <translation>Einen Ordner als Wert wählen</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Pick one of the values this setting takes</source>
+        <translation>Einen der Werte wählen, die diese Einstellung annimmt</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <source>Copy name</source>
+        <translation>Name kopieren</translation>
+    </message>
+    <message>
+        <source>Copy value</source>
+        <translation>Wert kopieren</translation>
+    </message>
+    <message>
+        <source>Choose a folder</source>
+        <translation>Einen Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Undone: %1</source>
+        <translation>Rückgängig gemacht: %1</translation>
+    </message>
 </context>
 <context>
     <name>TStartup</name>
@@ -832,6 +883,22 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>show the command log: every run of vesk since the window opened</source>
         <translation>das Befehlsprotokoll zeigen: jede Ausführung von vesk seit dem Öffnen des Fensters</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Strg+Z</translation>
+    </message>
+    <message>
+        <source>undo the last Save or Reset, outside a text field</source>
+        <translation>das letzte Speichern oder Zurücksetzen rückgängig machen, außerhalb eines Textfelds</translation>
+    </message>
+    <message>
+        <source>Ctrl+C</source>
+        <translation>Strg+C</translation>
+    </message>
+    <message>
+        <source>copy the selected row of a list</source>
+        <translation>die gewählte Zeile einer Liste kopieren</translation>
     </message>
 </context>
 </TS>
