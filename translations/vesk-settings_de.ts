@@ -118,7 +118,7 @@
     </message>
     <message>
         <source>The AI agents found on this computer. &quot;Connected&quot; = its own global instruction file points to this Veskara. Pick one that is not connected and press Connect: a terminal opens with the agent, which reads the setup kit, shows what it will write and waits for your yes.</source>
-        <translation>Die auf diesem Rechner gefundenen KI-Agenten. »Verbunden« heißt: Seine eigene globale Anweisungsdatei verweist auf dieses Veskara. Wählen Sie einen nicht verbundenen aus und klicken Sie auf »Verbinden«: Ein Terminal öffnet sich mit dem Agenten, der das Einrichtungspaket liest, zeigt, was er schreiben wird, und auf Ihr Ja wartet.</translation>
+        <translation>Die KI-Agenten auf diesem Rechner. »Verbunden«: Seine globale Anweisungsdatei verweist auf dieses Veskara. Einen nicht verbundenen wählen und »Verbinden« klicken: Ein Terminal öffnet den Agenten; er liest das Einrichtungspaket, zeigt, was er schreiben wird, und wartet auf Ihr Ja.</translation>
     </message>
     <message>
         <source>Agent actions</source>
@@ -377,7 +377,7 @@ Tasten im Fenster:
     </message>
     <message>
         <source>Type a model and press Download. Ollama: a name such as llama3.2:3b or nomic-embed-text.  llama.cpp: hf:&lt;user&gt;/&lt;repo&gt; lists its .gguf files, hf:&lt;user&gt;/&lt;repo&gt;/&lt;file&gt;.gguf or a https link downloads one.  LocalAI: localai:&lt;name&gt;.  Big downloads take a while: the size is shown before and after.</source>
-        <translation>Geben Sie ein Modell ein und klicken Sie auf »Herunterladen«. Ollama: ein Name wie llama3.2:3b oder nomic-embed-text.  llama.cpp: hf:&lt;Benutzer&gt;/&lt;Repo&gt; listet dessen .gguf-Dateien auf, hf:&lt;Benutzer&gt;/&lt;Repo&gt;/&lt;Datei&gt;.gguf oder ein https-Link lädt eine herunter.  LocalAI: localai:&lt;Name&gt;.  Große Modelle brauchen eine Weile: Die Größe wird vorher und nachher angezeigt.</translation>
+        <translation>Modell eingeben und »Herunterladen« klicken. Ollama: ein Name wie llama3.2:3b oder nomic-embed-text.  llama.cpp: hf:&lt;Nutzer&gt;/&lt;Repo&gt; listet seine .gguf-Dateien, hf:&lt;Nutzer&gt;/&lt;Repo&gt;/&lt;Datei&gt;.gguf oder ein https-Link lädt eine.  LocalAI: localai:&lt;Name&gt;.  Große Modelle dauern: Die Größe steht davor und danach da.</translation>
     </message>
     <message>
         <source>Model actions</source>
