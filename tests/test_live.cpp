@@ -7,6 +7,7 @@
 #include "processes.h"
 #include "table.h"
 #include "window/confirm.h"
+#include "window/liverun.h"
 #include "window/mainform.h"
 #include "window/pane.h"
 #include "window/quitsignals.h"
@@ -213,6 +214,8 @@ private Q_SLOTS:
     void stoppedToolsChildrenKeepTheirGrace_data();
     void stoppedToolsChildrenKeepTheirGrace();
     void runStrip();
+    void barIsStillWhileTheToolIs();
+    void pulseKeepsItsPaceInAFlood();
     void stopDuringRun_data();
     void stopDuringRun();
     void runWithoutSessionBus();
@@ -813,14 +816,16 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     struct TSeen
     {
         bool Shown;
+        bool Pulsing;
         int Maximum;
         int Value;
         QString Text;
     };
     QList<TSeen> seen;
     const auto look = [&] {
-        seen.append({!bar->isHidden() && !stop->isHidden() && stop->isEnabled(), bar->maximum(),
-                     bar->value(), bar->text()});
+        seen.append({!bar->isHidden() && !stop->isHidden() && stop->isEnabled(),
+                     static_cast<TRunBar *>(bar)->IsPulsing(), bar->maximum(), bar->value(),
+                     bar->text()});
     };
     TDuringRun during;
     const auto step = [&](const char *shown, const char *go) {
@@ -839,7 +844,10 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     QCOMPARE(during.Left(), 0);
     QCOMPARE(seen.size(), 4);
     QVERIFY(seen.at(0).Shown);
-    QCOMPARE(seen.at(0).Maximum, 0); // the toolkit's busy animation
+    QVERIFY(seen.at(0).Pulsing);
+    QVERIFY(seen.at(0).Maximum > 0); // never the toolkit's busy bar, which animates by itself
+    QCOMPARE(seen.at(0).Text, QString());
+    QVERIFY(!seen.at(1).Pulsing);
     QCOMPARE(seen.at(1).Value * 100 / seen.at(1).Maximum, 10);
     QCOMPARE(seen.at(1).Text, QStringLiteral("10%"));
     QCOMPARE(seen.at(2).Value * 1000 / seen.at(2).Maximum, 425);
@@ -857,6 +865,113 @@ printf '\rpulling b [......]   3%%'; waitfor go4
                                 QString()),
              -1);
     QVERIFY(noneBar->isHidden());
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class TPaintCount : public QObject
+{
+public:
+    explicit TPaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+} // namespace
+
+// Before the first percentage the bar moves a step at each read of output, a read that shows
+// nothing included, and not at all while the tool is silent: nothing of its own repaints it.
+void TestLive::barIsStillWhileTheToolIs()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + R"sh(
+[ "$1" = live ] || return 0
+printf 'pulling manifest\n'; waitfor go1
+printf 'a\n'; waitfor go2
+printf '\r'; waitfor go3
+printf 'b 1.5 MB/s'; waitfor go4
+printf '\rb 20%% 2 MB/s'; waitfor go5
+)sh");
+    TMainForm form(FakeArguments());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *bar = Find<TRunBar>(form, "FRunProgress");
+    const TPaintCount paints(bar);
+
+    int paintedBefore = -1, paintedAfter = -1;
+    QStringList seen; // after each read: the step, whether it was painted, the bar's text
+    int mark = 0;
+    TDuringRun during;
+    during.When([&] { return bar->PulseStep() == 1 && paints.Count > 0; },
+                [&] {
+                    paintedBefore = paints.Count;
+                    QTimer::singleShot(1'000, [&] {
+                        paintedAfter = paints.Count;
+                        mark = paints.Count;
+                        Go(fake, QStringLiteral("go1"));
+                    });
+                });
+    // Each go comes long after the read before it, so the pulse's pace lets every read count.
+    const auto afterRead = [&](int step, const char *go) {
+        during.When([&, step] { return bar->PulseStep() == step || !bar->IsPulsing(); },
+                    [&, go] {
+                        QTimer::singleShot(250, [&, go] {
+                            seen.append(
+                                QStringLiteral("%1 %2 %3")
+                                    .arg(bar->IsPulsing() ? bar->PulseStep() : -1)
+                                    .arg(paints.Count > mark ? "painted" : "still")
+                                    .arg(bar->IsPulsing() ? bar->PulseText() : bar->text()));
+                            mark = paints.Count;
+                            Go(fake, QLatin1String(go));
+                        });
+                    });
+    };
+    afterRead(2, "go2");
+    afterRead(3, "go3");
+    afterRead(4, "go4");
+    afterRead(5, "go5");
+
+    QCOMPARE(form.RunLiveAction(LiveArguments(), pane, QString()), 0);
+    QCOMPARE(during.Left(), 0);
+    QVERIFY(paintedBefore > 0);
+    QCOMPARE(paintedAfter, paintedBefore);
+    QCOMPARE(seen, QStringList({"2 painted ", "3 painted ", "4 painted 1.5 MB/s",
+                                "-1 painted 20%  \u00b7  2 MB/s"}));
+}
+
+// A tool that writes without pause moves the pulse about ten times a second, not at each read.
+void TestLive::pulseKeepsItsPaceInAFlood()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+[ "$1" = live ] || return 0
+for i in $(seq 150); do echo "line $i"; sleep 0.005; done
+)sh");
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *bar = Find<TRunBar>(form, "FRunProgress");
+    int reads = 0;
+    QElapsedTimer clock;
+    connect(pane->document(), &QTextDocument::contentsChanged, [&] {
+        if (reads++ == 0)
+            clock.start();
+    });
+
+    QCOMPARE(form.RunLiveAction(LiveArguments(), pane, QString()), 0);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(reads > 20, qPrintable(QString::number(reads)));
+    // The first read pulses at once; each later pulse waits a tenth of a second.
+    QVERIFY2(bar->PulseStep() >= 2 && bar->PulseStep() <= elapsed / 100 + 2,
+             qPrintable(QStringLiteral("%1 steps in %2 ms").arg(bar->PulseStep()).arg(elapsed)));
 }
 
 void TestLive::stopDuringRun_data()

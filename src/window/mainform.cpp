@@ -11,12 +11,12 @@
 #include "pages/update.h"
 #include "window/accessible.h"
 #include "window/builders.h"
+#include "window/liverun.h"
 #include "window/theme.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -146,7 +146,7 @@ void TMainForm::BuildFrame()
         AddButton(FBottomPanel, QStringLiteral("Stop"), 80, this, &TMainForm::StopButtonClick);
     FStopButton->setObjectName(QStringLiteral("FStopButton"));
     FStopButton->hide();
-    FRunProgress = new QProgressBar(FBottomPanel);
+    FRunProgress = new TRunBar(FBottomPanel);
     FRunProgress->setObjectName(QStringLiteral("FRunProgress"));
     FRunProgress->setAccessibleName(QStringLiteral("Progress"));
     FRunProgress->setFixedWidth(260);

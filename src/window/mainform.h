@@ -11,7 +11,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class TAgentsPage;
@@ -19,6 +18,7 @@ class TDesktopBus;
 class TLiveRun;
 class TModelsPage;
 class TPage;
+class TRunBar;
 class TSettingsPage;
 class TUpdatePage;
 
@@ -89,7 +89,7 @@ private:
     QLabel *FPrivateLabel = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
-    QProgressBar *FRunProgress = nullptr; // with FStopButton, shown only during a live run
+    TRunBar *FRunProgress = nullptr; // with FStopButton, shown only during a live run
     QPushButton *FStopButton = nullptr;
     QPushButton *FReloadButton = nullptr;
     QPushButton *FThemeButton = nullptr;
