@@ -131,13 +131,16 @@ void TModelsPage::DownloadButtonClick()
                                     "The download runs until it is done."),
                  TDefaultAnswer::Yes))
         return;
-    const int status = FHost.RunLiveAction(arguments, FModelsOutput,
+    const TLiveAction action{tr("Downloading %1").arg(model), tr("the download of %1").arg(model)};
+    const int status = FHost.RunLiveAction(action, arguments, FModelsOutput,
                                            QStringLiteral("> vesk models pull ") + model);
     if (FHost.IsClosing())
         return;
     if (status == 0) {
         LoadModels();
         FHost.ShowProblem(QStringLiteral("Done: ") + model, false);
+    } else if (FHost.WasStopped()) {
+        FHost.ShowProblem(tr("Stopped: %1").arg(action.What), false);
     } else {
         FHost.ShowProblem(QStringLiteral("the download of ") + model +
                               QStringLiteral(" did not finish (see the text above)"),
@@ -162,12 +165,15 @@ void TModelsPage::RemoveButtonClick()
                  QStringLiteral("Remove ") + model + QStringLiteral(" from this computer?"),
                  TDefaultAnswer::No))
         return;
-    const int status = FHost.RunLiveAction(arguments, FModelsOutput, {});
+    const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model)};
+    const int status = FHost.RunLiveAction(action, arguments, FModelsOutput, {});
     if (FHost.IsClosing())
         return;
     LoadModels();
     if (status == 0)
         FHost.ShowProblem(QStringLiteral("Removed: ") + model, false);
+    else if (FHost.WasStopped())
+        FHost.ShowProblem(tr("Stopped: %1").arg(action.What), false);
     else
         FHost.ShowProblem(QStringLiteral("could not remove ") + model, true);
 }

@@ -36,8 +36,9 @@ bool TMainForm::RefuseNotPassable(const QStringList &arguments)
     return true;
 }
 
-int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
+int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, const QString &doing)
 {
+    FStopped = false;
     if (FVeskPath.isEmpty()) {
         AppendLine(pane, NotFoundText());
         return kNotStarted;
@@ -46,10 +47,13 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
         AppendLine(pane, problem);
         return kNotStarted;
     }
-    TLiveRun run(FVeskPath, arguments, pane, FRunProgress, FStopButton, DesktopBus());
+    FRunLabel->setText(doing);
+    FRunLabel->setToolTip(doing); // the whole text, when the bar cuts it
+    TLiveRun run(FVeskPath, arguments, pane, {FRunLabel, FRunProgress, FStopButton}, DesktopBus());
     FLiveRun = &run;
     const int status = run.Exec();
     FLiveRun = nullptr;
+    FStopped = run.IsStopping();
     return status;
 }
 
@@ -68,8 +72,8 @@ void TMainForm::SetBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
-                             const QString &echo)
+int TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &arguments,
+                             QPlainTextEdit *pane, const QString &echo)
 {
     // The bus is looked for beside the run, which starts now whether the desktop answers or not.
     DesktopBus().Connect();
@@ -84,7 +88,7 @@ int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
     });
     if (!echo.isEmpty())
         AppendLine(pane, echo);
-    return RunVeskLive(arguments, pane);
+    return RunVeskLive(arguments, pane, action.Doing);
 }
 
 void TMainForm::StopButtonClick()

@@ -3,6 +3,7 @@
 #include "bridge/run.h"
 #include "window/pane.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -207,9 +208,9 @@ void TPartSize::Wrote(qsizetype characters, qint64 nanoseconds)
 }
 
 TLiveRun::TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
-                   TRunBar *bar, QWidget *stopButton, TDesktopBus &bus)
-    : FProgram(program), FPane(pane), FBar(bar), FStopButton(stopButton), FWriter(pane),
-      FProgress(bar, bus), FFrameMs(kLiveWriteMs)
+                   const TRunStrip &strip, TDesktopBus &bus)
+    : FProgram(program), FPane(pane), FStrip(strip), FWriter(pane), FProgress(strip.Bar, bus),
+      FFrameMs(kLiveWriteMs)
 {
     PrepareVesk(FProcess, program, arguments);
     FLater.setSingleShot(true);
@@ -275,8 +276,9 @@ bool TLiveRun::Start()
 
 void TLiveRun::ShowStrip(bool shown)
 {
-    FBar->setVisible(shown);
-    FStopButton->setVisible(shown);
+    FStrip.Label->setVisible(shown && !FStrip.Label->text().isEmpty());
+    FStrip.Bar->setVisible(shown);
+    FStrip.Stop->setVisible(shown);
 }
 
 void TLiveRun::Read()

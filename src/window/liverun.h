@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
@@ -100,6 +101,14 @@ private:
     qsizetype FLimit;
 };
 
+// The run strip's controls, shown for exactly the run.
+struct TRunStrip
+{
+    QLabel *Label; // what runs
+    TRunBar *Bar;
+    QWidget *Stop;
+};
+
 // One run of the tool shown live in a pane: its output as it arrives, its progress in the run
 // strip, Stop, and a close of the window during it. The window goes on handling its events while
 // the run waits, so short actions started meanwhile run to their end inside it.
@@ -107,7 +116,7 @@ class TLiveRun : public QObject
 {
 public:
     TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
-             TRunBar *bar, QWidget *stopButton, TDesktopBus &bus);
+             const TRunStrip &strip, TDesktopBus &bus);
     ~TLiveRun() override;
 
     // Starts the tool and returns once it has ended and all it wrote is in the pane: its run
@@ -136,8 +145,7 @@ private:
 
     QString FProgram;
     QPlainTextEdit *FPane;
-    TRunBar *FBar;
-    QWidget *FStopButton;
+    TRunStrip FStrip;
     QProcess FProcess;
     TLiveText FLive;
     TPaneTail FWriter;

@@ -154,6 +154,10 @@ void TMainForm::BuildFrame()
     KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
+    FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
+    FRunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FRunLabel->hide();
+    static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunLabel);
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetLineMark(FStatusLabel, TLineMark::Plain);

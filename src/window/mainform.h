@@ -44,15 +44,18 @@ public:
 
     int RunVesk(const QStringList &arguments, QString &output) override;
     bool RefuseNotPassable(const QStringList &arguments) override;
-    // The tool shown live in pane, without the busy state around it.
-    int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
-    int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
+    // The tool shown live in pane, without the busy state around it; doing names the run in
+    // the strip.
+    int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane,
+                    const QString &doing = QString());
+    int RunLiveAction(const TLiveAction &action, const QStringList &arguments, QPlainTextEdit *pane,
                       const QString &echo) override;
     void SetBusy(bool busy) override;
     void StopButtonClick();
     bool IsBusy() const override { return FBusy; }
     bool IsClosing() const override { return FClosing; } // closed during a live run
     bool IsStopping() const;                             // Stop was pressed during the live run
+    bool WasStopped() const override { return FStopped; }
 
     QString UserName() const override;
 
@@ -78,6 +81,7 @@ private:
     bool FDarkTheme = true;
     bool FBusy = false;
     bool FClosing = false;
+    bool FStopped = false;       // the last live run ended by Stop
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
     TDesktopBus *FDesktopBus = nullptr;
 
@@ -89,7 +93,9 @@ private:
     QLabel *FPrivateLabel = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
-    TRunBar *FRunProgress = nullptr; // with FStopButton, shown only during a live run
+    // The run strip, shown only during a live run: what runs, its progress, Stop.
+    QLabel *FRunLabel = nullptr;
+    TRunBar *FRunProgress = nullptr;
     QPushButton *FStopButton = nullptr;
     QPushButton *FReloadButton = nullptr;
     QPushButton *FThemeButton = nullptr;
