@@ -877,12 +877,15 @@ class TPaintCount : public QObject
 public:
     explicit TPaintCount(QWidget *widget) { widget->installEventFilter(this); }
     int Count = 0;
+    QElapsedTimer SinceLast; // from the last paint
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++Count;
+            SinceLast.start();
+        }
         return false;
     }
 };
@@ -913,15 +916,19 @@ printf '\rb 20%% 2 MB/s'; waitfor go5
     QStringList seen; // after each read: the step, whether it was painted, the bar's text
     int mark = 0;
     TDuringRun during;
-    during.When([&] { return bar->PulseStep() == 1 && paints.Count > 0; },
-                [&] {
-                    paintedBefore = paints.Count;
-                    QTimer::singleShot(1'000, [&] {
-                        paintedAfter = paints.Count;
-                        mark = paints.Count;
-                        Go(fake, QStringLiteral("go1"));
-                    });
-                });
+    // The strip's showing lays the bottom bar out again, which may paint the bar more than once.
+    during.When(
+        [&] {
+            return bar->PulseStep() == 1 && paints.Count > 0 && paints.SinceLast.elapsed() > 300;
+        },
+        [&] {
+            paintedBefore = paints.Count;
+            QTimer::singleShot(1'000, [&] {
+                paintedAfter = paints.Count;
+                mark = paints.Count;
+                Go(fake, QStringLiteral("go1"));
+            });
+        });
     // Each go comes long after the read before it, so the pulse's pace lets every read count.
     const auto afterRead = [&](int step, const char *go) {
         during.When([&, step] { return bar->PulseStep() == step || !bar->IsPulsing(); },

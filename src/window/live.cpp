@@ -11,14 +11,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 TDesktopBus &TMainForm::DesktopBus()
 {
-    if (!FDesktopBus)
+    if (!FDesktopBus) {
         FDesktopBus = new TDesktopBus(this);
+        connect(FDesktopBus, &TDesktopBus::NoticeActivated, this, &TMainForm::BringToFront);
+    }
     return *FDesktopBus;
 }
 
@@ -39,12 +44,9 @@ bool TMainForm::RefuseNotPassable(const QStringList &arguments)
 int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, const QString &doing)
 {
     FStopped = false;
-    if (FVeskPath.isEmpty()) {
-        AppendLine(pane, NotFoundText());
-        return kNotStarted;
-    }
-    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty()) {
-        AppendLine(pane, problem);
+    FLastLine = FVeskPath.isEmpty() ? NotFoundText() : NotPassableText(FVeskPath, arguments);
+    if (!FLastLine.isEmpty()) {
+        AppendLine(pane, FLastLine);
         return kNotStarted;
     }
     FRunLabel->setText(doing);
@@ -54,6 +56,9 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, c
     const int status = run.Exec();
     FLiveRun = nullptr;
     FStopped = run.IsStopping();
+    FLastLine = run.LastLine();
+    if (status == kNotStarted) // the reason is the pane's last line
+        FLastLine = pane->document()->lastBlock().previous().text();
     return status;
 }
 
@@ -78,17 +83,40 @@ int TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &argum
     // The bus is looked for beside the run, which starts now whether the desktop answers or not.
     DesktopBus().Connect();
     SetBusy(true);
-    const auto unbusy = qScopeGuard([this] {
+    int status = kNotStarted;
+    const auto unbusy = qScopeGuard([this, &status, &action] {
         SetBusy(false);
         // The caller reports once this returns; the notice carries what the status line says
         // then, and goes only to a user who is looking elsewhere.
-        if (!FClosing && !isActiveWindow())
-            QTimer::singleShot(0, this,
-                               [this] { SendRunNotice(DesktopBus(), FStatusLabel->text()); });
+        if (FClosing || isActiveWindow())
+            return;
+        const TRunEnd end = FStopped      ? TRunEnd::Stopped
+                            : status == 0 ? TRunEnd::Finished
+                                          : TRunEnd::Failed;
+        const QString body = RunNoticeBody(action.What, end, FLastLine);
+        QTimer::singleShot(0, this,
+                           [this, body] { DesktopBus().Notify(FStatusLabel->text(), body); });
     });
     if (!echo.isEmpty())
         AppendLine(pane, echo);
-    return RunVeskLive(arguments, pane, action.Doing);
+    status = RunVeskLive(arguments, pane, action.Doing);
+    return status;
+}
+
+void TMainForm::BringToFront(const QString &activationToken)
+{
+    if (FClosing || isHidden())
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    // A Wayland desktop lets a window come to the front only with the token that the notice's
+    // server gave for the click, which the toolkit takes from the environment as it activates
+    // the window. It must not reach the tool or anything else the window starts later.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    activateWindow();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void TMainForm::StopButtonClick()

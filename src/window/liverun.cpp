@@ -357,6 +357,11 @@ void TLiveRun::WriteRest()
         AppendLine(FPane, QStringLiteral("Stopped."));
 }
 
+QString TLiveRun::LastLine() const
+{
+    return ::LastLine(FLive.Text()).toString();
+}
+
 int TLiveRun::Status() const
 {
     const int status = RunStatus(FProcess);

@@ -132,6 +132,8 @@ public:
     void Close();
 
     bool IsStopping() const { return FStopping; }
+    // The line the tool wrote last, once the run has ended.
+    QString LastLine() const;
 
 private:
     bool Start();

@@ -56,6 +56,8 @@ public:
     bool IsClosing() const override { return FClosing; } // closed during a live run
     bool IsStopping() const;                             // Stop was pressed during the live run
     bool WasStopped() const override { return FStopped; }
+    // The user took the default action of the notice of a run: the window comes to the front.
+    void BringToFront(const QString &activationToken);
 
     QString UserName() const override;
 
@@ -82,6 +84,7 @@ private:
     bool FBusy = false;
     bool FClosing = false;
     bool FStopped = false;       // the last live run ended by Stop
+    QString FLastLine;           // what the last live run wrote last, or why it did not start
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
     TDesktopBus *FDesktopBus = nullptr;
 
