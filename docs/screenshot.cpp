@@ -1,6 +1,7 @@
 // Renders the window to a PNG for the README:
-//   screenshot OUT.png [light] [download MODEL] [window arguments...]
-// With download, the picture is taken in the middle of downloading MODEL.
+//   screenshot OUT.png [light] [size WIDTHxHEIGHT] [download MODEL] [window arguments...]
+// With download, the picture is taken in the middle of downloading MODEL; size gives another
+// size than the window's full 940 x 620.
 #include "pages/models.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
@@ -21,6 +22,14 @@ int main(int argc, char *argv[])
     const bool light = !arguments.isEmpty() && arguments.first() == u"light";
     if (light)
         arguments.removeFirst();
+    QSize size(940, 620);
+    if (arguments.size() >= 2 && arguments.first() == u"size") {
+        arguments.removeFirst();
+        const QStringList parts = arguments.takeFirst().split(u'x');
+        if (parts.size() != 2)
+            return 2;
+        size = QSize(parts.at(0).toInt(), parts.at(1).toInt());
+    }
     QString download;
     if (arguments.size() >= 2 && arguments.first() == u"download") {
         arguments.removeFirst();
@@ -29,7 +38,7 @@ int main(int argc, char *argv[])
 
     TMainForm window(arguments);
     // The window's full size, whatever the screen: offscreen's own is too narrow for it.
-    window.resize(940, 620);
+    window.resize(size);
     window.show();
     if (light)
         window.findChild<QPushButton *>(QStringLiteral("FThemeButton"))->click();

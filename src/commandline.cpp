@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <QtGlobal>
 
 namespace {
 
@@ -55,6 +56,26 @@ bool IsFlagWithValue(const QString &option)
 
 } // namespace
 
+QList<TWindowKey> WindowKeys()
+{
+    return {
+        {"F5, Ctrl+R", QT_TRANSLATE_NOOP("TWindowKeys", "reload the page shown")},
+        {"Ctrl+F", QT_TRANSLATE_NOOP("TWindowKeys", "filter the settings")},
+        {"Alt+1 to Alt+4",
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "show the Settings, Local models, Update or Agents page")},
+        {"Ctrl+W, Ctrl+Q",
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "close the window, stopping a download or update that runs")},
+        {"F1", QT_TRANSLATE_NOOP("TWindowKeys",
+                                 "show the window's version, the vesk it runs, its licence and "
+                                 "these keys")},
+        {"Ctrl+L", QT_TRANSLATE_NOOP("TWindowKeys",
+                                     "show the command log: every run of vesk since the window "
+                                     "opened")},
+    };
+}
+
 QStringList WithoutQtOptions(const QStringList &arguments)
 {
     QStringList rest;
@@ -90,17 +111,18 @@ QString InformationalAnswer(const QStringList &arguments)
     if (first == u"--version" || first == u"-V")
         return QString::fromLatin1(kProgramName) + u' ' + QString::fromLatin1(kWindowVersion) +
                u'\n';
-    if (first == u"--help" || first == u"-h")
-        return QStringLiteral(
+    if (first == u"--help" || first == u"-h") {
+        QString help = QStringLiteral(
             "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n"
             "  a window for Veskara: settings (vesk config), local models (vesk models), update "
             "(vesk update),\n"
             "  agents (vesk agents, vesk connect)\n"
-            "Keys in the window:\n"
-            "  F5, Ctrl+R      reload the page shown\n"
-            "  Ctrl+F          filter the settings\n"
-            "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"
-            "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n");
+            "Keys in the window:\n");
+        for (const TWindowKey &key : WindowKeys())
+            help += QStringLiteral("  ") + QString::fromLatin1(key.Keys).leftJustified(15) + u' ' +
+                    QString::fromLatin1(key.What) + u'\n';
+        return help;
+    }
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,19 @@ inline constexpr auto kWindowVersion = VESK_WINDOW_VERSION;
 // One reverse-DNS id names the desktop entry, the icon and the metainfo, and is the window's
 // app id on Wayland, where the desktop finds the entry (and so the icon) through it.
 inline constexpr auto kApplicationId = "org.veskara.Settings";
+// What the window calls itself: its title and its About box.
+inline constexpr auto kWindowName = "Veskara Settings";
+
+// One key of the window and what it does, as --help lists it and the About box shows it. What
+// it does is marked for translation in the context "TWindowKeys"; --help prints it as it is.
+struct TWindowKey
+{
+    const char *Keys;
+    const char *What;
+};
+
+// Every window-wide key, in the order --help lists them.
+QList<TWindowKey> WindowKeys();
 
 // The arguments without the options that Qt takes for itself, so that --version and --help
 // can be answered before the GUI starts (and without a display), seeing what the window sees.

@@ -27,7 +27,9 @@ const QString kUsage = QStringLiteral(
     "  F5, Ctrl+R      reload the page shown\n"
     "  Ctrl+F          filter the settings\n"
     "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"
-    "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n");
+    "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n"
+    "  F1              show the window's version, the vesk it runs, its licence and these keys\n"
+    "  Ctrl+L          show the command log: every run of vesk since the window opened\n");
 
 QString Program()
 {

@@ -501,7 +501,8 @@ void TestWindow::controlsAreNamedForTests()
                              "FAgentsTopPanel",   "FAgentsHelpLabel",
                              "FAgentsButtonRow",  "FAgentsRefreshButton",
                              "FConnectButton",    "FAgentsList",
-                             "FAgentsOutput",     "FSettingsFilterEdit"};
+                             "FAgentsOutput",     "FSettingsFilterEdit",
+                             "FHelpButton"};
     for (const QString &field : fields) {
         const QList<QWidget *> found = form.findChildren<QWidget *>(field);
         QVERIFY2(found.size() == 1, qPrintable(field));
@@ -707,8 +708,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 23 controls in the tab order, and the strip's own scroll arrows.
-    QCOMPARE(reachable, 26);
+    // The tab strip, the 24 controls in the tab order, and the strip's own scroll arrows.
+    QCOMPARE(reachable, 27);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -717,7 +718,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    QCOMPARE(buttons, 17); // 14 push buttons, the two scroll arrows and the clear button
+    // 14 push buttons, the help button, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 18);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
@@ -735,7 +737,8 @@ void TestWindow::tabFollowsTheScreen_data()
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QStringList>("order");
 
-    const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton"};
+    // The bottom bar, then the header's help button above the page tabs.
+    const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton", "FHelpButton"};
     Row("settings", "settings",
         QStringList{"FSettingsFilterEdit", "FSettingsList", "FValueEdit", "FSaveButton",
                     "FResetButton"} +

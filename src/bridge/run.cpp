@@ -47,13 +47,18 @@ QString NotPassableText(const QString &program, const QStringList &arguments)
     return {};
 }
 
-void PrepareVesk(QProcess &process, const QString &program, const QStringList &arguments)
+QString ProgramToRun(const QString &program)
 {
     // A name without a slash would be looked up in PATH only; one that names a file here is
     // that file. Only a name that names no file goes to the PATH search.
     const QFileInfo here(program);
     const bool bareFileHere = !program.contains(u'/') && here.exists() && !here.isDir();
-    process.setProgram(bareFileHere ? here.absoluteFilePath() : program);
+    return bareFileHere ? here.absoluteFilePath() : program;
+}
+
+void PrepareVesk(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    process.setProgram(ProgramToRun(program));
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     // A tool that reads its input sees the end of it instead of waiting for ever.

@@ -20,6 +20,9 @@ QString CouldNotRunText(const QString &program, const QProcess &process);
 // would pass on changed, so that the tool would act on a name that does not exist.
 QString NotPassableText(const QString &program, const QStringList &arguments);
 
+// The program a run starts: a bare name that names a file in the current folder is that file.
+QString ProgramToRun(const QString &program);
+
 // The one way both runners set a child up: arguments as they are (no shell), output and error
 // merged, standard input at end of file from the start, environment and folder inherited.
 void PrepareVesk(QProcess &process, const QString &program, const QStringList &arguments);

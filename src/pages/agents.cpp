@@ -137,8 +137,8 @@ void TAgentsPage::ApplyColours(const TColourSet &colours)
 {
     for (QWidget *widget : {static_cast<QWidget *>(this), FAgentsTopPanel, FAgentsButtonRow})
         PaintBackground(widget, colours.Background);
-    PaintField(FAgentsList, colours.Field, colours.Text);
-    PaintField(FAgentsOutput, colours.Field, colours.Text);
+    PaintField(FAgentsList, colours);
+    PaintField(FAgentsOutput, colours);
     PaintText(FAgentsHelpLabel, colours.Text);
 }
 

@@ -189,9 +189,9 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
 {
     for (QWidget *widget : {static_cast<QWidget *>(this), FModelsTopPanel, FModelsButtonRow})
         PaintBackground(widget, colours.Background);
-    PaintField(FModelsList, colours.Field, colours.Text);
-    PaintField(FModelEdit, colours.Field, colours.Text);
-    PaintField(FModelsOutput, colours.Field, colours.Text);
+    PaintField(FModelsList, colours);
+    PaintField(FModelEdit, colours);
+    PaintField(FModelsOutput, colours);
     PaintText(FModelsHelpLabel, colours.Muted);
 }
 

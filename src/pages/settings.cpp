@@ -40,9 +40,8 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     setAccessibleName(QStringLiteral("Settings"));
     auto *page = NewColumn(this, QMargins(4, 4, 4, 0), 4);
 
-    FSettingsFilterEdit = new QLineEdit(this);
-    FSettingsFilterEdit->setObjectName(QStringLiteral("FSettingsFilterEdit"));
-    FSettingsFilterEdit->setAccessibleName(QStringLiteral("Filter settings"));
+    FSettingsFilterEdit = NewFieldEdit(this, QStringLiteral("FSettingsFilterEdit"),
+                                       QStringLiteral("Filter settings"));
     FSettingsFilterEdit->setPlaceholderText(QStringLiteral("Filter settings"));
     FSettingsFilterEdit->setClearButtonEnabled(true);
     // The toolkit's clear button has no name, and a screen reader would announce a bare button.
@@ -336,9 +335,9 @@ void TSettingsPage::ApplyColours(const TColourSet &colours)
 {
     for (QWidget *widget : {static_cast<QWidget *>(this), FEditorPanel, FEditRow})
         PaintBackground(widget, colours.Background);
-    PaintField(FSettingsList, colours.Field, colours.Text);
-    PaintField(FSettingsFilterEdit, colours.Field, colours.Text);
-    PaintField(FValueEdit, colours.Field, colours.Text);
+    PaintField(FSettingsList, colours);
+    PaintField(FSettingsFilterEdit, colours);
+    PaintField(FValueEdit, colours);
     // The filter's hint: the toolkit's grey would be lost on the dark field.
     PaintHint(FSettingsFilterEdit, colours.Muted);
     PaintText(FSettingNameLabel, colours.Text);

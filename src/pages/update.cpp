@@ -112,7 +112,7 @@ void TUpdatePage::ApplyColours(const TColourSet &colours)
 {
     for (QWidget *widget : {static_cast<QWidget *>(this), FUpdateTopPanel})
         PaintBackground(widget, colours.Background);
-    PaintField(FUpdateOutput, colours.Field, colours.Text);
+    PaintField(FUpdateOutput, colours);
     PaintText(FInstalledLabel, colours.Text);
 }
 

@@ -2,6 +2,7 @@
 #include "window/builders.h"
 
 #include "window/fitlabel.h"
+#include "window/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,12 +28,54 @@ namespace {
 // lines: a live run's newest lines, its progress line among them, stay readable.
 constexpr int kLeastLines = 3;
 
-// A list wants no more than its few rows: the height its page has to spare goes to it through
-// its stretch, after the page's pane has had the height it asks for.
-class TReportList : public QTreeView
+// A list's header in the colours of its set (its palette's button roles, the rule below and
+// between the titles in its dark role), drawn the same under every widget style.
+class TReportHeader : public QHeaderView
 {
 public:
-    using QTreeView::QTreeView;
+    explicit TReportHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the toolkit's own header of a tree view.
+        setSectionsMovable(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        const QPalette &colours = palette();
+        painter->save();
+        painter->fillRect(rect, colours.color(QPalette::Button));
+        painter->setPen(colours.color(QPalette::Dark));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (visualIndex(logicalIndex) < count() - 1) {
+            // Fainter between the titles, where a full line would read as a letter.
+            painter->setOpacity(0.5);
+            painter->drawLine(rect.right(), rect.top() + 4, rect.right(), rect.bottom() - 4);
+            painter->setOpacity(1);
+        }
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        const QRect label = rect.adjusted(margin, 0, -margin, 0);
+        const QString caption =
+            model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        painter->setPen(colours.color(QPalette::ButtonText));
+        painter->drawText(label, int(defaultAlignment()),
+                          fontMetrics().elidedText(caption, Qt::ElideRight, label.width()));
+        painter->restore();
+    }
+};
+
+// A list wants no more than its few rows: the height its page has to spare goes to it through
+// its stretch, after the page's pane has had the height it asks for.
+class TReportList : public QTreeView, public TFieldEdge
+{
+public:
+    explicit TReportList(QWidget *parent) : QTreeView(parent), TFieldEdge(this)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(TFieldEdge::Width);
+        setHeader(new TReportHeader(this));
+    }
 
     QSize minimumSizeHint() const override
     {
@@ -46,14 +90,29 @@ public:
     {
         return QSize(QTreeView::sizeHint().width(), minimumSizeHint().height());
     }
+
+protected:
+    // The frame is painted here; the rows, in the viewport, never reach it.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QTreeView::event(event);
+        if (event->type() == QEvent::Paint)
+            PaintEdge();
+        return handled;
+    }
 };
 
 // A pane asks for the height its page gives it (none: it fills the page) when there is room,
 // and for a few lines when there is not.
-class TOutputPane : public QPlainTextEdit
+class TOutputPane : public QPlainTextEdit, public TFieldEdge
 {
 public:
-    TOutputPane(QWidget *parent, int height) : QPlainTextEdit(parent), FHeight(height) {}
+    TOutputPane(QWidget *parent, int height)
+        : QPlainTextEdit(parent), TFieldEdge(this), FHeight(height)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(TFieldEdge::Width);
+    }
 
     QSize minimumSizeHint() const override
     {
@@ -67,8 +126,30 @@ public:
         return FHeight > 0 ? QSize(hint.width(), qMax(FHeight, minimumSizeHint().height())) : hint;
     }
 
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QPlainTextEdit::event(event);
+        if (event->type() == QEvent::Paint)
+            PaintEdge();
+        return handled;
+    }
+
 private:
     int FHeight;
+};
+
+class TFieldEdit : public QLineEdit, public TFieldEdge
+{
+public:
+    explicit TFieldEdit(QWidget *parent) : QLineEdit(parent), TFieldEdge(this) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        PaintEdge();
+    }
 };
 
 } // namespace
@@ -117,14 +198,20 @@ QHBoxLayout *NewRow(QWidget *owner)
     return layout;
 }
 
+QLineEdit *NewFieldEdit(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    auto *edit = new TFieldEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
 QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessibleName)
 {
-    auto *edit = new QLineEdit(row);
-    edit->setObjectName(name);
+    QLineEdit *edit = NewFieldEdit(row, name, accessibleName);
     // The toolkit would cut the text at 32,767 characters; a setting's value or a model name is
     // taken whole, so that an unchanged value is never stored shortened.
     edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setAccessibleName(accessibleName);
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, edit, 1);
     return edit;
 }
@@ -165,7 +252,6 @@ QTreeView *NewReportList(QWidget *page, const QString &name, const QString &acce
     list->header()->setStretchLastSection(true);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths.at(i));
-    KeepToolkitLook(list->header());
     KeepToolkitLook(list->verticalScrollBar());
     KeepToolkitLook(list->horizontalScrollBar());
     return list;

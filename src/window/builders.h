@@ -29,7 +29,9 @@ QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibl
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold = false);
 QVBoxLayout *NewColumn(QWidget *owner, const QMargins &margins, int spacing);
 QHBoxLayout *NewRow(QWidget *owner);
-// An edit that fills its row left of the row's buttons.
+// An edit with the edge and focus mark of every field.
+QLineEdit *NewFieldEdit(QWidget *parent, const QString &name, const QString &accessibleName);
+// Such an edit that fills its row left of the row's buttons.
 QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessibleName);
 // The row's filling control takes the space the buttons leave to their left.
 void FillRow(QWidget *row, QWidget *filler);

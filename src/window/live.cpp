@@ -14,8 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTimer>
 
 TDesktopBus &TMainForm::DesktopBus()
@@ -29,7 +27,10 @@ TDesktopBus &TMainForm::DesktopBus()
 
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
 {
-    return ::RunVesk(FVeskPath, arguments, output);
+    const TRunClock clock;
+    const int status = ::RunVesk(FVeskPath, arguments, output);
+    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Captured, status, output));
+    return status;
 }
 
 bool TMainForm::RefuseNotPassable(const QStringList &arguments)
@@ -44,11 +45,17 @@ bool TMainForm::RefuseNotPassable(const QStringList &arguments)
 int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, const QString &doing)
 {
     FStopped = false;
-    FLastLine = FVeskPath.isEmpty() ? NotFoundText() : NotPassableText(FVeskPath, arguments);
-    if (!FLastLine.isEmpty()) {
-        AppendLine(pane, FLastLine);
+    const TRunClock clock;
+    const auto refused = [&](const QString &reason) {
+        AppendLine(pane, reason);
+        FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, kNotStarted, reason));
+        FLastLine = reason;
         return kNotStarted;
-    }
+    };
+    if (FVeskPath.isEmpty())
+        return refused(NotFoundText());
+    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty())
+        return refused(problem);
     FRunLabel->setText(doing);
     FRunLabel->setToolTip(doing); // the whole text, when the bar cuts it
     TLiveRun run(FVeskPath, arguments, pane, {FRunLabel, FRunProgress, FStopButton}, DesktopBus());
@@ -56,9 +63,8 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, c
     const int status = run.Exec();
     FLiveRun = nullptr;
     FStopped = run.IsStopping();
-    FLastLine = run.LastLine();
-    if (status == kNotStarted) // the reason is the pane's last line
-        FLastLine = pane->document()->lastBlock().previous().text();
+    FLastLine = LastLine(run.Shown()).toString();
+    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, status, run.Shown()));
     return status;
 }
 

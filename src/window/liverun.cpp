@@ -270,7 +270,8 @@ bool TLiveRun::Start()
     FProcess.start(QIODevice::ReadOnly);
     if (FProcess.waitForStarted(-1))
         return true;
-    AppendLine(FPane, CouldNotRunText(FProgram, FProcess));
+    FNotStarted = CouldNotRunText(FProgram, FProcess);
+    AppendLine(FPane, FNotStarted);
     return false;
 }
 
@@ -355,11 +356,6 @@ void TLiveRun::WriteRest()
     }
     if (FStopping)
         AppendLine(FPane, QStringLiteral("Stopped."));
-}
-
-QString TLiveRun::LastLine() const
-{
-    return ::LastLine(FLive.Text()).toString();
 }
 
 int TLiveRun::Status() const

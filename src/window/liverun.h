@@ -132,8 +132,9 @@ public:
     void Close();
 
     bool IsStopping() const { return FStopping; }
-    // The line the tool wrote last, once the run has ended.
-    QString LastLine() const;
+    // What the run put in its pane: the tool's output as the pane shows it, or why it did not
+    // start.
+    const QString &Shown() const { return FNotStarted.isEmpty() ? FLive.Text() : FNotStarted; }
 
 private:
     bool Start();
@@ -150,6 +151,7 @@ private:
     TRunStrip FStrip;
     QProcess FProcess;
     TLiveText FLive;
+    QString FNotStarted;
     TPaneTail FWriter;
     TRunProgress FProgress;
     TPartSize FPartSize;

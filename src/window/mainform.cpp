@@ -9,17 +9,20 @@
 #include "pages/models.h"
 #include "pages/settings.h"
 #include "pages/update.h"
+#include "window/about.h"
 #include "window/accessible.h"
 #include "window/builders.h"
 #include "window/liverun.h"
 #include "window/theme.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,8 +43,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     BuildFrame();
     BuildShortcuts();
     // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
-    // so Tab goes from a page's last control to it, and from it back to the page tabs.
-    SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton});
+    // so Tab goes from a page's last control to it, and from it by the header's help button, above
+    // the page tabs, back to them.
+    SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton});
 
     PlaceOnScreen();
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
@@ -125,7 +129,12 @@ void TMainForm::BuildFrame()
     FPrivateLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), QStringLiteral("Private mode"));
     SetLineMark(FPrivateLabel, TLineMark::Plain);
-    header->addWidget(FTitleLabel);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(FTitleLabel, 1);
+    FHelpButton = NewHelpButton(
+        FHeaderPanel, [this] { ShowAbout(); }, [this] { ShowCommandLog(); });
+    titleRow->addWidget(FHelpButton, 0, Qt::AlignTop);
+    header->addLayout(titleRow);
     header->addWidget(FLocationLabel);
     header->addWidget(FPrivateLabel);
     header->addStretch(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/runlog.h"
 #include "window/pagehost.h"
 
 #include <QList>
@@ -13,7 +14,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
+class TAboutBox;
 class TAgentsPage;
+class TCommandLogWindow;
 class TDesktopBus;
 class TLiveRun;
 class TModelsPage;
@@ -41,6 +45,9 @@ public:
     void ReloadButtonClick();
     void CloseButtonClick();
     void PagesChange();
+    // Help: opened, or brought to the front when open already.
+    void ShowAbout();
+    void ShowCommandLog();
 
     int RunVesk(const QStringList &arguments, QString &output) override;
     bool RefuseNotPassable(const QStringList &arguments) override;
@@ -87,6 +94,10 @@ private:
     QString FLastLine;           // what the last live run wrote last, or why it did not start
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
     TDesktopBus *FDesktopBus = nullptr;
+    // Every run of the tool, for the command log; made first, as the constructor runs the tool.
+    TRunLog *FRunLog = new TRunLog(this);
+    QPointer<TAboutBox> FAboutBox;
+    QPointer<TCommandLogWindow> FCommandLogWindow;
 
     // Frame: header, pages, bottom bar
     QSize FLeastSize; // the least size the window is made, raised to what its layout needs
@@ -94,6 +105,7 @@ private:
     QLabel *FTitleLabel = nullptr;
     QLabel *FLocationLabel = nullptr;
     QLabel *FPrivateLabel = nullptr;
+    QToolButton *FHelpButton = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
     // The run strip, shown only during a live run: what runs, its progress, Stop.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QToolButton;
+
+// What the window is and what it runs: its name and version, the tool's version line as the
+// header shows it, the tool's path, the licence, and the window's keys as --help lists them.
+// Only shown; nothing in it reaches the tool.
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TAboutBox(const QString &toolVersion, const QString &toolPath, QWidget *parent);
+};
+
+// The header's small help button: its menu opens the About box and the command log.
+QToolButton *NewHelpButton(QWidget *parent, const std::function<void()> &about,
+                           const std::function<void()> &commandLog);

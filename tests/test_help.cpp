@@ -1,0 +1,570 @@
+// Help inside the window: the About box, and the command log with the record of every run it
+// lists, the shell quoting of its command lines and its bound.
+#include "bridge/rawoutput.h"
+#include "bridge/run.h"
+#include "bridge/runlog.h"
+#include "commandline.h"
+#include "fakevesk.h"
+#include "window/confirm.h"
+#include "window/mainform.h"
+
+#include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QByteArray kTool = R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "config --raw") printf 'user\tana\tdefault\tshared\tname\t\tWho\n' ;;
+  "private status") echo "nothing is private" ;;
+  "models list --raw") printf 'ollama\tllama3.2:3b\t2019393189\n' ;;
+  "--as ana config set user bob") echo "user = bob" ;;
+  "--as ana config set user it"?"s me") echo "no quotes in a name"; exit 3 ;;
+  "--as ana models pull llama3.2:3b") printf 'pulling  10%%\rpulling 100%%\nsuccess\n' ;;
+esac
+)sh";
+
+// What a POSIX shell makes of a command line: each word it passes on, as the bytes the program
+// gets.
+QList<QByteArray> WordsThroughShell(const QString &commandLine)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + commandLine});
+    shell.waitForFinished(-1);
+    QList<QByteArray> words = shell.readAllStandardOutput().split('\0');
+    words.removeLast(); // after the last NUL
+    return words;
+}
+
+QList<QByteArray> Bytes(const QStringList &words)
+{
+    QList<QByteArray> bytes;
+    for (const QString &word : words)
+        bytes.append(KeptBytes(word));
+    return bytes;
+}
+
+TRunRecord Record(const QStringList &arguments, int status = 0, const QString &output = {})
+{
+    return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output};
+}
+
+// The window's keys act while it is the active window.
+bool ShownActive(QWidget &form)
+{
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+// The window's command log, opened as Ctrl+L opens it.
+struct TLog
+{
+    explicit TLog(TMainForm &form)
+    {
+        QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+        Window = form.findChild<QWidget *>(QStringLiteral("FCommandLogWindow"));
+        if (Window == nullptr)
+            return;
+        List = Window->findChild<QAbstractItemView *>(QStringLiteral("FCommandLogList"));
+        Runs = qobject_cast<TRunLog *>(List->model());
+    }
+
+    // The row of the newest run whose command line ends with these words.
+    int Row(const QString &ending) const
+    {
+        for (int row = int(Runs->Size()) - 1; row >= 0; --row) {
+            const TRunRecord &run = Runs->At(row);
+            if (ShellCommandLine(QString(), run.Arguments).endsWith(ending))
+                return row;
+        }
+        return -1;
+    }
+    QString Cell(int row, int column) const { return Runs->index(row, column).data().toString(); }
+
+    QWidget *Window = nullptr;
+    QAbstractItemView *List = nullptr;
+    TRunLog *Runs = nullptr;
+};
+
+const QRegularExpression kTime(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+const QRegularExpression kTook(QStringLiteral("^(\\d+ ms|\\d+\\.\\d s)$"));
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        ClearAskedConfirmations();
+        SetConfirmAnswers({});
+    }
+
+    void shellQuoting_data();
+    void shellQuoting();
+    void commandLineNamesTheProgram_data();
+    void commandLineNamesTheProgram();
+    void recordNamesTheFileThatRan();
+    void durationText_data();
+    void durationText();
+    void keptOutput_data();
+    void keptOutput();
+    void logKeepsTheLast200();
+
+    void aboutBoxShowsWhatTheWindowRuns_data();
+    void aboutBoxShowsWhatTheWindowRuns();
+    void helpButtonOpensAboutAndTheLog();
+    void logListsASaveAndARefusedSave();
+    void logListsADownloadAsThePaneShowsIt();
+    void logListsFailedStarts();
+    void logRowCopies();
+};
+
+void TestHelp::shellQuoting_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("quoted");
+
+    QTest::newRow("plain") << "config"
+                           << "config";
+    QTest::newRow("option") << "--as"
+                            << "--as";
+    QTest::newRow("model with colon and point") << "llama3.2:3b"
+                                                << "llama3.2:3b";
+    QTest::newRow("path") << "/usr/bin/vesk"
+                          << "/usr/bin/vesk";
+    QTest::newRow("assignment-like") << "key=value"
+                                     << "key=value";
+    QTest::newRow("empty") << ""
+                           << "''";
+    QTest::newRow("blank") << "two words"
+                           << "'two words'";
+    QTest::newRow("single quote") << "it's"
+                                  << "'it'\\''s'";
+    QTest::newRow("only a quote") << "'"
+                                  << "''\\'''";
+    QTest::newRow("double quote") << "say \"hi\""
+                                  << "'say \"hi\"'";
+    QTest::newRow("dollar and backquote") << "$HOME`id`"
+                                          << "'$HOME`id`'";
+    QTest::newRow("backslash") << "a\\b"
+                               << "'a\\b'";
+    QTest::newRow("glob") << "*.gguf"
+                          << "'*.gguf'";
+    QTest::newRow("tilde") << "~/models"
+                           << "'~/models'";
+    QTest::newRow("semicolon and ampersand") << "a;b&c"
+                                             << "'a;b&c'";
+    QTest::newRow("non-ASCII") << "Zoë 名前"
+                               << "'Zoë 名前'";
+    QTest::newRow("non-ASCII letter alone") << "naïve"
+                                            << "'naïve'";
+    QTest::newRow("newline") << "one\ntwo"
+                             << "'one\ntwo'";
+    QTest::newRow("tab") << "a\tb"
+                         << "'a\tb'";
+    QTest::newRow("hash") << "#1"
+                          << "'#1'";
+    QTest::newRow("a byte that is not UTF-8")
+        << DecodeKeepingBytes("caf\xE9") << "'caf'\"$(printf '\\351')\"";
+    QTest::newRow("only such bytes")
+        << DecodeKeepingBytes("\xFF\x80") << "\"$(printf '\\377')\"\"$(printf '\\200')\"";
+    QTest::newRow("such a byte among quotes")
+        << DecodeKeepingBytes("it's \xFF!") << "'it'\\''s '\"$(printf '\\377')\"'!'";
+    QTest::newRow("a character beyond the basic plane") << "\U0001F600"
+                                                        << "'\U0001F600'";
+}
+
+// What the log shows is what a shell needs: quoted, each word comes back as it was.
+void TestHelp::shellQuoting()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, quoted);
+
+    QCOMPARE(ShellQuoted(word), quoted);
+    QCOMPARE(WordsThroughShell(quoted), Bytes({word}));
+}
+
+void TestHelp::commandLineNamesTheProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("path") << "/usr/bin/vesk"
+                          << "/usr/bin/vesk --as '' config set user 'it'\\''s me'";
+    QTest::newRow("path with a blank")
+        << "/opt/my tools/vesk"
+        << "'/opt/my tools/vesk' --as '' config set user 'it'\\''s me'";
+    QTest::newRow("a name that reads as an assignment")
+        << "a=b"
+        << "'a=b' --as '' config set user 'it'\\''s me'";
+    QTest::newRow("none found") << ""
+                                << "vesk --as '' config set user 'it'\\''s me'";
+}
+
+void TestHelp::commandLineNamesTheProgram()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, line);
+
+    const QStringList arguments{"--as", "", "config", "set", "user", "it's me"};
+    QCOMPARE(ShellCommandLine(program, arguments), line);
+    QCOMPARE(WordsThroughShell(line).mid(1), Bytes(arguments));
+}
+
+// A bare name that names a file here runs that file, not one found in PATH: so does the log's
+// command line.
+void TestHelp::recordNamesTheFileThatRan()
+{
+    QTemporaryDir folder;
+    QFile(folder.filePath(QStringLiteral("vesk"))).open(QIODevice::WriteOnly);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const TRunClock clock;
+    const QString here =
+        clock.Record(QStringLiteral("vesk"), {}, TRunKind::Captured, 0, {}).Program;
+    const QString elsewhere =
+        clock.Record(QStringLiteral("not-here"), {}, TRunKind::Captured, 0, {}).Program;
+    QDir::setCurrent(before);
+    QCOMPARE(here, QDir(folder.path()).absoluteFilePath(QStringLiteral("vesk")));
+    QCOMPARE(elsewhere, QStringLiteral("not-here"));
+}
+
+void TestHelp::durationText_data()
+{
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("none") << qint64(0) << "0 ms";
+    QTest::newRow("under a second") << qint64(999) << "999 ms";
+    QTest::newRow("a second") << qint64(1000) << "1.0 s";
+    QTest::newRow("rounded") << qint64(2449) << "2.4 s";
+    QTest::newRow("just under a minute") << qint64(59'949) << "59.9 s";
+    QTest::newRow("rounds up to a minute") << qint64(59'950) << "1 min 0 s";
+    QTest::newRow("minutes") << qint64(125'400) << "2 min 5 s";
+}
+
+void TestHelp::durationText()
+{
+    QFETCH(qint64, milliseconds);
+    QFETCH(QString, text);
+
+    QCOMPARE(DurationText(milliseconds), text);
+}
+
+void TestHelp::keptOutput_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<qsizetype>("limit");
+    QTest::addColumn<QString>("kept");
+
+    const QString emoji = QStringLiteral("\U0001F600"); // two UTF-16 units
+    const QString kept = DecodeKeepingBytes("\xE9");    // one, a lone low surrogate
+    QTest::newRow("within") << "abcdefgh" << qsizetype(8) << "abcdefgh";
+    QTest::newRow("head and tail")
+        << "abcdefghij" << qsizetype(4) << "ab\n[6 characters left out here]\nij";
+    QTest::newRow("a pair at the head's end")
+        << "a" + emoji + "bcdefgh" << qsizetype(4) << "a\n[7 characters left out here]\ngh";
+    QTest::newRow("a pair at the tail's start")
+        << "abcdefg" + emoji + "h" << qsizetype(4) << "ab\n[7 characters left out here]\nh";
+    QTest::newRow("a byte kept at the tail's start")
+        << "abcdefg" + kept + "h" << qsizetype(4)
+        << "ab\n[5 characters left out here]\n" + kept + "h";
+}
+
+void TestHelp::keptOutput()
+{
+    QFETCH(QString, output);
+    QFETCH(qsizetype, limit);
+    QFETCH(QString, kept);
+
+    const QString result = KeptOutput(output, limit);
+    QCOMPARE(result, kept);
+    if (output.size() <= limit) // shared, not copied
+        QCOMPARE(result.constData(), output.constData());
+}
+
+// Newest last, the oldest going once 200 are held, each change told to the list as it happens.
+void TestHelp::logKeepsTheLast200()
+{
+    TRunLog log;
+    QAbstractItemModelTester tester(&log, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (int i = 1; i <= 205; ++i)
+        log.Add(Record({QString::number(i)}));
+
+    QCOMPARE(log.rowCount(), 200);
+    QCOMPARE(log.At(0).Arguments, QStringList{"6"});
+    QCOMPARE(log.At(199).Arguments, QStringList{"205"});
+    QCOMPARE(log.index(199, TRunLog::CommandColumn).data().toString(),
+             QStringLiteral("/usr/bin/vesk 205"));
+
+    // A huge output is kept cut, so a full log stays small.
+    log.Add(TRunClock().Record(QStringLiteral("vesk"), {}, TRunKind::Live, 0,
+                               QString(10 * kKeptOutputLimit, u'x')));
+    QVERIFY(log.At(199).Output.size() < kKeptOutputLimit + 100);
+}
+
+void TestHelp::aboutBoxShowsWhatTheWindowRuns_data()
+{
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a vesk that answers") << true;
+    QTest::newRow("no vesk") << false;
+}
+
+void TestHelp::aboutBoxShowsWhatTheWindowRuns()
+{
+    QFETCH(bool, found);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), found ? TFakeVesk::Path() : QString()});
+    QVERIFY(ShownActive(form));
+    QTest::keyClick(&form, Qt::Key_F1);
+
+    auto *box = form.findChild<QWidget *>(QStringLiteral("FAboutBox"));
+    QVERIFY(box != nullptr);
+    QTRY_VERIFY(box->isVisible());
+    const auto text = [box](const char *name) {
+        return box->findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    QCOMPARE(text("FAboutNameLabel"), QStringLiteral("Veskara Settings 1.5.0"));
+    QCOMPARE(text("FAboutToolLabel"),
+             form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text());
+    QCOMPARE(text("FAboutToolLabel"),
+             found ? QStringLiteral("Veskara 2.4.1   (settings window 1.5.0)")
+                   : QStringLiteral("Veskara: the vesk command was not "
+                                    "found   (settings window 1.5.0)"));
+    QCOMPARE(text("FAboutPathLabel"), found ? "The vesk it runs: " + TFakeVesk::Path()
+                                            : QStringLiteral("The vesk it runs: none was found"));
+    QVERIFY(text("FAboutLicenceLabel").contains(QStringLiteral("MIT licence")));
+
+    // The keys as --help lists them, line for line.
+    auto *grid = qobject_cast<QGridLayout *>(
+        box->findChild<QWidget *>(QStringLiteral("FAboutKeys"))->layout());
+    QStringList shown;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const auto cell = [grid, row](int column) {
+            return qobject_cast<QLabel *>(grid->itemAtPosition(row, column)->widget())->text();
+        };
+        shown.append(QStringLiteral("  ") + cell(0).leftJustified(15) + u' ' + cell(1));
+    }
+    const QString help = InformationalAnswer({QStringLiteral("--help")});
+    QStringList listed = help.sliced(help.indexOf(u"Keys in the window:\n") + 20).split(u'\n');
+    listed.removeLast();
+    QCOMPARE(shown, listed);
+    QVERIFY(listed.contains(u"  F1              show the window's version, the vesk it runs, "
+                            u"its licence and these keys"));
+    QVERIFY(listed.size() == 6);
+
+    // F1 once it is closed shows the same box again rather than a second one.
+    box->close();
+    QVERIFY(ShownActive(form));
+    QTest::keyClick(&form, Qt::Key_F1);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(form.findChildren<QWidget *>(QStringLiteral("FAboutBox")).size(), 1);
+}
+
+void TestHelp::helpButtonOpensAboutAndTheLog()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+
+    auto *button = form.findChild<QToolButton *>(QStringLiteral("FHelpButton"));
+    QCOMPARE(button->accessibleName(), QStringLiteral("Help"));
+    QVERIFY(button->isVisible());
+    QStringList entries;
+    for (QAction *action : button->menu()->actions())
+        entries.append(action->text());
+    QCOMPARE(entries, (QStringList{"About Veskara Settings\tF1", "Command log\tCtrl+L"}));
+
+    button->menu()->actions().at(1)->trigger();
+    auto *log = form.findChild<QWidget *>(QStringLiteral("FCommandLogWindow"));
+    QVERIFY(log != nullptr);
+    QTRY_VERIFY(log->isVisible());
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("FAboutBox")) == nullptr);
+    button->menu()->actions().at(0)->trigger();
+    QTRY_VERIFY(form.findChild<QWidget *>(QStringLiteral("FAboutBox"))->isVisible());
+    // The log closed and opened again is the same window, with the runs it had.
+    log->close();
+    QVERIFY(ShownActive(form));
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    QTRY_VERIFY(log->isVisible());
+    QCOMPARE(form.findChildren<QWidget *>(QStringLiteral("FCommandLogWindow")).size(), 1);
+}
+
+// A Save and a refused Save, logged while the log is open: each row as the run went, newest
+// last, the start-up's runs before them.
+void TestHelp::logListsASaveAndARefusedSave()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    const TLog log(form);
+    QVERIFY(log.Window != nullptr);
+    QCOMPARE(log.Runs->Size(), 3);
+    QCOMPARE(log.Cell(0, TRunLog::CommandColumn), TFakeVesk::Path() + QStringLiteral(" version"));
+    QCOMPARE(log.Cell(1, TRunLog::CommandColumn).section(u' ', 1), QStringLiteral("config --raw"));
+    QCOMPARE(log.Cell(2, TRunLog::CommandColumn).section(u' ', 1),
+             QStringLiteral("private status"));
+
+    auto *settings = form.findChild<QAbstractItemView *>(QStringLiteral("FSettingsList"));
+    settings->setCurrentIndex(settings->model()->index(0, 0));
+    auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    auto *save = form.findChild<QPushButton *>(QStringLiteral("FSaveButton"));
+    value->setText(QStringLiteral("bob"));
+    save->click();
+    value->setText(QStringLiteral("it's me"));
+    save->click();
+
+    const int saved = log.Row(QStringLiteral("config set user bob"));
+    const int refused = log.Row(QStringLiteral("config set user 'it'\\''s me'"));
+    QVERIFY(saved >= 3 && refused > saved);
+    QCOMPARE(refused, int(log.Runs->Size()) - 1); // the refusal reads nothing again
+    QCOMPARE(log.List->model()->rowCount(), int(log.Runs->Size()));
+    const auto row = [&log](int at) {
+        QStringList cells;
+        for (int column = 0; column < TRunLog::ColumnCount; ++column)
+            cells.append(log.Cell(at, column));
+        return cells;
+    };
+    const QStringList savedRow = row(saved);
+    QVERIFY2(kTime.match(savedRow.at(TRunLog::TimeColumn)).hasMatch(), qPrintable(savedRow.at(0)));
+    QVERIFY2(kTook.match(savedRow.at(TRunLog::TookColumn)).hasMatch(), qPrintable(savedRow.at(2)));
+    QCOMPARE(savedRow.mid(TRunLog::KindColumn, 1), QStringList{"captured"});
+    QCOMPARE(savedRow.at(TRunLog::StatusColumn), QStringLiteral("0"));
+    QCOMPARE(savedRow.at(TRunLog::CommandColumn),
+             TFakeVesk::Path() + QStringLiteral(" --as ana config set user bob"));
+    QCOMPARE(log.Runs->At(saved).Output, QStringLiteral("user = bob"));
+
+    QCOMPARE(row(refused).at(TRunLog::StatusColumn), QStringLiteral("3"));
+    QCOMPARE(log.Runs->At(refused).Output, QStringLiteral("no quotes in a name"));
+    // Its command line, run from a terminal, gives the tool the same arguments.
+    const QList<QByteArray> words = WordsThroughShell(row(refused).at(TRunLog::CommandColumn));
+    QCOMPARE(words, Bytes(QStringList{TFakeVesk::Path()} + fake.Calls().last()));
+}
+
+void TestHelp::logListsADownloadAsThePaneShowsIt()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))
+        ->setText(QStringLiteral("llama3.2:3b"));
+    SetConfirmAnswers({true});
+    form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"))->click();
+
+    const TLog log(form);
+    const int row = log.Row(QStringLiteral("--as ana models pull llama3.2:3b"));
+    QVERIFY(row >= 0);
+    QCOMPARE(log.Cell(row, TRunLog::KindColumn), QStringLiteral("live"));
+    QCOMPARE(log.Cell(row, TRunLog::StatusColumn), QStringLiteral("0"));
+    QVERIFY(kTook.match(log.Cell(row, TRunLog::TookColumn)).hasMatch());
+    // The redrawn progress line as the pane shows it, once.
+    QCOMPARE(log.Runs->At(row).Output, QStringLiteral("pulling 100%\nsuccess\n"));
+    const QString pane =
+        form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"))->toPlainText();
+    QVERIFY2(pane.contains(log.Runs->At(row).Output), qPrintable(pane));
+    // The list read again after it comes next, captured.
+    QCOMPARE(log.Cell(row + 1, TRunLog::KindColumn), QStringLiteral("captured"));
+}
+
+// A tool that cannot be started, captured and live: status -1 and the message the window showed.
+void TestHelp::logListsFailedStarts()
+{
+    QTemporaryFile notRunnable;
+    QVERIFY(notRunnable.open());
+    notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    TMainForm form({QStringLiteral("--vesk"), notRunnable.fileName(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
+    SetConfirmAnswers({true});
+    form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"))->click();
+
+    const TLog log(form);
+    const QString message = QStringLiteral("Could not run ") + notRunnable.fileName() + u':';
+    const int captured = log.Row(QStringLiteral("version"));
+    const int live = log.Row(QStringLiteral("models pull x"));
+    QVERIFY(captured >= 0 && live > captured);
+    for (const int row : {captured, live}) {
+        QCOMPARE(log.Cell(row, TRunLog::StatusColumn), QStringLiteral("-1"));
+        QVERIFY2(log.Runs->At(row).Output.startsWith(message),
+                 qPrintable(log.Runs->At(row).Output));
+    }
+    QCOMPARE(log.Cell(live, TRunLog::KindColumn), QStringLiteral("live"));
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    QVERIFY(pane->toPlainText().contains(log.Runs->At(live).Output));
+
+    // A name that cannot be passed on unchanged is not run at all, and says why.
+    const QStringList arguments{QStringLiteral("pull"), DecodeKeepingBytes("caf\xE9")};
+    QCOMPARE(form.RunVeskLive(arguments, pane), -1);
+    const TRunRecord &refused = log.Runs->At(log.Runs->Size() - 1);
+    QCOMPARE(refused.Arguments, arguments);
+    QCOMPARE(refused.Status, -1);
+    QCOMPARE(refused.Output, NotPassableText(notRunnable.fileName(), arguments));
+    QVERIFY(pane->toPlainText().endsWith(refused.Output + u'\n'));
+}
+
+// The run chosen shows whole below the list, and Ctrl+C or the context menu copies it.
+void TestHelp::logRowCopies()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    const TLog log(form);
+    QTRY_VERIFY(log.Window->isActiveWindow());
+
+    // Opened on the newest run.
+    QCOMPARE(log.List->currentIndex().row(), int(log.Runs->Size()) - 1);
+    log.List->setCurrentIndex(log.Runs->index(0, 0));
+    const QString whole = RunRecordText(log.Runs->At(0));
+    QCOMPARE(whole.section(u'\n', 1, 1), "Command: " + TFakeVesk::Path() + " version");
+    QCOMPARE(whole.section(u'\n', 2), QStringLiteral("Run: captured\nTook: %1\nStatus: 0\nOutput:\n"
+                                                     "vesk 2.4.1 (Veskara)\n")
+                                          .arg(log.Cell(0, TRunLog::TookColumn)));
+    QCOMPARE(
+        log.Window->findChild<QPlainTextEdit *>(QStringLiteral("FCommandLogOutput"))->toPlainText(),
+        whole);
+
+    QGuiApplication::clipboard()->clear();
+    log.List->setFocus();
+    QTest::keyClick(log.List, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+
+    QStringList entries;
+    for (QAction *action : log.List->actions())
+        entries.append(action->text());
+    QCOMPARE(log.List->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(entries, (QStringList{"Copy", "Copy command line"}));
+    log.List->actions().at(1)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), TFakeVesk::Path() + QStringLiteral(" version"));
+}
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
