@@ -288,18 +288,19 @@ void TLiveRun::Read()
     if (bytes.isEmpty())
         return;
     FLive.AddBytes(bytes);
-    FProgress.Alive();
     // Every read claims the pane back, also one that shows nothing new (a lone carriage return,
     // the first byte of a character): what another action appended goes at the next write.
     FClaimed = false;
-    if (FLater.isActive())
-        return;
     // Output after a quiet spell goes out at once, so a lone progress line shows without delay;
     // a burst waits for the rest of its frame.
-    if (!FSinceWrite.isValid() || FSinceWrite.elapsed() >= FFrameMs)
-        Write();
-    else
-        WriteLater();
+    if (!FLater.isActive()) {
+        if (!FSinceWrite.isValid() || FSinceWrite.elapsed() >= FFrameMs)
+            Write();
+        else
+            WriteLater();
+    }
+    // After the text, which the user waits for more than for the bar.
+    FProgress.Alive();
 }
 
 void TLiveRun::WriteLater()
