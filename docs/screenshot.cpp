@@ -1,15 +1,63 @@
 // Renders the window to a PNG for the README:
-//   screenshot OUT.png [light] [size WIDTHxHEIGHT] [download MODEL] [window arguments...]
-// With download, the picture is taken in the middle of downloading MODEL; size gives another
-// size than the window's full 940 x 620.
+//   screenshot OUT.png [light] [size WIDTHxHEIGHT] [download MODEL | pick SETTING]
+//              [window arguments...]
+// With download, the picture is taken in the middle of downloading MODEL; with pick, with the
+// values of SETTING offered in the open menu of its value picker; size gives another size than
+// the window's full 940 x 620.
 #include "pages/models.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+// The window with the menu drawn where it opens below its button, or above it where the window
+// has no room below: the menu is a window of its own, which a grab of the window leaves out.
+QPixmap GrabWithMenu(QWidget &window, const QWidget &button, QMenu &menu)
+{
+    QPixmap shot = window.grab();
+    const QPixmap popup = menu.grab();
+    QPoint at = button.mapTo(&window, QPoint(0, button.height()));
+    if (at.y() + popup.height() > shot.height())
+        at.setY(button.mapTo(&window, QPoint()).y() - popup.height());
+    QPainter painter(&shot);
+    painter.drawPixmap(at, popup);
+    return shot;
+}
+
+// The picture with the setting's values offered, taken while the menu's own loop runs.
+bool SavePicked(QWidget &window, const QString &key, const QString &out)
+{
+    auto *list = window.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
+    const QModelIndexList rows =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, key, 1, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return false;
+    list->setCurrentIndex(rows.first());
+    auto *button = window.findChild<QPushButton *>(QStringLiteral("FValueChoices"));
+    if (button->isHidden())
+        return false;
+    bool saved = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        menu->setActiveAction(menu->actions().value(1)); // as under the pointer
+        saved = GrabWithMenu(window, *button, *menu).save(out);
+        menu->close();
+    });
+    button->click();
+    return saved;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -35,6 +83,11 @@ int main(int argc, char *argv[])
         arguments.removeFirst();
         download = arguments.takeFirst();
     }
+    QString pick;
+    if (arguments.size() >= 2 && arguments.first() == u"pick") {
+        arguments.removeFirst();
+        pick = arguments.takeFirst();
+    }
 
     TMainForm window(arguments);
     // The window's full size, whatever the screen: offscreen's own is too narrow for it.
@@ -43,6 +96,8 @@ int main(int argc, char *argv[])
     if (light)
         window.findChild<QPushButton *>(QStringLiteral("FThemeButton"))->click();
     QApplication::processEvents();
+    if (!pick.isEmpty())
+        return SavePicked(window, pick, out) ? 0 : 1;
     if (download.isEmpty())
         return window.grab().save(out) ? 0 : 1;
 

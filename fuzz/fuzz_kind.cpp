@@ -1,5 +1,5 @@
-// The line under a setting's help: the kind in words, the default, the source; and the cut of
-// long ranges and choices by their UTF-8 size.
+// The line under a setting's help: the kind in words, the default, the source; the cut of long
+// ranges and choices by their UTF-8 size; and the values a kind offers to pick.
 #include "fuzz.h"
 #include "pages/settings_text.h"
 
@@ -29,6 +29,31 @@ void CheckCut(const QString &text, qsizetype maxBytes)
         !(text.at(next).isLowSurrogate() && next > 0 && text.at(next - 1).isHighSurrogate()));
 }
 
+// A choice offers each of its options once, whole, in the order it names them; other kinds
+// offer "auto" or nothing.
+void CheckValues(const QString &kind)
+{
+    const QStringList values = KindValues(kind);
+    if (kind.startsWith(QStringLiteral("choice:"))) {
+        const QString options = QStringLiteral(",") + kind.sliced(7) + u',';
+        qsizetype from = 0;
+        for (const QString &value : values) {
+            FUZZ_CHECK(!value.isEmpty() && !value.contains(u','));
+            FUZZ_CHECK(values.count(value) == 1);
+            const qsizetype at = options.indexOf(u',' + value + u',', from);
+            FUZZ_CHECK(at >= 0); // after the one before it
+            from = at + 1;
+        }
+        for (const QString &option : kind.sliced(7).split(u','))
+            FUZZ_CHECK(option.isEmpty() || values.contains(option));
+    } else if (kind.startsWith(QStringLiteral("autoint:")) || kind == u"dir") {
+        FUZZ_CHECK(values == QStringList{QStringLiteral("auto")});
+    } else {
+        FUZZ_CHECK(values.isEmpty());
+    }
+    FUZZ_CHECK(KindTakesFolder(kind) == (kind == u"dir" || kind == u"path"));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -44,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     entry.Source = Utf8(input.ConsumeRemainingBytesAsString());
 
     CheckCut(entry.Kind, maxBytes);
+    CheckValues(entry.Kind);
 
     const QString text = DescribeKind(entry);
     const QString tail =

@@ -61,6 +61,9 @@ QList<TWindowKey> WindowKeys()
     return {
         {"F5, Ctrl+R", QT_TRANSLATE_NOOP("TWindowKeys", "reload the page shown")},
         {"Ctrl+F", QT_TRANSLATE_NOOP("TWindowKeys", "filter the settings")},
+        {"Ctrl+Z",
+         QT_TRANSLATE_NOOP("TWindowKeys", "undo the last Save or Reset, outside a text field")},
+        {"Ctrl+C", QT_TRANSLATE_NOOP("TWindowKeys", "copy the selected row of a list")},
         {"Alt+1 to Alt+4",
          QT_TRANSLATE_NOOP("TWindowKeys",
                            "show the Settings, Local models, Update or Agents page")},

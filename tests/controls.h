@@ -6,9 +6,12 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -98,6 +101,50 @@ inline QStringList ShownRows(const QTreeView *list)
     return shown;
 }
 
+// The list's context menu as a right click on its current row opens it, and its entries, each
+// its text, and "(off)" after it when it is disabled. The menu is closed again.
+inline QStringList ContextMenuEntries(QTreeView *list)
+{
+    const QPoint at = list->visualRect(list->currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return {QStringLiteral("(no menu)")};
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries.append(action->text() +
+                       (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+    menu->close();
+    return entries;
+}
+
+// Chooses an entry of the list's context menu, as a click on it does; false when it is not
+// there or is off.
+inline bool ChooseFromContextMenu(QTreeView *list, const QString &text)
+{
+    const QPoint at = list->visualRect(list->currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return false;
+    bool chosen = false;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text && action->isEnabled()) {
+            action->trigger();
+            chosen = true;
+        }
+    }
+    menu->close();
+    return chosen;
+}
+
+inline QString Clipboard()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
 // --- pages -------------------------------------------------------------------------------
 
 // The Settings page's controls and the header lines its reads fill.
@@ -114,7 +161,10 @@ struct TSettingsControls
           Location(Find<QLabel>(window, "FLocationLabel")),
           Private(Find<QLabel>(window, "FPrivateLabel")),
           Save(Find<QPushButton>(window, "FSaveButton")),
-          Reset(Find<QPushButton>(window, "FResetButton"))
+          Reset(Find<QPushButton>(window, "FResetButton")),
+          Choices(Find<QPushButton>(window, "FValueChoices")),
+          Browse(Find<QPushButton>(window, "FBrowseButton")),
+          Undo(Find<QPushButton>(window, "FUndoButton"))
     {}
 
     QStringList Rows() const { return RowTexts(List); }
@@ -145,7 +195,7 @@ struct TSettingsControls
     QTreeView *List;
     QLineEdit *Edit;
     QLabel *Name, *Help, *Kind, *Status, *Location, *Private;
-    QPushButton *Save, *Reset;
+    QPushButton *Save, *Reset, *Choices, *Browse, *Undo;
 };
 
 // The Local models page's controls, looked up at each use in Window.

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void connectWithoutSelection();
     void slugGoesBackByteForByte_data();
     void slugGoesBackByteForByte();
+
+    void rowIsCopiedAsShown();
 };
 
 void TestAgents::summary_data()
@@ -176,6 +178,23 @@ void TestAgents::slugGoesBackByteForByte()
                      "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
         QCOMPARE(pane->toPlainText(), QString());
     }
+}
+
+// The row as the list shows it, every cell.
+void TestAgents::rowIsCopiedAsShown()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(
+        R"sh([ "$1" = agents ] && printf 'cl\tClaude Code\tnot connected\n'; true)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    auto *list = Find<QTreeView>(form, "FAgentsList");
+    SetCurrentRow(list, 0);
+
+    QCOMPARE(ContextMenuEntries(list), QStringList{"Copy"});
+    QVERIFY(ChooseFromContextMenu(list, QStringLiteral("Copy")));
+    // The status and version as the list shows them; an empty last cell still has its tab.
+    QCOMPARE(Clipboard(), QStringLiteral("[ ] not connected\tClaude Code\tcl\t-\t"));
 }
 
 QTEST_MAIN(TestAgents)

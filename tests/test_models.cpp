@@ -131,6 +131,8 @@ private Q_SLOTS:
     void findModelsAppendsOnANewLine_data();
     void findModelsAppendsOnANewLine();
     void findModelsDuringADownloadVanishesAtItsNextChunk();
+
+    void rowIsCopiedAsShown();
 };
 
 void TestModels::listReadsTheToolsLines_data()
@@ -637,6 +639,23 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
     QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models find", "models list --raw"}));
+}
+
+// The size as the list shows it, not the tool's count of bytes.
+void TestModels::rowIsCopiedAsShown()
+{
+    TModelsFixture page;
+    SetCurrentRow(page.List(), 1);
+
+    QCOMPARE(ContextMenuEntries(page.List()), QStringList{"Copy"});
+    QVERIFY(ChooseFromContextMenu(page.List(), QStringLiteral("Copy")));
+    QCOMPARE(Clipboard(), QStringLiteral("localai\tnomic-embed-text\t262 MB"));
+    SetCurrentRow(page.List(), 0);
+    QTest::keyClick(page.List(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), QStringLiteral("ollama\tllama3.2:3b\t1.9 GB"));
+
+    page.List()->clearSelection();
+    QCOMPARE(ContextMenuEntries(page.List()), QStringList{"Copy (off)"});
 }
 
 QTEST_MAIN(TestModels)

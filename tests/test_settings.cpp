@@ -5,11 +5,14 @@
 #include "window/mainform.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -83,6 +86,33 @@ QString Summary(int count, const QString &user)
 
 const QStringList kReRead{QStringLiteral("config --raw"), QStringLiteral("private status")};
 
+// The settings above and one at its default, which a change moves away from it.
+const QByteArray kWithDefault = kSettings + "mode\tfast\tdefault\tshared\tchoice:fast,slow\t"
+                                            "fast\tHow fast\n";
+
+// Opens FValueChoices' menu as a click does, and gives the value of each entry; an entry's text
+// must be its value as shown, a "&" doubled so that it marks no letter. With pick, that entry is
+// chosen by the keys a user would press; else the menu is closed with Escape.
+QStringList OpenChoices(QPushButton *choices, const QString &pick = QString())
+{
+    QStringList values;
+    // The menu's own loop runs until it closes; the timer fires in it, once the menu is shown.
+    QTimer::singleShot(0, choices, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction *action : menu->actions()) {
+            const QString value = action->data().toString();
+            values.append(value);
+            QCOMPARE(action->text(), QString(value).replace(u'&', QStringLiteral("&&")));
+            if (!pick.isNull() && value == pick)
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, pick.isNull() ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    choices->click();
+    return values;
+}
+
 } // namespace
 
 class TestSettings : public QObject
@@ -129,6 +159,21 @@ private Q_SLOTS:
     void downFromTheFilter();
     void arrowsFromAHiddenRow_data();
     void arrowsFromAHiddenRow();
+
+    // Picking a value
+    void valuesOffered_data();
+    void valuesOffered();
+    void pickIsTypedNotSaved();
+    void browseGivesTheChosenFolder();
+
+    // Undo
+    void undo_data();
+    void undo();
+    void undoIsOfferedUntilTheNextAction();
+    void ctrlZInAFieldIsTheFieldsOwn();
+
+    // Copy
+    void copyFromTheSettingsList();
 };
 
 void TestSettings::loadFillsListHeaderEditorAndSummary()
@@ -899,6 +944,316 @@ void TestSettings::arrowsFromAHiddenRow()
     // From there the arrows go through the rows shown, as in any list.
     QTest::keyClick(page.List, Qt::Key_Down);
     QVERIFY(page.Shown().contains(page.SelectedKey()));
+}
+
+void TestSettings::valuesOffered_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("values"); // empty: FValueChoices hidden
+    QTest::addColumn<bool>("browse");
+
+    QStringList many;
+    QByteArray manyKind = "choice:";
+    for (int i = 0; i < 120; ++i) { // far beyond the 200 bytes the kind line shows
+        many.append(QStringLiteral("option%1").arg(i));
+        manyKind += (i > 0 ? "," : "") + many.last().toLatin1();
+    }
+    const QStringList none;
+    Row("choice", "choice:low,medium,high", QStringList{"low", "medium", "high"}, false);
+    Row("choice, long", QString::fromLatin1(manyKind), many, false);
+    Row("choice as written", "choice:R&D,a b, c", QStringList{"R&D", "a b", " c"}, false);
+    Row("choice, empty and repeated", "choice:a,,b,a,", QStringList{"a", "b"}, false);
+    Row("choice, nothing", "choice:", none, false);
+    Row("autoint", "autoint:1-16", QStringList{"auto"}, false);
+    Row("dir", "dir", QStringList{"auto"}, true);
+    Row("path", "path", none, true);
+    Row("int", "int:1-64", none, false);
+    Row("name", "name", none, false);
+    Row("other case", "Choice:a,b", none, false);
+    Row("Dir", "Dir", none, false);
+    Row("empty", "", none, false);
+}
+
+void TestSettings::valuesOffered()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, values);
+    QFETCH(bool, browse);
+
+    TSettingsVesk fake("plain\tx\tdefault\tshared\tname\t\tFirst\n"
+                       "picked\tx\tdefault\tshared\t" +
+                       kind.toUtf8() + "\t\tSecond\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    page.Select(1);
+
+    QCOMPARE(!page.Choices->isHidden(), !values.isEmpty());
+    QCOMPARE(!page.Browse->isHidden(), browse);
+    if (!values.isEmpty())
+        QCOMPARE(OpenChoices(page.Choices), values);
+    // The menu is always that of the setting shown, and no choice is left over for another.
+    page.Select(0);
+    QVERIFY(page.Choices->isHidden());
+    QVERIFY(page.Browse->isHidden());
+    QCOMPARE(page.Edit->text(), QStringLiteral("x"));
+}
+
+void TestSettings::pickIsTypedNotSaved()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    page.Select(3); // level: choice:low,medium,high, now medium
+    fake.ClearCalls();
+    // Tab goes from the value to the picker and on to the buttons of the row.
+    QCOMPARE(page.Edit->nextInFocusChain(), page.Choices);
+    QCOMPARE(page.Choices->nextInFocusChain(), page.Browse);
+    QCOMPARE(page.Browse->nextInFocusChain(), page.Save);
+    QCOMPARE(page.Choices->accessibleName(), QStringLiteral("Choose"));
+
+    QCOMPARE(OpenChoices(page.Choices, QStringLiteral("high")),
+             (QStringList{"low", "medium", "high"}));
+    QCOMPARE(page.Edit->text(), QStringLiteral("high"));
+    QCOMPARE(form.focusWidget(), page.Edit); // the window's, to go to once the menu is gone
+    QCOMPARE(fake.Calls().size(), 0);
+    // The field's own undo takes a pick back, as it would typing; Escape the stored value.
+    QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page.Edit->text(), QStringLiteral("medium"));
+    OpenChoices(page.Choices, QStringLiteral("low"));
+    QTest::keyClick(page.Edit, Qt::Key_Escape);
+    QCOMPARE(page.Edit->text(), QStringLiteral("medium"));
+    QCOMPARE(fake.Calls().size(), 0);
+
+    // The value picked is sent as it is, by Enter as by Save.
+    OpenChoices(page.Choices, QStringLiteral("low"));
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "low"}));
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: level = low"));
+    QCOMPARE(page.Rows().at(3), QStringLiteral("level|low|changed|every agent"));
+}
+
+// The chooser is Qt's own where no desktop offers one, as here; the test answers it as a user
+// would, by going to a folder and choosing it.
+void TestSettings::browseGivesTheChosenFolder()
+{
+    QTemporaryDir folders;
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("cache/models")));
+    const QString start = folders.filePath(QStringLiteral("cache"));
+    const QString chosen = folders.filePath(QStringLiteral("cache/models"));
+    TSettingsVesk fake("store\t" + start.toUtf8() +
+                       "/not yet\tdefault\tshared\tdir\tauto\tWhere models go\n"
+                       "other\tx\tdefault\tshared\tname\t\tSomething else\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    fake.ClearCalls();
+
+    const auto openChooser = [&]() -> QFileDialog * {
+        page.Browse->click();
+        QFileDialog *dialog = nullptr;
+        [&] {
+            QTRY_VERIFY(dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+        }();
+        return dialog;
+    };
+
+    // Opened at the nearest folder of the value that exists; cancelled, it leaves the field.
+    QFileDialog *dialog = openChooser();
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+    QCOMPARE(dialog->directory().absolutePath(), start);
+    dialog->reject();
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(page.Edit->text(), start + QStringLiteral("/not yet"));
+
+    dialog = openChooser();
+    QVERIFY(dialog != nullptr);
+    dialog->setDirectory(chosen);
+    QMetaObject::invokeMethod(dialog, "accept"); // its Choose button
+    QTRY_COMPARE(page.Edit->text(), chosen);
+    QCOMPARE(fake.Calls().size(), 0); // in the field only, to be saved or not
+
+    // A chooser still open while another setting came into the editor gives it nothing.
+    dialog = openChooser();
+    QVERIFY(dialog != nullptr);
+    page.Select(1);
+    dialog->setDirectory(chosen);
+    QMetaObject::invokeMethod(dialog, "accept"); // its Choose button
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(page.Edit->text(), QStringLiteral("x"));
+}
+
+void TestSettings::undo_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed"); // empty: Reset in place of Save
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<QStringList>("call");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("row"); // afterwards
+
+    const QStringList setThreads{"--as", "Åsa", "config", "set", "threads", "8"};
+    const QStringList resetMode{"--as", "Åsa", "config", "reset", "mode"};
+    Row("a changed value saved", "threads", "12", QByteArray(), setThreads,
+        "Undone: vesk: threads = 8", "threads|8|changed|you only");
+    Row("a value at its default saved", "mode", "slow", QByteArray(), resetMode,
+        "Undone: vesk: mode back to its default", "mode|fast|default|every agent");
+    Row("a changed value reset", "threads", "", QByteArray(), setThreads,
+        "Undone: vesk: threads = 8", "threads|8|changed|you only");
+    Row("a value at its default reset", "mode", "", QByteArray(), resetMode,
+        "Undone: vesk: mode back to its default", "mode|fast|default|every agent");
+    Row("the undo refused", "threads", "12", QByteArray("vesk: the file is locked"), setThreads,
+        "Problem: the file is locked", "threads|12|changed|you only");
+}
+
+void TestSettings::undo()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, refusal);
+    QFETCH(QStringList, call);
+    QFETCH(QString, status);
+    QFETCH(QString, row);
+
+    TSettingsVesk fake(kWithDefault);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    const int at = RowWith(page.List, 0, key);
+    page.Select(at);
+    QVERIFY(page.Undo->isHidden());
+    page.Edit->setText(typed);
+    (typed.isEmpty() ? page.Reset : page.Save)->click();
+    QVERIFY(!page.Undo->isHidden());
+    QCOMPARE(page.Undo->text(), QStringLiteral("Undo"));
+    // Another row in the editor meanwhile: the undo still puts back the setting it changed.
+    page.Select(0);
+    if (!refusal.isEmpty())
+        fake.Write("refuse", refusal);
+    fake.ClearCalls();
+
+    page.Undo->click();
+
+    QCOMPARE(fake.Calls().first(), call);
+    QCOMPARE(fake.CallLines().mid(1), refusal.isEmpty() ? kReRead : QStringList());
+    QCOMPARE(page.Status->text(), status);
+    QCOMPARE(page.Status->property("mark").toInt(), refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(page.Rows().at(at), row);
+    // Done, it is gone: one step back. Refused, nothing was put back, and it may be tried again.
+    QCOMPARE(page.Undo->isHidden(), refusal.isEmpty());
+    QCOMPARE(page.SelectedKey(), refusal.isEmpty() ? key : QStringLiteral("user"));
+    fake.ClearCalls();
+    if (refusal.isEmpty()) {
+        page.Undo->click();
+        QCOMPARE(fake.Calls().size(), 0);
+    }
+}
+
+void TestSettings::undoIsOfferedUntilTheNextAction()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    page.Select(2);
+    const auto save = [&](const char *value) {
+        page.Edit->setText(QString::fromLatin1(value));
+        page.Save->click();
+    };
+
+    save("12");
+    QVERIFY(!page.Undo->isHidden());
+    save("12"); // "No change." is the next message
+    QVERIFY(page.Undo->isHidden());
+
+    save("13");
+    fake.Write("refuse", "vesk: not now");
+    save("14"); // a refusal offers nothing, and the earlier offer is gone with its message
+    QCOMPARE(page.Status->text(), QStringLiteral("Problem: not now"));
+    QVERIFY(page.Undo->isHidden());
+    fake.Remove("refuse");
+
+    save("15");
+    form.ReloadButtonClick();
+    QVERIFY(page.Undo->isHidden());
+
+    save("16");
+    form.SetBusy(true); // a long action begins
+    QVERIFY(page.Undo->isHidden());
+    save("17"); // Save goes on working during it, but offers no undo
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 17"));
+    QVERIFY(page.Undo->isHidden());
+    fake.ClearCalls();
+    form.UndoButtonClick();
+    QCOMPARE(fake.Calls().size(), 0);
+    form.SetBusy(false);
+}
+
+// Ctrl+Z is the window's undo wherever no field takes it; in a field it stays the field's own,
+// which never sends anything to the tool.
+void TestSettings::ctrlZInAFieldIsTheFieldsOwn()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    page.Select(2);
+    page.Edit->setFocus();
+    page.Edit->selectAll();
+    QTest::keyClicks(page.Edit, QStringLiteral("12"));
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+    QVERIFY(!page.Undo->isHidden());
+    fake.ClearCalls();
+
+    QTest::keyClicks(page.Edit, QStringLiteral("3"));
+    QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page.Edit->text(), QStringLiteral("12"));
+    QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(page.Filter, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fake.Calls().size(), 0);
+    QVERIFY(!page.Undo->isHidden());
+
+    page.List->setFocus();
+    QTest::keyClick(page.List, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "8"}));
+    QCOMPARE(page.Status->text(), QStringLiteral("Undone: vesk: threads = 8"));
+    QVERIFY(page.Undo->isHidden());
+}
+
+void TestSettings::copyFromTheSettingsList()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    page.Select(2);
+
+    // The row as shown: the From and For words, not what the tool wrote.
+    QCOMPARE(ContextMenuEntries(page.List), (QStringList{"Copy", "Copy name", "Copy value"}));
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy")));
+    QCOMPARE(Clipboard(), QStringLiteral("threads\t8\tchanged\tyou only"));
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy name")));
+    QCOMPARE(Clipboard(), QStringLiteral("threads"));
+    page.Select(1);
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy value")));
+    QCOMPARE(Clipboard(), QStringLiteral("/home/åsa/Väskara"));
+
+    // Ctrl+C copies the whole row, not the one cell the list's own key would.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), QStringLiteral("location\t/home/åsa/Väskara\tdefault\tevery agent"));
+
+    // A selected row the filter hides is not copied.
+    page.Filter->setText(QStringLiteral("medium"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("location"));
+    QCOMPARE(ContextMenuEntries(page.List),
+             (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)"}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), QStringLiteral("kept"));
 }
 
 QTEST_MAIN(TestSettings)

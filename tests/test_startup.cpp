@@ -26,6 +26,8 @@ const QString kUsage = QStringLiteral(
     "Keys in the window:\n"
     "  F5, Ctrl+R      reload the page shown\n"
     "  Ctrl+F          filter the settings\n"
+    "  Ctrl+Z          undo the last Save or Reset, outside a text field\n"
+    "  Ctrl+C          copy the selected row of a list\n"
     "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"
     "  Ctrl+W, Ctrl+Q  close the window, stopping a download or update that runs\n"
     "  F1              show the window's version, the vesk it runs, its licence and these keys\n"

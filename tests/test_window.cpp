@@ -502,7 +502,8 @@ void TestWindow::controlsAreNamedForTests()
                              "FAgentsButtonRow",  "FAgentsRefreshButton",
                              "FConnectButton",    "FAgentsList",
                              "FAgentsOutput",     "FSettingsFilterEdit",
-                             "FHelpButton"};
+                             "FHelpButton",       "FValueChoices",
+                             "FBrowseButton",     "FUndoButton"};
     for (const QString &field : fields) {
         const QList<QWidget *> found = form.findChildren<QWidget *>(field);
         QVERIFY2(found.size() == 1, qPrintable(field));
@@ -708,8 +709,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 24 controls in the tab order, and the strip's own scroll arrows.
-    QCOMPARE(reachable, 27);
+    // The tab strip, the 27 controls in the tab order, and the strip's own scroll arrows.
+    QCOMPARE(reachable, 30);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -718,8 +719,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 14 push buttons, the help button, the two scroll arrows and the clear button
-    QCOMPARE(buttons, 18);
+    // 17 push buttons, the help button, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 21);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());

@@ -7,10 +7,13 @@
 #include "window/pagehost.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
@@ -74,6 +77,19 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSaveButton =
         AddButton(FEditRow, QStringLiteral("Save"), 90, this, &TSettingsPage::SaveButtonClick);
     FSaveButton->setObjectName(QStringLiteral("FSaveButton"));
+    FBrowseButton =
+        AddButton(FEditRow, tr("Browse..."), 90, this, &TSettingsPage::BrowseButtonClick);
+    FBrowseButton->setObjectName(QStringLiteral("FBrowseButton"));
+    FBrowseButton->setAccessibleDescription(tr("Choose a folder for the value"));
+    FValueChoices = NewButton(FEditRow, tr("Choose"), 90);
+    FValueChoices->setObjectName(QStringLiteral("FValueChoices"));
+    FValueChoices->setAccessibleDescription(tr("Pick one of the values this setting takes"));
+    FValueChoicesMenu = new QMenu(FValueChoices);
+    FValueChoicesMenu->setObjectName(QStringLiteral("FValueChoicesMenu"));
+    FValueChoicesMenu->setAccessibleName(tr("Values"));
+    FValueChoices->setMenu(FValueChoicesMenu);
+    FValueChoices->hide();
+    FBrowseButton->hide();
     FValueEdit = NewLineEdit(FEditRow, QStringLiteral("FValueEdit"), QStringLiteral("Value"));
     editor->addWidget(FSettingNameLabel);
     editor->addWidget(FSettingHelpLabel);
@@ -92,7 +108,16 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
     FSettingsList->installEventFilter(this);
-    SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FSaveButton, FResetButton});
+    // A long list of choices is made into entries only when the menu opens.
+    connect(FValueChoicesMenu, &QMenu::aboutToShow, this, [this] { FillValueChoices(); });
+    connect(FValueChoicesMenu, &QMenu::triggered, this,
+            [this](QAction *action) { ValueChoicesPick(action->data().toString()); });
+    AddCopyEntry(FSettingsList, tr("Copy name"),
+                 [this](int row) { return FSettings->Record(row).Key; });
+    AddCopyEntry(FSettingsList, tr("Copy value"),
+                 [this](int row) { return FSettings->Record(row).Value; });
+    SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
+                 FSaveButton, FResetButton});
 }
 
 void TSettingsPage::LoadSettings()
@@ -185,6 +210,7 @@ void TSettingsPage::ShowSelectedSetting()
         FSettingHelpLabel->clear();
         FSettingKindLabel->clear();
         FValueEdit->clear();
+        ShowValuePicker(QString());
         return;
     }
     const TSettingEntry &entry = FSettings->Record(i);
@@ -192,6 +218,62 @@ void TSettingsPage::ShowSelectedSetting()
     FSettingHelpLabel->setText(entry.Description);
     FSettingKindLabel->setText(DescribeKind(entry));
     FValueEdit->setText(entry.Value);
+    ShowValuePicker(entry.Kind);
+}
+
+void TSettingsPage::ShowValuePicker(const QString &kind)
+{
+    FChoiceValues = KindValues(kind);
+    FValueChoices->setVisible(!FChoiceValues.isEmpty());
+    FBrowseButton->setVisible(KindTakesFolder(kind));
+}
+
+void TSettingsPage::FillValueChoices()
+{
+    FValueChoicesMenu->clear();
+    for (const QString &value : FChoiceValues) {
+        // The entry reads as the value itself: a "&" would otherwise mark the next letter.
+        QAction *action =
+            FValueChoicesMenu->addAction(QString(value).replace(u'&', QStringLiteral("&&")));
+        action->setData(value);
+    }
+}
+
+void TSettingsPage::ValueChoicesPick(const QString &value)
+{
+    // As if typed over the field: nothing is saved, and the field's own undo takes it back.
+    FValueEdit->setFocus(Qt::OtherFocusReason);
+    FValueEdit->selectAll();
+    FValueEdit->insert(value);
+}
+
+void TSettingsPage::BrowseButtonClick()
+{
+    const int i = SelectedSettingIndex();
+    if (i < 0)
+        return;
+    // Qt's dialog goes through the desktop's portal or its own chooser where one runs. Opened
+    // without a loop of its own, so that a live run going on ends when it ends.
+    auto *dialog = new QFileDialog(this, tr("Choose a folder"),
+                                   BrowseStartFolder(TrimControl(FValueEdit->text())));
+    dialog->setObjectName(QStringLiteral("FBrowseDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, key = FSettings->Record(i).Key](const QString &folder) {
+                BrowseFolderChosen(key, folder);
+            });
+    dialog->open();
+}
+
+// A read while the chooser was open may have left another setting in the editor; the folder
+// was chosen for this one.
+void TSettingsPage::BrowseFolderChosen(const QString &key, const QString &folder)
+{
+    const int i = SelectedSettingIndex();
+    if (i >= 0 && FSettings->Record(i).Key == key && !folder.isEmpty())
+        ValueChoicesPick(QDir::toNativeSeparators(folder));
 }
 
 int TSettingsPage::FirstShownSettingRow() const
@@ -229,9 +311,10 @@ void TSettingsPage::SaveButtonClick()
     const int i = SelectedSettingIndex();
     if (i < 0)
         return;
-    const QString key = FSettings->Record(i).Key;
+    const TSettingEntry before = FSettings->Record(i);
+    const QString &key = before.Key;
     const QString value = TrimControl(FValueEdit->text());
-    if (value == FSettings->Record(i).Value) {
+    if (value == before.Value) {
         FHost.ShowProblem(QStringLiteral("No change."), false);
         return;
     }
@@ -249,6 +332,7 @@ void TSettingsPage::SaveButtonClick()
     FHost.ShowProblem(saved, false);
     LoadSettings();
     FHost.ShowProblem(saved, false);
+    OfferUndoOf(before);
 }
 
 void TSettingsPage::ResetButtonClick()
@@ -257,7 +341,8 @@ void TSettingsPage::ResetButtonClick()
     if (i < 0)
         return;
 
-    const QStringList arguments = VeskArgs::ConfigReset(FUserName, FSettings->Record(i).Key);
+    const TSettingEntry before = FSettings->Record(i);
+    const QStringList arguments = VeskArgs::ConfigReset(FUserName, before.Key);
     if (FHost.RefuseNotPassable(arguments))
         return;
     QString output;
@@ -267,6 +352,37 @@ void TSettingsPage::ResetButtonClick()
     }
     LoadSettings();
     FHost.ShowProblem(QStringLiteral("Reset: ") + output, false);
+    OfferUndoOf(before);
+}
+
+void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
+{
+    FHost.OfferUndo([this, before] { UndoChange(before); });
+}
+
+void TSettingsPage::UndoChange(const TSettingEntry &before)
+{
+    const QStringList arguments = UndoArguments(FUserName, before);
+    if (FHost.RefuseNotPassable(arguments))
+        return;
+    QString output;
+    if (FHost.RunVesk(arguments, output) != 0) {
+        FHost.ShowProblem(RefusalText(output), true);
+        OfferUndoOf(before); // nothing was put back, so it may be tried again
+        return;
+    }
+    const QString undone = tr("Undone: ") + output;
+    FHost.ShowProblem(undone, false);
+    // The setting put back is the one the editor shows, when the filter leaves it in view.
+    for (int row = 0; row < FSettings->Size(); ++row) {
+        if (FSettings->Record(row).Key == before.Key &&
+            !FSettingsList->isRowHidden(row, QModelIndex())) {
+            FSettingsList->setCurrentIndex(FSettings->index(row, 0));
+            break;
+        }
+    }
+    LoadSettings();
+    FHost.ShowProblem(undone, false);
 }
 
 void TSettingsPage::ValueEditKeyDown(int &key)

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTreeView;
 class TPageHost;
@@ -30,6 +31,9 @@ public:
     void SaveButtonClick();
     void ResetButtonClick();
     void ValueEditKeyDown(int &key);
+    // A value picked from FValueChoices' menu, or a folder from the chooser, into the field.
+    void ValueChoicesPick(const QString &value);
+    void BrowseButtonClick();
     void ApplySettingsFilter();
     void SettingsFilterEditKeyDown(int &key);
     void SettingsListKeyDown(int &key);
@@ -56,6 +60,14 @@ private:
     void TakeUserAndLocation();
     void ReadPrivateMode();
     void SelectByKey(const QString &key);
+    // The values FValueChoices offers and whether Browse is shown, for the kind of the setting
+    // in the editor; an empty kind hides both.
+    void ShowValuePicker(const QString &kind);
+    void FillValueChoices();
+    void BrowseFolderChosen(const QString &key, const QString &folder);
+    // After a change the tool accepted: the frame may put the setting back as it was before.
+    void OfferUndoOf(const TSettingEntry &before);
+    void UndoChange(const TSettingEntry &before);
     // The first row the filter shows; -1 for none.
     int FirstShownSettingRow() const;
 
@@ -71,6 +83,10 @@ private:
     QLabel *FSettingKindLabel = nullptr;
     QWidget *FEditRow = nullptr;
     QLineEdit *FValueEdit = nullptr;
+    QPushButton *FValueChoices = nullptr;
+    QMenu *FValueChoicesMenu = nullptr;
+    QStringList FChoiceValues; // what the menu offers for the setting in the editor
+    QPushButton *FBrowseButton = nullptr;
     QPushButton *FSaveButton = nullptr;
     QPushButton *FResetButton = nullptr;
 };

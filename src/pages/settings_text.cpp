@@ -1,6 +1,10 @@
 #include "pages/settings_text.h"
 
+#include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier)
 {
@@ -123,6 +127,29 @@ QString KindText(const QString &kind)
     return kind;
 }
 
+QStringList KindValues(const QString &kind)
+{
+    static const QString choicePrefix = QStringLiteral("choice:");
+    if (kind.startsWith(choicePrefix)) {
+        QStringList values;
+        // A menu entry without text could not be told apart, and a second one of the same text
+        // would only repeat the first.
+        for (const QString &option : kind.mid(choicePrefix.size()).split(u',')) {
+            if (!option.isEmpty() && !values.contains(option))
+                values.append(option);
+        }
+        return values;
+    }
+    if (kind == u"dir" || kind.startsWith(u"autoint:"))
+        return {QStringLiteral("auto")};
+    return {};
+}
+
+bool KindTakesFolder(const QString &kind)
+{
+    return kind == u"dir" || kind == u"path";
+}
+
 QString DescribeKind(const TSettingEntry &entry)
 {
     QString text = KindText(entry.Kind);
@@ -174,6 +201,24 @@ QString SettingsSummary(qsizetype count, const QString &userName)
     return QStringLiteral("%1 settings. Changes apply to the next vesk command. You change them "
                           "as \"%2\".")
         .arg(QString::number(count), userName);
+}
+
+QString BrowseStartFolder(const QString &value)
+{
+    if (!QDir::isAbsolutePath(value))
+        return QDir::homePath();
+    QDir folder(QDir::cleanPath(value));
+    // A folder still to be made, or a file: the chooser opens where the user can make or find it.
+    while (!folder.exists() && !folder.isRoot())
+        folder.setPath(QFileInfo(folder.path()).path());
+    return folder.path();
+}
+
+QStringList UndoArguments(const QString &user, const TSettingEntry &before)
+{
+    if (before.Source == u"default")
+        return VeskArgs::ConfigReset(user, before.Key);
+    return VeskArgs::ConfigSet(user, before.Key, before.Value);
 }
 
 QString RefusalText(const QString &output)

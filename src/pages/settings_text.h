@@ -39,6 +39,13 @@ QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes);
 // What a kind code takes, in words; the first part of DescribeKind.
 QString KindText(const QString &kind);
 
+// The values a kind names, to be picked instead of typed: the options of "choice:" in their
+// order, every one however long the list (an empty or a repeated option left out), and "auto"
+// for "autoint:" and "dir". Any other kind names none.
+QStringList KindValues(const QString &kind);
+// Whether the kind takes a folder, which the user may choose with the desktop's folder chooser.
+bool KindTakesFolder(const QString &kind);
+
 // The line under the help text: the kind in words, the default and where the value is stored.
 QString DescribeKind(const TSettingEntry &entry);
 
@@ -57,6 +64,14 @@ int PrivateLineMark(const QString &output);
 
 // The status line after a successful read.
 QString SettingsSummary(qsizetype count, const QString &userName);
+
+// Where the folder chooser opens for a value: the folder it names, else the nearest folder above
+// it that exists; the home folder for a value that is not a full path.
+QString BrowseStartFolder(const QString &value);
+
+// The change that puts a setting back as a read showed it: a reset when its value then came
+// from the default, else that value set again, made as user.
+QStringList UndoArguments(const QString &user, const TSettingEntry &before);
 
 // The tool's refusal as the status line shows it: its first "vesk: " goes.
 QString RefusalText(const QString &output);

@@ -5,11 +5,15 @@
 #include "window/theme.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +31,12 @@ namespace {
 // However low the window is made, a list keeps this many rows in view and a pane this many
 // lines: a live run's newest lines, its progress line among them, stay readable.
 constexpr int kLeastLines = 3;
+
+int ShownSelectedRow(const QTreeView *list)
+{
+    const int row = SelectedListRow(list);
+    return row >= 0 && !list->isRowHidden(row, QModelIndex()) ? row : -1;
+}
 
 // A list's header in the colours of its set (its palette's button roles, the rule below and
 // between the titles in its dark role), drawn the same under every widget style.
@@ -69,6 +79,8 @@ protected:
 // its stretch, after the page's pane has had the height it asks for.
 class TReportList : public QTreeView, public TFieldEdge
 {
+    Q_DECLARE_TR_FUNCTIONS(TReportList)
+
 public:
     explicit TReportList(QWidget *parent) : QTreeView(parent), TFieldEdge(this)
     {
@@ -76,6 +88,13 @@ public:
         setLineWidth(TFieldEdge::Width);
         setHeader(new TReportHeader(this));
     }
+
+    struct TCopyEntry
+    {
+        QString Caption;
+        std::function<QString(int row)> Copied;
+    };
+    QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
 
     QSize minimumSizeHint() const override
     {
@@ -99,6 +118,47 @@ protected:
         if (event->type() == QEvent::Paint)
             PaintEdge();
         return handled;
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // The view's own Copy would take the current cell alone.
+        if (event->matches(QKeySequence::Copy)) {
+            CopyRow();
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
+    // Shown without a loop of its own, so a live run going on is not held up until it closes.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction *copy = menu->addAction(tr("Copy"), this, [this] { CopyRow(); });
+        copy->setShortcut(QKeySequence::Copy);
+        for (const TCopyEntry &entry : CopyEntries)
+            menu->addAction(entry.Caption, this, [this, copied = entry.Copied] { Copy(copied); });
+        const bool any = ShownSelectedRow(this) >= 0;
+        for (QAction *action : menu->actions())
+            action->setEnabled(any);
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+
+private:
+    void CopyRow()
+    {
+        Copy([this](int) { return SelectedRowText(this); });
+    }
+    // The row is looked up when the entry is chosen: the list may have been read again while
+    // the menu was open.
+    void Copy(const std::function<QString(int row)> &copied)
+    {
+        const int row = ShownSelectedRow(this);
+        if (row >= 0)
+            QGuiApplication::clipboard()->setText(copied(row));
     }
 };
 
@@ -274,6 +334,25 @@ int SelectedListRow(const QTreeView *list)
 {
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QString SelectedRowText(const QTreeView *list)
+{
+    const int row = ShownSelectedRow(list);
+    if (row < 0)
+        return QString();
+    const QAbstractItemModel *model = list->model();
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells.append(model->index(row, column).data().toString());
+    return cells.join(u'\t');
+}
+
+void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString(int row)> copied)
+{
+    auto *reportList = dynamic_cast<TReportList *>(list);
+    Q_ASSERT(reportList != nullptr); // a list made by NewReportList
+    reportList->CopyEntries.append({caption, std::move(copied)});
 }
 
 QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,

@@ -61,6 +61,14 @@ void ConnectSelectItem(QTreeView *list, QObject *context,
 // The selected row, also when the view hides it, or -1.
 int SelectedListRow(const QTreeView *list);
 
+// The selected row as the list shows it, its cells separated by tabs; empty when no row is
+// selected or the row is hidden.
+QString SelectedRowText(const QTreeView *list);
+// Every report list copies its selected row by Ctrl+C and by "Copy" in its context menu; this
+// adds an entry after "Copy" that copies what copied gives of the selected row. The entries are
+// off while no row the list shows is selected.
+void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString(int row)> copied);
+
 // A read-only pane of monospace text that wraps at its width and keeps no undo history. height:
 // what the pane asks for when the page has room; 0 for a pane that fills its page.
 QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,

@@ -72,6 +72,8 @@ void TMainForm::SetBusy(bool busy)
 {
     const bool wasBusy = FBusy;
     FBusy = busy;
+    if (busy)
+        WithdrawUndo();
     for (QPushButton *button : {FCloseButton, FReloadButton})
         button->setEnabled(!busy);
     for (TPage *page : Pages())

@@ -45,7 +45,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
     // so Tab goes from a page's last control to it, and from it by the header's help button, above
     // the page tabs, back to them.
-    SetTabOrder({FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton});
+    SetTabOrder({FUndoButton, FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton});
 
     PlaceOnScreen();
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
@@ -167,6 +167,7 @@ void TMainForm::BuildFrame()
     FRunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FRunLabel->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunLabel);
+    BuildUndo(); // beside the status line, which comes next
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), QStringLiteral("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetLineMark(FStatusLabel, TLineMark::Plain);
@@ -227,6 +228,7 @@ TLineMark TMainForm::StatusMark() const
 
 void TMainForm::ShowProblem(const QString &text, bool problem)
 {
+    WithdrawUndo(); // the offer belongs to the message it stands beside
     FStatusLabel->setText(problem ? QStringLiteral("Problem: ") + text : text);
     FStatusLabel->setToolTip(FStatusLabel->text()); // the whole text, when the bar cuts it
     SetLineMark(FStatusLabel, problem ? TLineMark::Warning : TLineMark::Plain);
@@ -235,6 +237,7 @@ void TMainForm::ShowProblem(const QString &text, bool problem)
 
 void TMainForm::ReloadButtonClick()
 {
+    WithdrawUndo();
     SetLineMark(FStatusLabel, TLineMark::Plain);
     QWidget *shown = FPages->currentWidget();
     if (shown == FModelsTab)

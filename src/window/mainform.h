@@ -68,6 +68,9 @@ public:
 
     QString UserName() const override;
 
+    void OfferUndo(std::function<void()> undo) override;
+    void UndoButtonClick();
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +78,8 @@ protected:
 private:
     void BuildFrame();
     void BuildShortcuts();
+    void BuildUndo();
+    void WithdrawUndo();
     void PlaceOnScreen();
     // The page that the last --tab naming a page names; the Settings page without one.
     QWidget *FirstPage(const QStringList &arguments) const;
@@ -94,6 +99,7 @@ private:
     QString FLastLine;           // what the last live run wrote last, or why it did not start
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
     TDesktopBus *FDesktopBus = nullptr;
+    std::function<void()> FUndo; // what the Undo button runs; empty when nothing is offered
     // Every run of the tool, for the command log; made first, as the constructor runs the tool.
     TRunLog *FRunLog = new TRunLog(this);
     QPointer<TAboutBox> FAboutBox;
@@ -108,6 +114,7 @@ private:
     QToolButton *FHelpButton = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
+    QPushButton *FUndoButton = nullptr; // shown while an undo is offered
     // The run strip, shown only during a live run: what runs, its progress, Stop.
     QLabel *FRunLabel = nullptr;
     TRunBar *FRunProgress = nullptr;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPlainTextEdit;
 
 // A long action in the words the window shows for it: in the run strip while it runs, and in the
@@ -41,6 +43,11 @@ public:
     // The one message of an action in the status line, marked when it is a problem.
     virtual void ShowProblem(const QString &text, bool problem) = 0;
     virtual TLineMark StatusMark() const = 0;
+
+    // After a change the tool accepted: the Undo button beside the status line and Ctrl+Z run
+    // undo once, until the next message in the status line, a Reload or a long action takes the
+    // offer back. Nothing is offered while the window is busy.
+    virtual void OfferUndo(std::function<void()> undo) = 0;
 
     // The name that every changing command passes after "--as", as the settings last gave it.
     virtual QString UserName() const = 0;
