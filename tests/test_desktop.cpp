@@ -125,6 +125,10 @@ private Q_SLOTS:
     void answeringBus();
     void notice_data();
     void notice();
+    void noticeAction_data();
+    void noticeAction();
+    void noticeBody_data();
+    void noticeBody();
     void launcherProgress();
 
 private:
@@ -305,19 +309,24 @@ void TestDesktop::notice_data()
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("fails");
     QTest::addColumn<QString>("summary"); // empty: no notice
+    QTest::addColumn<QString>("body");
 
-    Row("away, done", false, false, "Done: x");
+    Row("away, done", false, false, "Done: x", "The download of x finished.\npulling x  100%");
     Row("away, failed", false, true,
-        "Problem: the download of x did not finish (see the text above)");
-    Row("looking at the window", true, false, "");
+        "Problem: the download of x did not finish (see the text above)",
+        "The download of x did not finish.\npulling x  100%");
+    Row("looking at the window", true, false, "", "");
 }
 
-// A run that ends while the user is elsewhere is told once, with what the status line says.
+// A run that ends while the user is elsewhere is told once: what the status line says, what ran
+// and how it ended with the tool's last line, under the application's entry, with a default
+// action; the window awaits the server's answer without blocking on it.
 void TestDesktop::notice()
 {
     QFETCH(bool, active);
     QFETCH(bool, fails);
     QFETCH(QString, summary);
+    QFETCH(QString, body);
 
     TFakeVesk fake;
     fake.SetBehaviour(kBehaviour);
@@ -343,16 +352,118 @@ void TestDesktop::notice()
     QTRY_COMPARE(FDesktop.Notices.size(), 1);
     const QList<QVariant> arguments = FDesktop.Notices.first().arguments();
     QCOMPARE(FDesktop.Notices.first().signature(), QStringLiteral("susssasa{sv}i"));
-    QVERIFY(!FDesktop.Notices.first().isReplyRequired()); // the window never waits for the server
     QCOMPARE(arguments.at(0).toString(), QStringLiteral("Veskara Settings"));
     QCOMPARE(arguments.at(1).toUInt(), 0u);
     QCOMPARE(arguments.at(2).toString(), QString::fromLatin1(kDesktopId));
     QCOMPARE(arguments.at(3).toString(), summary);
-    QCOMPARE(arguments.at(4).toString(), QString());
-    QCOMPARE(qdbus_cast<QStringList>(arguments.at(5)), QStringList());
+    QCOMPARE(arguments.at(4).toString(), body);
+    QCOMPARE(qdbus_cast<QStringList>(arguments.at(5)),
+             QStringList({QStringLiteral("default"), QStringLiteral("Show the window")}));
+    const auto hints = qdbus_cast<QVariantMap>(arguments.at(6));
+    QCOMPARE(hints.keys(), QStringList({QStringLiteral("desktop-entry")}));
+    QCOMPARE(hints.value(QStringLiteral("desktop-entry")).toString(),
+             QString::fromLatin1(kDesktopId));
     QCOMPARE(arguments.at(7).toInt(), -1);
     QTest::qWait(200);
     QCOMPARE(FDesktop.Notices.size(), 1);
+}
+
+void TestDesktop::noticeAction_data()
+{
+    QTest::addColumn<QString>("sender"); // "server", or another connection to the bus
+    QTest::addColumn<int>("idOffset");   // from the id the server gave the notice
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("token"); // empty: none sent
+    QTest::addColumn<bool>("raised");
+
+    Row("default action", "server", 0, "default", "", true);
+    Row("default action with an activation token", "server", 0, "default", "token-1", true);
+    Row("another action", "server", 0, "other", "", false);
+    Row("another notice", "server", 7, "default", "", false);
+    Row("someone else in the server's name", "other", 0, "default", "", false);
+}
+
+// Taking the notice's default action brings the window to the front; nothing else does.
+void TestDesktop::noticeAction()
+{
+    QFETCH(QString, sender);
+    QFETCH(int, idOffset);
+    QFETCH(QString, action);
+    QFETCH(QString, token);
+    QFETCH(bool, raised);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kBehaviour);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QWidget elsewhere;
+    form.show();
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    Download(form);
+    QTRY_COMPARE(FDesktop.Notices.size(), 1);
+    QVERIFY(!form.isActiveWindow());
+
+    const uint id = uint(FDesktop.Notices.size() + idOffset); // as the fake server answered
+    QDBusConnection server = QDBusConnection::connectToBus(
+        FAddress, sender == u"server" ? QStringLiteral("desktop") : QStringLiteral("intruder"));
+    const auto closeIntruder =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("intruder")); });
+    const auto emitSignal = [&](const char *member, const QString &text) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QString::fromLatin1(member));
+        signal << id << text;
+        QVERIFY(server.send(signal));
+    };
+    if (!token.isEmpty())
+        emitSignal("ActivationToken", token);
+    emitSignal("ActionInvoked", action);
+
+    if (raised) {
+        QTRY_VERIFY(form.isActiveWindow());
+    } else {
+        QTest::qWait(300);
+        QVERIFY(!form.isActiveWindow());
+    }
+    // The token served the activation and reaches nothing the window starts afterwards.
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+}
+
+void TestDesktop::noticeBody_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<QString>("body");
+
+    const int finished = int(TRunEnd::Finished), failed = int(TRunEnd::Failed),
+              stopped = int(TRunEnd::Stopped);
+    Row("finished", "the update", finished, "Veskara 2.4 is installed",
+        "The update finished.\nVeskara 2.4 is installed");
+    Row("failed", "the removal of x", failed, "no such model",
+        "The removal of x did not finish.\nno such model");
+    Row("stopped", "the download of x", stopped, "pulling x  42%",
+        "The download of x was stopped.\npulling x  42%");
+    Row("no last line", "the update", finished, "", "The update finished.");
+    Row("blanks around the line", "the update", finished, "  done \t",
+        "The update finished.\ndone");
+    Row("control characters left out, tabs as blanks", "the update", failed,
+        QString::fromUtf8("\x1b[1mbold\x1b[0m\tand\x07 \xef\xbf\xbd"),
+        "The update did not finish.\n[1mbold[0m and");
+    Row("a long line cut", "the update", failed, QString(5'000, u'x'),
+        "The update did not finish.\n" + QString(199, u'x') + QString::fromUtf8("\u2026"));
+}
+
+// The body of a notice reads as a sentence, then the tool's last line in a size a notice shows.
+void TestDesktop::noticeBody()
+{
+    QFETCH(QString, what);
+    QFETCH(int, end);
+    QFETCH(QString, lastLine);
+    QFETCH(QString, body);
+
+    QCOMPARE(RunNoticeBody(what, TRunEnd(end), lastLine), body);
 }
 
 // The launcher follows the tool's percentage and lets go of the bar when the run ends.

@@ -271,6 +271,9 @@ void TestInstall::filesNameOneApplication()
     QCOMPARE(DesktopValue(entry, QStringLiteral("StartupWMClass")),
              QString::fromLatin1(kProgramName));
     QCOMPARE(DesktopValue(entry, QStringLiteral("StartupNotify")), QStringLiteral("true"));
+    // GNOME offers its notification settings for the applications that say they send notices.
+    QCOMPARE(DesktopValue(entry, QStringLiteral("X-GNOME-UsesNotifications")),
+             QStringLiteral("true"));
 }
 
 void TestInstall::filesStateTheVersionOfTheBuild_data()

@@ -7,6 +7,7 @@
 #include "processes.h"
 #include "table.h"
 #include "window/confirm.h"
+#include "window/liverun.h"
 #include "window/mainform.h"
 #include "window/pane.h"
 #include "window/quitsignals.h"
@@ -213,8 +214,12 @@ private Q_SLOTS:
     void stoppedToolsChildrenKeepTheirGrace_data();
     void stoppedToolsChildrenKeepTheirGrace();
     void runStrip();
+    void barIsStillWhileTheToolIs();
+    void pulseKeepsItsPaceInAFlood();
     void stopDuringRun_data();
     void stopDuringRun();
+    void stripSaysWhatRuns_data();
+    void stripSaysWhatRuns();
     void runWithoutSessionBus();
 };
 
@@ -466,7 +471,7 @@ esac
                     Go(fake, QStringLiteral("go"));
                 });
 
-    QCOMPARE(form.RunLiveAction(LiveArguments(), pane, QStringLiteral("> vesk live")), 4);
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QStringLiteral("> vesk live")), 4);
     QCOMPARE(during.Left(), 0);
     QVERIFY(busyAfter);
     QCOMPARE(pane->toPlainText(), QStringLiteral("> vesk live\n100%\n"));
@@ -594,7 +599,7 @@ printf '10%%'; waitfor go; exit 2
                     Go(fake, QStringLiteral("go"));
                 });
 
-    QCOMPARE(form.RunLiveAction(LiveArguments(), output, echo), status);
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), output, echo), status);
     QCOMPARE(busyDuring, found);
     QVERIFY(!form.IsBusy());
     QVERIFY(download->isEnabled());
@@ -773,7 +778,7 @@ wait
                         stop->click();
                 });
 
-    const int status = form.RunLiveAction(LiveArguments(), pane, QString());
+    const int status = form.RunLiveAction({}, LiveArguments(), pane, QString());
     child = pid_t(fake.ReadNumber(QStringLiteral("child")));
     QCOMPARE(during.Left(), 0);
     QCOMPARE(status, 128 + 15);
@@ -813,14 +818,16 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     struct TSeen
     {
         bool Shown;
+        bool Pulsing;
         int Maximum;
         int Value;
         QString Text;
     };
     QList<TSeen> seen;
     const auto look = [&] {
-        seen.append({!bar->isHidden() && !stop->isHidden() && stop->isEnabled(), bar->maximum(),
-                     bar->value(), bar->text()});
+        seen.append({!bar->isHidden() && !stop->isHidden() && stop->isEnabled(),
+                     static_cast<TRunBar *>(bar)->IsPulsing(), bar->maximum(), bar->value(),
+                     bar->text()});
     };
     TDuringRun during;
     const auto step = [&](const char *shown, const char *go) {
@@ -835,11 +842,14 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     step("42.5%", "go3");
     step("3%", "go4");
 
-    QCOMPARE(form.RunLiveAction(LiveArguments(), pane, QString()), 0);
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), 0);
     QCOMPARE(during.Left(), 0);
     QCOMPARE(seen.size(), 4);
     QVERIFY(seen.at(0).Shown);
-    QCOMPARE(seen.at(0).Maximum, 0); // the toolkit's busy animation
+    QVERIFY(seen.at(0).Pulsing);
+    QVERIFY(seen.at(0).Maximum > 0); // never the toolkit's busy bar, which animates by itself
+    QCOMPARE(seen.at(0).Text, QString());
+    QVERIFY(!seen.at(1).Pulsing);
     QCOMPARE(seen.at(1).Value * 100 / seen.at(1).Maximum, 10);
     QCOMPARE(seen.at(1).Text, QStringLiteral("10%"));
     QCOMPARE(seen.at(2).Value * 1000 / seen.at(2).Maximum, 425);
@@ -852,39 +862,161 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     // A run that never starts leaves the strip hidden.
     TMainForm none({QStringLiteral("--vesk"), QString()});
     auto *noneBar = none.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
-    QCOMPARE(none.RunLiveAction(LiveArguments(),
+    QCOMPARE(none.RunLiveAction({}, LiveArguments(),
                                 none.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput")),
                                 QString()),
              -1);
     QVERIFY(noneBar->isHidden());
 }
 
+namespace {
+
+// Counts the paint events a widget gets.
+class TPaintCount : public QObject
+{
+public:
+    explicit TPaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int Count = 0;
+    QElapsedTimer SinceLast; // from the last paint
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++Count;
+            SinceLast.start();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// Before the first percentage the bar moves a step at each read of output, a read that shows
+// nothing included, and not at all while the tool is silent: nothing of its own repaints it.
+void TestLive::barIsStillWhileTheToolIs()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + R"sh(
+[ "$1" = live ] || return 0
+printf 'pulling manifest\n'; waitfor go1
+printf 'a\n'; waitfor go2
+printf '\r'; waitfor go3
+printf 'b 1.5 MB/s'; waitfor go4
+printf '\rb 20%% 2 MB/s'; waitfor go5
+)sh");
+    TMainForm form(FakeArguments());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *bar = Find<TRunBar>(form, "FRunProgress");
+    const TPaintCount paints(bar);
+
+    int paintedBefore = -1, paintedAfter = -1;
+    QStringList seen; // after each read: the step, whether it was painted, the bar's text
+    int mark = 0;
+    TDuringRun during;
+    // The strip's showing lays the bottom bar out again, which may paint the bar more than once.
+    during.When(
+        [&] {
+            return bar->PulseStep() == 1 && paints.Count > 0 && paints.SinceLast.elapsed() > 300;
+        },
+        [&] {
+            paintedBefore = paints.Count;
+            QTimer::singleShot(1'000, [&] {
+                paintedAfter = paints.Count;
+                mark = paints.Count;
+                Go(fake, QStringLiteral("go1"));
+            });
+        });
+    // Each go comes long after the read before it, so the pulse's pace lets every read count.
+    const auto afterRead = [&](int step, const char *go) {
+        during.When([&, step] { return bar->PulseStep() == step || !bar->IsPulsing(); },
+                    [&, go] {
+                        QTimer::singleShot(250, [&, go] {
+                            seen.append(
+                                QStringLiteral("%1 %2 %3")
+                                    .arg(bar->IsPulsing() ? bar->PulseStep() : -1)
+                                    .arg(paints.Count > mark ? "painted" : "still")
+                                    .arg(bar->IsPulsing() ? bar->PulseText() : bar->text()));
+                            mark = paints.Count;
+                            Go(fake, QLatin1String(go));
+                        });
+                    });
+    };
+    afterRead(2, "go2");
+    afterRead(3, "go3");
+    afterRead(4, "go4");
+    afterRead(5, "go5");
+
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), 0);
+    QCOMPARE(during.Left(), 0);
+    QVERIFY(paintedBefore > 0);
+    QCOMPARE(paintedAfter, paintedBefore);
+    QCOMPARE(seen, QStringList({"2 painted ", "3 painted ", "4 painted 1.5 MB/s",
+                                "-1 painted 20%  \u00b7  2 MB/s"}));
+}
+
+// A tool that writes without pause moves the pulse about ten times a second, not at each read.
+void TestLive::pulseKeepsItsPaceInAFlood()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+[ "$1" = live ] || return 0
+for i in $(seq 150); do echo "line $i"; sleep 0.005; done
+)sh");
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *bar = Find<TRunBar>(form, "FRunProgress");
+    int reads = 0;
+    QElapsedTimer clock;
+    connect(pane->document(), &QTextDocument::contentsChanged, [&] {
+        if (reads++ == 0)
+            clock.start();
+    });
+
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), 0);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(reads > 20, qPrintable(QString::number(reads)));
+    // The first read pulses at once; each later pulse waits a tenth of a second.
+    QVERIFY2(bar->PulseStep() >= 2 && bar->PulseStep() <= elapsed / 100 + 2,
+             qPrintable(QStringLiteral("%1 steps in %2 ms").arg(bar->PulseStep()).arg(elapsed)));
+}
+
 void TestLive::stopDuringRun_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("mode"); // how the run ends; "fails": on its own, without Stop
     QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("problem");
     QTest::addColumn<bool>("reread");
 
-    const QString removeFailed = QStringLiteral("Problem: could not remove x");
-    Row("remove, tool stops on SIGTERM", "remove", "", removeFailed, true);
-    Row("remove, tool ignores SIGTERM and is killed", "remove", "ignore", removeFailed, true);
-    Row("remove, tool exits by itself as Stop is pressed", "remove", "exits", removeFailed, true);
-    Row("download", "download", "",
-        "Problem: the download of x did not finish (see the text above)", false);
-    Row("update", "update", "",
+    const QString removeStopped = QStringLiteral("Stopped: the removal of x");
+    Row("remove, tool stops on SIGTERM", "remove", "", removeStopped, false, true);
+    Row("remove, tool ignores SIGTERM and is killed", "remove", "ignore", removeStopped, false,
+        true);
+    Row("remove, tool exits by itself as Stop is pressed", "remove", "exits", removeStopped, false,
+        true);
+    Row("download", "download", "", "Stopped: the download of x", false, false);
+    Row("update", "update", "", "Stopped: the update", false, false);
+    Row("remove fails on its own", "remove", "fails", "Problem: could not remove x", true, true);
+    Row("download fails on its own", "download", "fails",
+        "Problem: the download of x did not finish (see the text above)", true, false);
+    Row("update fails on its own", "update", "fails",
         "Problem: the update did not finish (see the text below); nothing was changed if the check "
         "failed",
-        false);
+        true, false);
 }
 
-// Stop ends the tool, the pane says so after the tool's last words, and the page reports and
-// re-reads as it does for any failed run.
+// Stop ends the tool, the pane says so after the tool's last words, and the page says what was
+// stopped as an ordinary message and re-reads as it does for any failed run; a run that fails
+// by itself is still reported as a problem.
 void TestLive::stopDuringRun()
 {
     QFETCH(QString, action);
     QFETCH(QString, mode);
     QFETCH(QString, status);
+    QFETCH(bool, problem);
     QFETCH(bool, reread);
 
     TFakeVesk fake;
@@ -897,7 +1029,10 @@ fi
 echo $$ >"$FAKE_VESK_DIR/pid"
 [ "$STOP_MODE" = ignore ] && trap '' TERM
 printf 'working  10%%'
-if [ "$STOP_MODE" = exits ]; then waitfor go; exit 0; fi
+case "$STOP_MODE" in
+  exits) waitfor go; exit 0 ;;
+  fails) waitfor go; exit 3 ;;
+esac
 while :; do sleep 0.05; done
 )sh");
     TMainForm form(FakeArguments());
@@ -918,6 +1053,10 @@ while :; do sleep 0.05; done
     during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
                 [&] {
                     pid = ToolPid(fake);
+                    if (mode == u"fails") {
+                        Go(fake, QStringLiteral("go"));
+                        return;
+                    }
                     if (mode == u"exits") {
                         // The tool ends on its own; the window has not seen it yet when Stop
                         // is pressed, since it handles no event until this step returns.
@@ -953,13 +1092,87 @@ while :; do sleep 0.05; done
     QVERIFY(pid > 0);
     QVERIFY(ProcessGone(pid));
     QVERIFY(aliveInGrace);
-    QVERIFY(pane->toPlainText().endsWith(u"working  10%\nStopped.\n"));
-    QCOMPARE(pane->toPlainText().count(u"Stopped."), 1);
+    if (mode == u"fails") {
+        QVERIFY(pane->toPlainText().endsWith(u"working  10%"));
+        QVERIFY(!form.WasStopped());
+    } else {
+        QVERIFY(pane->toPlainText().endsWith(u"working  10%\nStopped.\n"));
+        QCOMPARE(pane->toPlainText().count(u"Stopped."), 1);
+        QVERIFY(form.WasStopped());
+    }
     QCOMPARE(label->text(), status);
+    QCOMPARE(form.StatusMark(), problem ? TLineMark::Warning : TLineMark::Plain);
     QCOMPARE(fake.CallLines().contains(QStringLiteral("models list --raw")), reread);
     QVERIFY(!form.IsBusy());
     QVERIFY(!form.IsStopping());
     QVERIFY(bar->isHidden() && stop->isHidden());
+}
+
+void TestLive::stripSaysWhatRuns_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("line"); // the tool's progress line
+    QTest::addColumn<QString>("doing");
+    QTest::addColumn<QString>("figures");
+
+    Row("download", "download", QByteArray("pulling 8eeb52  42%  1.3 GB/2.0 GB"), "Downloading x",
+        "42%");
+    Row("download with a rate", "download",
+        QByteArray("pulling 8eeb52  42%  1.3 GB/2.0 GB  12 MB/s"), "Downloading x",
+        QString::fromUtf8("42%  \u00b7  12 MB/s"));
+    Row("remove", "remove", QByteArray("deleting  42%"), "Removing x", "42%");
+    Row("remove with a rate", "remove", QByteArray("deleting  42% 800kB/s"), "Removing x",
+        QString::fromUtf8("42%  \u00b7  800kB/s"));
+    Row("update", "update", QByteArray("fetching veskara 42%"), "Updating Veskara", "42%");
+    Row("update with a rate", "update", QByteArray("fetching veskara 42% (3.5 MiB/s)"),
+        "Updating Veskara", QString::fromUtf8("42%  \u00b7  3.5 MiB/s"));
+}
+
+// While an action runs, the strip names it, then gives the tool's percentage and, when the
+// tool's line holds one, its rate as the tool wrote it; the strip goes with the run.
+void TestLive::stripSaysWhatRuns()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, doing);
+    QFETCH(QString, figures);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + "[ \"$1\" = --as ] || return 0\n" + PrintfBytes(line) +
+                      "waitfor go\n");
+    TMainForm form(FakeArguments());
+    auto *pane = form.findChild<QPlainTextEdit *>(
+        action == u"update" ? QStringLiteral("FUpdateOutput") : QStringLiteral("FModelsOutput"));
+    auto *runLabel = Find<QLabel>(form, "FRunLabel");
+    auto *bar = Find<QProgressBar>(form, "FRunProgress");
+    form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
+    QVERIFY(runLabel->isHidden());
+
+    QString seenDoing, seenFigures;
+    bool shown = false;
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().contains(u"42%"); },
+                [&] {
+                    shown = !runLabel->isHidden();
+                    seenDoing = runLabel->text();
+                    seenFigures = bar->text();
+                    Go(fake, QStringLiteral("go"));
+                });
+    SetConfirmAnswers({true});
+    if (action == u"remove") {
+        Find<TModelsPage>(form, "FModelsTab")->RemoveButtonClick();
+    } else if (action == u"download") {
+        Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+    } else {
+        form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
+        Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
+    }
+
+    QCOMPARE(during.Left(), 0);
+    QVERIFY(shown);
+    QCOMPARE(seenDoing, doing);
+    QCOMPARE(seenFigures, figures);
+    QVERIFY(runLabel->isHidden());
 }
 
 // Without a session bus the launcher's bar and the notice are skipped and the run is as ever.

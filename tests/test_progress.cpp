@@ -95,6 +95,8 @@ private Q_SLOTS:
     void samplesAreSpacedAndBounded();
     void progressText_data();
     void progressText();
+    void rateOfTheLine_data();
+    void rateOfTheLine();
 };
 
 void TestProgress::percentageOfTheLastLine_data()
@@ -275,17 +277,21 @@ void TestProgress::progressText_data()
     QTest::addColumn<double>("percent");
     QTest::addColumn<qint64>("seconds"); // -1: no estimate
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rate");
 
-    Row("no estimate", 42.0, -1LL, "42%");
-    Row("minutes", 42.0, 180LL, "42%  \u00b7  about 3 min left");
-    Row("seconds", 42.0, 40LL, "42%  \u00b7  about 40 s left");
-    Row("just under a minute", 5.0, 59LL, "5%  \u00b7  about 59 s left");
-    Row("a minute", 5.0, 60LL, "5%  \u00b7  about 1 min left");
-    Row("minutes rounded", 5.0, 89LL, "5%  \u00b7  about 1 min left");
-    Row("minutes rounded up", 5.0, 90LL, "5%  \u00b7  about 2 min left");
-    Row("never under a second", 99.0, 0LL, "99%  \u00b7  about 1 s left");
-    Row("decimals cut, never rounded up to 100", 99.9, 1LL, "99%  \u00b7  about 1 s left");
-    Row("done: nothing left to estimate", 100.0, 0LL, "100%");
+    Row("no estimate", 42.0, -1LL, "42%", "");
+    Row("minutes", 42.0, 180LL, "42%  \u00b7  about 3 min left", "");
+    Row("seconds", 42.0, 40LL, "42%  \u00b7  about 40 s left", "");
+    Row("just under a minute", 5.0, 59LL, "5%  \u00b7  about 59 s left", "");
+    Row("a minute", 5.0, 60LL, "5%  \u00b7  about 1 min left", "");
+    Row("minutes rounded", 5.0, 89LL, "5%  \u00b7  about 1 min left", "");
+    Row("minutes rounded up", 5.0, 90LL, "5%  \u00b7  about 2 min left", "");
+    Row("never under a second", 99.0, 0LL, "99%  \u00b7  about 1 s left", "");
+    Row("decimals cut, never rounded up to 100", 99.9, 1LL, "99%  \u00b7  about 1 s left", "");
+    Row("done: nothing left to estimate", 100.0, 0LL, "100%", "");
+    Row("rate last", 42.0, 180LL, "42%  \u00b7  about 3 min left  \u00b7  12.5 MB/s", "12.5 MB/s");
+    Row("rate without an estimate", 42.0, -1LL, "42%  \u00b7  3MiB/s", "3MiB/s");
+    Row("rate when done", 100.0, 0LL, "100%  \u00b7  0 B/s", "0 B/s");
 }
 
 void TestProgress::progressText()
@@ -293,9 +299,46 @@ void TestProgress::progressText()
     QFETCH(double, percent);
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
+    QFETCH(QString, rate);
 
-    QCOMPARE(ProgressText(percent, seconds >= 0 ? std::optional<qint64>(seconds) : std::nullopt),
-             text);
+    QCOMPARE(
+        ProgressText(percent, seconds >= 0 ? std::optional<qint64>(seconds) : std::nullopt, rate),
+        text);
+}
+
+void TestProgress::rateOfTheLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("rate"); // empty: none
+
+    Row("none", "pulling manifest", "");
+    Row("ollama's line",
+        "pulling 8eeb52dfb3bb... 42% \u2595\u2588\u2588  \u258f 1.3 GB/2.0 GB  12 MB/s  1m2s",
+        "12 MB/s");
+    Row("sizes are not rates", "1.3 GB/2.0 GB", "");
+    Row("without a blank", "3.2MiB/s", "3.2MiB/s");
+    Row("two blanks are not a rate", "12  MB/s", "");
+    Row("bytes", "at 512 B/s", "512 B/s");
+    Row("kB and KB", "1 kB/s then 2 KB/s", "2 KB/s");
+    Row("kibibytes", "[45.1KiB/s]", "45.1KiB/s");
+    Row("gibibytes", "(1 GiB/s)", "1 GiB/s");
+    Row("gigabytes, last of several", "3 GB/s, 4 GB/s", "4 GB/s");
+    Row("a later rate-like word is passed over", "9 MB/s 10 MB/sec", "9 MB/s");
+    Row("unit in another case", "12 mb/s", "");
+    Row("unit not in the list", "12 TB/s 3 kiB/s", "");
+    Row("number glued to a word", "x12 MB/s", "");
+    Row("unit without a number", "MB/s", "");
+    Row("decimal part", "0.75 GB/s", "0.75 GB/s");
+    Row("point without digits before", "speed .5 MB/s", "");
+    Row("rate at the very start", "7B/s", "7B/s");
+}
+
+void TestProgress::rateOfTheLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, rate);
+
+    QCOMPARE(LastRate(line).toString(), rate);
 }
 
 QTEST_GUILESS_MAIN(TestProgress)

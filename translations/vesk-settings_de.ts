@@ -185,6 +185,25 @@
     </message>
 </context>
 <context>
+    <name>TDesktopBus</name>
+    <message>
+        <source>Show the window</source>
+        <translation>Fenster zeigen</translation>
+    </message>
+    <message>
+        <source>%1 finished.</source>
+        <translation>%1 ist abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>%1 did not finish.</source>
+        <translation>%1 wurde nicht abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>%1 was stopped.</source>
+        <translation>%1 wurde gestoppt.</translation>
+    </message>
+</context>
+<context>
     <name>THelp</name>
     <message>
         <source>  a window for Veskara: settings (vesk config), local models (vesk models), update (vesk update),
@@ -341,6 +360,10 @@ Tasten im Fenster:
         <source>Undo (Ctrl+Z)</source>
         <translation>Rückgängig (Strg+Z)</translation>
     </message>
+    <message>
+        <source>What runs</source>
+        <translation>Was läuft</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -442,6 +465,26 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>could not remove %1</source>
         <translation>%1 konnte nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>Downloading %1</source>
+        <translation>%1 wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>the download of %1</source>
+        <translation>das Herunterladen von %1</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Gestoppt: %1</translation>
+    </message>
+    <message>
+        <source>Removing %1</source>
+        <translation>%1 wird entfernt</translation>
+    </message>
+    <message>
+        <source>the removal of %1</source>
+        <translation>das Entfernen von %1</translation>
     </message>
 </context>
 <context>
@@ -832,6 +875,18 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>the update did not finish (see the text below); nothing was changed if the check failed</source>
         <translation>die Aktualisierung wurde nicht abgeschlossen (siehe den Text unten); schlug die Prüfung fehl, wurde nichts geändert</translation>
+    </message>
+    <message>
+        <source>Updating Veskara</source>
+        <translation>Veskara wird aktualisiert</translation>
+    </message>
+    <message>
+        <source>the update</source>
+        <translation>die Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Gestoppt: %1</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,39 @@ bool IsDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// A rate must stand apart: "12 MB/sec" or "x12MB/s" are not read as one.
+bool IsWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Where the number that ends just before `end` begins, or -1: digits, and a decimal part of a
+// point and digits.
+qsizetype NumberStart(QStringView line, qsizetype end)
+{
+    qsizetype start = end;
+    while (start > 0 && IsDigit(line.at(start - 1)))
+        --start;
+    if (start == end)
+        return -1;
+    if (start >= 2 && line.at(start - 1) == u'.' && IsDigit(line.at(start - 2))) {
+        start -= 2;
+        while (start > 0 && IsDigit(line.at(start - 1)))
+            --start;
+    }
+    return start;
+}
+
+constexpr QStringView kRateUnits[] = {u"KiB/s", u"MiB/s", u"GiB/s", u"kB/s",
+                                      u"KB/s",  u"MB/s",  u"GB/s",  u"B/s"};
+
+QString SeparatedBy(QString text, QStringView more)
+{
+    if (!more.isEmpty())
+        text += QStringLiteral("  \u00b7  ") + more.toString();
+    return text;
+}
+
 } // namespace
 
 QStringView LastLine(QStringView text)
@@ -139,11 +172,35 @@ std::optional<qint64> TTimeLeft::Seconds() const
     return SecondsLeft(FSamples, FNowMs);
 }
 
-QString ProgressText(double percent, std::optional<qint64> secondsLeft)
+QStringView LastRate(QStringView line)
+{
+    for (qsizetype slash = line.lastIndexOf(u"/s"); slash >= 0;
+         slash = slash > 0 ? line.lastIndexOf(u"/s", slash - 1) : -1) {
+        const qsizetype end = slash + 2;
+        if (end < line.size() && IsWordCharacter(line.at(end)))
+            continue;
+        for (const QStringView unit : kRateUnits) {
+            const qsizetype unitStart = end - unit.size();
+            if (unitStart < 0 || line.sliced(unitStart, unit.size()) != unit)
+                continue;
+            const qsizetype numberEnd =
+                unitStart > 0 && line.at(unitStart - 1) == u' ' ? unitStart - 1 : unitStart;
+            const qsizetype start = NumberStart(line, numberEnd);
+            if (start >= 0 && (start == 0 || !IsWordCharacter(line.at(start - 1))) &&
+                (start == 0 || line.at(start - 1) != u'.'))
+                return line.sliced(start, end - start);
+            break; // the longest unit that ends here did not follow a number; a shorter one
+                   // (B/s of KiB/s) would not either
+        }
+    }
+    return {};
+}
+
+QString ProgressText(double percent, std::optional<qint64> secondsLeft, QStringView rate)
 {
     QString text = QString::number(qint64(std::floor(percent))) + u'%';
     if (!secondsLeft || percent >= 100)
-        return text;
+        return SeparatedBy(text, rate);
     const qint64 seconds = *secondsLeft;
     text += QStringLiteral("  \u00b7  ");
     if (seconds < 60)
@@ -152,5 +209,5 @@ QString ProgressText(double percent, std::optional<qint64> secondsLeft)
     else
         text +=
             QCoreApplication::translate("TLiveRun", "about %1 min left").arg((seconds + 30) / 60);
-    return text;
+    return SeparatedBy(text, rate);
 }

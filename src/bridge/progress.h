@@ -57,5 +57,11 @@ private:
     qint64 FNowMs = 0;
 };
 
-// "42%", or with an estimate "42%  ·  about 3 min left" ("about 40 s left" under a minute).
-QString ProgressText(double percent, std::optional<qint64> secondsLeft);
+// The last rate in a line, as the tool wrote it: a number (digits, an optional decimal part)
+// followed by B/s, kB/s, KB/s, MB/s, GB/s, KiB/s, MiB/s or GiB/s, with at most one blank
+// between them, standing as a word of its own. Empty when the line holds none.
+QStringView LastRate(QStringView line);
+
+// "42%", or with an estimate "42%  ·  about 3 min left" ("about 40 s left" under a minute); a
+// rate, when there is one, goes last: "42%  ·  about 3 min left  ·  12 MB/s".
+QString ProgressText(double percent, std::optional<qint64> secondsLeft, QStringView rate = {});

@@ -126,13 +126,16 @@ void TModelsPage::DownloadButtonClick()
                      .arg(model),
                  TDefaultAnswer::Yes))
         return;
-    const int status = FHost.RunLiveAction(arguments, FModelsOutput,
+    const TLiveAction action{tr("Downloading %1").arg(model), tr("the download of %1").arg(model)};
+    const int status = FHost.RunLiveAction(action, arguments, FModelsOutput,
                                            QStringLiteral("> vesk models pull ") + model);
     if (FHost.IsClosing())
         return;
     if (status == 0) {
         LoadModels();
         FHost.ShowProblem(tr("Done: %1").arg(model), false);
+    } else if (FHost.WasStopped()) {
+        FHost.ShowProblem(tr("Stopped: %1").arg(action.What), false);
     } else {
         FHost.ShowProblem(tr("the download of %1 did not finish (see the text above)").arg(model),
                           true);
@@ -154,12 +157,15 @@ void TModelsPage::RemoveButtonClick()
     // Enter, or a key press meant for the window, keeps the model.
     if (!Confirm(window(), tr("Remove %1 from this computer?").arg(model), TDefaultAnswer::No))
         return;
-    const int status = FHost.RunLiveAction(arguments, FModelsOutput, {});
+    const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model)};
+    const int status = FHost.RunLiveAction(action, arguments, FModelsOutput, {});
     if (FHost.IsClosing())
         return;
     LoadModels();
     if (status == 0)
         FHost.ShowProblem(tr("Removed: %1").arg(model), false);
+    else if (FHost.WasStopped())
+        FHost.ShowProblem(tr("Stopped: %1").arg(action.What), false);
     else
         FHost.ShowProblem(tr("could not remove %1").arg(model), true);
 }

@@ -88,14 +88,17 @@ void TUpdatePage::UpdateNowButtonClick()
                     "it again."),
                  TDefaultAnswer::Yes))
         return;
-    const int status =
-        FHost.RunLiveAction(arguments, FUpdateOutput, QStringLiteral("> vesk update --yes"));
+    const TLiveAction action{tr("Updating Veskara"), tr("the update")};
+    const int status = FHost.RunLiveAction(action, arguments, FUpdateOutput,
+                                           QStringLiteral("> vesk update --yes"));
     if (FHost.IsClosing())
         return;
     if (status == 0) {
         FInstalledLabel->setText(
             tr("Updated. Close this window and open it again to use the new version."));
         FHost.ShowProblem(tr("Updated. Close and open the window again."), false);
+    } else if (FHost.WasStopped()) {
+        FHost.ShowProblem(tr("Stopped: %1").arg(action.What), false);
     } else {
         FHost.ShowProblem(tr("the update did not finish (see the text below); nothing "
                              "was changed if the check failed"),

@@ -1,6 +1,9 @@
 #include "window/desktop.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -24,6 +27,11 @@ namespace {
 constexpr int kWaitSliceMs = 50;
 // A bus's first answer is one short line; more without a line end is not a bus.
 constexpr qsizetype kMaxAnswer = 512;
+// A notice shows a few lines; a tool's line can be megabytes long.
+constexpr qsizetype kNoticeLineMax = 200;
+
+const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 
 // The session bus as the bus library finds it: the variable, or else the user's runtime folder.
 QString SessionBusAddress()
@@ -253,7 +261,22 @@ void TDesktopBus::Send(const QDBusMessage &message)
     if (FState == TState::Connecting)
         FWaiting.append(message);
     else if (FState == TState::Connected && FBus->isConnected())
-        FBus->send(message);
+        Deliver(message);
+}
+
+void TDesktopBus::Notify(const QString &summary, const QString &body)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kNotifications, kNotificationsPath,
+                                                       kNotifications, QStringLiteral("Notify"));
+    const QString id = QGuiApplication::desktopFileName();
+    QVariantMap hints;
+    // The server shows the notice under the application's name and icon from its entry.
+    if (!id.isEmpty())
+        hints.insert(QStringLiteral("desktop-entry"), id);
+    call << QCoreApplication::translate("TMainForm", "Veskara Settings") << uint(0) << id << summary
+         << body << QStringList{QStringLiteral("default"), tr("Show the window")} << hints
+         << int(-1);
+    Send(call);
 }
 
 void TDesktopBus::Looked()
@@ -278,8 +301,62 @@ void TDesktopBus::Looked()
     FBus = attempt->Bus;
     FName = attempt->Name;
     FState = TState::Connected;
+    Listen();
     for (const QDBusMessage &message : waiting)
+        Deliver(message);
+}
+
+// The hooks name no sender: for a well-known name the toolkit would ask the bus who owns it and
+// wait for the answer on the GUI thread. The sender is checked against the one that answered.
+void TDesktopBus::Listen()
+{
+    FNotices.clear();
+    FServer.clear();
+    for (const QString &member :
+         {QStringLiteral("ActionInvoked"), QStringLiteral("ActivationToken"),
+          QStringLiteral("NotificationClosed")})
+        FBus->connect(QString(), kNotificationsPath, kNotifications, member, this,
+                      SLOT(NotificationSignal(QDBusMessage)));
+}
+
+void TDesktopBus::Deliver(const QDBusMessage &message)
+{
+    if (message.type() != QDBusMessage::MethodCallMessage) {
         FBus->send(message);
+        return;
+    }
+    auto *watcher = new QDBusPendingCallWatcher(FBus->asyncCall(message, kDesktopBusLimitMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &TDesktopBus::Answered);
+}
+
+void TDesktopBus::Answered(QDBusPendingCallWatcher *watcher)
+{
+    watcher->deleteLater();
+    const QDBusPendingReply<uint> reply = *watcher;
+    if (reply.isError())
+        return; // no server, or one that did not answer in time: the notice is just not there
+    FServer = reply.reply().service();
+    FNotices.insert(reply.value(), QString());
+}
+
+void TDesktopBus::NotificationSignal(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 2 || message.service() != FServer)
+        return;
+    const uint id = arguments.at(0).toUInt();
+    const auto notice = FNotices.find(id);
+    if (notice == FNotices.end())
+        return;
+    const QString member = message.member();
+    if (member == u"ActivationToken") {
+        *notice = arguments.at(1).toString();
+    } else if (member == u"ActionInvoked") {
+        if (arguments.at(1).toString() == u"default")
+            Q_EMIT NoticeActivated(*notice);
+    } else if (member == u"NotificationClosed") {
+        FNotices.erase(notice);
+    }
 }
 
 void TDesktopBus::GiveUp()
@@ -327,15 +404,37 @@ void TLauncherProgress::Send(double fraction, bool visible)
     FBus.Send(signal);
 }
 
-void SendRunNotice(TDesktopBus &bus, const QString &summary)
+QString RunNoticeBody(const QString &what, TRunEnd end, const QString &lastLine)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    call << QCoreApplication::translate("TMainForm", "Veskara Settings") << uint(0)
-         << QGuiApplication::desktopFileName() << summary << QString() << QStringList()
-         << QVariantMap() << int(-1);
-    // Sent as a call that wants no reply: a missing or hung notification server costs nothing.
-    bus.Send(call);
+    // "the download of x" opens the sentence.
+    QString subject = what;
+    if (!subject.isEmpty())
+        subject[0] = subject.at(0).toUpper();
+    QString body;
+    switch (end) {
+    case TRunEnd::Finished:
+        body = QCoreApplication::translate("TDesktopBus", "%1 finished.").arg(subject);
+        break;
+    case TRunEnd::Failed:
+        body = QCoreApplication::translate("TDesktopBus", "%1 did not finish.").arg(subject);
+        break;
+    case TRunEnd::Stopped:
+        body = QCoreApplication::translate("TDesktopBus", "%1 was stopped.").arg(subject);
+        break;
+    }
+    QString line;
+    for (const QChar c : lastLine) {
+        if (c == u'\t')
+            line += u' ';
+        else if (c.category() != QChar::Other_Control && c != QChar::ReplacementCharacter)
+            line += c;
+        if (line.size() > kNoticeLineMax)
+            break;
+    }
+    line = line.trimmed();
+    if (line.size() > kNoticeLineMax)
+        line = line.first(kNoticeLineMax - 1) + u'\u2026';
+    if (!line.isEmpty())
+        body += u'\n' + line;
+    return body;
 }

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QDBusPendingCallWatcher;
 class QThread;
 
 // The desktop's view of a long run, over the session bus: the progress bar that docks and task
@@ -50,17 +52,36 @@ public:
     // next kDesktopBusLimitMs waits for the bus, and goes with it or not at all.
     void Connect();
     void Send(const QDBusMessage &message);
+    // A desktop notice with a default action, which NoticeActivated reports when the user takes
+    // it. The server's answer, which names the notice, is awaited without blocking.
+    void Notify(const QString &summary, const QString &body);
+
+Q_SIGNALS:
+    // activationToken: what the server gave for the click, with which a Wayland desktop lets
+    // the window come to the front; may be empty.
+    void NoticeActivated(const QString &activationToken);
+
+private Q_SLOTS:
+    void NotificationSignal(const QDBusMessage &message);
 
 private:
     struct TAttempt;
     void Looked();
     void GiveUp();
+    void Deliver(const QDBusMessage &message);
+    void Listen();
+    void Answered(QDBusPendingCallWatcher *watcher);
 
     enum class TState { None, Connecting, Connected };
     TState FState = TState::None;
     std::optional<QDBusConnection> FBus;
     QString FName; // of the connection FBus, for closing it
     QList<QDBusMessage> FWaiting;
+    // The notices the server has named, each with the token it gave for a click, and the
+    // server's own name on the bus: another program's notices, or signals sent in the server's
+    // name by anyone else, are not the window's.
+    QHash<uint, QString> FNotices;
+    QString FServer;
     QThread *FWorker = nullptr;
     std::shared_ptr<TAttempt> FAttempt;
     QTimer FLimit;
@@ -87,5 +108,8 @@ private:
     int FShown = -1; // the whole percent last sent; -1 while the bar is not shown
 };
 
-// One desktop notification with this summary, no actions and the server's own timeout.
-void SendRunNotice(TDesktopBus &bus, const QString &summary);
+enum class TRunEnd { Finished, Failed, Stopped };
+
+// The body of the notice at a run's end: what ran and how it ended, then the tool's last line,
+// cut to a length a notice can show and without control characters.
+QString RunNoticeBody(const QString &what, TRunEnd end, const QString &lastLine);

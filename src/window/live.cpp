@@ -11,14 +11,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 
 TDesktopBus &TMainForm::DesktopBus()
 {
-    if (!FDesktopBus)
+    if (!FDesktopBus) {
         FDesktopBus = new TDesktopBus(this);
+        connect(FDesktopBus, &TDesktopBus::NoticeActivated, this, &TMainForm::BringToFront);
+    }
     return *FDesktopBus;
 }
 
@@ -39,22 +42,28 @@ bool TMainForm::RefuseNotPassable(const QStringList &arguments)
     return true;
 }
 
-int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane)
+int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, const QString &doing)
 {
+    FStopped = false;
     const TRunClock clock;
     const auto refused = [&](const QString &reason) {
         AppendLine(pane, reason);
         FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, kNotStarted, reason));
+        FLastLine = reason;
         return kNotStarted;
     };
     if (FVeskPath.isEmpty())
         return refused(NotFoundText());
     if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty())
         return refused(problem);
-    TLiveRun run(FVeskPath, arguments, pane, FRunProgress, FStopButton, DesktopBus());
+    FRunLabel->setText(doing);
+    FRunLabel->setToolTip(doing); // the whole text, when the bar cuts it
+    TLiveRun run(FVeskPath, arguments, pane, {FRunLabel, FRunProgress, FStopButton}, DesktopBus());
     FLiveRun = &run;
     const int status = run.Exec();
     FLiveRun = nullptr;
+    FStopped = run.IsStopping();
+    FLastLine = LastLine(run.Shown()).toString();
     FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, status, run.Shown()));
     return status;
 }
@@ -76,23 +85,46 @@ void TMainForm::SetBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-int TMainForm::RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
-                             const QString &echo)
+int TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &arguments,
+                             QPlainTextEdit *pane, const QString &echo)
 {
     // The bus is looked for beside the run, which starts now whether the desktop answers or not.
     DesktopBus().Connect();
     SetBusy(true);
-    const auto unbusy = qScopeGuard([this] {
+    int status = kNotStarted;
+    const auto unbusy = qScopeGuard([this, &status, &action] {
         SetBusy(false);
         // The caller reports once this returns; the notice carries what the status line says
         // then, and goes only to a user who is looking elsewhere.
-        if (!FClosing && !isActiveWindow())
-            QTimer::singleShot(0, this,
-                               [this] { SendRunNotice(DesktopBus(), FStatusLabel->text()); });
+        if (FClosing || isActiveWindow())
+            return;
+        const TRunEnd end = FStopped      ? TRunEnd::Stopped
+                            : status == 0 ? TRunEnd::Finished
+                                          : TRunEnd::Failed;
+        const QString body = RunNoticeBody(action.What, end, FLastLine);
+        QTimer::singleShot(0, this,
+                           [this, body] { DesktopBus().Notify(FStatusLabel->text(), body); });
     });
     if (!echo.isEmpty())
         AppendLine(pane, echo);
-    return RunVeskLive(arguments, pane);
+    status = RunVeskLive(arguments, pane, action.Doing);
+    return status;
+}
+
+void TMainForm::BringToFront(const QString &activationToken)
+{
+    if (FClosing || isHidden())
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    // A Wayland desktop lets a window come to the front only with the token that the notice's
+    // server gave for the click, which the toolkit takes from the environment as it activates
+    // the window. It must not reach the tool or anything else the window starts later.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    activateWindow();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void TMainForm::StopButtonClick()

@@ -4,10 +4,13 @@
 #include "window/pane.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
@@ -32,6 +35,14 @@ constexpr qsizetype kLivePartMax = 1024 * 1024;
 // Stop and closing the window end a live run as closing a terminal ends its command.
 constexpr int kCloseGraceMs = 3'000;
 constexpr int kProgressTickMs = 1'000;
+// A tool that writes without pause moves the pulse no faster than this, which still reads as
+// steady motion.
+constexpr int kPulsesPerSecond = 10;
+// The pulse's block is this share of the bar, and crosses it in this many steps.
+constexpr int kPulseBlockShare = 5;
+constexpr int kPulseSteps = 10;
+// A pulsing bar's range: any but an empty one.
+constexpr int kBarRange = 1000;
 
 int DocumentLength(const QTextDocument *document)
 {
@@ -65,21 +76,112 @@ qsizetype TPaneTail::Write(TLiveText &live, qsizetype limit)
     return tail.size();
 }
 
-TRunProgress::TRunProgress(QProgressBar *bar, TDesktopBus &bus) : FBar(bar), FLauncher(bus)
+TRunBar::TRunBar(QWidget *parent) : QProgressBar(parent)
+{
+    setRange(0, kBarRange);
+}
+
+void TRunBar::StartPulse()
+{
+    FPulsing = true;
+    FStep = 0;
+    FPulseText.clear();
+    // No value: the bar says no percentage to a screen reader, and paints none of its own.
+    reset();
+    setFormat(QString());
+    update();
+}
+
+void TRunBar::Pulse()
+{
+    ++FStep;
+    update();
+}
+
+void TRunBar::SetPulseText(const QString &text)
+{
+    if (text == FPulseText)
+        return;
+    FPulseText = text;
+    update();
+}
+
+void TRunBar::ShowPercent(double percent, const QString &text)
+{
+    if (FPulsing) {
+        FPulsing = false;
+        update();
+    }
+    setValue(int(std::lround(percent * kBarRange / 100)));
+    setFormat(text);
+}
+
+void TRunBar::paintEvent(QPaintEvent *event)
+{
+    if (!FPulsing) {
+        QProgressBar::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionProgressBar bar;
+    initStyleOption(&bar);
+    // Without a style object the style keeps no animation of its own for this bar.
+    bar.styleObject = nullptr;
+    bar.minimum = 0;
+    bar.maximum = 1;
+    bar.progress = 0;
+    bar.text = FPulseText;
+    bar.textVisible = !FPulseText.isEmpty();
+    painter.drawControl(QStyle::CE_ProgressBarGroove, bar);
+
+    // Back and forth, as a pendulum: steps 0 to kPulseSteps, then back to 0.
+    const int phase = FStep % (2 * kPulseSteps);
+    const int place = phase <= kPulseSteps ? phase : 2 * kPulseSteps - phase;
+    QStyleOptionProgressBar block = bar;
+    const QRect contents = style()->subElementRect(QStyle::SE_ProgressBarContents, &bar, this);
+    const int width = std::max(1, contents.width() / kPulseBlockShare);
+    block.rect = QRect(contents.left() + (contents.width() - width) * place / kPulseSteps,
+                       contents.top(), width, contents.height());
+    block.progress = 1;
+    painter.drawControl(QStyle::CE_ProgressBarContents, block);
+    if (bar.textVisible) {
+        bar.rect = style()->subElementRect(QStyle::SE_ProgressBarLabel, &bar, this);
+        painter.drawControl(QStyle::CE_ProgressBarLabel, bar);
+    }
+}
+
+TRunProgress::TRunProgress(TRunBar *bar, TDesktopBus &bus) : FBar(bar), FLauncher(bus)
 {
     FClock.start();
-    FBar->setRange(0, 0);
-    FBar->setFormat(QString());
+    FBar->StartPulse();
+}
+
+void TRunProgress::Alive()
+{
+    if (FPercent)
+        return;
+    if (FSincePulse.isValid() && FSincePulse.elapsed() < 1000 / kPulsesPerSecond)
+        return;
+    FSincePulse.start();
+    FBar->Pulse();
 }
 
 void TRunProgress::Read(const QString &text)
 {
-    const std::optional<double> percent = LastPercentage(LastLine(text));
-    if (!percent)
-        return;
-    FPercent = percent;
-    FTimeLeft.Read(FClock.elapsed(), *FPercent);
-    Show();
+    const QStringView line = LastLine(text);
+    const QStringView rate = LastRate(line);
+    const bool rateChanged = rate != FRate;
+    if (rateChanged)
+        FRate = rate.toString();
+    const std::optional<double> percent = LastPercentage(line);
+    if (percent) {
+        FPercent = percent;
+        FTimeLeft.Read(FClock.elapsed(), *FPercent);
+    }
+    if (FPercent && (percent || rateChanged))
+        Show();
+    else if (!FPercent)
+        FBar->SetPulseText(FRate);
 }
 
 void TRunProgress::Tick()
@@ -92,9 +194,7 @@ void TRunProgress::Tick()
 
 void TRunProgress::Show()
 {
-    FBar->setRange(0, 1000);
-    FBar->setValue(int(std::lround(*FPercent * 10)));
-    FBar->setFormat(ProgressText(*FPercent, FTimeLeft.Seconds()));
+    FBar->ShowPercent(*FPercent, ProgressText(*FPercent, FTimeLeft.Seconds(), FRate));
     FLauncher.Show(*FPercent);
 }
 
@@ -109,9 +209,9 @@ void TPartSize::Wrote(qsizetype characters, qint64 nanoseconds)
 }
 
 TLiveRun::TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
-                   QProgressBar *bar, QWidget *stopButton, TDesktopBus &bus)
-    : FProgram(program), FPane(pane), FBar(bar), FStopButton(stopButton), FWriter(pane),
-      FProgress(bar, bus), FFrameMs(kLiveWriteMs)
+                   const TRunStrip &strip, TDesktopBus &bus)
+    : FProgram(program), FPane(pane), FStrip(strip), FWriter(pane), FProgress(strip.Bar, bus),
+      FFrameMs(kLiveWriteMs)
 {
     PrepareVesk(FProcess, program, arguments);
     FLater.setSingleShot(true);
@@ -178,8 +278,9 @@ bool TLiveRun::Start()
 
 void TLiveRun::ShowStrip(bool shown)
 {
-    FBar->setVisible(shown);
-    FStopButton->setVisible(shown);
+    FStrip.Label->setVisible(shown && !FStrip.Label->text().isEmpty());
+    FStrip.Bar->setVisible(shown);
+    FStrip.Stop->setVisible(shown);
 }
 
 void TLiveRun::Read()
@@ -191,14 +292,16 @@ void TLiveRun::Read()
     // Every read claims the pane back, also one that shows nothing new (a lone carriage return,
     // the first byte of a character): what another action appended goes at the next write.
     FClaimed = false;
-    if (FLater.isActive())
-        return;
     // Output after a quiet spell goes out at once, so a lone progress line shows without delay;
     // a burst waits for the rest of its frame.
-    if (!FSinceWrite.isValid() || FSinceWrite.elapsed() >= FFrameMs)
-        Write();
-    else
-        WriteLater();
+    if (!FLater.isActive()) {
+        if (!FSinceWrite.isValid() || FSinceWrite.elapsed() >= FFrameMs)
+            Write();
+        else
+            WriteLater();
+    }
+    // After the text, which the user waits for more than for the bar.
+    FProgress.Alive();
 }
 
 void TLiveRun::WriteLater()

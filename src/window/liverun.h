@@ -8,15 +8,44 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QProcess>
+#include <QProgressBar>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <optional>
 
+class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 class QWidget;
+
+// The run strip's bar. Until the tool prints a percentage it pulses: a block that moves one step
+// at each Pulse() and stands still in between, so a silent tool costs no repaint. The toolkit's
+// busy bar animates by itself many times a second, and some styles animate any bar whose range
+// is empty, so a pulsing bar keeps a range and draws its block itself.
+class TRunBar : public QProgressBar
+{
+public:
+    explicit TRunBar(QWidget *parent);
+
+    // No percentage yet: the block at its first place, with this text over it.
+    void StartPulse();
+    void Pulse();
+    void SetPulseText(const QString &text);
+    bool IsPulsing() const { return FPulsing; }
+    int PulseStep() const { return FStep; }
+    QString PulseText() const { return FPulseText; }
+    // A percentage from 0 to 100 and the text that says it; the pulse ends.
+    void ShowPercent(double percent, const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool FPulsing = false;
+    int FStep = 0;
+    QString FPulseText;
+};
 
 // Writes a live run into its pane by replacing only the pane's end: from the start of the line
 // the run last wrote to the end of the document. That also drops whatever another action
@@ -34,13 +63,16 @@ private:
     qsizetype FBase; // where the run's output begins in the pane
 };
 
-// The run strip's bar and the launcher's, both read from the line the tool redraws. The bar
-// stays busy (the toolkit's animation) until the tool prints its first percentage.
+// The run strip's bar and the launcher's, both read from the line the tool redraws. Until the
+// tool prints its first percentage the bar pulses a step for each read of output, at most
+// kPulsesPerSecond times a second.
 class TRunProgress
 {
 public:
-    TRunProgress(QProgressBar *bar, TDesktopBus &bus);
+    TRunProgress(TRunBar *bar, TDesktopBus &bus);
 
+    // The tool wrote something, which may be no more than a carriage return.
+    void Alive();
     void Read(const QString &text);
     // The time left moves on between the tool's readings too.
     void Tick();
@@ -48,8 +80,10 @@ public:
 private:
     void Show();
 
-    QProgressBar *FBar;
+    TRunBar *FBar;
     QElapsedTimer FClock;
+    QElapsedTimer FSincePulse;
+    QString FRate;
     TTimeLeft FTimeLeft;
     std::optional<double> FPercent;
     TLauncherProgress FLauncher;
@@ -67,6 +101,14 @@ private:
     qsizetype FLimit;
 };
 
+// The run strip's controls, shown for exactly the run.
+struct TRunStrip
+{
+    QLabel *Label; // what runs
+    TRunBar *Bar;
+    QWidget *Stop;
+};
+
 // One run of the tool shown live in a pane: its output as it arrives, its progress in the run
 // strip, Stop, and a close of the window during it. The window goes on handling its events while
 // the run waits, so short actions started meanwhile run to their end inside it.
@@ -74,7 +116,7 @@ class TLiveRun : public QObject
 {
 public:
     TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
-             QProgressBar *bar, QWidget *stopButton, TDesktopBus &bus);
+             const TRunStrip &strip, TDesktopBus &bus);
     ~TLiveRun() override;
 
     // Starts the tool and returns once it has ended and all it wrote is in the pane: its run
@@ -106,8 +148,7 @@ private:
 
     QString FProgram;
     QPlainTextEdit *FPane;
-    QProgressBar *FBar;
-    QWidget *FStopButton;
+    TRunStrip FStrip;
     QProcess FProcess;
     TLiveText FLive;
     QString FNotStarted;

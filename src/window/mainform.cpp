@@ -12,13 +12,13 @@
 #include "window/about.h"
 #include "window/accessible.h"
 #include "window/builders.h"
+#include "window/liverun.h"
 #include "window/theme.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -150,7 +150,7 @@ void TMainForm::BuildFrame()
     FStopButton = AddButton(FBottomPanel, tr("Stop"), 80, this, &TMainForm::StopButtonClick);
     FStopButton->setObjectName(QStringLiteral("FStopButton"));
     FStopButton->hide();
-    FRunProgress = new QProgressBar(FBottomPanel);
+    FRunProgress = new TRunBar(FBottomPanel);
     FRunProgress->setObjectName(QStringLiteral("FRunProgress"));
     FRunProgress->setAccessibleName(tr("Progress"));
     FRunProgress->setFixedWidth(260);
@@ -158,6 +158,10 @@ void TMainForm::BuildFrame()
     KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
+    FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
+    FRunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FRunLabel->hide();
+    static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunLabel);
     BuildUndo(); // beside the status line, which comes next
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), tr("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -12,7 +12,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -23,6 +22,7 @@ class TDesktopBus;
 class TLiveRun;
 class TModelsPage;
 class TPage;
+class TRunBar;
 class TSettingsPage;
 class TUpdatePage;
 
@@ -51,15 +51,20 @@ public:
 
     int RunVesk(const QStringList &arguments, QString &output) override;
     bool RefuseNotPassable(const QStringList &arguments) override;
-    // The tool shown live in pane, without the busy state around it.
-    int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane);
-    int RunLiveAction(const QStringList &arguments, QPlainTextEdit *pane,
+    // The tool shown live in pane, without the busy state around it; doing names the run in
+    // the strip.
+    int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane,
+                    const QString &doing = QString());
+    int RunLiveAction(const TLiveAction &action, const QStringList &arguments, QPlainTextEdit *pane,
                       const QString &echo) override;
     void SetBusy(bool busy) override;
     void StopButtonClick();
     bool IsBusy() const override { return FBusy; }
     bool IsClosing() const override { return FClosing; } // closed during a live run
     bool IsStopping() const;                             // Stop was pressed during the live run
+    bool WasStopped() const override { return FStopped; }
+    // The user took the default action of the notice of a run: the window comes to the front.
+    void BringToFront(const QString &activationToken);
 
     QString UserName() const override;
 
@@ -90,6 +95,8 @@ private:
     bool FDarkTheme = true;
     bool FBusy = false;
     bool FClosing = false;
+    bool FStopped = false;       // the last live run ended by Stop
+    QString FLastLine;           // what the last live run wrote last, or why it did not start
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
     TDesktopBus *FDesktopBus = nullptr;
     std::function<void()> FUndo; // what the Undo button runs; empty when nothing is offered
@@ -107,8 +114,10 @@ private:
     QToolButton *FHelpButton = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
-    QPushButton *FUndoButton = nullptr;   // shown while an undo is offered
-    QProgressBar *FRunProgress = nullptr; // with FStopButton, shown only during a live run
+    QPushButton *FUndoButton = nullptr; // shown while an undo is offered
+    // The run strip, shown only during a live run: what runs, its progress, Stop.
+    QLabel *FRunLabel = nullptr;
+    TRunBar *FRunProgress = nullptr;
     QPushButton *FStopButton = nullptr;
     QPushButton *FReloadButton = nullptr;
     QPushButton *FThemeButton = nullptr;

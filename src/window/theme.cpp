@@ -176,6 +176,7 @@ void TMainForm::ApplyTheme()
               LineMark(FPrivateLabel) == TLineMark::Warning ? colours.Warning : colours.Muted);
     PaintText(FStatusLabel,
               LineMark(FStatusLabel) == TLineMark::Warning ? colours.Warning : colours.Accent);
+    PaintText(FRunLabel, colours.Text);
     for (TPage *page : Pages())
         page->ApplyColours(colours);
 }
