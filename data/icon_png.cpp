@@ -1,5 +1,5 @@
 // Renders the SVG icon as a square PNG of one size, for the hicolor sizes that the build
-// installs (the icon theme specification asks for PNGs beside the SVG).
+// installs (desktops look for PNGs in hicolor beside the SVG).
 //   vesk_icon_png <icon.svg> <size in pixels> <out.png>
 
 #include <QImage>
