@@ -85,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(words.value(0) == (program.isEmpty() ? QStringLiteral("vesk") : program));
     FUZZ_CHECK(words.mid(1) == arguments);
 
-    // Without line ends of its own, the output shows where the note about the cut stands.
-    const QString output = arguments.join(u' ').remove(u'\n');
+    // Without line ends of its own, the output shows where the note about the cut stands. Read
+    // again from its bytes, as a capture reads: taking the line ends out can join kept bytes
+    // into a character that no capture would have left as kept bytes.
+    const QString output = DecodeKeepingBytes(KeptBytes(arguments.join(u' ').remove(u'\n')));
     const qsizetype limit = input.ConsumeIntegralInRange<qsizetype>(0, 40);
     const QString kept = KeptOutput(output, limit);
     if (output.size() <= limit) {
