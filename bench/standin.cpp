@@ -2,7 +2,8 @@
 // fixed in what it prints, so every run of a figure sees the same work.
 //
 // The window's own queries answer as the real tool would; how many rows the lists get comes
-// from VESK_BENCH_SETTINGS, VESK_BENCH_MODELS and VESK_BENCH_AGENTS. The rest are the
+// from VESK_BENCH_SETTINGS, VESK_BENCH_MODELS and VESK_BENCH_AGENTS, and VESK_BENCH_SHIFT=1
+// moves every row of them one place up, as a list that changed in every row. The rest are the
 // benchmarks' own workloads:
 //   capture <megabytes>         plain lines as fast as the pipe takes them
 //   livepane <lines> <redraws>  lines of about 52 bytes, then a progress line redrawn
@@ -87,7 +88,8 @@ void Settings()
     out.Add("location\t/home/bench/veskara\tdefault\tshared\tpath\t\tWhere Veskara keeps its "
             "folder\n");
     const long count = Count("VESK_BENCH_SETTINGS", 30);
-    for (long i = 2; i < count; ++i) {
+    const long shift = Count("VESK_BENCH_SHIFT", 0);
+    for (long i = 2 + shift; i < count + shift; ++i) {
         const std::string n = std::to_string(i);
         out.Add("setting." + n + "\tvalue " + n + "\t" + (i % 3 == 0 ? "default" : "settings.rec") +
                 "\t" + (i % 2 == 0 ? "shared" : "personal") + "\t" + kinds[i % 8] + "\t" +
@@ -100,7 +102,8 @@ void Models()
     static const char *const runners[] = {"ollama", "llamacpp", "localai"};
     TWriter out;
     const long count = Count("VESK_BENCH_MODELS", 3);
-    for (long i = 0; i < count; ++i) {
+    const long shift = Count("VESK_BENCH_SHIFT", 0);
+    for (long i = shift; i < count + shift; ++i) {
         const std::string n = std::to_string(i);
         out.Add(std::string(runners[i % 3]) + "\tfamily-" + std::to_string(i % 97) + "/model-" + n +
                 ":q4_k_m\t" + std::to_string(1'000'000LL + i * 7'919'113LL) + "\n");
@@ -112,7 +115,8 @@ void Agents()
     static const char *const states[] = {"connected", "not connected", "not installed", "web"};
     TWriter out;
     const long count = Count("VESK_BENCH_AGENTS", 3);
-    for (long i = 0; i < count; ++i) {
+    const long shift = Count("VESK_BENCH_SHIFT", 0);
+    for (long i = shift; i < count + shift; ++i) {
         const std::string n = std::to_string(i);
         out.Add("agent" + n + "\tAgent number " + n + "\t" + states[i % 4] + "\t" +
                 (i % 5 == 0 ? "" : "1." + std::to_string(i % 10)) + "\t/opt/agents/agent" + n +
@@ -174,7 +178,10 @@ int main(int argc, char *argv[])
     } else if (Is(argc, argv, "paced", argc > 2 ? argv[2] : "")) {
         const long count = std::atol(argv[2]);
         for (long i = 0; i < count; ++i) {
-            WriteAll("\r" + std::to_string(MonotonicNs()));
+            // Appended, not joined with +: GCC 12 warns of an overlap that cannot happen there.
+            std::string line = "\r";
+            line += std::to_string(MonotonicNs());
+            WriteAll(line);
             ::usleep(20'000);
         }
         WriteAll("\n");

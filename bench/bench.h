@@ -1,0 +1,66 @@
+#pragma once
+
+// What every figure of vesk_bench shares: the clock, medians, the values a figure's child
+// process hands back to the table, and showing a window until its first paint.
+
+#include <QCoreApplication>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+class QWidget;
+
+extern const QString kStandIn;
+extern bool gQuick;
+
+double NowMs();
+double Median(QList<double> values);
+double CpuSeconds();
+double ResidentMb();
+// The process's peak resident memory so far.
+double PeakResidentMb();
+// A figure's child hands its values to the table on standard output.
+void Value(const char *key, double value);
+void Value(const QByteArray &key, double value);
+
+template <typename T> T *Find(QObject *form, const char *name)
+{
+    T *child = form->findChild<T *>(QString::fromLatin1(name));
+    if (child == nullptr) {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(2);
+    }
+    return child;
+}
+
+// Shows the window and returns once its first paint, children included, is done.
+void ShowAndWait(QWidget *widget);
+// Handles what is pending, painting included.
+void Settle();
+
+// A run of the stand-in with nothing of ours around it.
+QByteArray BareRun(const QStringList &arguments);
+QStringList Args(std::initializer_list<const char *> words);
+
+QByteArray Thousands(long number);
+
+// The figures, each run in a child process of its own; each gives 0 when it measured.
+int RunStartup();
+int RunStartupGerman();
+int RunReload();
+int RunNewProcess();
+int RunCapture();
+int RunLivePane();
+int RunLiveLarge();
+int RunIdle();
+int RunLatency();
+int RunList(const QString &list, const QString &read, long count);
+int RunListMemory(const QString &list, long count);
+int RunFilter(long count);
+int RunResidentOurs();
+int RunResidentBaseline();
