@@ -130,6 +130,8 @@ private Q_SLOTS:
     void noReachableControlIsNameless();
     void longTextsAreDrawnWholeOrOnOneLine_data();
     void longTextsAreDrawnWholeOrOnOneLine();
+    void labelHeightsFollowWhatTheyDependOn_data();
+    void labelHeightsFollowWhatTheyDependOn();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
     void shortcuts_data();
@@ -580,6 +582,58 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
         QApplication::sendEvent(help, &tip);
         QCOMPARE(QToolTip::text(), description);
     }
+}
+
+// A label keeps the heights it was asked for: each must still be the toolkit's own once the text,
+// the font or the room around the text has changed.
+void TestWindow::labelHeightsFollowWhatTheyDependOn_data()
+{
+    QTest::addColumn<int>("change");
+    const char *const changes[] = {"text", "font", "margins", "indent", "alignment", "no wrap"};
+    for (int change = 0; change < int(std::size(changes)); ++change)
+        QTest::newRow(changes[change]) << change;
+}
+
+void TestWindow::labelHeightsFollowWhatTheyDependOn()
+{
+    QFETCH(int, change);
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    TFitLabel kept;
+    QLabel plain;
+    for (QLabel *label : {static_cast<QLabel *>(&kept), &plain}) {
+        label->setWordWrap(true);
+        label->setText(text);
+    }
+    const QList<int> widths{80, 200, 640};
+    for (const int width : widths)
+        QCOMPARE(kept.heightForWidth(width), plain.heightForWidth(width));
+    for (QLabel *label : {static_cast<QLabel *>(&kept), &plain}) {
+        QFont larger = label->font();
+        switch (change) {
+        case 0:
+            label->setText(text + text);
+            break;
+        case 1:
+            larger.setPointSizeF(larger.pointSizeF() * 2);
+            label->setFont(larger);
+            break;
+        case 2:
+            label->setContentsMargins(30, 10, 30, 10);
+            break;
+        case 3:
+            label->setIndent(60);
+            break;
+        case 4:
+            label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+            break;
+        default:
+            label->setWordWrap(false);
+        }
+    }
+    for (const int width : widths)
+        QCOMPARE(kept.heightForWidth(width), plain.heightForWidth(width));
 }
 
 // A label is read by what it shows; a name of its own would be read in place of its text, so

@@ -36,6 +36,34 @@ QSize TFitLabel::minimumSizeHint() const
     return least;
 }
 
+int TFitLabel::heightForWidth(int width) const
+{
+    THeights &kept = FHeights;
+    if (kept.Text != text() || kept.Margins != contentsMargins() || kept.Margin != margin() ||
+        kept.Indent != indent() || kept.Alignment != alignment() || kept.WordWrap != wordWrap() ||
+        kept.Dpi != logicalDpiY()) {
+        kept = {text(),      contentsMargins(), margin(),      indent(),
+                alignment(), wordWrap(),        logicalDpiY(), {}};
+    }
+    for (const auto &[asked, height] : kept.ByWidth) {
+        if (asked == width)
+            return height;
+    }
+    const int height = QLabel::heightForWidth(width);
+    if (kept.ByWidth.size() == 4)
+        kept.ByWidth.removeFirst();
+    kept.ByWidth.append({width, height});
+    return height;
+}
+
+void TFitLabel::changeEvent(QEvent *event)
+{
+    // A font or a style lays the same text out at other heights.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FHeights.ByWidth.clear();
+    QLabel::changeEvent(event);
+}
+
 void TFitLabel::paintEvent(QPaintEvent *event)
 {
     if (Fits()) {
