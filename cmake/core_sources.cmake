@@ -11,6 +11,7 @@ set(VESK_CORE_SOURCES
   src/bridge/run.cpp
   src/bridge/runlog.cpp
   src/bridge/version_text.cpp
+  src/core/rawrows.cpp
   src/pages/settings_text.cpp
   src/pages/update_text.cpp
   src/pages/agents_text.cpp

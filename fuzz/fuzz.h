@@ -47,22 +47,3 @@ inline bool HasLineOrFieldEnd(const QString &field)
 {
     return field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r');
 }
-
-// A reader handed an earlier read, whose strings the rows that did not change take, gives the
-// same texts as a first read: with itself as the earlier read, and with the reads of either
-// half of the output, whose rows stand elsewhere or hold other texts.
-template <typename TRecord, typename TRead>
-void CheckReadAgain(TRead read, const QString &output, const QList<TRecord> &first,
-                    std::initializer_list<QString TRecord::*> fields)
-{
-    const qsizetype half = output.size() / 2;
-    for (const QList<TRecord> &earlier : {first, read(output.first(half), QList<TRecord>()),
-                                          read(output.sliced(half), QList<TRecord>())}) {
-        const QList<TRecord> again = read(output, earlier);
-        FUZZ_CHECK(again.size() == first.size());
-        for (qsizetype i = 0; i < again.size(); ++i) {
-            for (QString TRecord::*field : fields)
-                FUZZ_CHECK(again.at(i).*field == first.at(i).*field);
-        }
-    }
-}

@@ -25,20 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ++expected;
     }
     FUZZ_CHECK(rows.size() == expected);
-    CheckReadAgain<TAgentRow>(
-        [](const QString &text, const QList<TAgentRow> &earlier) {
-            return ReadAgents(text, earlier);
-        },
-        output, rows,
-        {&TAgentRow::Status, &TAgentRow::Name, &TAgentRow::Slug, &TAgentRow::Version,
-         &TAgentRow::FoundAt});
     for (const TAgentRow &row : rows) {
         for (const QString *field : {&row.Status, &row.Name, &row.Slug, &row.Version, &row.FoundAt})
             FUZZ_CHECK(!HasLineOrFieldEnd(*field));
     }
 
     bool problem = false;
-    const QString summary = AgentsSummary(rows, &problem);
+    const QString summary = AgentsSummary(ReadAgentRows(output), &problem);
     FUZZ_CHECK(problem == rows.isEmpty());
     if (!rows.isEmpty())
         FUZZ_CHECK(summary == QStringLiteral("%1 agents listed, %2 installed but not connected.")

@@ -42,11 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : SplitLines(output))
         expected += line.count(u'\t') >= 2 ? 1 : 0;
     FUZZ_CHECK(rows.size() == expected);
-    CheckReadAgain<TModelRow>(
-        [](const QString &text, const QList<TModelRow> &earlier) {
-            return ReadModels(text, earlier);
-        },
-        output, rows, {&TModelRow::Runner, &TModelRow::Name, &TModelRow::Size});
     for (const TModelRow &row : rows) {
         FUZZ_CHECK(!HasLineOrFieldEnd(row.Runner) && !HasLineOrFieldEnd(row.Name));
         FUZZ_CHECK(IsSizeText(row.Size));

@@ -9,17 +9,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString output = CapturedText(data, size);
     const QList<TSettingEntry> entries = ReadSettings(output);
 
+    // Each entry's fields are the line's, split the plain way.
     qsizetype expected = 0;
-    for (const QString &line : SplitLines(output))
-        expected += line.count(u'\t') >= 6 ? 1 : 0;
+    for (const QString &line : SplitLines(output)) {
+        const QStringList fields = SplitAtTabs(line);
+        if (fields.size() < 7)
+            continue;
+        FUZZ_CHECK(expected < entries.size());
+        const TSettingEntry &entry = entries.at(expected);
+        FUZZ_CHECK((QStringList{entry.Key, entry.Value, entry.Source, entry.Scope, entry.Kind,
+                                entry.DefaultValue, entry.Description}) == fields.first(7));
+        ++expected;
+    }
     FUZZ_CHECK(entries.size() == expected);
-    CheckReadAgain<TSettingEntry>(
-        [](const QString &text, const QList<TSettingEntry> &earlier) {
-            return ReadSettings(text, earlier);
-        },
-        output, entries,
-        {&TSettingEntry::Key, &TSettingEntry::Value, &TSettingEntry::Source, &TSettingEntry::Scope,
-         &TSettingEntry::Kind, &TSettingEntry::DefaultValue, &TSettingEntry::Description});
 
     static const QSet<QString> fromWords{"default", "environment", "changed", "your file"};
     static const QSet<QString> forWords{"every agent", "you only"};

@@ -46,44 +46,9 @@ private Q_SLOTS:
     void agentsLines();
 
     // All three
-    void readAgainSharesWhatDidNotChange_data();
-    void readAgainSharesWhatDidNotChange();
+    void rowsOfAList_data();
+    void rowsOfAList();
 };
-
-namespace {
-
-// Each record's texts; and that each text equal to the same field of the same earlier record is
-// that record's string, not a copy.
-template <typename TRecord>
-QStringList SharedTexts(const QList<TRecord> &records, const QList<TRecord> &earlier,
-                        std::initializer_list<QString TRecord::*> fields)
-{
-    QStringList texts;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        QStringList row;
-        for (QString TRecord::*field : fields) {
-            const QString &text = records.at(i).*field;
-            row.append(text);
-            if (i < earlier.size() && text == earlier.at(i).*field &&
-                text.constData() != (earlier.at(i).*field).constData())
-                row.last() += QStringLiteral(" (a copy)");
-        }
-        texts.append(row.join(u'|'));
-    }
-    return texts;
-}
-
-template <typename TRecord, typename TRead>
-void CompareReadAgain(TRead read, const QString &earlierOutput, const QString &output,
-                      std::initializer_list<QString TRecord::*> fields)
-{
-    const QList<TRecord> earlier = read(earlierOutput, QList<TRecord>());
-    const QList<TRecord> fresh = read(output, QList<TRecord>());
-    QCOMPARE(SharedTexts(read(output, earlier), earlier, fields),
-             SharedTexts(fresh, QList<TRecord>(), fields));
-}
-
-} // namespace
 
 void TestReaders::settingsLines_data()
 {
@@ -405,68 +370,44 @@ void TestReaders::agentsLines()
     QCOMPARE(shown, rows);
 }
 
-// A refresh reads again what it read before: what did not change keeps the earlier string, and
-// what the rows hold is what a first read gives, whatever moved, came or went.
-void TestReaders::readAgainSharesWhatDidNotChange_data()
+// A list's rows are the lines with fields enough, each field a view of the line; a field past
+// the line's last is empty.
+void TestReaders::rowsOfAList_data()
 {
-    QTest::addColumn<QString>("reader");
-    QTest::addColumn<QString>("earlier");
     QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<QStringList>("rows"); // each row's first fields, and one more, joined by "|"
 
-    const QString settings = "a\t1\ts\tshared\tint:1-9\t4\tA\nb\t2\tdefault\tyou\tslug\t\tB";
-    Row("settings unchanged", "settings", settings, settings);
-    Row("a setting changed", "settings", settings,
-        "a\t7\tsettings.rec\tshared\tint:1-9\t5\tA\nb\t2\tdefault\tyou\tslug\t\tB");
-    Row("a setting first", "settings", settings, "z\t0\ts\tp\tk\td\tZ\n" + settings);
-    Row("fewer settings", "settings", settings, "a\t1\ts\tshared\tint:1-9\t4\tA");
-    Row("no earlier settings", "settings", "", settings);
-
-    const QString models = "ollama\tllama3.2:3b\t2019393189\nlocalai\tnomic\t274302450";
-    Row("models unchanged", "models", models, models);
-    Row("a model's size changed", "models", models,
-        "ollama\tllama3.2:3b\t2019393189\nlocalai\tnomic\t0");
-    Row("a model first", "models", models, "llamacpp\tx.gguf\t1024\n" + models);
-    Row("more models", "models", models, models + "\nollama\tgemma2:2b\t1600000000");
-
-    const QString agents = "cl\tClaude\tconnected\t2.0\t/opt/cl\tbeta\n"
-                           "gpt\tChatGPT\tweb\t\tweb\tin the browser\nco\tCodex\tnot connected";
-    Row("agents unchanged", "agents", agents, agents);
-    Row("an agent connected", "agents", agents,
-        "cl\tClaude\tconnected\t2.0\t/opt/cl\tbeta\n"
-        "gpt\tChatGPT\tweb\t\tweb\tin the browser\nco\tCodex\tconnected\t1.1\t/opt/co");
-    Row("an agent first", "agents", agents, "ai\tAider\tnot installed\n" + agents);
+    Row("every line", "a\tb\nc\td", 2, QStringList{"a|b|", "c|d|"});
+    Row("short lines skipped", "a\tb\tc\nd\te\n\nf\n\t\tg", 3, QStringList{"a|b|c|", "||g|"});
+    Row("more fields than needed", "a\tb\tc\td", 2, QStringList{"a|b|c"});
+    Row("line ends", "a\tb\r\nc\td\re\tf\n\r\ng\th", 2,
+        QStringList{"a|b|", "c|d|", "e|f|", "g|h|"});
+    Row("empty fields", "\t\n\t\t", 2, QStringList{"||", "||"});
+    Row("one field a line", "a\n\nb", 1, QStringList{"a|", "|", "b|"});
+    const QString kept(QChar(0xDCFF)); // a byte that was not UTF-8
+    Row("UTF-16 and kept bytes", QStringLiteral("名前\tÅ") + kept + QStringLiteral("\tz"), 2,
+        QStringList{QStringLiteral("名前|Å") + kept + QStringLiteral("|z")});
+    Row("empty output", "", 1, QStringList{});
 }
 
-void TestReaders::readAgainSharesWhatDidNotChange()
+void TestReaders::rowsOfAList()
 {
-    QFETCH(QString, reader);
-    QFETCH(QString, earlier);
     QFETCH(QString, output);
+    QFETCH(int, fields);
+    QFETCH(QStringList, rows);
 
-    if (reader == u"settings") {
-        CompareReadAgain<TSettingEntry>(
-            [](const QString &text, const QList<TSettingEntry> &before) {
-                return ReadSettings(text, before);
-            },
-            earlier, output,
-            {&TSettingEntry::Key, &TSettingEntry::Value, &TSettingEntry::Source,
-             &TSettingEntry::Scope, &TSettingEntry::Kind, &TSettingEntry::DefaultValue,
-             &TSettingEntry::Description});
-    } else if (reader == u"models") {
-        CompareReadAgain<TModelRow>(
-            [](const QString &text, const QList<TModelRow> &before) {
-                return ReadModels(text, before);
-            },
-            earlier, output, {&TModelRow::Runner, &TModelRow::Name, &TModelRow::Size});
-    } else {
-        CompareReadAgain<TAgentRow>(
-            [](const QString &text, const QList<TAgentRow> &before) {
-                return ReadAgents(text, before);
-            },
-            earlier, output,
-            {&TAgentRow::Status, &TAgentRow::Name, &TAgentRow::Slug, &TAgentRow::Version,
-             &TAgentRow::FoundAt});
+    const TRawRows read(output, fields);
+    QStringList shown;
+    for (qsizetype row = 0; row < read.Size(); ++row) {
+        QStringList texts;
+        for (int i = 0; i <= fields; ++i)
+            texts.append(read.Field(row, i).toString());
+        shown.append(texts.join(u'|'));
+        QVERIFY(!read.Line(row).contains(u'\n') && !read.Line(row).contains(u'\r'));
     }
+    QCOMPARE(shown, rows);
+    QCOMPARE(read.IsEmpty(), rows.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReaders)

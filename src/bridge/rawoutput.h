@@ -103,36 +103,5 @@ QStringList SplitAtTabs(const QString &line);
 using TFieldViews = QVarLengthArray<QStringView, 8>;
 void SplitAtTabs(QStringView line, TFieldViews &fields);
 
-// A list read again mostly repeats the last read: a field that holds the same text as the same
-// field of the same row before takes that row's string, so a refresh of an unchanged list makes
-// no new strings and frees no old ones. earlier is null for a row the last read did not have.
-inline QString Again(QStringView field, const QString *earlier)
-{
-    if (earlier != nullptr && *earlier == field)
-        return *earlier;
-    return field.toString();
-}
-
-// Fields of a column that repeats a few words (a source, a kind, a runner) share one string per
-// word, so a long output costs one string for each of them rather than one a row.
-class TRepeatedWords
-{
-public:
-    QString Take(QStringView field)
-    {
-        for (const QString &known : FKnown) {
-            if (known == field)
-                return known;
-        }
-        QString made = field.toString();
-        if (FKnown.size() < FKnown.capacity())
-            FKnown.append(made);
-        return made;
-    }
-
-private:
-    QVarLengthArray<QString, 8> FKnown;
-};
-
 // Exact, case-sensitive; later occurrences stay.
 QString RemoveFirst(QString text, const QString &part);

@@ -22,11 +22,20 @@ using TAgentColumn = TRecordModel<TAgentRow>::TColumn;
 const QList<TAgentColumn> &AgentColumns()
 {
     static const QList<TAgentColumn> columns{
-        {TAgentsPage::tr("Status"), 150, [](const TAgentRow &row) { return row.Status; }},
-        {TAgentsPage::tr("Agent"), 190, [](const TAgentRow &row) { return row.Name; }},
-        {TAgentsPage::tr("Slug"), 90, [](const TAgentRow &row) { return row.Slug; }},
-        {TAgentsPage::tr("Version"), 80, [](const TAgentRow &row) { return row.Version; }},
-        {TAgentsPage::tr("Found at / note"), 360, [](const TAgentRow &row) { return row.FoundAt; }},
+        {TAgentsPage::tr("Status"), 150,
+         [](const TRawRows &rows, qsizetype row) {
+             return AgentStatusText(rows.Field(row, kAgentStatus));
+         }},
+        {TAgentsPage::tr("Agent"), 190,
+         [](const TRawRows &rows, qsizetype row) {
+             return rows.Field(row, kAgentName).toString();
+         }},
+        {TAgentsPage::tr("Slug"), 90,
+         [](const TRawRows &rows, qsizetype row) {
+             return rows.Field(row, kAgentSlug).toString();
+         }},
+        {TAgentsPage::tr("Version"), 80, AgentVersionTextAt},
+        {TAgentsPage::tr("Found at / note"), 360, AgentFoundAtTextAt},
     };
     return columns;
 }
@@ -65,7 +74,7 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FConnectButton->setEnabled(false);
     static_cast<QBoxLayout *>(FAgentsButtonRow->layout())->insertStretch(0, 1);
 
-    FAgents = new TRecordModel<TAgentRow>(AgentColumns(), this);
+    FAgents = new TRecordModel<TAgentRow>(AgentColumns(), AgentRowAt, this);
     FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), tr("Agents"), FAgents,
                                 FAgents->Widths());
     FAgentsOutput = NewOutputPane(this, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
@@ -88,11 +97,11 @@ void TAgentsPage::LoadAgents()
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         QString output;
         FHost.RunVesk(VeskArgs::AgentsList(), output);
-        FAgents->Reset(ReadAgents(output, FAgents->Records()));
+        FAgents->Reset(ReadAgentRows(std::move(output)));
     }
     FConnectButton->setEnabled(false);
     bool problem = false;
-    const QString summary = AgentsSummary(FAgents->Records(), &problem);
+    const QString summary = AgentsSummary(FAgents->Rows(), &problem);
     FHost.ShowProblem(summary, problem);
 }
 
@@ -103,8 +112,9 @@ void TAgentsPage::AgentsRefreshButtonClick()
 
 void TAgentsPage::AgentsListSelectItem(int row, bool selected)
 {
-    FConnectButton->setEnabled(selected && row >= 0 && !FHost.IsBusy() &&
-                               CanConnect(FAgents->Record(row).Status));
+    FConnectButton->setEnabled(
+        selected && row >= 0 && !FHost.IsBusy() &&
+        CanConnect(AgentStatusText(FAgents->Rows().Field(row, kAgentStatus))));
 }
 
 void TAgentsPage::ConnectButtonClick()
@@ -114,7 +124,7 @@ void TAgentsPage::ConnectButtonClick()
         FHost.ShowProblem(tr("Pick an agent in the list first."), true);
         return;
     }
-    const QString slug = FAgents->Record(row).Slug;
+    const QString slug = FAgents->Rows().Field(row, kAgentSlug).toString();
     const QStringList arguments = VeskArgs::Connect(slug);
     if (FHost.RefuseNotPassable(arguments))
         return;

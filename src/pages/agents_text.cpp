@@ -1,10 +1,8 @@
 #include "pages/agents_text.h"
 
-#include "bridge/rawoutput.h"
-
 #include <QCoreApplication>
 
-QString AgentStatusText(const QString &rawStatus)
+QString AgentStatusText(QStringView rawStatus)
 {
     // Made once: every row of a long list shows one of them. The catalogues are loaded before
     // the first list is.
@@ -22,86 +20,73 @@ QString AgentStatusText(const QString &rawStatus)
         return kNotInstalled;
     if (rawStatus == u"web")
         return kWeb;
-    return rawStatus;
+    return rawStatus.toString();
 }
 
-QString AgentFoundAtText(const QString &location, const QString &note)
+QString AgentFoundAtText(QStringView location, QStringView note)
 {
     if (note.isEmpty())
-        return location;
+        return location.toString();
     if (location == u"web")
-        return note;
-    if (location.isEmpty())
-        return u'(' + note + u')';
-    return location + QStringLiteral("  (") + note + u')';
+        return note.toString();
+    QString text;
+    text.reserve(location.size() + note.size() + 4);
+    text += location;
+    text += location.isEmpty() ? QStringView(u"(") : QStringView(u"  (");
+    text += note;
+    text += u')';
+    return text;
 }
 
-namespace {
-
-// AgentFoundAtText of the two fields, the earlier row's string when it is that text already.
-QString FoundAtAgain(QStringView location, QStringView note, const QString *earlier)
+TRawRows ReadAgentRows(QString output)
 {
-    if (note.isEmpty())
-        return Again(location, earlier);
-    if (location == u"web")
-        return Again(note, earlier);
-    if (earlier != nullptr) {
-        const QStringView open = location.isEmpty() ? QStringView(u"(") : QStringView(u"  (");
-        const QStringView text(*earlier);
-        if (text.size() == location.size() + open.size() + note.size() + 1 &&
-            text.startsWith(location) && text.sliced(location.size()).startsWith(open) &&
-            text.sliced(location.size() + open.size(), note.size()) == note && text.endsWith(u')'))
-            return *earlier;
-    }
-    return AgentFoundAtText(location.toString(), note.toString());
+    return TRawRows(std::move(output), kAgentFields);
 }
 
-} // namespace
-
-QList<TAgentRow> ReadAgents(const QString &output, const QList<TAgentRow> &earlier)
+QString AgentVersionTextAt(const TRawRows &rows, qsizetype row)
 {
-    QList<TAgentRow> rows;
-    TFieldViews fields;
-    TRepeatedWords statuses, versions;
-    ForEachLine(output, [&](QStringView line) {
-        SplitAtTabs(line, fields);
-        if (fields.size() < 3)
-            return;
-        const TAgentRow *before = rows.size() < earlier.size() ? &earlier.at(rows.size()) : nullptr;
-        const auto field = [&fields](qsizetype i) {
-            return i < fields.size() ? fields[i] : QStringView();
-        };
-        const QString status = statuses.Take(fields[2]);
-        TAgentRow row;
-        row.Status = AgentStatusText(status);
-        row.Name = Again(fields[1], before != nullptr ? &before->Name : nullptr);
-        row.Slug = Again(fields[0], before != nullptr ? &before->Slug : nullptr);
-        if (field(3).isEmpty())
-            row.Version = QStringLiteral("-");
-        else if (before != nullptr && before->Version == field(3))
-            row.Version = before->Version;
-        else
-            row.Version = versions.Take(field(3));
-        row.FoundAt =
-            FoundAtAgain(field(4), field(5), before != nullptr ? &before->FoundAt : nullptr);
-        row.NotConnected = status == u"not connected";
-        rows.append(std::move(row));
-    });
-    return rows;
+    const QStringView version = rows.Field(row, kAgentVersion);
+    return version.isEmpty() ? QStringLiteral("-") : version.toString();
 }
 
-QString AgentsSummary(const QList<TAgentRow> &rows, bool *problem)
+QString AgentFoundAtTextAt(const TRawRows &rows, qsizetype row)
 {
-    *problem = rows.isEmpty();
-    if (rows.isEmpty())
+    return AgentFoundAtText(rows.Field(row, kAgentLocation), rows.Field(row, kAgentNote));
+}
+
+TAgentRow AgentRowAt(const TRawRows &rows, qsizetype row)
+{
+    const QStringView status = rows.Field(row, kAgentStatus);
+    return {AgentStatusText(status),
+            rows.Field(row, kAgentName).toString(),
+            rows.Field(row, kAgentSlug).toString(),
+            AgentVersionTextAt(rows, row),
+            AgentFoundAtTextAt(rows, row),
+            status == u"not connected"};
+}
+
+QList<TAgentRow> ReadAgents(const QString &output)
+{
+    const TRawRows rows = ReadAgentRows(output);
+    QList<TAgentRow> made;
+    made.reserve(rows.Size());
+    for (qsizetype row = 0; row < rows.Size(); ++row)
+        made.append(AgentRowAt(rows, row));
+    return made;
+}
+
+QString AgentsSummary(const TRawRows &rows, bool *problem)
+{
+    *problem = rows.IsEmpty();
+    if (rows.IsEmpty())
         return QCoreApplication::translate("TAgentsPage",
                                            "No agents listed (is the vesk command found?).");
     qsizetype notConnected = 0;
-    for (const TAgentRow &row : rows)
-        notConnected += row.NotConnected ? 1 : 0;
+    for (qsizetype row = 0; row < rows.Size(); ++row)
+        notConnected += rows.Field(row, kAgentStatus) == u"not connected" ? 1 : 0;
     return QCoreApplication::translate("TAgentsPage",
                                        "%n agents listed, %1 installed but not connected.", nullptr,
-                                       int(rows.size()))
+                                       int(rows.Size()))
         .arg(notConnected);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/rawrows.h"
+
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // One row of the agent list, as shown.
 struct TAgentRow
@@ -17,15 +20,31 @@ struct TAgentRow
 // Moved as plain memory when a long list grows.
 Q_DECLARE_TYPEINFO(TAgentRow, Q_RELOCATABLE_TYPE);
 
-QString AgentStatusText(const QString &rawStatus);
-QString AgentFoundAtText(const QString &location, const QString &note);
+QString AgentStatusText(QStringView rawStatus);
+QString AgentFoundAtText(QStringView location, QStringView note);
 
-// Every line of `vesk agents --all --raw` with at least three fields, in the tool's order. The
-// rows of an earlier read lend their strings to the same rows where the texts are the same.
-QList<TAgentRow> ReadAgents(const QString &output, const QList<TAgentRow> &earlier = {});
+// The fields of a line of `vesk agents --all --raw`; a line needs the first three to be a row.
+enum TAgentField {
+    kAgentSlug,
+    kAgentName,
+    kAgentStatus,
+    kAgentVersion,
+    kAgentLocation,
+    kAgentNote
+};
+constexpr int kAgentFields = 3;
+
+// Every line of `vesk agents --all --raw` with at least three fields, in the tool's order.
+TRawRows ReadAgentRows(QString output);
+// A row's texts as the list shows them.
+TAgentRow AgentRowAt(const TRawRows &rows, qsizetype row);
+QString AgentVersionTextAt(const TRawRows &rows, qsizetype row);
+QString AgentFoundAtTextAt(const TRawRows &rows, qsizetype row);
+// Every row, made whole.
+QList<TAgentRow> ReadAgents(const QString &output);
 
 // The status line after a read, and whether it reports a problem.
-QString AgentsSummary(const QList<TAgentRow> &rows, bool *problem);
+QString AgentsSummary(const TRawRows &rows, bool *problem);
 
 // Whether a row with this shown status can be connected.
 bool CanConnect(const QString &shownStatus);

@@ -24,9 +24,15 @@ using TModelColumn = TRecordModel<TModelRow>::TColumn;
 const QList<TModelColumn> &ModelColumns()
 {
     static const QList<TModelColumn> columns{
-        {TModelsPage::tr("Runner"), 110, [](const TModelRow &row) { return row.Runner; }},
-        {TModelsPage::tr("Model"), 480, [](const TModelRow &row) { return row.Name; }},
-        {TModelsPage::tr("Size"), 110, [](const TModelRow &row) { return row.Size; }},
+        {TModelsPage::tr("Runner"), 110,
+         [](const TRawRows &rows, qsizetype row) {
+             return rows.Field(row, kModelRunner).toString();
+         }},
+        {TModelsPage::tr("Model"), 480,
+         [](const TRawRows &rows, qsizetype row) {
+             return rows.Field(row, kModelName).toString();
+         }},
+        {TModelsPage::tr("Size"), 110, ModelSizeTextAt},
     };
     return columns;
 }
@@ -72,7 +78,7 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FDownloadButton->setObjectName(QStringLiteral("FDownloadButton"));
     FModelEdit = NewLineEdit(FModelsButtonRow, QStringLiteral("FModelEdit"), tr("Model"));
 
-    FModels = new TRecordModel<TModelRow>(ModelColumns(), this);
+    FModels = new TRecordModel<TModelRow>(ModelColumns(), ModelRowAt, this);
     FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"), FModels,
                                 FModels->Widths());
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
@@ -92,7 +98,7 @@ void TModelsPage::LoadModels()
 {
     QString output;
     FHost.RunVesk(VeskArgs::ModelsList(), output);
-    FModels->Reset(ReadModels(output, FModels->Records()));
+    FModels->Reset(ReadModelRows(std::move(output)));
     FHost.ShowProblem(ModelsSummary(FModels->Size()), false);
 }
 
@@ -105,8 +111,9 @@ void TModelsPage::ModelsListSelectItem(int row, bool selected)
 {
     if (!selected || row < 0)
         return;
-    const TModelRow &model = FModels->Record(row);
-    FModelEdit->setText(ModelNameFor(model.Runner, model.Name));
+    const TRawRows &rows = FModels->Rows();
+    FModelEdit->setText(ModelNameFor(rows.Field(row, kModelRunner).toString(),
+                                     rows.Field(row, kModelName).toString()));
 }
 
 void TModelsPage::DownloadButtonClick()

@@ -1,7 +1,5 @@
 #include "pages/models_text.h"
 
-#include "bridge/rawoutput.h"
-
 #include <QCoreApplication>
 
 #include <cmath>
@@ -100,26 +98,30 @@ qint64 ModelSizeBytes(QStringView field)
     return ok ? bytes : 0;
 }
 
-QList<TModelRow> ReadModels(const QString &output, const QList<TModelRow> &earlier)
+TRawRows ReadModelRows(QString output)
 {
-    QList<TModelRow> rows;
-    TFieldViews fields;
-    TRepeatedWords runners;
-    TSizeWriter size;
-    ForEachLine(output, [&](QStringView line) {
-        SplitAtTabs(line, fields);
-        if (fields.size() < 3)
-            return;
-        const TModelRow *before = rows.size() < earlier.size() ? &earlier.at(rows.size()) : nullptr;
-        const QStringView sizeText = SizeText(ModelSizeBytes(fields[2]), size);
-        rows.append({before != nullptr && before->Runner == fields[0] ? before->Runner
-                                                                      : runners.Take(fields[0]),
-                     Again(fields[1], before != nullptr ? &before->Name : nullptr),
-                     sizeText == u"-"
-                         ? QStringLiteral("-")
-                         : Again(sizeText, before != nullptr ? &before->Size : nullptr)});
-    });
-    return rows;
+    return TRawRows(std::move(output), kModelFields);
+}
+
+QString ModelSizeTextAt(const TRawRows &rows, qsizetype row)
+{
+    return ModelSizeText(ModelSizeBytes(rows.Field(row, kModelSize)));
+}
+
+TModelRow ModelRowAt(const TRawRows &rows, qsizetype row)
+{
+    return {rows.Field(row, kModelRunner).toString(), rows.Field(row, kModelName).toString(),
+            ModelSizeTextAt(rows, row)};
+}
+
+QList<TModelRow> ReadModels(const QString &output)
+{
+    const TRawRows rows = ReadModelRows(output);
+    QList<TModelRow> made;
+    made.reserve(rows.Size());
+    for (qsizetype row = 0; row < rows.Size(); ++row)
+        made.append(ModelRowAt(rows, row));
+    return made;
 }
 
 QString ModelsSummary(qsizetype count)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rawrows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -20,9 +22,16 @@ QString ModelSizeText(qint64 bytes);
 // A field that is not a whole decimal number counts as 0.
 qint64 ModelSizeBytes(QStringView field);
 
-// Every line of `vesk models list --raw` (trimmed as a whole) with at least three fields. The
-// rows of an earlier read lend their strings to the same rows where the texts are the same.
-QList<TModelRow> ReadModels(const QString &output, const QList<TModelRow> &earlier = {});
+// The fields of a line of `vesk models list --raw`, and how many a line needs to be a row.
+enum TModelField { kModelRunner, kModelName, kModelSize, kModelFields };
+
+// Every line of `vesk models list --raw` (trimmed as a whole) with at least three fields.
+TRawRows ReadModelRows(QString output);
+// A row's texts as the list shows them; the size from the size field by ModelSizeText.
+TModelRow ModelRowAt(const TRawRows &rows, qsizetype row);
+QString ModelSizeTextAt(const TRawRows &rows, qsizetype row);
+// Every row, made whole.
+QList<TModelRow> ReadModels(const QString &output);
 
 QString ModelsSummary(qsizetype count);
 

@@ -25,12 +25,22 @@ using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
 const QList<TSettingColumn> &SettingColumns()
 {
     static const QList<TSettingColumn> columns{
-        {TSettingsPage::tr("Setting"), 170, [](const TSettingEntry &entry) { return entry.Key; }},
-        {TSettingsPage::tr("Value"), 320, [](const TSettingEntry &entry) { return entry.Value; }},
+        {TSettingsPage::tr("Setting"), 170,
+         [](const TRawRows &rows, qsizetype row) {
+             return rows.Field(row, kSettingKey).toString();
+         }},
+        {TSettingsPage::tr("Value"), 320,
+         [](const TRawRows &rows, qsizetype row) {
+             return rows.Field(row, kSettingValue).toString();
+         }},
         {TSettingsPage::tr("From"), 110,
-         [](const TSettingEntry &entry) { return SettingFromWord(entry.Source); }},
+         [](const TRawRows &rows, qsizetype row) {
+             return SettingFromWord(rows.Field(row, kSettingSource));
+         }},
         {TSettingsPage::tr("For"), 120,
-         [](const TSettingEntry &entry) { return SettingForWord(entry.Scope); }},
+         [](const TRawRows &rows, qsizetype row) {
+             return SettingForWord(rows.Field(row, kSettingScope));
+         }},
     };
     return columns;
 }
@@ -51,7 +61,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     for (QToolButton *clear : FSettingsFilterEdit->findChildren<QToolButton *>())
         clear->setAccessibleName(tr("Clear filter"));
 
-    FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this);
+    FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"), FSettings,
                                   FSettings->Widths());
 
@@ -112,9 +122,10 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     connect(FValueChoicesMenu, &QMenu::triggered, this,
             [this](QAction *action) { ValueChoicesPick(action->data().toString()); });
     AddCopyEntry(FSettingsList, tr("Copy name"),
-                 [this](int row) { return FSettings->Record(row).Key; });
-    AddCopyEntry(FSettingsList, tr("Copy value"),
-                 [this](int row) { return FSettings->Record(row).Value; });
+                 [this](int row) { return FSettings->Rows().Field(row, kSettingKey).toString(); });
+    AddCopyEntry(FSettingsList, tr("Copy value"), [this](int row) {
+        return FSettings->Rows().Field(row, kSettingValue).toString();
+    });
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
 }
@@ -122,12 +133,12 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
 void TSettingsPage::LoadSettings()
 {
     const int before = SelectedSettingIndex();
-    const QString selectedKey = before >= 0 ? FSettings->Record(before).Key : QString();
+    const QString selectedKey =
+        before >= 0 ? FSettings->Rows().Field(before, kSettingKey).toString() : QString();
 
     QString output;
     const bool read = FHost.RunVesk(VeskArgs::ConfigRaw(), output) == 0;
-    // The last read lends its strings to the entries that did not change.
-    FSettings->Reset(read ? ReadSettings(output, FSettings->Records()) : QList<TSettingEntry>());
+    FSettings->Reset(read ? ReadSettingRows(std::move(output)) : TRawRows());
     if (!read) {
         Q_EMIT LocationRead(LocationNotFoundText());
         FHost.ShowProblem(output, true);
@@ -147,11 +158,13 @@ void TSettingsPage::LoadSettings()
 // A later line with the same key wins; a read without one leaves what the last read gave.
 void TSettingsPage::TakeUserAndLocation()
 {
-    for (const TSettingEntry &entry : FSettings->Records()) {
-        if (entry.Key == u"user")
-            FUserName = entry.Value;
-        if (entry.Key == u"location")
-            Q_EMIT LocationRead(LocationText(entry.Value));
+    const TRawRows &rows = FSettings->Rows();
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        const QStringView key = rows.Field(row, kSettingKey);
+        if (key == u"user")
+            FUserName = rows.Field(row, kSettingValue).toString();
+        if (key == u"location")
+            Q_EMIT LocationRead(LocationText(rows.Field(row, kSettingValue).toString()));
     }
 }
 
@@ -174,7 +187,7 @@ void TSettingsPage::SelectByKey(const QString &key)
     if (!key.isEmpty()) {
         for (int row = 0; row < FSettings->Size(); ++row) {
             if (!FSettingsList->isRowHidden(row, QModelIndex()) &&
-                FSettings->Record(row).Key == key)
+                FSettings->Rows().Field(row, kSettingKey) == key)
                 keep = row;
         }
     }
@@ -191,9 +204,10 @@ int TSettingsPage::SelectedSettingIndex() const
     const int row = SelectedListRow(FSettingsList);
     if (row < 0)
         return -1;
-    const QString &key = FSettings->Record(row).Key;
-    for (qsizetype i = 0; i < FSettings->Size(); ++i) {
-        if (FSettings->Record(int(i)).Key == key)
+    const TRawRows &rows = FSettings->Rows();
+    const QStringView key = rows.Field(row, kSettingKey);
+    for (qsizetype i = 0; i < rows.Size(); ++i) {
+        if (rows.Field(i, kSettingKey) == key)
             return int(i);
     }
     return -1;
@@ -203,7 +217,7 @@ void TSettingsPage::ShowSelectedSetting()
 {
     const int i = SelectedSettingIndex();
     FSaveButton->setEnabled(i >= 0);
-    FResetButton->setEnabled(i >= 0 && FSettings->Record(i).Key != u"location");
+    FResetButton->setEnabled(i >= 0 && FSettings->Rows().Field(i, kSettingKey) != u"location");
     if (i < 0) {
         FSettingNameLabel->clear();
         FSettingHelpLabel->clear();
@@ -212,7 +226,7 @@ void TSettingsPage::ShowSelectedSetting()
         ShowValuePicker(QString());
         return;
     }
-    const TSettingEntry &entry = FSettings->Record(i);
+    const TSettingEntry entry = FSettings->Record(i);
     FSettingNameLabel->setText(entry.Key);
     FSettingHelpLabel->setText(entry.Description);
     FSettingKindLabel->setText(DescribeKind(entry));
@@ -271,7 +285,7 @@ void TSettingsPage::BrowseButtonClick()
 void TSettingsPage::BrowseFolderChosen(const QString &key, const QString &folder)
 {
     const int i = SelectedSettingIndex();
-    if (i >= 0 && FSettings->Record(i).Key == key && !folder.isEmpty())
+    if (i >= 0 && FSettings->Rows().Field(i, kSettingKey) == key && !folder.isEmpty())
         ValueChoicesPick(QDir::toNativeSeparators(folder));
 }
 
@@ -374,7 +388,7 @@ void TSettingsPage::UndoChange(const TSettingEntry &before)
     FHost.ShowProblem(undone, false);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
     for (int row = 0; row < FSettings->Size(); ++row) {
-        if (FSettings->Record(row).Key == before.Key &&
+        if (FSettings->Rows().Field(row, kSettingKey) == before.Key &&
             !FSettingsList->isRowHidden(row, QModelIndex())) {
             FSettingsList->setCurrentIndex(FSettings->index(row, 0));
             break;
@@ -399,11 +413,12 @@ void TSettingsPage::ApplySettingsFilter()
 {
     const QString filter = FSettingsFilterEdit->text();
     bool anyShown = false;
+    QHash<QStringView, QString> kindTexts;
     // Rows are only hidden, never taken out: row i stays entry i, and a hidden row that is
     // selected stays selected, so the editor and its buttons go on working on it. A row is
     // touched only when it changes, so a read with no filter costs nothing here.
     for (int row = 0; row < FSettings->Size(); ++row) {
-        const bool shown = SettingMatchesFilter(FSettings->Record(row), filter);
+        const bool shown = SettingMatchesFilter(FSettings->Rows(), row, filter, kindTexts);
         if (FSettingsList->isRowHidden(row, QModelIndex()) == shown)
             FSettingsList->setRowHidden(row, QModelIndex(), !shown);
         anyShown = anyShown || shown;

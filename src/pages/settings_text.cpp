@@ -7,36 +7,30 @@
 #include <QDir>
 #include <QFileInfo>
 
-QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier)
+TRawRows ReadSettingRows(QString output)
 {
+    return TRawRows(std::move(output), kSettingFields);
+}
+
+TSettingEntry SettingAt(const TRawRows &rows, qsizetype row)
+{
+    const auto field = [&](TSettingField i) { return rows.Field(row, i).toString(); };
+    return {field(kSettingKey),        field(kSettingValue), field(kSettingSource),
+            field(kSettingScope),      field(kSettingKind),  field(kSettingDefault),
+            field(kSettingDescription)};
+}
+
+QList<TSettingEntry> ReadSettings(const QString &output)
+{
+    const TRawRows rows = ReadSettingRows(output);
     QList<TSettingEntry> entries;
-    TFieldViews fields;
-    TRepeatedWords sources, scopes, kinds, defaults;
-    // A column of few words takes the earlier entry's string, else its own word's.
-    const auto word = [](QStringView field, const QString *before, TRepeatedWords &words) {
-        return before != nullptr && *before == field ? *before : words.Take(field);
-    };
-    ForEachLine(output, [&](QStringView line) {
-        SplitAtTabs(line, fields);
-        if (fields.size() < 7)
-            return;
-        const TSettingEntry *before =
-            entries.size() < earlier.size() ? &earlier.at(entries.size()) : nullptr;
-        const auto field = [before](QString TSettingEntry::*member) {
-            return before != nullptr ? &(before->*member) : nullptr;
-        };
-        entries.append({Again(fields[0], field(&TSettingEntry::Key)),
-                        Again(fields[1], field(&TSettingEntry::Value)),
-                        word(fields[2], field(&TSettingEntry::Source), sources),
-                        word(fields[3], field(&TSettingEntry::Scope), scopes),
-                        word(fields[4], field(&TSettingEntry::Kind), kinds),
-                        word(fields[5], field(&TSettingEntry::DefaultValue), defaults),
-                        Again(fields[6], field(&TSettingEntry::Description))});
-    });
+    entries.reserve(rows.Size());
+    for (qsizetype row = 0; row < rows.Size(); ++row)
+        entries.append(SettingAt(rows, row));
     return entries;
 }
 
-QString SettingFromWord(const QString &source)
+QString SettingFromWord(QStringView source)
 {
     // Made once: every row of a long list shows one of them. The catalogues are loaded before
     // the first list is.
@@ -57,7 +51,7 @@ QString SettingFromWord(const QString &source)
     return kYourFile;
 }
 
-QString SettingForWord(const QString &scope)
+QString SettingForWord(QStringView scope)
 {
     //: For: whom a setting applies to
     static const QString kEveryAgent = QCoreApplication::translate("TSettingsPage", "every agent");
@@ -185,17 +179,42 @@ QString DescribeKind(const TSettingEntry &entry)
     return text;
 }
 
-bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
+namespace {
+
+// What the row and the editor show, so whatever the user reads there can be found.
+bool AnyHolds(std::initializer_list<QStringView> texts, const QString &filter)
 {
-    if (filter.isEmpty())
-        return true;
-    // What the row and the editor show, so whatever the user reads there can be found.
-    for (const QString &text : {entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
-                                SettingFromWord(entry.Source), SettingForWord(entry.Scope)}) {
+    for (const QStringView text : texts) {
         if (text.contains(filter, Qt::CaseInsensitive))
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
+{
+    return filter.isEmpty() ||
+           AnyHolds({entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
+                     SettingFromWord(entry.Source), SettingForWord(entry.Scope)},
+                    filter);
+}
+
+bool SettingMatchesFilter(const TRawRows &rows, qsizetype row, const QString &filter,
+                          QHash<QStringView, QString> &kindTexts)
+{
+    if (filter.isEmpty())
+        return true;
+    const QStringView kind = rows.Field(row, kSettingKind);
+    auto kindText = kindTexts.find(kind);
+    if (kindText == kindTexts.end())
+        kindText = kindTexts.insert(kind, KindText(kind.toString()));
+    return AnyHolds({rows.Field(row, kSettingKey), rows.Field(row, kSettingValue),
+                     rows.Field(row, kSettingDescription), *kindText,
+                     SettingFromWord(rows.Field(row, kSettingSource)),
+                     SettingForWord(rows.Field(row, kSettingScope))},
+                    filter);
 }
 
 QString LocationText(const QString &location)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/rawrows.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // One line of `vesk config --raw`, every field exactly as the tool wrote it.
 struct TSettingEntry
@@ -19,14 +23,28 @@ struct TSettingEntry
 // Moved as plain memory when a long list grows.
 Q_DECLARE_TYPEINFO(TSettingEntry, Q_RELOCATABLE_TYPE);
 
+// The fields of a line of `vesk config --raw`, and how many a line needs to be a setting.
+enum TSettingField {
+    kSettingKey,
+    kSettingValue,
+    kSettingSource,
+    kSettingScope,
+    kSettingKind,
+    kSettingDefault,
+    kSettingDescription,
+    kSettingFields
+};
+
 // Every line of `vesk config --raw` with at least seven fields, in the tool's order; shorter
-// lines are skipped and fields after the seventh are dropped. The entries of an earlier read
-// lend their strings to the same entries where the texts are the same.
-QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier = {});
+// lines are skipped, and fields after the seventh are never looked at.
+TRawRows ReadSettingRows(QString output);
+TSettingEntry SettingAt(const TRawRows &rows, qsizetype row);
+// Every entry, made whole.
+QList<TSettingEntry> ReadSettings(const QString &output);
 
 // The words of the columns "From" and "For".
-QString SettingFromWord(const QString &source);
-QString SettingForWord(const QString &scope);
+QString SettingFromWord(QStringView source);
+QString SettingForWord(QStringView scope);
 
 // A row's caption and sub-items: the key, the value, the "From" word and the "For" word.
 QStringList SettingRowTexts(const TSettingEntry &entry);
@@ -53,6 +71,10 @@ QString DescribeKind(const TSettingEntry &entry);
 // key, the value, the description, the kind text or the "From" or "For" word. An empty filter
 // shows every row.
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);
+// The same for a row of a read; kindTexts keeps the kind texts made so far, as a long list
+// repeats a few kinds, and lives no longer than the read.
+bool SettingMatchesFilter(const TRawRows &rows, qsizetype row, const QString &filter,
+                          QHash<QStringView, QString> &kindTexts);
 
 // Header line 2 from the value of the setting "location", and after a failed read.
 QString LocationText(const QString &location);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rawrows.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -7,9 +9,10 @@
 
 #include <utility>
 
-// A report list's rows over a page's records: one row per record, in the order the tool gave
-// them, each column a caption and the text it shows of a record. The records are the only copy
-// of the facts; what a row shows is made from its record when the view draws it.
+// A report list's rows over the tool's output as it printed it: one row per row of a page's
+// read, in the order the tool gave them, each column a caption and the text it shows of a row.
+// The output is the only copy of the facts; what a row shows is made from it when the view draws
+// the row, and a whole record only when a handler asks for one.
 template <typename TRecord> class TRecordModel : public QAbstractTableModel
 {
 public:
@@ -17,16 +20,18 @@ public:
     {
         QString Caption;
         int Width; // the view's, in pixels
-        QString (*Text)(const TRecord &record);
+        QString (*Text)(const TRawRows &rows, qsizetype row);
     };
+    using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
 
-    TRecordModel(QList<TColumn> columns, QObject *parent)
-        : QAbstractTableModel(parent), FColumns(std::move(columns))
+    TRecordModel(QList<TColumn> columns, TMakeRecord make, QObject *parent)
+        : QAbstractTableModel(parent), FColumns(std::move(columns)), FMake(make)
     {}
 
-    const QList<TRecord> &Records() const { return FRecords; }
-    const TRecord &Record(int row) const { return FRecords.at(row); }
-    qsizetype Size() const { return FRecords.size(); }
+    const TRawRows &Rows() const { return FRows; }
+    // A row made whole: its own copy, which outlives the next read.
+    TRecord Record(int row) const { return FMake(FRows, row); }
+    qsizetype Size() const { return FRows.Size(); }
 
     QList<int> Widths() const
     {
@@ -37,16 +42,16 @@ public:
     }
 
     // A whole new read: one model reset, so the view lays its rows out once.
-    void Reset(QList<TRecord> records)
+    void Reset(TRawRows rows)
     {
         beginResetModel();
-        FRecords = std::move(records);
+        FRows = std::move(rows);
         endResetModel();
     }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : int(FRecords.size());
+        return parent.isValid() ? 0 : int(FRows.Size());
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -57,7 +62,7 @@ public:
     {
         if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
             return QVariant();
-        return FColumns.at(index.column()).Text(FRecords.at(index.row()));
+        return FColumns.at(index.column()).Text(FRows, index.row());
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -77,5 +82,6 @@ public:
 
 private:
     QList<TColumn> FColumns;
-    QList<TRecord> FRecords;
+    TMakeRecord FMake;
+    TRawRows FRows;
 };
