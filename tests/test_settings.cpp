@@ -638,32 +638,51 @@ void TestSettings::withoutASelectedRowNothingRuns()
 }
 
 // A key, a user name or a value the tool printed goes back as the very bytes it printed; one with
-// a byte that is not UTF-8 (a Latin-1 name), which QProcess would pass as U+FFFD, is not sent.
+// a byte that is not UTF-8 (a Latin-1 name), which QProcess would pass as U+FFFD, or with a NUL,
+// at which the argument would end, is not sent. Nor is a value of more than one line, which
+// `config --raw` would give back as broken lines.
 void TestSettings::namesGoBackByteForByte_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<bool>("reset");             // else Save
-    QTest::addColumn<QString>("typed");          // added to the value in the edit before Save
+    QTest::addColumn<QString>("typed");          // pasted after the value in the edit before Save
     QTest::addColumn<QList<QByteArray>>("sent"); // empty when nothing may be
-    QTest::addColumn<QByteArray>("refused");     // the text the status line names then
+    QTest::addColumn<QString>("refused");        // the text the status line names then
+    QTest::addColumn<QString>("why");            // and what it says of it
 
     const QByteArray user = "user\tana\tdefault\tshared\tname\t\tWho\n";
     const QList<QByteArray> none;
+    const QString notUtf8 =
+        QStringLiteral("holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    const QString nul = QStringLiteral("holds a NUL character, which cannot be passed to it "
+                                       "unchanged.");
+    const QString lineBreak = QStringLiteral("holds a line break, which a setting's value cannot "
+                                             "hold.");
+    const QChar nulChar(0);
     Row("Save, a Latin-1 key", user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n", false, "2", none,
-        QByteArray("mod\xe9l"));
+        DecodeKeepingBytes("mod\xe9l"), notUtf8);
     Row("Reset, a Latin-1 key", user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n", true, "", none,
-        QByteArray("mod\xe9l"));
+        DecodeKeepingBytes("mod\xe9l"), notUtf8);
     Row("Save, a Latin-1 user name",
         QByteArray("user\tJos\xe9\tdefault\tshared\tname\t\tWho\nb\t1\td\ts\tk\t\th\n"), false, "2",
-        none, QByteArray("Jos\xe9"));
+        none, DecodeKeepingBytes("Jos\xe9"), notUtf8);
     Row("Save, a Latin-1 value typed on", user + "b\tcaf\xe9\tdefault\tshared\tk\t\th\n", false,
-        "s", none, QByteArray("caf\xe9s"));
+        "s", none, DecodeKeepingBytes("caf\xe9s"), notUtf8);
+    Row("Save, a NUL pasted into the value", user + "b\t7\tdefault\tshared\tk\t\th\n", false,
+        QString(nulChar) + u'x', none, QStringLiteral("7\u2400x"), nul);
+    Row("Reset, a key with a NUL", user + "mo" + '\0' + "de\t1\tdefault\tshared\tk\t\th\n", true,
+        "", none, QStringLiteral("mo\u2400de"), nul);
+    Row("Save, a line feed pasted into the value", user + "b\t7\tdefault\tshared\tk\t\th\n", false,
+        "\nx\n", none, QStringLiteral("7\u240Ax"), lineBreak);
+    Row("Save, a carriage return pasted into the value", user + "b\t7\tdefault\tshared\tk\t\th\n",
+        false, "\r\nx", none, QStringLiteral("7\u240D\u240Ax"), lineBreak);
     Row("Save, the replacement character printed as UTF-8",
         user + "mod\xef\xbf\xbdl\t1\tdefault\tshared\tk\t\th\n", false, "2",
-        QList<QByteArray>{"--as", "ana", "config", "set", "mod\xef\xbf\xbdl", "12"}, QByteArray());
+        QList<QByteArray>{"--as", "ana", "config", "set", "mod\xef\xbf\xbdl", "12"}, QString(),
+        QString());
     Row("Reset, Latin-1 written as UTF-8", user + "mod\xc3\xa9l\t1\tdefault\tshared\tk\t\th\n",
-        true, "", QList<QByteArray>{"--as", "ana", "config", "reset", "mod\xc3\xa9l"},
-        QByteArray());
+        true, "", QList<QByteArray>{"--as", "ana", "config", "reset", "mod\xc3\xa9l"}, QString(),
+        QString());
 }
 
 void TestSettings::namesGoBackByteForByte()
@@ -672,21 +691,21 @@ void TestSettings::namesGoBackByteForByte()
     QFETCH(bool, reset);
     QFETCH(QString, typed);
     QFETCH(QList<QByteArray>, sent);
-    QFETCH(QByteArray, refused);
+    QFETCH(QString, refused);
+    QFETCH(QString, why);
 
     TSettingsVesk fake(settings);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
     page.Select(1);
     fake.ClearCalls();
-    page.Edit->setText(page.Edit->text() + typed);
+    page.Edit->end(false);
+    page.Edit->insert(typed); // as a paste puts it there
     (reset ? page.Reset : page.Save)->click();
 
     if (sent.isEmpty()) {
         QCOMPARE(fake.RawCalls().size(), 0);
-        QCOMPARE(page.Status->text(),
-                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) +
-                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+        QCOMPARE(page.Status->text(), "Problem: vesk was not run: \"" + refused + "\" " + why);
     } else {
         QCOMPARE(fake.RawCalls().value(0), sent);
     }

@@ -3,6 +3,7 @@
 
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
+#include "bridge/run.h"
 #include "window/builders.h"
 #include "window/pagehost.h"
 
@@ -322,6 +323,10 @@ void TSettingsPage::SaveButtonClick()
     const QStringList arguments = VeskArgs::ConfigSet(FUserName, key, value);
     if (FHost.RefuseNotPassable(arguments))
         return;
+    if (const QString problem = NotOneLineText(value); !problem.isEmpty()) {
+        FHost.ShowProblem(problem, true);
+        return;
+    }
     QString output;
     if (FHost.RunVesk(arguments, output) != 0) {
         FHost.ShowProblem(RefusalText(output), true);
