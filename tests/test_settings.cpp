@@ -17,9 +17,12 @@
 namespace {
 
 // A vesk that keeps its settings in a file of its folder, one `config --raw` line each, and
-// changes them on `config set` and `config reset`. Flag files in the folder make it fail:
-// raw-fails (config --raw), raw-fails-after-change (from the next change on), refuse (changes,
-// printing the file), private-exit (the status of private status, which prints private).
+// changes them on `config set` and `config reset`. A value from the user's file or the
+// environment stays beneath a changed one (in fields 8 and 9, which no reader takes), and a
+// reset brings it back; one that had none goes back to its default. Flag files in the folder
+// make it fail: raw-fails (config --raw), raw-fails-after-change (from the next change on),
+// refuse (changes, printing the file), private-exit (the status of private status, which prints
+// private), reset-forgets (a reset gives the default, whatever lay beneath).
 const QByteArray kBehaviour = R"sh(
 d=$FAKE_VESK_DIR
 [ "$1" = --as ] && shift 2
@@ -36,9 +39,11 @@ config)
     set|reset)
         if [ -f "$d/refuse" ]; then cat "$d/refuse"; exit 1; fi
         if ! cut -f1 "$d/settings" | grep -qxF -- "$3"; then echo "vesk: no such setting"; exit 1; fi
-        K=$3 V=$4 A=$2 awk -F'\t' -v OFS='\t' '
+        F=$([ -f "$d/reset-forgets" ] && echo 1) K=$3 V=$4 A=$2 awk -F'\t' -v OFS='\t' '
             $1 == ENVIRON["K"] && !done {
+                if ($3 != "default" && $3 !~ /settings\.rec/) { $8 = $2; $9 = $3 }
                 if (ENVIRON["A"] == "set") { $2 = ENVIRON["V"]; $3 = "/home/ana/settings.rec" }
+                else if ($9 != "" && ENVIRON["F"] == "") { $2 = $8; $3 = $9 }
                 else { $2 = $6; $3 = "default" }
                 done = 1
             }
@@ -1109,36 +1114,62 @@ void TestSettings::browseGivesTheChosenFolder()
 void TestSettings::undo_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("typed"); // empty: Reset in place of Save
-    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<QString>("typed");   // empty: Reset in place of Save
+    QTest::addColumn<QByteArray>("flag"); // a flag file of the fake's, written before the undo
+    QTest::addColumn<QByteArray>("flagText");
     QTest::addColumn<QStringList>("call");
     QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("row"); // afterwards
+    QTest::addColumn<QString>("row"); // afterwards; empty when the list is
 
+    const QByteArray none;
     const QStringList setThreads{"--as", "Åsa", "config", "set", "threads", "8"};
-    const QStringList resetMode{"--as", "Åsa", "config", "reset", "mode"};
-    Row("a changed value saved", "threads", "12", QByteArray(), setThreads,
+    const auto reset = [](const char *key) {
+        return QStringList{"--as", "Åsa", "config", "reset", QString::fromLatin1(key)};
+    };
+    Row("a changed value saved", "threads", "12", none, none, setThreads,
         "Undone: vesk: threads = 8", "threads|8|changed|you only");
-    Row("a value at its default saved", "mode", "slow", QByteArray(), resetMode,
+    Row("a value at its default saved", "mode", "slow", none, none, reset("mode"),
         "Undone: vesk: mode back to its default", "mode|fast|default|every agent");
-    Row("a changed value reset", "threads", "", QByteArray(), setThreads,
-        "Undone: vesk: threads = 8", "threads|8|changed|you only");
-    Row("a value at its default reset", "mode", "", QByteArray(), resetMode,
+    Row("a changed value reset", "threads", "", none, none, setThreads, "Undone: vesk: threads = 8",
+        "threads|8|changed|you only");
+    Row("a value at its default reset", "mode", "", none, none, reset("mode"),
         "Undone: vesk: mode back to its default", "mode|fast|default|every agent");
-    Row("the undo refused", "threads", "12", QByteArray("vesk: the file is locked"), setThreads,
-        "Problem: the file is locked", "threads|12|changed|you only");
+    // Set again, a value from the environment or the user's file would be pinned among the
+    // changed settings, where the variable or the file no longer counts.
+    Row("a value from the environment saved", "level", "high", none, none, reset("level"),
+        "Undone: vesk: level back to its default", "level|medium|environment|every agent");
+    Row("a value from your file saved", "style", "bold", none, none, reset("style"),
+        "Undone: vesk: style back to its default", "style|plain|your file|you only");
+    // The tool accepted the undo but the setting did not come back as it was.
+    Row("the same value from elsewhere", "level", "high", QByteArray("reset-forgets"), none,
+        reset("level"),
+        "Problem: level was not put back as it was: now \"medium\" (default), before the change "
+        "\"medium\" (environment)",
+        "level|medium|default|every agent");
+    Row("another value", "style", "bold", QByteArray("reset-forgets"), none, reset("style"),
+        "Problem: style was not put back as it was: now \"fancy\" (default), before the change "
+        "\"plain\" (your file)",
+        "style|fancy|default|you only");
+    // Whether it came back cannot be told: the read says why.
+    Row("the re-read failing", "style", "bold", QByteArray("raw-fails-after-change"), none,
+        reset("style"), "Problem: vesk: cannot read the settings", "");
+    Row("the undo refused", "threads", "12", QByteArray("refuse"),
+        QByteArray("vesk: the file is locked"), setThreads, "Problem: the file is locked",
+        "threads|12|changed|you only");
 }
 
 void TestSettings::undo()
 {
     QFETCH(QString, key);
     QFETCH(QString, typed);
-    QFETCH(QByteArray, refusal);
+    QFETCH(QByteArray, flag);
+    QFETCH(QByteArray, flagText);
     QFETCH(QStringList, call);
     QFETCH(QString, status);
     QFETCH(QString, row);
 
-    TSettingsVesk fake(kWithDefault);
+    TSettingsVesk fake(kWithDefault + "style\tplain\t/home/åsa/.config/vesk\tyou\t"
+                                      "choice:plain,fancy,bold\tfancy\tHow it looks\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
     const int at = RowWith(page.List, 0, key);
@@ -1150,22 +1181,26 @@ void TestSettings::undo()
     QCOMPARE(page.Undo->text(), QStringLiteral("Undo"));
     // Another row in the editor meanwhile: the undo still puts back the setting it changed.
     page.Select(0);
-    if (!refusal.isEmpty())
-        fake.Write("refuse", refusal);
+    if (!flag.isEmpty())
+        fake.Write(flag.constData(), flagText);
     fake.ClearCalls();
 
     page.Undo->click();
 
+    const bool refused = flag == "refuse";
+    const bool readFails = flag == "raw-fails-after-change";
     QCOMPARE(fake.Calls().first(), call);
-    QCOMPARE(fake.CallLines().mid(1), refusal.isEmpty() ? kReRead : QStringList());
+    QCOMPARE(fake.CallLines().mid(1), refused     ? QStringList()
+                                      : readFails ? QStringList{"config --raw"}
+                                                  : kReRead);
     QCOMPARE(page.Status->text(), status);
-    QCOMPARE(page.Status->property("mark").toInt(), refusal.isEmpty() ? 0 : 1);
-    QCOMPARE(page.Rows().at(at), row);
-    // Done, it is gone: one step back. Refused, nothing was put back, and it may be tried again.
-    QCOMPARE(page.Undo->isHidden(), refusal.isEmpty());
-    QCOMPARE(page.SelectedKey(), refusal.isEmpty() ? key : QStringLiteral("user"));
+    QCOMPARE(page.Status->property("mark").toInt(), status.startsWith(u"Problem: ") ? 1 : 0);
+    QCOMPARE(page.Rows().value(at), row);
+    // Sent, it is gone: one step back. Refused, nothing was put back, and it may be tried again.
+    QCOMPARE(page.Undo->isHidden(), !refused);
+    QCOMPARE(page.SelectedKey(), refused ? QStringLiteral("user") : readFails ? QString() : key);
     fake.ClearCalls();
-    if (refusal.isEmpty()) {
+    if (!refused) {
         page.Undo->click();
         QCOMPARE(fake.Calls().size(), 0);
     }

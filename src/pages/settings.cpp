@@ -386,7 +386,11 @@ void TSettingsPage::UndoChange(const TSettingEntry &before)
         }
     }
     LoadSettings();
-    FHost.ShowProblem(undone, false);
+    // A read that failed says so, and leaves nothing to tell whether the setting is back.
+    if (FHost.StatusMark() != TLineMark::Plain)
+        return;
+    const QString notBack = NotPutBackText(before, FSettings->Records());
+    FHost.ShowProblem(notBack.isEmpty() ? undone : notBack, !notBack.isEmpty());
 }
 
 void TSettingsPage::ValueEditKeyDown(int &key)
