@@ -175,6 +175,8 @@ private Q_SLOTS:
     void undo_data();
     void undo();
     void undoIsOfferedUntilTheNextAction();
+    void undoIsOfferedOnlyWhenItCanBeSent_data();
+    void undoIsOfferedOnlyWhenItCanBeSent();
     void ctrlZInAFieldIsTheFieldsOwn();
 
     // Copy
@@ -1243,6 +1245,47 @@ void TestSettings::undoIsOfferedUntilTheNextAction()
     form.UndoButtonClick();
     QCOMPARE(fake.Calls().size(), 0);
     form.SetBusy(false);
+}
+
+// An undo whose arguments could not reach the tool unchanged is not offered: pressing it would
+// only show the refusal. A reset sends no value, so the value's bytes do not matter then.
+void TestSettings::undoIsOfferedOnlyWhenItCanBeSent_data()
+{
+    QTest::addColumn<QByteArray>("line"); // the setting b
+    QTest::addColumn<bool>("reset");      // else Save of a new value
+    QTest::addColumn<bool>("offered");
+
+    const QByteArray changed = "\t/home/ana/settings.rec\tyou\tk\td\th\n";
+    Row("a changed value not UTF-8, saved", "b\tcaf\xe9" + changed, false, false);
+    Row("a changed value not UTF-8, reset", "b\tcaf\xe9" + changed, true, false);
+    Row("a changed value with a NUL, saved", "b\t7" + QByteArray(1, '\0') + "x" + changed, false,
+        false);
+    Row("a value not UTF-8 from your file",
+        QByteArray("b\tcaf\xe9\t/home/ana/vesk.conf\tyou\tk\td\th\n"), false, true);
+    Row("a value with a NUL at its default",
+        "b\t7" + QByteArray(1, '\0') + "x\tdefault\tyou\tk\td\th\n", false, true);
+}
+
+void TestSettings::undoIsOfferedOnlyWhenItCanBeSent()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, reset);
+    QFETCH(bool, offered);
+
+    TSettingsVesk fake("user\tana\tdefault\tshared\tname\t\tWho\n" + line);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    page.Select(1);
+    page.Edit->setText(QStringLiteral("tea"));
+    (reset ? page.Reset : page.Save)->click();
+    QCOMPARE(page.Status->text(), reset ? QStringLiteral("Reset: vesk: b back to its default")
+                                        : QStringLiteral("Saved: vesk: b = tea"));
+
+    QCOMPARE(page.Undo->isHidden(), !offered);
+    fake.ClearCalls();
+    form.UndoButtonClick(); // Ctrl+Z
+    const QStringList undo{"--as", "ana", "config", "reset", "b"};
+    QCOMPARE(fake.Calls().value(0), offered ? undo : QStringList());
 }
 
 // Ctrl+Z is the window's undo wherever no field takes it; in a field it stays the field's own,

@@ -361,6 +361,9 @@ void TSettingsPage::ResetButtonClick()
 
 void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
 {
+    // Pressed, an undo that cannot be sent would only show the refusal.
+    if (!NotPassableText(UndoArguments(FUserName, before)).isEmpty())
+        return;
     FHost.OfferUndo([this, before] { UndoChange(before); });
 }
 
