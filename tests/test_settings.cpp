@@ -177,7 +177,7 @@ private Q_SLOTS:
     void undoIsOfferedUntilTheNextAction();
     void undoIsOfferedOnlyWhenItCanBeSent_data();
     void undoIsOfferedOnlyWhenItCanBeSent();
-    void ctrlZInAFieldIsTheFieldsOwn();
+    void ctrlZInTheValueField();
 
     // Copy
     void copyFromTheSettingsList();
@@ -1288,9 +1288,10 @@ void TestSettings::undoIsOfferedOnlyWhenItCanBeSent()
     QCOMPARE(fake.Calls().value(0), offered ? undo : QStringList());
 }
 
-// Ctrl+Z is the window's undo wherever no field takes it; in a field it stays the field's own,
-// which never sends anything to the tool.
-void TestSettings::ctrlZInAFieldIsTheFieldsOwn()
+// Ctrl+Z undoes the last Save or Reset wherever no field takes it. In the value field it is the
+// field's own undo of its typing while there is any: after a Save by Enter there is none, and
+// Ctrl+Z there undoes the Save. The filter keeps its own, which never sends anything to the tool.
+void TestSettings::ctrlZInTheValueField()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
@@ -1299,24 +1300,38 @@ void TestSettings::ctrlZInAFieldIsTheFieldsOwn()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     page.Select(2);
-    page.Edit->setFocus();
-    page.Edit->selectAll();
-    QTest::keyClicks(page.Edit, QStringLiteral("12"));
-    QTest::keyClick(page.Edit, Qt::Key_Return);
-    QVERIFY(!page.Undo->isHidden());
-    fake.ClearCalls();
+    const auto saveByEnter = [&](const char *value) {
+        page.Edit->setFocus();
+        page.Edit->selectAll();
+        QTest::keyClicks(page.Edit, QString::fromLatin1(value));
+        QTest::keyClick(page.Edit, Qt::Key_Return);
+        QVERIFY(!page.Undo->isHidden());
+        fake.ClearCalls();
+    };
+    const QStringList putBack{"--as", "Åsa", "config", "set", "threads", "8"};
 
-    QTest::keyClicks(page.Edit, QStringLiteral("3"));
+    saveByEnter("12");
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(page.Edit->text(), QStringLiteral("12"));
+    QCOMPARE(fake.Calls().value(0), putBack);
+    QCOMPARE(page.Status->text(), QStringLiteral("Undone: vesk: threads = 8"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QVERIFY(page.Undo->isHidden());
+
+    saveByEnter("13");
+    QTest::keyClicks(page.Edit, QStringLiteral("4"));
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page.Edit->text(), QStringLiteral("13"));
     QTest::keyClick(page.Filter, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fake.Calls().size(), 0);
     QVERIFY(!page.Undo->isHidden());
+    QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier); // its typing undone already
+    QCOMPARE(fake.Calls().value(0), putBack);
+    QVERIFY(page.Undo->isHidden());
 
+    saveByEnter("14");
     page.List->setFocus();
     QTest::keyClick(page.List, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "8"}));
+    QCOMPARE(fake.Calls().value(0), putBack);
     QCOMPARE(page.Status->text(), QStringLiteral("Undone: vesk: threads = 8"));
     QVERIFY(page.Undo->isHidden());
 }

@@ -480,6 +480,12 @@ bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
         if (key == kKeyConsumed)
             return true;
     }
+    // Once the field has none of its own to undo (a Save by Enter leaves it so), Ctrl+Z goes on
+    // to the window's undo of the last Save or Reset.
+    if (event->type() == QEvent::ShortcutOverride && watched == FValueEdit &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) &&
+        !FValueEdit->isUndoAvailable())
+        return true;
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
         const auto *press = static_cast<QKeyEvent *>(event);
