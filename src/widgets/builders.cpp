@@ -320,7 +320,7 @@ QTreeView *NewReportList(QWidget *page, const QString &name, const QString &acce
 }
 
 void ConnectSelectItem(QTreeView *list, QObject *context,
-                       std::function<void(int row, bool selected)> handler)
+                       const std::function<void(int row, bool selected)> &handler)
 {
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, context,
                      [list, handler] {

@@ -57,7 +57,7 @@ QTreeView *NewReportList(QWidget *page, const QString &name, const QString &acce
 // The list's select-item event, from its selection model: the row that became selected and
 // true, or, when the selection is left empty, the current row (-1 for none) and false.
 void ConnectSelectItem(QTreeView *list, QObject *context,
-                       std::function<void(int row, bool selected)> handler);
+                       const std::function<void(int row, bool selected)> &handler);
 // The selected row, also when the view hides it, or -1.
 int SelectedListRow(const QTreeView *list);
 
