@@ -86,14 +86,16 @@ void TAgentsPage::LoadAgents()
         // The wait pointer while the read blocks the window, restored however it ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        QString output;
-        FHost.RunVesk(VeskArgs::AgentsList(), output);
-        FAgents->Reset(ReadAgents(output, FAgents->Records()));
+        const TRunResult list = FHost.RunVesk(VeskArgs::AgentsList());
+        FAgents->Reset(ReadAgents(list.Output, FAgents->Records()));
     }
     FConnectButton->setEnabled(false);
     bool problem = false;
     const QString summary = AgentsSummary(FAgents->Records(), &problem);
-    FHost.ShowProblem(summary, problem);
+    if (problem)
+        FHost.ShowProblem(summary);
+    else
+        FHost.ShowMessage(summary);
 }
 
 void TAgentsPage::AgentsRefreshButtonClick()
@@ -111,7 +113,7 @@ void TAgentsPage::ConnectButtonClick()
 {
     const int row = SelectedListRow(FAgentsList);
     if (row < 0) {
-        FHost.ShowProblem(tr("Pick an agent in the list first."), true);
+        FHost.ShowProblem(tr("Pick an agent in the list first."));
         return;
     }
     const QString slug = FAgents->Record(row).Slug;
@@ -119,12 +121,29 @@ void TAgentsPage::ConnectButtonClick()
     if (FHost.RefuseNotPassable(arguments))
         return;
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
-    QString output;
-    if (FHost.RunVesk(arguments, output) == 0)
-        FHost.ShowProblem(tr("Started: %1 (see the text below).").arg(slug), false);
+    const TRunResult connect = FHost.RunVesk(arguments);
+    if (connect.Succeeded())
+        FHost.ShowMessage(tr("Started: %1 (see the text below).").arg(slug));
     else
-        FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(slug), true);
-    AppendLine(FAgentsOutput, output);
+        FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(slug));
+    AppendLine(FAgentsOutput, connect.Output);
+}
+
+QString TAgentsPage::TabName() const
+{
+    return QStringLiteral("agents");
+}
+
+void TAgentsPage::Load()
+{
+    LoadAgents();
+}
+
+// The list is read when the page first comes to the front, and again only when asked.
+void TAgentsPage::Shown()
+{
+    if (FAgents->Size() == 0)
+        LoadAgents();
 }
 
 void TAgentsPage::ApplyColours(const TColourSet &colours)
