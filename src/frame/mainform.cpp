@@ -137,15 +137,14 @@ void TMainForm::BuildFrame()
     FBottomPanel = NewPanel(this, QStringLiteral("FBottomPanel"), tr("Bottom bar"));
     FBottomPanel->setFixedHeight(30);
     NewRow(FBottomPanel);
-    FCloseButton = AddButton(FBottomPanel, tr("Close"), 90, this, &TMainForm::CloseButtonClick);
-    FCloseButton->setObjectName(QStringLiteral("FCloseButton"));
-    FThemeButton =
-        AddButton(FBottomPanel, tr("Light theme"), 110, this, &TMainForm::ThemeButtonClick);
-    FThemeButton->setObjectName(QStringLiteral("FThemeButton"));
-    FReloadButton = AddButton(FBottomPanel, tr("Reload"), 90, this, &TMainForm::ReloadButtonClick);
-    FReloadButton->setObjectName(QStringLiteral("FReloadButton"));
-    FStopButton = AddButton(FBottomPanel, tr("Stop"), 80, this, &TMainForm::StopButtonClick);
-    FStopButton->setObjectName(QStringLiteral("FStopButton"));
+    FCloseButton = AddButton(FBottomPanel, QStringLiteral("FCloseButton"), tr("Close"), 90, this,
+                             &TMainForm::CloseButtonClick);
+    FThemeButton = AddButton(FBottomPanel, QStringLiteral("FThemeButton"), tr("Light theme"), 110,
+                             this, &TMainForm::ThemeButtonClick);
+    FReloadButton = AddButton(FBottomPanel, QStringLiteral("FReloadButton"), tr("Reload"), 90, this,
+                              &TMainForm::ReloadButtonClick);
+    FStopButton = AddButton(FBottomPanel, QStringLiteral("FStopButton"), tr("Stop"), 80, this,
+                            &TMainForm::StopButtonClick);
     FStopButton->hide();
     FRunProgress = new TRunBar(FBottomPanel);
     FRunProgress->setObjectName(QStringLiteral("FRunProgress"));

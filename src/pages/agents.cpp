@@ -37,31 +37,23 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 {
     setObjectName(QStringLiteral("FAgentsTab"));
     setAccessibleName(tr("Agents"));
-    auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
-
-    FAgentsTopPanel = NewPanel(this, QStringLiteral("FAgentsTopPanel"), tr("About agents"));
-    FAgentsTopPanel->setMinimumHeight(56); // higher when the help needs it
-    auto *top = NewColumn(FAgentsTopPanel, QMargins(0, 0, 0, 0), 0);
-    FAgentsHelpLabel = NewLabel(FAgentsTopPanel, QStringLiteral("FAgentsHelpLabel"), QString());
-    FAgentsHelpLabel->setWordWrap(true);
-    FAgentsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FAgentsHelpLabel->setText(
-        tr("The AI agents found on this computer. \"Connected\" = its own global instruction file "
-           "points to this Veskara. Pick one that is not connected and press Connect: a terminal "
-           "opens with the agent, which reads the setup kit, shows what it will write and waits "
-           "for your yes."));
-    top->addWidget(FAgentsHelpLabel, 1);
-
-    FAgentsButtonRow = NewPanel(this, QStringLiteral("FAgentsButtonRow"), tr("Agent actions"));
-    FAgentsButtonRow->setFixedHeight(32);
-    NewRow(FAgentsButtonRow);
-    FAgentsRefreshButton = AddButton(FAgentsButtonRow, tr("Refresh"), 90, this,
-                                     &TAgentsPage::AgentsRefreshButtonClick);
-    FAgentsRefreshButton->setObjectName(QStringLiteral("FAgentsRefreshButton"));
+    const TListPageTop top = NewListPageTop(
+        this,
+        {QStringLiteral("Agents"), tr("About agents"), tr("Agent actions"),
+         tr("The AI agents found on this computer. \"Connected\" = its own global instruction file "
+            "points to this Veskara. Pick one that is not connected and press Connect: a terminal "
+            "opens with the agent, which reads the setup kit, shows what it will write and waits "
+            "for your yes."),
+         56});
+    FAgentsTopPanel = top.Panel;
+    FAgentsHelpLabel = top.Help;
+    FAgentsButtonRow = top.ButtonRow;
+    FAgentsRefreshButton =
+        AddButton(FAgentsButtonRow, QStringLiteral("FAgentsRefreshButton"), tr("Refresh"), 90, this,
+                  &TAgentsPage::AgentsRefreshButtonClick);
     FAgentsRefreshButton->setAccessibleName(tr("Refresh agents"));
-    FConnectButton =
-        AddButton(FAgentsButtonRow, tr("Connect"), 110, this, &TAgentsPage::ConnectButtonClick);
-    FConnectButton->setObjectName(QStringLiteral("FConnectButton"));
+    FConnectButton = AddButton(FAgentsButtonRow, QStringLiteral("FConnectButton"), tr("Connect"),
+                               110, this, &TAgentsPage::ConnectButtonClick);
     FConnectButton->setEnabled(false);
     static_cast<QBoxLayout *>(FAgentsButtonRow->layout())->insertStretch(0, 1);
 
@@ -70,10 +62,7 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
                                 FAgents->Widths());
     FAgentsOutput = NewOutputPane(this, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
 
-    page->addWidget(FAgentsTopPanel);
-    page->addWidget(FAgentsButtonRow);
-    page->addWidget(FAgentsList, 1);
-    page->addWidget(FAgentsOutput);
+    LayOutListPage(this, top, FAgentsList, FAgentsOutput);
 
     ConnectSelectItem(FAgentsList, this,
                       [this](int row, bool selected) { AgentsListSelectItem(row, selected); });

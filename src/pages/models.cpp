@@ -38,39 +38,30 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 {
     setObjectName(QStringLiteral("FModelsTab"));
     setAccessibleName(tr("Local models"));
-    auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
-
-    FModelsTopPanel = NewPanel(this, QStringLiteral("FModelsTopPanel"), tr("About local models"));
     // At least as high as its room on a roomy screen; as high as the help needs when that is
     // more (a narrower window, a larger font).
-    FModelsTopPanel->setMinimumHeight(70);
-    auto *top = NewColumn(FModelsTopPanel, QMargins(0, 0, 0, 0), 0);
-    FModelsHelpLabel = NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QString());
-    FModelsHelpLabel->setWordWrap(true);
-    FModelsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FModelsHelpLabel->setText(
-        tr("Type a model and press Download. Ollama: a name such as llama3.2:3b or "
-           "nomic-embed-text.  llama.cpp: hf:<user>/<repo> lists its .gguf files, "
-           "hf:<user>/<repo>/<file>.gguf or a https link downloads one.  LocalAI: localai:<name>.  "
-           "Big downloads take a while: the size is shown before and after."));
-    top->addWidget(FModelsHelpLabel, 1);
-
-    FModelsButtonRow = NewPanel(this, QStringLiteral("FModelsButtonRow"), tr("Model actions"));
-    FModelsButtonRow->setFixedHeight(32);
-    NewRow(FModelsButtonRow);
-    FFindModelsButton = AddButton(FModelsButtonRow, tr("Where to find models"), 170, this,
-                                  &TModelsPage::FindModelsButtonClick);
-    FFindModelsButton->setObjectName(QStringLiteral("FFindModelsButton"));
-    FModelsRefreshButton = AddButton(FModelsButtonRow, tr("Refresh"), 90, this,
-                                     &TModelsPage::ModelsRefreshButtonClick);
-    FModelsRefreshButton->setObjectName(QStringLiteral("FModelsRefreshButton"));
+    const TListPageTop top = NewListPageTop(
+        this, {QStringLiteral("Models"), tr("About local models"), tr("Model actions"),
+               tr("Type a model and press Download. Ollama: a name such as llama3.2:3b or "
+                  "nomic-embed-text.  llama.cpp: hf:<user>/<repo> lists its .gguf files, "
+                  "hf:<user>/<repo>/<file>.gguf or a https link downloads one.  LocalAI: "
+                  "localai:<name>.  "
+                  "Big downloads take a while: the size is shown before and after."),
+               70});
+    FModelsTopPanel = top.Panel;
+    FModelsHelpLabel = top.Help;
+    FModelsButtonRow = top.ButtonRow;
+    FFindModelsButton =
+        AddButton(FModelsButtonRow, QStringLiteral("FFindModelsButton"), tr("Where to find models"),
+                  170, this, &TModelsPage::FindModelsButtonClick);
+    FModelsRefreshButton =
+        AddButton(FModelsButtonRow, QStringLiteral("FModelsRefreshButton"), tr("Refresh"), 90, this,
+                  &TModelsPage::ModelsRefreshButtonClick);
     FModelsRefreshButton->setAccessibleName(tr("Refresh models"));
-    FRemoveButton =
-        AddButton(FModelsButtonRow, tr("Remove"), 90, this, &TModelsPage::RemoveButtonClick);
-    FRemoveButton->setObjectName(QStringLiteral("FRemoveButton"));
-    FDownloadButton =
-        AddButton(FModelsButtonRow, tr("Download"), 100, this, &TModelsPage::DownloadButtonClick);
-    FDownloadButton->setObjectName(QStringLiteral("FDownloadButton"));
+    FRemoveButton = AddButton(FModelsButtonRow, QStringLiteral("FRemoveButton"), tr("Remove"), 90,
+                              this, &TModelsPage::RemoveButtonClick);
+    FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("FDownloadButton"), tr("Download"),
+                                100, this, &TModelsPage::DownloadButtonClick);
     FModelEdit = NewLineEdit(FModelsButtonRow, QStringLiteral("FModelEdit"), tr("Model"));
 
     FModels = new TRecordModel<TModelRow>(ModelColumns(), this);
@@ -78,10 +69,7 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
                                 FModels->Widths());
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
-    page->addWidget(FModelsTopPanel);
-    page->addWidget(FModelsButtonRow);
-    page->addWidget(FModelsList, 1);
-    page->addWidget(FModelsOutput);
+    LayOutListPage(this, top, FModelsList, FModelsOutput);
 
     ConnectSelectItem(FModelsList, this,
                       [this](int row, bool selected) { ModelsListSelectItem(row, selected); });

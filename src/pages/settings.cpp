@@ -73,17 +73,14 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), tr("Value row"));
     FEditRow->setFixedHeight(32);
     NewRow(FEditRow);
-    FResetButton =
-        AddButton(FEditRow, tr("Reset to default"), 140, this, &TSettingsPage::ResetButtonClick);
-    FResetButton->setObjectName(QStringLiteral("FResetButton"));
-    FSaveButton = AddButton(FEditRow, tr("Save"), 90, this, &TSettingsPage::SaveButtonClick);
-    FSaveButton->setObjectName(QStringLiteral("FSaveButton"));
-    FBrowseButton =
-        AddButton(FEditRow, tr("Browse..."), 90, this, &TSettingsPage::BrowseButtonClick);
-    FBrowseButton->setObjectName(QStringLiteral("FBrowseButton"));
+    FResetButton = AddButton(FEditRow, QStringLiteral("FResetButton"), tr("Reset to default"), 140,
+                             this, &TSettingsPage::ResetButtonClick);
+    FSaveButton = AddButton(FEditRow, QStringLiteral("FSaveButton"), tr("Save"), 90, this,
+                            &TSettingsPage::SaveButtonClick);
+    FBrowseButton = AddButton(FEditRow, QStringLiteral("FBrowseButton"), tr("Browse..."), 90, this,
+                              &TSettingsPage::BrowseButtonClick);
     FBrowseButton->setAccessibleDescription(tr("Choose a folder for the value"));
-    FValueChoices = NewButton(FEditRow, tr("Choose"), 90);
-    FValueChoices->setObjectName(QStringLiteral("FValueChoices"));
+    FValueChoices = NewButton(FEditRow, QStringLiteral("FValueChoices"), tr("Choose"), 90);
     FValueChoices->setAccessibleDescription(tr("Pick one of the values this setting takes"));
     FValueChoicesMenu = new QMenu(FValueChoices);
     FValueChoicesMenu->setObjectName(QStringLiteral("FValueChoicesMenu"));

@@ -25,13 +25,12 @@ TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FUpdateTopPanel = NewPanel(this, QStringLiteral("FUpdateTopPanel"), tr("Installed version"));
     FUpdateTopPanel->setMinimumHeight(64); // higher when the label's text needs it
     NewRow(FUpdateTopPanel);
-    FUpdateNowButton =
-        AddButton(FUpdateTopPanel, tr("Update now"), 120, this, &TUpdatePage::UpdateNowButtonClick);
-    FUpdateNowButton->setObjectName(QStringLiteral("FUpdateNowButton"));
+    FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("FUpdateNowButton"),
+                                 tr("Update now"), 120, this, &TUpdatePage::UpdateNowButtonClick);
     FUpdateNowButton->setEnabled(false);
-    FCheckUpdateButton = AddButton(FUpdateTopPanel, tr("Check for updates"), 150, this,
-                                   &TUpdatePage::CheckUpdateButtonClick);
-    FCheckUpdateButton->setObjectName(QStringLiteral("FCheckUpdateButton"));
+    FCheckUpdateButton =
+        AddButton(FUpdateTopPanel, QStringLiteral("FCheckUpdateButton"), tr("Check for updates"),
+                  150, this, &TUpdatePage::CheckUpdateButtonClick);
     FInstalledLabel =
         NewLabel(FUpdateTopPanel, QStringLiteral("FInstalledLabel"), tr("Installed version"), true);
     FInstalledLabel->setWordWrap(true);
