@@ -55,6 +55,7 @@ int RunStartupGerman();
 int RunReload();
 int RunNewProcess();
 int RunCapture();
+int RunCapturePeak();
 int RunLivePane();
 int RunLiveLarge();
 int RunIdle();

@@ -7,7 +7,7 @@
 // small, only to keep the programs working. "--run <figure> [options] [--quick]" is one child.
 #include "bench.h"
 
-#include "window/mainform.h"
+#include "frame/mainform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,6 +94,8 @@ int RunChild(const QString &figure)
         return RunReload();
     if (figure == u"capture")
         return RunCapture();
+    if (figure == u"capture-peak")
+        return RunCapturePeak();
     if (figure == u"livepane")
         return RunLivePane();
     if (figure == u"live-large")
@@ -317,13 +319,14 @@ int RunTable()
                                " MB through RunVesk, speed, against a reader that keeps it";
     const QByteArray capturePeak = "capture " + QByteArray::number(gQuick ? 16 : 256) +
                                    " MB through RunVesk, peak memory against the output";
-    if (run(Figure({"capture"}), v)) {
+    if (run(Figure({"capture"}), v))
         table.Relative(capture, v["capture_ours"], v["capture_base"], "MB/s", ">=", 0.5, 0);
-        table.Relative(capturePeak, v["capture_peak"], v["capture_size"], "MB", "<=", 3.2, 0);
-    } else {
+    else
         table.Failed(capture);
+    if (run(Figure({"capture-peak"}), v))
+        table.Relative(capturePeak, v["capture_peak"], v["capture_size"], "MB", "<=", 3.2, 0);
+    else
         table.Failed(capturePeak);
-    }
 
     const QByteArray live = "live pane, " + QByteArray(gQuick ? "1" : "20") + " MB in " +
                             Thousands(gQuick ? 20'000 : 400'000) + " lines then " +

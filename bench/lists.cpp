@@ -5,15 +5,15 @@
 // the memory a long list holds, and the settings filter's slowest key.
 #include "bench.h"
 
-#include "bridge/invocations.h"
-#include "bridge/run.h"
+#include "core/agents_text.h"
+#include "core/invocations.h"
+#include "core/models_text.h"
+#include "core/run.h"
+#include "core/settings_text.h"
+#include "frame/mainform.h"
 #include "pages/agents.h"
-#include "pages/agents_text.h"
 #include "pages/models.h"
-#include "pages/models_text.h"
 #include "pages/settings.h"
-#include "pages/settings_text.h"
-#include "window/mainform.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -3,8 +3,8 @@
 // a silent tool's cost and the delay of a lone line.
 #include "bench.h"
 
-#include "bridge/run.h"
-#include "window/mainform.h"
+#include "core/run.h"
+#include "frame/mainform.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -128,7 +128,20 @@ int RunCapture()
         return 1;
     Value("capture_ours", Median(ours));
     Value("capture_base", Median(baseline));
-    Value("capture_peak", PeakResidentMb());
+    return 0;
+}
+
+// One capture in a process of its own: how far it raised the peak memory above the window's.
+int RunCapturePeak()
+{
+    const long megabytes = gQuick ? 16 : 256;
+    const double before = ResidentMb();
+    QString output;
+    const int status =
+        ::RunVesk(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)}, output);
+    if (status != 0)
+        return 1;
+    Value("capture_peak", PeakResidentMb() - before);
     Value("capture_size", double(megabytes));
     return 0;
 }

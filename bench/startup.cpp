@@ -2,9 +2,9 @@
 // warm process against the same window given its content, in German against C, and Reload.
 #include "bench.h"
 
-#include "bridge/invocations.h"
-#include "language.h"
-#include "window/mainform.h"
+#include "core/invocations.h"
+#include "core/language.h"
+#include "frame/mainform.h"
 
 #include <QHash>
 #include <QLabel>

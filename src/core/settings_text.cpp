@@ -1,0 +1,305 @@
+#include "core/settings_text.h"
+
+#include "core/invocations.h"
+#include "core/rawoutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+TRawRows ReadSettingRows(QString output)
+{
+    return TRawRows(std::move(output), kSettingFields);
+}
+
+TSettingEntry SettingAt(const TRawRows &rows, qsizetype row)
+{
+    const auto field = [&](TSettingField i) { return rows.Field(row, i).toString(); };
+    return {field(kSettingKey),        field(kSettingValue), field(kSettingSource),
+            field(kSettingScope),      field(kSettingKind),  field(kSettingDefault),
+            field(kSettingDescription)};
+}
+
+QList<TSettingEntry> ReadSettings(const QString &output)
+{
+    const TRawRows rows = ReadSettingRows(output);
+    QList<TSettingEntry> entries;
+    entries.reserve(rows.Size());
+    for (qsizetype row = 0; row < rows.Size(); ++row)
+        entries.append(SettingAt(rows, row));
+    return entries;
+}
+
+QString SettingFromWord(QStringView source)
+{
+    // Made once: every row of a long list shows one of them. The catalogues are loaded before
+    // the first list is.
+    //: From: where a setting's value comes from
+    static const QString kDefault = QCoreApplication::translate("TSettingsPage", "default");
+    //: From: where a setting's value comes from
+    static const QString kEnvironment = QCoreApplication::translate("TSettingsPage", "environment");
+    //: From: where a setting's value comes from
+    static const QString kChanged = QCoreApplication::translate("TSettingsPage", "changed");
+    //: From: where a setting's value comes from
+    static const QString kYourFile = QCoreApplication::translate("TSettingsPage", "your file");
+    if (source == u"default")
+        return kDefault;
+    if (source.startsWith(u"environment"))
+        return kEnvironment;
+    if (source.contains(u"settings.rec"))
+        return kChanged;
+    return kYourFile;
+}
+
+QString SettingForWord(QStringView scope)
+{
+    //: For: whom a setting applies to
+    static const QString kEveryAgent = QCoreApplication::translate("TSettingsPage", "every agent");
+    //: For: whom a setting applies to
+    static const QString kYouOnly = QCoreApplication::translate("TSettingsPage", "you only");
+    return scope == u"shared" ? kEveryAgent : kYouOnly;
+}
+
+QStringList SettingRowTexts(const TSettingEntry &entry)
+{
+    return {entry.Key, entry.Value, SettingFromWord(entry.Source), SettingForWord(entry.Scope)};
+}
+
+QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t c = text.at(i).unicode();
+        qsizetype units = 1;
+        qsizetype length = 3;
+        if (c < 0x80 || IsKeptByte(c)) // a byte kept as the tool wrote it is that one byte
+            length = 1;
+        else if (c < 0x800)
+            length = 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                 QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            length = 4;
+            units = 2;
+        }
+        if (bytes + length > maxBytes)
+            break;
+        bytes += length;
+        i += units;
+    }
+    return text.left(i);
+}
+
+namespace {
+
+QString OptionsText(const QString &options)
+{
+    return CutToUtf8Bytes(options, 200).replace(u',', QStringLiteral(", "));
+}
+
+QString RangeText(const QString &range)
+{
+    QString text = CutToUtf8Bytes(range, 50);
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash >= 0)
+        //: between the two ends of a range of whole numbers: 1 to 10
+        text.replace(dash, 1, QCoreApplication::translate("TSettingsPage", " to "));
+    return text;
+}
+
+} // namespace
+
+QString KindText(const QString &kind)
+{
+    static const QString intPrefix = QStringLiteral("int:");
+    static const QString choicePrefix = QStringLiteral("choice:");
+    static const QString autointPrefix = QStringLiteral("autoint:");
+
+    if (kind.startsWith(intPrefix))
+        return QCoreApplication::translate("TSettingsPage", "A whole number from %1")
+            .arg(RangeText(kind.mid(intPrefix.size())));
+    if (kind == u"list")
+        return QCoreApplication::translate("TSettingsPage",
+                                           "Words separated by single spaces, lower case");
+    if (kind == u"slug")
+        return QCoreApplication::translate("TSettingsPage",
+                                           "Lower case letters, digits, dot, dash, underscore");
+    if (kind == u"path")
+        return QCoreApplication::translate("TSettingsPage", "The full path of a Veskara folder");
+    if (kind == u"url")
+        return QCoreApplication::translate("TSettingsPage", "An http:// or https:// address");
+    if (kind == u"name")
+        return QCoreApplication::translate(
+            "TSettingsPage", "A name: letters, digits, dot, dash, underscore, colon, slash");
+    //: "auto" is a value the user types and stays as it is
+    if (kind == u"dir")
+        return QCoreApplication::translate("TSettingsPage", "auto, or the full path of a folder");
+    if (kind.startsWith(choicePrefix))
+        return QCoreApplication::translate("TSettingsPage", "One of: %1")
+            .arg(OptionsText(kind.mid(choicePrefix.size())));
+    //: "auto" is a value the user types and stays as it is
+    if (kind.startsWith(autointPrefix))
+        return QCoreApplication::translate("TSettingsPage", "auto, or a whole number from %1")
+            .arg(RangeText(kind.mid(autointPrefix.size())));
+    return kind;
+}
+
+QStringList KindValues(const QString &kind)
+{
+    static const QString choicePrefix = QStringLiteral("choice:");
+    if (kind.startsWith(choicePrefix)) {
+        QStringList values;
+        // A menu entry without text could not be told apart, and a second one of the same text
+        // would only repeat the first.
+        for (const QString &option : kind.mid(choicePrefix.size()).split(u',')) {
+            if (!option.isEmpty() && !values.contains(option))
+                values.append(option);
+        }
+        return values;
+    }
+    if (kind == u"dir" || kind.startsWith(u"autoint:"))
+        return {QStringLiteral("auto")};
+    return {};
+}
+
+bool KindTakesFolder(const QString &kind)
+{
+    return kind == u"dir" || kind == u"path";
+}
+
+QString DescribeKind(const TSettingEntry &entry)
+{
+    QString text = KindText(entry.Kind);
+    if (entry.DefaultValue.isEmpty())
+        text += QCoreApplication::translate("TSettingsPage", ".   No default");
+    else
+        text +=
+            QCoreApplication::translate("TSettingsPage", ".   Default: %1").arg(entry.DefaultValue);
+    text += QCoreApplication::translate("TSettingsPage", ".   Stored in: %1").arg(entry.Source);
+    return text;
+}
+
+namespace {
+
+// What the row and the editor show, so whatever the user reads there can be found.
+bool AnyHolds(std::initializer_list<QStringView> texts, const QString &filter)
+{
+    for (const QStringView text : texts) {
+        if (text.contains(filter, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
+{
+    return filter.isEmpty() ||
+           AnyHolds({entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
+                     SettingFromWord(entry.Source), SettingForWord(entry.Scope)},
+                    filter);
+}
+
+bool SettingMatchesFilter(const TRawRows &rows, qsizetype row, const QString &filter,
+                          QHash<QStringView, QString> &kindTexts)
+{
+    if (filter.isEmpty())
+        return true;
+    const QStringView kind = rows.Field(row, kSettingKind);
+    auto kindText = kindTexts.find(kind);
+    if (kindText == kindTexts.end())
+        kindText = kindTexts.insert(kind, KindText(kind.toString()));
+    return AnyHolds({rows.Field(row, kSettingKey), rows.Field(row, kSettingValue),
+                     rows.Field(row, kSettingDescription), *kindText,
+                     SettingFromWord(rows.Field(row, kSettingSource)),
+                     SettingForWord(rows.Field(row, kSettingScope))},
+                    filter);
+}
+
+QString LocationText(const QString &location)
+{
+    return QCoreApplication::translate("TSettingsPage", "Veskara at %1").arg(location);
+}
+
+QString LocationNotFoundText()
+{
+    return QCoreApplication::translate("TSettingsPage", "Veskara: not found");
+}
+
+QString PrivateLineText(const QString &output)
+{
+    QString text = output;
+    text.replace(u'\n', QStringLiteral("  "));
+    return QCoreApplication::translate("TSettingsPage", "Private mode: %1")
+        .arg(RemoveFirst(text, QStringLiteral("vesking: ")));
+}
+
+int PrivateLineMark(const QString &output)
+{
+    return output.contains(u"nothing is private") ? 0 : 1;
+}
+
+QString SettingsSummary(qsizetype count, const QString &userName)
+{
+    return QCoreApplication::translate("TSettingsPage",
+                                       "%n settings. Changes apply to the next vesk command. You "
+                                       "change them as \"%1\".",
+                                       nullptr, int(count))
+        .arg(userName);
+}
+
+QString BrowseStartFolder(const QString &value)
+{
+    if (!QDir::isAbsolutePath(value))
+        return QDir::homePath();
+    QDir folder(QDir::cleanPath(value));
+    // A folder still to be made, or a file: the chooser opens where the user can make or find it.
+    while (!folder.exists() && !folder.isRoot())
+        folder.setPath(QFileInfo(folder.path()).path());
+    return folder.path();
+}
+
+bool CameFromChangedSettings(const QString &source)
+{
+    // As the column "From" tells them apart, so that an undo gives back the word it showed.
+    return source != u"default" && !source.startsWith(u"environment") &&
+           source.contains(u"settings.rec");
+}
+
+QStringList UndoArguments(const QString &user, const TSettingEntry &before)
+{
+    // A value from the user's file or the environment, set again, would be pinned among the
+    // changed settings, where the file or the variable no longer counts.
+    if (!CameFromChangedSettings(before.Source))
+        return VeskArgs::ConfigReset(user, before.Key);
+    return VeskArgs::ConfigSet(user, before.Key, before.Value);
+}
+
+QString NotPutBackText(const TSettingEntry &before, const TRawRows &now)
+{
+    qsizetype same = 0;
+    while (same < now.Size() && now.Field(same, kSettingKey) != before.Key)
+        ++same;
+    if (same == now.Size())
+        return QCoreApplication::translate("TSettingsPage",
+                                           "%1 was not put back as it was: vesk no longer lists it")
+            .arg(before.Key);
+    const QString value = now.Field(same, kSettingValue).toString();
+    const QString from = SettingFromWord(now.Field(same, kSettingSource));
+    const QString fromBefore = SettingFromWord(before.Source);
+    if (value == before.Value && from == fromBefore)
+        return {};
+    //: %3 and %5: the words of the column From
+    return QCoreApplication::translate("TSettingsPage",
+                                       "%1 was not put back as it was: now \"%2\" (%3), before "
+                                       "the change \"%4\" (%5)")
+        .arg(before.Key, value, from, before.Value, fromBefore);
+}
+
+QString RefusalText(const QString &output)
+{
+    return RemoveFirst(output, QStringLiteral("vesk: "));
+}
