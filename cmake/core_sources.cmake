@@ -8,6 +8,7 @@ set(VESK_CORE_SOURCES
   src/core/livetext.cpp
   src/core/locate.cpp
   src/core/models_text.cpp
+  src/core/panetext.cpp
   src/core/progress.cpp
   src/core/rawoutput.cpp
   src/core/rawrows.cpp

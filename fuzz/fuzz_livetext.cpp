@@ -1,5 +1,5 @@
-// The live run's terminal rules fed as random reads, written out as the pane writer does, and
-// compared with the rules applied to the whole output one byte at a time.
+// The live run's terminal rules fed as random reads into a pane that another action appends to
+// meanwhile, and compared with the rules applied to the whole output one byte at a time.
 #include "core/livetext.h"
 #include "fuzz.h"
 
@@ -28,7 +28,8 @@ QString ReferenceText(const QByteArray &output)
             text += byte;
         }
     }
-    return QString::fromUtf8(text);
+    // The pane ends a line at the paragraph and line separators too.
+    return QString::fromUtf8(text).replace(QChar(0x2028), u'\n').replace(QChar(0x2029), u'\n');
 }
 
 } // namespace
@@ -36,43 +37,36 @@ QString ReferenceText(const QByteArray &output)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    TLiveText live;
-    QString pane; // what the writer has put into the pane so far
+    TPaneText pane;
+    const QString before = Utf8(input.ConsumeRandomLengthString(16));
+    pane.Append(before);
+    const QString earlier = pane.Text(); // as the pane holds it, its line ends made line feeds
+    TLiveText live(pane);
     QByteArray output;
-
-    const auto write = [&](qsizetype limit) {
-        const TLiveText::TTail tail = live.TakeTail(limit);
-        FUZZ_CHECK(0 <= tail.From && tail.From <= tail.To && tail.To <= live.Text().size());
-        // The writer never has to reach past what it wrote.
-        FUZZ_CHECK(tail.From <= pane.size());
-        const QStringView part = QStringView(live.Text()).sliced(tail.From, tail.To - tail.From);
-        // A part over the limit is a single line.
-        if (part.size() > limit)
-            FUZZ_CHECK(!part.chopped(1).contains(u'\n'));
-        pane.truncate(tail.From);
-        pane += part;
-    };
 
     while (input.remaining_bytes() > 0) {
         const std::string chunk =
             input.ConsumeBytesAsString(input.ConsumeIntegralInRange<size_t>(0, 64));
         output.append(chunk.data(), qsizetype(chunk.size()));
         live.AddBytes(QByteArrayView(chunk.data(), qsizetype(chunk.size())));
-        // Writes come now and then, each of a size the writer may choose.
-        if (live.HasUnwritten() && input.ConsumeBool())
-            write(input.ConsumeIntegralInRange<qsizetype>(1, 32));
+        // Another action appends now and then; the run's next read takes it back.
+        if (input.ConsumeBool())
+            pane.Append(u"\nanother\n");
+        // The pane finds every line where it stands.
+        FUZZ_CHECK(pane.LineStart(pane.LineCount() - 1) == pane.Text().lastIndexOf(u'\n') + 1);
     }
     live.Finish();
-    while (live.HasUnwritten())
-        write(1 + qsizetype(output.size() % 7));
+    live.Claim();
 
     const QString expected = ReferenceText(output);
-    if (live.Text() != expected || pane != expected) {
-        std::fprintf(stderr, "text:      %s\npane:      %s\nreference: %s\n",
-                     live.Text().toUtf8().toHex(' ').constData(),
-                     pane.toUtf8().toHex(' ').constData(),
+    if (live.Output() != expected || pane.Text() != earlier + expected) {
+        std::fprintf(stderr, "output:    %s\npane:      %s\nreference: %s\n",
+                     live.Output().toUtf8().toHex(' ').constData(),
+                     pane.Text().toUtf8().toHex(' ').constData(),
                      expected.toUtf8().toHex(' ').constData());
         FUZZ_CHECK(false);
     }
+    for (qsizetype line = 0; line < pane.LineCount(); ++line)
+        FUZZ_CHECK(!pane.Line(line).contains(u'\n'));
     return 0;
 }

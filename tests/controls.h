@@ -4,6 +4,8 @@
 // test finds it; a list's rows read and chosen through its model, never through widget items;
 // and each page's controls in one object.
 
+#include "widgets/outputpane.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
@@ -204,7 +206,7 @@ struct TModelsControls
     QPushButton *Button(const char *name) const { return Find<QPushButton>(*Window, name); }
     QLineEdit *Edit() const { return Find<QLineEdit>(*Window, "FModelEdit"); }
     QTreeView *List() const { return Find<QTreeView>(*Window, "FModelsList"); }
-    QPlainTextEdit *Pane() const { return Find<QPlainTextEdit>(*Window, "FModelsOutput"); }
+    TOutputPane *Pane() const { return Find<TOutputPane>(*Window, "FModelsOutput"); }
     QLabel *Status() const { return Find<QLabel>(*Window, "FStatusLabel"); }
     int Mark() const { return Status()->property("mark").toInt(); }
     QStringList Rows() const { return RowTexts(List()); }
@@ -225,7 +227,7 @@ struct TUpdateControls
 {
     QLabel *Label(const char *name) const { return Find<QLabel>(*Window, name); }
     QPushButton *Button(const char *name) const { return Find<QPushButton>(*Window, name); }
-    QString Pane() const { return Find<QPlainTextEdit>(*Window, "FUpdateOutput")->toPlainText(); }
+    QString Pane() const { return Find<TOutputPane>(*Window, "FUpdateOutput")->toPlainText(); }
 
     QWidget *Window = nullptr;
 };

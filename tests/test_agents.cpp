@@ -4,9 +4,9 @@
 #include "frame/mainform.h"
 #include "pages/agents.h"
 #include "table.h"
+#include "widgets/outputpane.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -124,8 +124,7 @@ void TestAgents::connect()
 
     QCOMPARE(fake.Calls().last(), (QStringList{"connect", "cl"}));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(), status);
-    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("FAgentsOutput"))->toPlainText(),
-             pane);
+    QCOMPARE(form.findChild<TOutputPane *>(QStringLiteral("FAgentsOutput"))->toPlainText(), pane);
     // The list is not read again and the agent stays selected.
     QCOMPARE(Cell(list, 0, 0), QStringLiteral("[ ] not connected"));
     QVERIFY(connectButton->isEnabled());
@@ -138,7 +137,7 @@ void TestAgents::connectWithoutSelection()
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Problem: Pick an agent in the list first."));
     QVERIFY(
-        form.findChild<QPlainTextEdit *>(QStringLiteral("FAgentsOutput"))->toPlainText().isEmpty());
+        form.findChild<TOutputPane *>(QStringLiteral("FAgentsOutput"))->toPlainText().isEmpty());
 }
 
 // The slug goes back as the bytes the tool printed; one with a byte that is not UTF-8 is not sent
@@ -168,7 +167,7 @@ void TestAgents::slugGoesBackByteForByte()
 
     form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->click();
 
-    const auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FAgentsOutput"));
+    const auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FAgentsOutput"));
     if (sent) {
         QCOMPARE(fake.RawCalls(), QList<QList<QByteArray>>{(QList<QByteArray>{"connect", slug})});
     } else {

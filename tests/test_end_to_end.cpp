@@ -3,10 +3,10 @@
 #include "controls.h"
 #include "frame/mainform.h"
 #include "widgets/confirm.h"
+#include "widgets/outputpane.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -93,7 +93,7 @@ void TestEndToEnd::downloadAndRemoveAModel()
     Open(QStringLiteral("models"));
     auto *list = Find<QTreeView>("FModelsList");
     auto *edit = Find<QLineEdit>("FModelEdit");
-    auto *pane = Find<QPlainTextEdit>("FModelsOutput");
+    auto *pane = Find<TOutputPane>("FModelsOutput");
     const int before = RowCount(list);
     QCOMPARE(Status(), QStringLiteral("%1 local models.").arg(before));
     QCOMPARE(RowWith(list, 1, QStringLiteral("gemma2:2b")), -1);
@@ -137,7 +137,7 @@ void TestEndToEnd::checkAndApplyAnUpdate()
              QStringLiteral("Updated. Close this window and open it again to use the new "
                             "version."));
     QVERIFY(!updateNow->isEnabled());
-    QVERIFY(Find<QPlainTextEdit>("FUpdateOutput")
+    QVERIFY(Find<TOutputPane>("FUpdateOutput")
                 ->toPlainText()
                 .contains(QStringLiteral("> vesk update --yes\n")));
 
@@ -162,7 +162,7 @@ void TestEndToEnd::connectAnAgent()
 
     connectButton->click();
     QCOMPARE(Status(), QStringLiteral("Started: codex (see the text below)."));
-    QVERIFY(Find<QPlainTextEdit>("FAgentsOutput")
+    QVERIFY(Find<TOutputPane>("FAgentsOutput")
                 ->toPlainText()
                 .startsWith(QStringLiteral("> vesk connect codex\n")));
     QCOMPARE(Cell(list, RowWith(list, 2, QStringLiteral("codex")), 0),

@@ -9,12 +9,12 @@
 #include "processes.h"
 #include "table.h"
 #include "widgets/confirm.h"
+#include "widgets/outputpane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -151,7 +151,7 @@ void TestFaults::longActionThatCannotStart()
     SetConfirmAnswers({true});
     Find<QPushButton>(form, "FDownloadButton")->click();
 
-    const QString pane = Find<QPlainTextEdit>(form, "FModelsOutput")->toPlainText();
+    const QString pane = Find<TOutputPane>(form, "FModelsOutput")->toPlainText();
     const QString start =
         QStringLiteral("> vesk models pull m\nCould not run ") + path + QStringLiteral(": ");
     QVERIFY2(pane.startsWith(start) && pane.size() > start.size() + 1, qPrintable(pane));
@@ -182,10 +182,10 @@ void TestFaults::toolDeletedBetweenActions()
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});
     Find<QPushButton>(form, "FDownloadButton")->click();
-    QVERIFY2(Find<QPlainTextEdit>(form, "FModelsOutput")
+    QVERIFY2(Find<TOutputPane>(form, "FModelsOutput")
                  ->toPlainText()
                  .contains(QStringLiteral("Could not run ") + path),
-             qPrintable(Find<QPlainTextEdit>(form, "FModelsOutput")->toPlainText()));
+             qPrintable(Find<TOutputPane>(form, "FModelsOutput")->toPlainText()));
     QVERIFY(status->text().startsWith(u"Problem: the download of m"));
 
     // Back again, it answers again.
@@ -229,7 +229,7 @@ void TestFaults::toolReplacedBetweenActions()
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});
     Find<QPushButton>(form, "FDownloadButton")->click();
-    QCOMPARE(Find<QPlainTextEdit>(form, "FModelsOutput")->toPlainText(),
+    QCOMPARE(Find<TOutputPane>(form, "FModelsOutput")->toPlainText(),
              QStringLiteral("> vesk models pull m\nsecond: --as second models pull m\n"));
     QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(), QStringLiteral("Done: m"));
 }
@@ -254,7 +254,7 @@ void TestFaults::killedWhileWriting()
     QString output;
     if (live) {
         TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-        auto *pane = Find<QPlainTextEdit>(form, "FModelsOutput");
+        auto *pane = Find<TOutputPane>(form, "FModelsOutput");
         fake.ClearCalls();
         status = form.RunVeskLive({QStringLiteral("pull")}, pane);
         output = pane->toPlainText();
@@ -307,7 +307,7 @@ void TestFaults::liveRunEndsThoughAGrandchildHoldsThePipe()
     TFakeVesk fake;
     fake.SetBehaviour(R"(sleep 60 & echo $! >"$FAKE_VESK_DIR/grandchild"; echo started)");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    auto *pane = Find<QPlainTextEdit>(form, "FModelsOutput");
+    auto *pane = Find<TOutputPane>(form, "FModelsOutput");
     QFile::remove(fake.Dir() + QStringLiteral("/grandchild"));
     pid_t grandchild = 0;
     const auto killGrandchild = qScopeGuard([&grandchild] {
@@ -365,7 +365,7 @@ echo running
 while :; do sleep 0.05; done
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    auto *output = Find<QPlainTextEdit>(form, qPrintable(pane));
+    auto *output = Find<TOutputPane>(form, qPrintable(pane));
     auto *start = Find<QPushButton>(form, qPrintable(button));
     auto *status = Find<QLabel>(form, "FStatusLabel");
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(output->parentWidget());

@@ -7,6 +7,7 @@
 #include "fakevesk.h"
 #include "frame/mainform.h"
 #include "widgets/confirm.h"
+#include "widgets/outputpane.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -487,7 +488,7 @@ void TestHelp::logListsADownloadAsThePaneShowsIt()
     // The redrawn progress line as the pane shows it, once.
     QCOMPARE(log.Runs->At(row).Output, QStringLiteral("pulling 100%\nsuccess\n"));
     const QString pane =
-        form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"))->toPlainText();
+        form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"))->toPlainText();
     QVERIFY2(pane.contains(log.Runs->At(row).Output), qPrintable(pane));
     // The list read again after it comes next, captured.
     QCOMPARE(log.Cell(row + 1, TRunLog::KindColumn), QStringLiteral("captured"));
@@ -517,7 +518,7 @@ void TestHelp::logListsFailedStarts()
                  qPrintable(log.Runs->At(row).Output));
     }
     QCOMPARE(log.Cell(live, TRunLog::KindColumn), QStringLiteral("live"));
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     QVERIFY(pane->toPlainText().contains(log.Runs->At(live).Output));
 
     // A name that cannot be passed on unchanged is not run at all, and says why.

@@ -5,12 +5,12 @@
 #include "controls.h"
 #include "frame/mainform.h"
 #include "widgets/confirm.h"
+#include "widgets/outputpane.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -38,11 +38,11 @@ void TestHostile::everyActionEndsWithAMessage()
     auto *status = Find<QLabel>(form, "FStatusLabel");
     auto *valueEdit = Find<QLineEdit>(form, "FValueEdit");
     auto *modelEdit = Find<QLineEdit>(form, "FModelEdit");
-    auto *modelsOutput = Find<QPlainTextEdit>(form, "FModelsOutput");
+    auto *modelsOutput = Find<TOutputPane>(form, "FModelsOutput");
     auto *agentsList = Find<QTreeView>(form, "FAgentsList");
     auto *settingsList = Find<QTreeView>(form, "FSettingsList");
     auto *download = Find<QPushButton>(form, "FDownloadButton");
-    const QList<QPlainTextEdit *> panes = form.findChildren<QPlainTextEdit *>();
+    const QList<TOutputPane *> panes = form.findChildren<TOutputPane *>();
 
     struct TAction
     {
@@ -85,11 +85,11 @@ void TestHostile::everyActionEndsWithAMessage()
                 continue;
             // Megabytes piling up in a pane from action to action would measure the pane's
             // speed, which is the benchmark's business; each action starts on empty panes.
-            for (QPlainTextEdit *pane : panes)
+            for (TOutputPane *pane : panes)
                 pane->clear();
             SetConfirmAnswers({true});
             status->clear();
-            const qsizetype paneBefore = modelsOutput->document()->characterCount();
+            const qsizetype paneBefore = modelsOutput->Text().Size();
 
             button->click();
 
@@ -97,7 +97,7 @@ void TestHostile::everyActionEndsWithAMessage()
                                  QString::number(round);
             // "Where to find models" answers in the pane alone, as it always does.
             if (qstrcmp(action.Button, "FFindModelsButton") == 0)
-                QVERIFY2(modelsOutput->document()->characterCount() > paneBefore, qPrintable(what));
+                QVERIFY2(modelsOutput->Text().Size() > paneBefore, qPrintable(what));
             else
                 QVERIFY2(!status->text().isEmpty(), qPrintable(what));
             QVERIFY2(download->isEnabled(), qPrintable(what)); // the busy state is over

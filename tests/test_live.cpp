@@ -10,6 +10,7 @@
 #include "processes.h"
 #include "table.h"
 #include "widgets/confirm.h"
+#include "widgets/outputpane.h"
 #include "widgets/pane.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -73,28 +73,24 @@ void Go(const TFakeVesk &fake, const QString &name)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
-// What a pane would show that a writer fills part by part, a part after each read and the
-// backlog at the end, each write replacing the pane from the part's start.
-QString WrittenPane(const TChunks &pieces, qsizetype limit)
+// What a pane that held before shows once a run wrote the pieces into it, and the run's output;
+// another action appends a line after every piece, which the next piece takes back, and one
+// after the run's end, which stays.
+QStringList WrittenPane(const QString &before, const TChunks &pieces, bool interrupted)
 {
-    TLiveText live;
-    QString pane;
-    const auto write = [&] {
-        const TLiveText::TTail tail = live.TakeTail(limit);
-        if (pane.size() < tail.From)
-            pane += u"<gap>";
-        pane.truncate(tail.From);
-        pane += live.Text().sliced(tail.From, tail.To - tail.From);
-    };
+    TPaneText pane;
+    pane.Append(before);
+    TLiveText live(pane);
     for (const QByteArray &piece : pieces) {
         live.AddBytes(piece);
-        if (live.HasUnwritten())
-            write();
+        if (interrupted)
+            pane.Append(u"\nanother action\n");
     }
     live.Finish();
-    while (live.HasUnwritten())
-        write();
-    return pane;
+    live.Claim();
+    if (interrupted)
+        pane.Append(u"\nanother action\n");
+    return {pane.Text(), live.Output().toString()};
 }
 
 int SignalNamed(const QString &name)
@@ -244,11 +240,12 @@ void TestLive::textRules()
     const QByteArray whole = chunks.join();
 
     const auto feed = [](const TChunks &pieces) {
-        TLiveText live;
+        TPaneText pane;
+        TLiveText live(pane);
         for (const QByteArray &piece : pieces)
             live.AddBytes(piece);
         live.Finish();
-        return live.Text();
+        return live.Output().toString();
     };
     QCOMPARE(feed(chunks), expected);
     QCOMPARE(feed({whole}), expected);
@@ -259,10 +256,12 @@ void TestLive::textRules()
     for (qsizetype at = 1; at < whole.size(); ++at)
         QCOMPARE(feed({whole.first(at), whole.sliced(at)}), expected);
 
-    // Written in parts of whole lines, however small the parts, the pane ends the same.
-    for (const qsizetype limit : {qsizetype(1), qsizetype(4), qsizetype(1) << 20}) {
-        QCOMPARE(WrittenPane(chunks, limit), expected);
-        QCOMPARE(WrittenPane(bytes, limit), expected);
+    // Into a pane that held text before, which stays; what another action appended after a
+    // read goes at the next, and after the last read it stays.
+    for (const TChunks &pieces : {chunks, bytes}) {
+        QCOMPARE(WrittenPane(before, pieces, false), (QStringList{after, expected}));
+        QCOMPARE(WrittenPane(before, pieces, true),
+                 (QStringList{after + QStringLiteral("\nanother action\n"), expected}));
     }
 }
 
@@ -275,12 +274,12 @@ void TestLive::paneRules()
     TFakeVesk fake;
     fake.SetBehaviour(PiecesBehaviour(chunks));
     TMainForm form(FakeArguments());
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     pane->setPlainText(before);
 
     QCOMPARE(form.RunVeskLive(LiveArguments(), pane), 0);
     QCOMPARE(pane->toPlainText(), after);
-    QCOMPARE(pane->textCursor().position(), pane->document()->characterCount() - 1);
+    QCOMPARE(pane->CursorPosition(), pane->Text().Size());
     QCOMPARE(fake.Calls().last(), LiveArguments());
 }
 
@@ -315,7 +314,7 @@ void TestLive::statusAndFailures()
     fake.SetBehaviour("[ \"$1\" = live ] || return 0\n" + behaviour);
     const QString path = vesk.isEmpty() ? TFakeVesk::Path() : vesk == u"none" ? QString() : vesk;
     TMainForm form({QStringLiteral("--vesk"), path});
-    auto *output = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *output = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     output->setPlainText(QStringLiteral("before\n"));
 
     QCOMPARE(form.RunVeskLive(LiveArguments(), output), status);
@@ -345,7 +344,7 @@ printf '10%%'; waitfor go1
 printf '\r20%%\n'; waitfor go2
 )sh");
     TMainForm form(FakeArguments());
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     pane->setPlainText(before);
 
     QStringList seen;
@@ -393,7 +392,7 @@ void TestLive::paneIsClaimedAtAReadThatShowsNothing()
                       PrintfBytes(quiet) + "touch \"$FAKE_VESK_DIR/sent\"; waitfor go2\n" +
                       PrintfBytes(rest));
     TMainForm form(FakeArguments());
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
 
     QString seen;
     TDuringRun during;
@@ -441,7 +440,7 @@ case "$*" in
 esac
 )sh");
     TMainForm form(FakeArguments());
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     auto *agents = Find<QTreeView>(form, "FAgentsList");
     auto *theme = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
@@ -587,7 +586,7 @@ void TestLive::liveFrame()
 printf '10%%'; waitfor go; exit 2
 )sh");
     TMainForm form({QStringLiteral("--vesk"), found ? TFakeVesk::Path() : QString()});
-    auto *output = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *output = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
     output->setPlainText(QStringLiteral("earlier"));
 
@@ -646,7 +645,7 @@ while :; do sleep 0.05; done
                     QStringLiteral("update")});
     TQuitSignals quitSignals;
     quitSignals.CloseOnSignal(&form);
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"));
     auto *updateNow = form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const QString statusBefore = status->text();
@@ -762,7 +761,7 @@ printf 'working  10%%'
 wait
 )sh");
     TMainForm form(FakeArguments());
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
     pid_t child = 0;
     const auto killChild = qScopeGuard([&child] {
@@ -808,7 +807,7 @@ printf '\rpulling a [#####.]  42.5%%'; waitfor go3
 printf '\rpulling b [......]   3%%'; waitfor go4
 )sh");
     TMainForm form(FakeArguments());
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *bar = form.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
     auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
     QVERIFY(bar && stop);
@@ -865,7 +864,7 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     TMainForm none({QStringLiteral("--vesk"), QString()});
     auto *noneBar = none.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
     QCOMPARE(none.RunLiveAction({}, LiveArguments(),
-                                none.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput")),
+                                none.findChild<TOutputPane *>(QStringLiteral("FModelsOutput")),
                                 QString()),
              TLiveEnd::Failed);
     QVERIFY(noneBar->isHidden());
@@ -910,7 +909,7 @@ printf '\rb 20%% 2 MB/s'; waitfor go5
     TMainForm form(FakeArguments());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *bar = Find<TRunBar>(form, "FRunProgress");
     const TPaintCount paints(bar);
 
@@ -968,11 +967,11 @@ void TestLive::pulseKeepsItsPaceInAFlood()
 for i in $(seq 150); do echo "line $i"; sleep 0.005; done
 )sh");
     TMainForm form(FakeArguments());
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *bar = Find<TRunBar>(form, "FRunProgress");
     int reads = 0;
     QElapsedTimer clock;
-    connect(pane->document(), &QTextDocument::contentsChanged, [&] {
+    connect(pane, &TOutputPane::textChanged, [&] {
         if (reads++ == 0)
             clock.start();
     });
@@ -1038,8 +1037,8 @@ esac
 while :; do sleep 0.05; done
 )sh");
     TMainForm form(FakeArguments());
-    auto *models = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
-    auto *update = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
+    auto *models = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
+    auto *update = form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"));
     auto *pane = action == u"update" ? update : models;
     auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
     auto *bar = form.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
@@ -1143,7 +1142,7 @@ void TestLive::stripSaysWhatRuns()
     fake.SetBehaviour(kWaitFor + "[ \"$1\" = --as ] || return 0\n" + PrintfBytes(line) +
                       "waitfor go\n");
     TMainForm form(FakeArguments());
-    auto *pane = form.findChild<QPlainTextEdit *>(
+    auto *pane = form.findChild<TOutputPane *>(
         action == u"update" ? QStringLiteral("FUpdateOutput") : QStringLiteral("FModelsOutput"));
     auto *runLabel = Find<QLabel>(form, "FRunLabel");
     auto *bar = Find<QProgressBar>(form, "FRunProgress");
@@ -1193,7 +1192,7 @@ printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
     QTest::qWait(50); // the notice goes out once the handler has reported
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Done: x"));
-    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"))->toPlainText(),
+    QCOMPARE(form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"))->toPlainText(),
              QStringLiteral("> vesk models pull x\npulling x 100%\n"));
 }
 

@@ -7,11 +7,11 @@
 #include "pages/agents.h"
 #include "pages/models.h"
 #include "widgets/fitlabel.h"
+#include "widgets/outputpane.h"
 #include "widgets/pane.h"
 
 #include <QApplication>
 #include <QLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -65,16 +65,17 @@ QStringList Hidden(const QWidget *form)
                               .arg(widget->objectName(), Where(rect), Where(room)));
     };
 
-    for (const QPlainTextEdit *pane : page->findChildren<QPlainTextEdit *>()) {
+    for (const TOutputPane *pane : page->findChildren<TOutputPane *>()) {
         const QRect viewport = InWindow(pane->viewport(), form);
         offRoom(pane, viewport);
         if (viewport.height() < 3 * pane->fontMetrics().lineSpacing())
             hidden.append(QStringLiteral("%1 under three lines: %2")
                               .arg(pane->objectName(), Where(viewport)));
-        QTextCursor end(pane->document());
-        end.movePosition(QTextCursor::End);
-        end.movePosition(QTextCursor::PreviousBlock); // the text ends with a line break
-        const QRect last = pane->cursorRect(end).translated(viewport.topLeft());
+        // The text ends with a line break: its last line is the one before the empty one.
+        const TPaneText &text = pane->Text();
+        const QRect last =
+            pane->CharacterRect(text.LineStart(std::max<qsizetype>(text.LineCount() - 2, 0)))
+                .translated(viewport.topLeft());
         if (!viewport.contains(last))
             hidden.append(QStringLiteral("%1 last line at %2 outside %3")
                               .arg(pane->objectName(), Where(last), Where(viewport)));
@@ -181,7 +182,7 @@ void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     Find<TModelsPage>(form, "FModelsTab")->LoadModels();
     Find<TAgentsPage>(form, "FAgentsTab")->LoadAgents();
-    for (auto *pane : form.findChildren<QPlainTextEdit *>()) {
+    for (auto *pane : form.findChildren<TOutputPane *>()) {
         for (int i = 1; i <= 40; ++i)
             AppendLine(pane, QStringLiteral("line %1 of a long run").arg(i));
     }
@@ -211,7 +212,7 @@ void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
         for (int row = 0; row < rows; ++row) {
             if (page == 0)
                 SetCurrentRow(settings, row);
-            for (auto *pane : pages->currentWidget()->findChildren<QPlainTextEdit *>())
+            for (auto *pane : pages->currentWidget()->findChildren<TOutputPane *>())
                 pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
             // The layout settles over a few posted events; a fault never does.
             QTRY_VERIFY2(Hidden(&form).isEmpty(),

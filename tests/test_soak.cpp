@@ -3,9 +3,9 @@
 
 #include "frame/mainform.h"
 #include "processes.h"
+#include "widgets/outputpane.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -43,7 +43,7 @@ void TestSoak::manyRunsLeaveNothingBehind()
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral("/bin/echo")});
     auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 

@@ -6,6 +6,7 @@
 #include "platform/appicon.h"
 #include "table.h"
 #include "widgets/fitlabel.h"
+#include "widgets/outputpane.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
@@ -17,7 +18,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -445,7 +445,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     auto *panel = form.findChild<QWidget *>(QStringLiteral("FModelsTopPanel"));
     auto *list = Find<QTreeView>(form, "FSettingsList");
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
-    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"));
+    auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"));
     auto *title = form.findChild<QLabel *>(QStringLiteral("FTitleLabel"));
     auto *kind = form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"));
     auto *help = form.findChild<QLabel *>(QStringLiteral("FModelsHelpLabel"));
@@ -516,7 +516,7 @@ void TestWindow::controlsAreNamedForTests()
 
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->isEnabled());
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->isEnabled());
-    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("FUpdateOutput"))->toPlainText(),
+    QCOMPARE(form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"))->toPlainText(),
              QStringLiteral("The update downloads the new version, checks its sha256 and runs "
                             "its setup on this\nVeskara folder. Your files stay; only the "
                             "program is replaced (the old one is kept in vesk/old/).\n"));

@@ -2,27 +2,32 @@
 
 #include <algorithm>
 
-namespace {
-constexpr qsizetype kLargeText = 1024 * 1024;
-constexpr qsizetype kLargeTextRoom = 32 * 1024 * 1024; // characters: untouched room costs no memory
-} // namespace
+TLiveText::TLiveText(TPaneText &pane)
+    : FPane(pane), FBase(pane.Size()), FLineStart(FBase), FEnd(FBase)
+{}
 
 void TLiveText::AddBytes(QByteArrayView bytes)
 {
+    // A read that shows nothing yet (the first byte of a character) takes the pane back too.
+    if (bytes.isEmpty())
+        return;
+    Claim();
     // The split character is carried by TUtf8Pieces rather than a stateful QStringDecoder: Qt
     // 6.4's swallows the byte after a sequence that the next read does not complete, a line feed
     // too.
-    AddText(QString::fromUtf8(FPieces.Next(bytes)));
+    Apply(QString::fromUtf8(FPieces.Next(bytes)));
 }
 
 void TLiveText::AddText(QStringView text)
 {
-    // A long output takes its room in one large step: the allocator maps a buffer that large on
-    // its own and grows it by remapping, where a smaller one is copied whole at each growth,
-    // which held the window for tens of milliseconds once the text ran to megabytes.
-    const qsizetype needed = FText.size() + text.size();
-    if (needed > FText.capacity() && needed > kLargeText)
-        FText.reserve(std::max(needed * 2, kLargeTextRoom));
+    if (text.isEmpty())
+        return;
+    Claim();
+    Apply(text);
+}
+
+void TLiveText::Apply(QStringView text)
+{
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
@@ -33,10 +38,9 @@ void TLiveText::AddText(QStringView text)
             continue;
         }
         if (c == u'\n') {
-            FText += c;
-            FLineStart = FText.size();
+            FPane.Append(u"\n");
+            FLineStart = FPane.Size();
             FPendingCR = false;
-            FDirty = true;
             ++i;
             continue;
         }
@@ -44,13 +48,13 @@ void TLiveText::AddText(QStringView text)
         while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n')
             ++end;
         if (FPendingCR) {
-            FText.truncate(FLineStart);
+            FPane.Truncate(FLineStart);
             FPendingCR = false;
         }
-        FText += text.sliced(i, end - i);
-        FDirty = true;
+        FPane.Append(text.sliced(i, end - i));
         i = end;
     }
+    FEnd = FPane.Size();
 }
 
 void TLiveText::Finish()
@@ -58,16 +62,19 @@ void TLiveText::Finish()
     AddText(QString::fromUtf8(FPieces.Rest()));
 }
 
-TLiveText::TTail TLiveText::TakeTail(qsizetype limit)
+void TLiveText::Claim()
 {
-    TTail tail{FWrittenLineStart, FText.size()};
-    if (tail.To - tail.From > limit && tail.From < FLineStart) {
-        // Cut after the last whole line that fits, or after the first line when none does.
-        const qsizetype last =
-            FText.lastIndexOf(u'\n', std::min(tail.From + limit, FLineStart) - 1);
-        tail.To = (last >= tail.From ? last : FText.indexOf(u'\n', tail.From)) + 1;
+    if (FPane.Size() > FEnd) {
+        FPane.Truncate(FEnd);
+    } else if (FPane.Size() < FEnd) {
+        // Cut by another hand: the run goes on after what is left.
+        FEnd = FPane.Size();
+        FLineStart = std::min(FLineStart, FEnd);
+        FBase = std::min(FBase, FEnd);
     }
-    FWrittenLineStart = tail.To == FText.size() ? FLineStart : tail.To;
-    FDirty = tail.To != FText.size();
-    return tail;
+}
+
+QStringView TLiveText::Output() const
+{
+    return QStringView(FPane.Text()).sliced(FBase, FEnd - FBase);
 }

@@ -68,8 +68,13 @@ QString ShellCommandLine(const QString &program, const QStringList &arguments)
 
 QString KeptOutput(const QString &output, qsizetype limit)
 {
+    return output.size() <= limit ? output : KeptOutput(QStringView(output), limit);
+}
+
+QString KeptOutput(QStringView output, qsizetype limit)
+{
     if (output.size() <= limit)
-        return output;
+        return output.toString();
     // A cut never parts the two halves of a character outside the basic plane.
     qsizetype headEnd = limit / 2;
     const auto parts = [&output](qsizetype at) {
@@ -81,9 +86,12 @@ QString KeptOutput(const QString &output, qsizetype limit)
     qsizetype tailStart = output.size() - (limit - limit / 2);
     if (parts(tailStart))
         ++tailStart;
-    return output.first(headEnd) + u'\n' +
-           TRunLog::tr("[%1 characters left out here]").arg(tailStart - headEnd) + u'\n' +
-           output.sliced(tailStart);
+    QString kept = output.first(headEnd).toString();
+    kept += u'\n';
+    kept += TRunLog::tr("[%1 characters left out here]").arg(tailStart - headEnd);
+    kept += u'\n';
+    kept += output.sliced(tailStart);
+    return kept;
 }
 
 QString DurationText(qint64 milliseconds)

@@ -37,6 +37,8 @@ inline constexpr qsizetype kKeptOutputLimit = 64 * 1024;
 
 // The output as a record keeps it: whole when it is within limit characters (shared, not
 // copied), else its head and tail with a line between them that says how much was left out.
+QString KeptOutput(QStringView output, qsizetype limit = kKeptOutputLimit);
+// The same, the output itself when it is kept whole.
 QString KeptOutput(const QString &output, qsizetype limit = kKeptOutputLimit);
 
 QString DurationText(qint64 milliseconds);

@@ -7,12 +7,12 @@
 #include "frame/liverun.h"
 #include "pages/page.h"
 #include "platform/desktop.h"
+#include "widgets/outputpane.h"
 #include "widgets/pane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -46,7 +46,7 @@ bool TMainForm::RefuseNotPassable(const QStringList &arguments)
     return true;
 }
 
-int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, const QString &doing)
+int TMainForm::RunVeskLive(const QStringList &arguments, TOutputPane *pane, const QString &doing)
 {
     const TRunClock clock;
     const QString &program = FFacts->Path();
@@ -68,7 +68,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, c
     FLiveRun = nullptr;
     FLastStopped = run.IsStopping();
     FLastLine = LastLine(run.Shown()).toString();
-    FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, status, run.Shown()));
+    FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, status, KeptOutput(run.Shown())));
     return status;
 }
 
@@ -90,7 +90,7 @@ void TMainForm::SetBusy(bool busy)
 }
 
 TLiveEnd TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                                  QPlainTextEdit *pane, const QString &echo)
+                                  TOutputPane *pane, const QString &echo)
 {
     // The bus is looked for beside the run, which starts now whether the desktop answers or not.
     DesktopBus().Connect();

@@ -1,18 +1,15 @@
 #include "frame/liverun.h"
 
 #include "core/run.h"
+#include "widgets/outputpane.h"
 #include "widgets/pane.h"
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QScrollBar>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,17 +18,6 @@
 
 namespace {
 
-// A tool that writes without pause is shown at most once per frame; each write costs a layout
-// and a repaint, which per read would fall far behind the tool.
-constexpr int kLiveWriteMs = 16;
-// A backlog goes out in parts that each take about this long to lay out, one after the other
-// with the window's events handled between them, so it keeps answering while a flood of lines
-// is shown. How many characters that is depends on the machine and the font, so it is learnt
-// from the writes themselves.
-constexpr double kLivePartMs = 6;
-constexpr qsizetype kLivePartFirst = 32 * 1024;
-constexpr qsizetype kLivePartMin = 4 * 1024;
-constexpr qsizetype kLivePartMax = 1024 * 1024;
 // Stop and closing the window end a live run as closing a terminal ends its command.
 constexpr int kCloseGraceMs = 3'000;
 constexpr int kProgressTickMs = 1'000;
@@ -44,37 +30,7 @@ constexpr int kPulseSteps = 10;
 // A pulsing bar's range: any but an empty one.
 constexpr int kBarRange = 1000;
 
-int DocumentLength(const QTextDocument *document)
-{
-    return document->characterCount() - 1; // without the paragraph end that always closes it
-}
-
 } // namespace
-
-TPaneTail::TPaneTail(QPlainTextEdit *pane) : FPane(pane), FBase(DocumentLength(pane->document())) {}
-
-qsizetype TPaneTail::Write(TLiveText &live, qsizetype limit)
-{
-    const TLiveText::TTail part = live.TakeTail(limit);
-    QTextDocument *document = FPane->document();
-    const int length = DocumentLength(document);
-    qsizetype start = FBase + part.From;
-    QStringView tail = QStringView(live.Text()).sliced(part.From, part.To - part.From);
-    if (start > length) {
-        // Text the run wrote is gone from the pane: write the run again after what is left of
-        // the earlier text.
-        FBase = std::min<qsizetype>(FBase, length);
-        start = FBase;
-        tail = QStringView(live.Text()).first(part.To);
-    }
-    QTextCursor cursor(document);
-    cursor.setPosition(int(start));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.insertText(tail.toString());
-    FPane->moveCursor(QTextCursor::End);
-    FPane->verticalScrollBar()->setValue(FPane->verticalScrollBar()->maximum());
-    return tail.size();
-}
 
 TRunBar::TRunBar(QWidget *parent) : QProgressBar(parent)
 {
@@ -166,7 +122,7 @@ void TRunProgress::Alive()
     FBar->Pulse();
 }
 
-void TRunProgress::Read(const QString &text)
+void TRunProgress::Read(QStringView text)
 {
     const QStringView line = LastLine(text);
     const QStringView rate = LastRate(line);
@@ -198,26 +154,12 @@ void TRunProgress::Show()
     FLauncher.Show(*FPercent);
 }
 
-TPartSize::TPartSize() : FLimit(kLivePartFirst) {}
-
-void TPartSize::Wrote(qsizetype characters, qint64 nanoseconds)
-{
-    if (characters < kLivePartMin || nanoseconds <= 0)
-        return; // too little to tell the pace by
-    const double perMs = double(characters) * 1e6 / double(nanoseconds);
-    FLimit = std::clamp(qsizetype(perMs * kLivePartMs), kLivePartMin, kLivePartMax);
-}
-
-TLiveRun::TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
+TLiveRun::TLiveRun(const QString &program, const QStringList &arguments, TOutputPane *pane,
                    const TRunStrip &strip, TDesktopBus &bus)
-    : FProgram(program), FPane(pane), FStrip(strip), FWriter(pane), FProgress(strip.Bar, bus),
-      FFrameMs(kLiveWriteMs)
+    : FProgram(program), FPane(pane), FStrip(strip), FLive(pane->Text()), FProgress(strip.Bar, bus)
 {
     PrepareVesk(FProcess, program, arguments);
-    FLater.setSingleShot(true);
-    FLater.setTimerType(Qt::PreciseTimer);
     FTick.setInterval(kProgressTickMs);
-    connect(&FLater, &QTimer::timeout, this, &TLiveRun::Write);
     connect(&FTick, &QTimer::timeout, this, [this] { FProgress.Tick(); });
     connect(&FProcess, &QProcess::readyRead, this, &TLiveRun::Read);
     connect(&FProcess, &QProcess::finished, this, &TLiveRun::Ended);
@@ -243,7 +185,6 @@ int TLiveRun::Exec()
     if (FProcess.state() != QProcess::NotRunning)
         FLoop.exec();
     FTick.stop();
-    FLater.stop();
     if (FProcess.state() != QProcess::NotRunning) // the application is ending without a close
         StopProcess(FProcess, kCloseGraceMs);
     if (!FClosing)
@@ -286,48 +227,22 @@ void TLiveRun::ShowStrip(bool shown)
 void TLiveRun::Read()
 {
     const QByteArray bytes = FProcess.readAll();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || FClosing)
         return;
-    FLive.AddBytes(bytes);
-    // Every read claims the pane back, also one that shows nothing new (a lone carriage return,
-    // the first byte of a character): what another action appended goes at the next write.
-    FClaimed = false;
-    // Output after a quiet spell goes out at once, so a lone progress line shows without delay;
-    // a burst waits for the rest of its frame.
-    if (!FLater.isActive()) {
-        if (!FSinceWrite.isValid() || FSinceWrite.elapsed() >= FFrameMs)
-            Write();
-        else
-            WriteLater();
-    }
+    Show(bytes);
     // After the text, which the user waits for more than for the bar.
     FProgress.Alive();
 }
 
-void TLiveRun::WriteLater()
+// Each read goes into the pane at once: the pane lays out only what it shows, so a flood of
+// output costs the window no more than its reading. Every read takes the pane back, also one
+// that shows nothing new (a lone carriage return, the first byte of a character).
+void TLiveRun::Show(QByteArrayView bytes)
 {
-    if (!FLater.isActive())
-        FLater.start(int(std::max<qint64>(0, FFrameMs - FSinceWrite.elapsed())));
-}
-
-void TLiveRun::Write()
-{
-    if (FLive.HasUnwritten() || !FClaimed) {
-        FClaimed = true;
-        FSinceWrite.start();
-        const qsizetype written = FWriter.Write(FLive, FPartSize.Limit());
-        FPartSize.Wrote(written, FSinceWrite.nsecsElapsed());
-        // A write that took long (a line of megabytes is laid out whole each time) is followed
-        // by as long a pause before the next, so what the tool sends meanwhile goes out in one
-        // write instead of a pipe's worth at a time, and the window has half of the time to
-        // answer.
-        FFrameMs = std::max<qint64>(kLiveWriteMs, 2 * FSinceWrite.elapsed());
-        FProgress.Read(FLive.Text());
-    }
-    if (FClosing || (FEnded && !FLive.HasUnwritten()))
-        FLoop.quit();
-    else if (FLive.HasUnwritten()) // a backlog: its next part once pending events are handled
-        FLater.start(0);
+    FLive.AddBytes(bytes);
+    FPane->TextChanged();
+    FPane->ScrollToEnd();
+    FProgress.Read(FLive.Output());
 }
 
 void TLiveRun::Ended()
@@ -335,27 +250,20 @@ void TLiveRun::Ended()
     if (FEnded || FProcess.state() != QProcess::NotRunning)
         return;
     FEnded = true;
-    const QByteArray rest = FProcess.readAll();
-    if (!rest.isEmpty())
-        FClaimed = false;
-    FLive.AddBytes(rest);
-    FLive.Finish();
-    if (!FLater.isActive())
-        Write();
+    if (!FClosing) {
+        Show(FProcess.readAll());
+        FLive.Finish();
+        FPane->TextChanged();
+    }
+    FLoop.quit();
 }
 
 // What the tool wrote last, whole, and the word that Stop ended it.
 void TLiveRun::WriteRest()
 {
-    const QByteArray rest = FProcess.readAll();
-    if (!rest.isEmpty())
-        FClaimed = false;
-    FLive.AddBytes(rest);
+    Show(FProcess.readAll());
     FLive.Finish();
-    while (FLive.HasUnwritten() || !FClaimed) {
-        FClaimed = true;
-        FWriter.Write(FLive, std::numeric_limits<qsizetype>::max());
-    }
+    FPane->TextChanged();
     if (FStopping)
         AppendLine(FPane, QCoreApplication::translate("TLiveRun", "Stopped."));
 }

@@ -16,7 +16,7 @@
 #include <optional>
 
 class QLabel;
-class QPlainTextEdit;
+class TOutputPane;
 class QWidget;
 
 // The run strip's bar. Until the tool prints a percentage it pulses: a block that moves one step
@@ -47,22 +47,6 @@ private:
     QString FPulseText;
 };
 
-// Writes a live run into its pane by replacing only the pane's end: from the start of the line
-// the run last wrote to the end of the document. That also drops whatever another action
-// appended meanwhile, so the pane shows its earlier text and the run's output and nothing else.
-class TPaneTail
-{
-public:
-    explicit TPaneTail(QPlainTextEdit *pane);
-
-    // Gives how many characters it wrote.
-    qsizetype Write(TLiveText &live, qsizetype limit);
-
-private:
-    QPlainTextEdit *FPane;
-    qsizetype FBase; // where the run's output begins in the pane
-};
-
 // The run strip's bar and the launcher's, both read from the line the tool redraws. Until the
 // tool prints its first percentage the bar pulses a step for each read of output, at most
 // kPulsesPerSecond times a second.
@@ -73,7 +57,7 @@ public:
 
     // The tool wrote something, which may be no more than a carriage return.
     void Alive();
-    void Read(const QString &text);
+    void Read(QStringView text);
     // The time left moves on between the tool's readings too.
     void Tick();
 
@@ -87,18 +71,6 @@ private:
     TTimeLeft FTimeLeft;
     std::optional<double> FPercent;
     TLauncherProgress FLauncher;
-};
-
-// The size of the next part of a backlog, from the pace of the writes so far.
-class TPartSize
-{
-public:
-    TPartSize();
-    qsizetype Limit() const { return FLimit; }
-    void Wrote(qsizetype characters, qint64 nanoseconds);
-
-private:
-    qsizetype FLimit;
 };
 
 // The run strip's controls, shown for exactly the run.
@@ -115,7 +87,7 @@ struct TRunStrip
 class TLiveRun : public QObject
 {
 public:
-    TLiveRun(const QString &program, const QStringList &arguments, QPlainTextEdit *pane,
+    TLiveRun(const QString &program, const QStringList &arguments, TOutputPane *pane,
              const TRunStrip &strip, TDesktopBus &bus);
     ~TLiveRun() override;
 
@@ -134,33 +106,26 @@ public:
     bool IsStopping() const { return FStopping; }
     // What the run put in its pane: the tool's output as the pane shows it, or why it did not
     // start.
-    const QString &Shown() const { return FNotStarted.isEmpty() ? FLive.Text() : FNotStarted; }
+    QStringView Shown() const { return FNotStarted.isEmpty() ? FLive.Output() : FNotStarted; }
 
 private:
     bool Start();
     void ShowStrip(bool shown);
     void Read();
-    void WriteLater();
-    void Write();
+    void Show(QByteArrayView bytes);
     void Ended();
     void WriteRest();
     int Status() const;
 
     QString FProgram;
-    QPlainTextEdit *FPane;
+    TOutputPane *FPane;
     TRunStrip FStrip;
     QProcess FProcess;
     TLiveText FLive;
     QString FNotStarted;
-    TPaneTail FWriter;
     TRunProgress FProgress;
-    TPartSize FPartSize;
-    QElapsedTimer FSinceWrite; // from the start of the last write
-    QTimer FLater;             // the next write
-    QTimer FTick;              // the progress estimate's own pace
+    QTimer FTick; // the progress estimate's own pace
     QEventLoop FLoop;
-    qint64 FFrameMs;
-    bool FClaimed = true; // the pane shows all the run has written, nothing else after it
     bool FEnded = false;
     bool FStopping = false;
     bool FClosing = false;

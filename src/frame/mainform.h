@@ -11,7 +11,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPlainTextEdit;
+class TOutputPane;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -51,10 +51,10 @@ public:
     bool RefuseNotPassable(const QStringList &arguments) override;
     // The tool shown live in pane, without the busy state around it; doing names the run in
     // the strip. Gives its run status.
-    int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane,
+    int RunVeskLive(const QStringList &arguments, TOutputPane *pane,
                     const QString &doing = QString());
     TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                           QPlainTextEdit *pane, const QString &echo) override;
+                           TOutputPane *pane, const QString &echo) override;
     void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) override;
     void SetBusy(bool busy) override;
     void StopButtonClick();

@@ -4,13 +4,13 @@
 #include "core/invocations.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
+#include "widgets/outputpane.h"
 #include "widgets/pane.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeView>

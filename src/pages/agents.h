@@ -6,7 +6,7 @@
 #include "pages/page.h"
 
 class QLabel;
-class QPlainTextEdit;
+class TOutputPane;
 class QPushButton;
 class QTreeView;
 class TPageHost;
@@ -42,5 +42,5 @@ private:
     QPushButton *FAgentsRefreshButton = nullptr;
     QPushButton *FConnectButton = nullptr;
     QTreeView *FAgentsList = nullptr;
-    QPlainTextEdit *FAgentsOutput = nullptr;
+    TOutputPane *FAgentsOutput = nullptr;
 };

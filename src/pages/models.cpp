@@ -8,13 +8,13 @@
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
 #include "widgets/confirm.h"
+#include "widgets/outputpane.h"
 #include "widgets/pane.h"
 #include "widgets/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
 

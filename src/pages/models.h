@@ -7,7 +7,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class TOutputPane;
 class QPushButton;
 class QTreeView;
 class TPageHost;
@@ -47,5 +47,5 @@ private:
     QPushButton *FModelsRefreshButton = nullptr;
     QPushButton *FFindModelsButton = nullptr;
     QTreeView *FModelsList = nullptr;
-    QPlainTextEdit *FModelsOutput = nullptr;
+    TOutputPane *FModelsOutput = nullptr;
 };

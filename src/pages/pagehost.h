@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class QPlainTextEdit;
+class TOutputPane;
 class TToolFacts;
 
 // A long action in the words the window shows for it: in the run strip while it runs, and in the
@@ -38,7 +38,7 @@ public:
     // A long action shown live in the page's pane: the window busy, the echo line first when
     // it is not empty, the run named in the strip, the window idle again on every path.
     virtual TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                                   QPlainTextEdit *pane, const QString &echo) = 0;
+                                   TOutputPane *pane, const QString &echo) = 0;
     // The one message of a long action's end, from its texts; nothing once the window closed.
     virtual void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) = 0;
     virtual void SetBusy(bool busy) = 0;

@@ -4,7 +4,7 @@
 #include <QString>
 
 class QLabel;
-class QPlainTextEdit;
+class TOutputPane;
 class QPushButton;
 class TPageHost;
 
@@ -35,5 +35,5 @@ private:
     QLabel *FInstalledLabel = nullptr;
     QPushButton *FCheckUpdateButton = nullptr;
     QPushButton *FUpdateNowButton = nullptr;
-    QPlainTextEdit *FUpdateOutput = nullptr;
+    TOutputPane *FUpdateOutput = nullptr;
 };

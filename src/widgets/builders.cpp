@@ -2,6 +2,7 @@
 #include "widgets/builders.h"
 
 #include "widgets/fitlabel.h"
+#include "widgets/outputpane.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
@@ -15,11 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextDocument>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -160,43 +159,6 @@ private:
         if (row >= 0)
             QGuiApplication::clipboard()->setText(copied(row));
     }
-};
-
-// A pane asks for the height its page gives it (none: it fills the page) when there is room,
-// and for a few lines when there is not.
-class TOutputPane : public QPlainTextEdit, public TFieldEdge
-{
-public:
-    TOutputPane(QWidget *parent, int height)
-        : QPlainTextEdit(parent), TFieldEdge(this), FHeight(height)
-    {
-        setFrameStyle(QFrame::Box | QFrame::Plain);
-        setLineWidth(TFieldEdge::Width);
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        const int margin = qCeil(document()->documentMargin());
-        return QSize(QPlainTextEdit::minimumSizeHint().width(),
-                     kLeastLines * fontMetrics().lineSpacing() + 2 * margin + 2 * frameWidth());
-    }
-    QSize sizeHint() const override
-    {
-        const QSize hint = QPlainTextEdit::sizeHint();
-        return FHeight > 0 ? QSize(hint.width(), qMax(FHeight, minimumSizeHint().height())) : hint;
-    }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        const bool handled = QPlainTextEdit::event(event);
-        if (event->type() == QEvent::Paint)
-            PaintEdge();
-        return handled;
-    }
-
-private:
-    int FHeight;
 };
 
 class TFieldEdit : public QLineEdit, public TFieldEdge
@@ -358,17 +320,12 @@ void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString
     reportList->CopyEntries.append({caption, std::move(copied)});
 }
 
-QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
-                              int height)
+TOutputPane *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                           int height)
 {
     auto *pane = new TOutputPane(page, height);
     pane->setObjectName(name);
     pane->setAccessibleName(accessibleName);
-    pane->setReadOnly(true);
-    pane->setUndoRedoEnabled(false); // a long download would otherwise keep every edit
-    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
     pane->setFont(font);
@@ -396,7 +353,7 @@ TListPageTop NewListPageTop(QWidget *page, const TListPageTexts &texts)
     return top;
 }
 
-void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, QPlainTextEdit *pane)
+void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, TOutputPane *pane)
 {
     auto *column = NewColumn(page, QMargins(4, 4, 4, 4), 4);
     column->addWidget(top.Panel);

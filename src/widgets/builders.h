@@ -14,9 +14,9 @@ class QAbstractItemModel;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTreeView;
 class QVBoxLayout;
+class TOutputPane;
 class QWidget;
 
 // Buttons, the tab strip and scroll bars keep the toolkit's look in both colour sets: pinning
@@ -72,8 +72,8 @@ void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString
 
 // A read-only pane of monospace text that wraps at its width and keeps no undo history. height:
 // what the pane asks for when the page has room; 0 for a pane that fills its page.
-QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
-                              int height = 0);
+TOutputPane *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                           int height = 0);
 
 // The shape that the pages which list records share: a panel with the page's help on top, at
 // least helpHeight high and higher when the help needs it, a row for the page's buttons below
@@ -95,7 +95,7 @@ struct TListPageTop
 };
 TListPageTop NewListPageTop(QWidget *page, const TListPageTexts &texts);
 // Lays the page out, once its buttons, list and pane are made.
-void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, QPlainTextEdit *pane);
+void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, TOutputPane *pane);
 
 // Tab goes through the widgets in this order: each row's buttons are made from its right edge
 // inwards, so the order of making alone would send Tab backwards through every row.

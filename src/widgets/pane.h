@@ -2,8 +2,8 @@
 
 #include <QString>
 
-class QPlainTextEdit;
+class TOutputPane;
 
 // Adds a line break first unless the pane is empty or already ends with one; a text with
-// line breaks inside becomes several lines.
-void AppendLine(QPlainTextEdit *pane, const QString &line);
+// line breaks inside becomes several lines. The end of the pane comes into view.
+void AppendLine(TOutputPane *pane, const QString &line);
