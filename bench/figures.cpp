@@ -332,12 +332,12 @@ int RunTable()
                             Thousands(gQuick ? 20'000 : 400'000) + " lines then " +
                             Thousands(gQuick ? 500 : 10'000) + " redraws";
     if (run(Figure({"livepane"}), v)) {
-        table.Relative(live + ", against one setPlainText", v["live_ours"], v["live_base"], "s",
-                       "<=", 1.5);
+        table.Relative(live + ", against one setPlainText of a plain-text edit", v["live_ours"],
+                       v["live_base"], "s", "<=", 1.5);
         table.Absolute(live + ", longest time without handling events", v["live_stall"], "ms", 20,
                        1);
     } else {
-        table.Failed(live + ", against one setPlainText");
+        table.Failed(live + ", against one setPlainText of a plain-text edit");
         table.Failed(live + ", longest time without handling events");
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/run.h"
 #include "frame/mainform.h"
+#include "widgets/outputpane.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -158,7 +159,7 @@ int RunLivePane()
         {
             TMainForm form(LiveTab(kStandIn));
             ShowAndWait(&form);
-            auto *pane = Find<QPlainTextEdit>(&form, "FModelsOutput");
+            auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
             const TStallWatch stall;
             const double start = NowMs();
             const int status = form.RunVeskLive({QStringLiteral("livepane"), lines, redraws}, pane);
@@ -170,9 +171,17 @@ int RunLivePane()
             shown = pane->toPlainText();
         }
         {
+            // The toolkit's own plain-text edit in the pane's place, of its size and font.
             TMainForm form(LiveTab(QString()));
             ShowAndWait(&form);
-            auto *pane = Find<QPlainTextEdit>(&form, "FModelsOutput");
+            auto *own = Find<TOutputPane>(&form, "FModelsOutput");
+            auto *pane = new QPlainTextEdit(own->parentWidget());
+            pane->setReadOnly(true);
+            pane->setFont(own->font());
+            pane->setGeometry(own->geometry());
+            own->hide();
+            pane->show();
+            QCoreApplication::processEvents();
             const double start = NowMs();
             pane->setPlainText(shown);
             pane->moveCursor(QTextCursor::End);
@@ -198,7 +207,7 @@ int RunLiveLarge()
         return 2;
     TMainForm form(LiveTab(kStandIn));
     ShowAndWait(&form);
-    auto *pane = Find<QPlainTextEdit>(&form, "FModelsOutput");
+    auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
     const double before = ResidentMb();
     const TStallWatch stall;
     const double start = NowMs();
@@ -219,7 +228,7 @@ int RunIdle()
 {
     TMainForm form(LiveTab(kStandIn));
     ShowAndWait(&form);
-    auto *pane = Find<QPlainTextEdit>(&form, "FModelsOutput");
+    auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
     const double before = CpuSeconds();
     const int status = form.RunVeskLive(
         {QStringLiteral("silent"), gQuick ? QStringLiteral("500") : QStringLiteral("5000")}, pane);
@@ -231,11 +240,12 @@ int RunLatency()
 {
     TMainForm form(LiveTab(kStandIn));
     ShowAndWait(&form);
-    auto *pane = Find<QPlainTextEdit>(&form, "FModelsOutput");
+    auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
     QList<double> delays;
-    QObject::connect(pane->document(), &QTextDocument::contentsChanged, [&] {
+    QObject::connect(pane, &TOutputPane::textChanged, [&] {
         bool ok = false;
-        const long long stamp = pane->document()->lastBlock().text().toLongLong(&ok);
+        const TPaneText &text = pane->Text();
+        const long long stamp = text.Line(text.LineCount() - 1).toLongLong(&ok);
         if (!ok)
             return;
         timespec now{};
