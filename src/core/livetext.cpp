@@ -31,28 +31,24 @@ void TLiveText::Apply(QStringView text)
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
+        if (text.at(i) == u'\r') {
             FPendingCR = true;
             ++i;
             continue;
         }
-        if (c == u'\n') {
-            FPane.Append(u"\n");
-            FLineStart = FPane.Size();
-            FPendingCR = false;
-            ++i;
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n')
-            ++end;
-        if (FPendingCR) {
+        // After a carriage return a line feed ends the line as it stands; anything else starts
+        // it over.
+        if (FPendingCR && text.at(i) != u'\n')
             FPane.Truncate(FLineStart);
-            FPendingCR = false;
-        }
-        FPane.Append(text.sliced(i, end - i));
-        i = end;
+        FPendingCR = false;
+        // Up to the next carriage return, in one piece: a flood of lines goes in at once.
+        const qsizetype cr = text.indexOf(u'\r', i);
+        const QStringView part = text.sliced(i, (cr < 0 ? size : cr) - i);
+        FPane.Append(part);
+        const qsizetype lineFeed = part.lastIndexOf(u'\n');
+        if (lineFeed >= 0)
+            FLineStart = FPane.Size() - (part.size() - lineFeed - 1);
+        i += part.size();
     }
     FEnd = FPane.Size();
 }

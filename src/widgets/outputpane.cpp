@@ -244,7 +244,7 @@ TOutputPane::TOutputPane(QWidget *parent, int height)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     FBlockRows.append(0);
-    UpdateScrollBar();
+    Relayout();
 }
 
 TOutputPane::~TOutputPane() = default;
@@ -354,8 +354,7 @@ int TOutputPane::PageRows() const
 
 qsizetype TOutputPane::PieceRows(qsizetype length) const
 {
-    const qreal width = QFontMetricsF(font()).horizontalAdvance(u'x');
-    return std::max<qsizetype>(1, qsizetype(std::ceil(qreal(length) * width / AvailableWidth())));
+    return std::max<qsizetype>(1, qsizetype(std::ceil(qreal(length) * FCharWidth / FLaidWidth)));
 }
 
 qsizetype TOutputPane::PiecesOf(qsizetype line) const
@@ -403,6 +402,7 @@ qsizetype TOutputPane::FirstRowOf(qsizetype line) const
 void TOutputPane::Relayout()
 {
     FLaidWidth = AvailableWidth();
+    FCharWidth = QFontMetricsF(font()).horizontalAdvance(u'x');
     FLaidOut.clear();
     FShownValid = false;
     IndexRowsFrom(0);
