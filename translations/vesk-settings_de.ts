@@ -23,6 +23,14 @@
         <source>vesk did not finish within %1 s and was stopped.</source>
         <translation>vesk war nach %1 s nicht fertig und wurde gestoppt.</translation>
     </message>
+    <message>
+        <source>vesk was not run: the window is closing.</source>
+        <translation>vesk wurde nicht ausgeführt: Das Fenster wird geschlossen.</translation>
+    </message>
+    <message>
+        <source>vesk was stopped: the window is closing.</source>
+        <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
