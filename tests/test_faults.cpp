@@ -6,9 +6,9 @@
 #include "core/run.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "platform/quitsignals.h"
 #include "processes.h"
 #include "table.h"
-#include "platform/quitsignals.h"
 #include "widgets/confirm.h"
 
 #include <QApplication>
