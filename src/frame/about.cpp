@@ -2,7 +2,6 @@
 
 #include "core/commandline.h"
 #include "core/version_text.h"
-#include "frame/mainform.h"
 #include "widgets/builders.h"
 
 #include <QCoreApplication>
@@ -119,13 +118,4 @@ QToolButton *NewHelpButton(QWidget *parent, const std::function<void()> &about,
     QObject::connect(logAction, &QAction::triggered, button, commandLog);
     button->setMenu(menu);
     return button;
-}
-
-void TMainForm::ShowAbout()
-{
-    if (FAboutBox == nullptr)
-        FAboutBox = new TAboutBox(FVeskVersion, FVeskPath, this);
-    FAboutBox->show();
-    FAboutBox->raise();
-    FAboutBox->activateWindow();
 }
