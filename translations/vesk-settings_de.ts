@@ -31,6 +31,14 @@
         <source>vesk was not run: &quot;%1&quot; holds a line break, which a setting&apos;s value cannot hold.</source>
         <translation>vesk wurde nicht ausgeführt: »%1« enthält einen Zeilenumbruch, den der Wert einer Einstellung nicht enthalten kann.</translation>
     </message>
+    <message>
+        <source>vesk was not run: the window is closing.</source>
+        <translation>vesk wurde nicht ausgeführt: Das Fenster wird geschlossen.</translation>
+    </message>
+    <message>
+        <source>vesk was stopped: the window is closing.</source>
+        <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>

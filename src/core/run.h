@@ -9,6 +9,9 @@
 inline constexpr int kRunLimitMs = 120'000;
 // How long a stopped tool, and whatever it started, get between SIGTERM and SIGKILL.
 inline constexpr int kRunGraceMs = 2'000;
+// The same for a tool that the user stopped, by Stop, by closing the window or by a signal that
+// closes it: as closing a terminal ends its command.
+inline constexpr int kStopGraceMs = 3'000;
 
 // Status of a run that started no child.
 inline constexpr int kNotStarted = -1;
@@ -66,8 +69,16 @@ void StopProcessLater(QProcess &process, int graceMs);
 // it too as the program ends.
 void AwaitStoppedGroups();
 
+// The program is quitting (SIGINT, SIGHUP, SIGTERM): the captured run going on is stopped as
+// Stop stops a live run, within a tenth of a second, and none is started after it, so the window
+// can close at once rather than when the tool ends. Safe to call inside a signal handler and from
+// any thread. ResumeCapturedRuns lets runs start again.
+void EndCapturedRuns();
+void ResumeCapturedRuns();
+bool CapturedRunsEnded();
+
 // Runs program with arguments until it has exited and what it wrote is read, and gives its
 // status and its output, trimmed. A program that does not exit within limitMs is stopped and
-// reported in the output.
+// reported in the output; so is one that EndCapturedRuns stops.
 int RunVesk(const QString &program, const QStringList &arguments, QString &output,
             int limitMs = kRunLimitMs);
