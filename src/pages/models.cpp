@@ -73,6 +73,14 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     ConnectSelectItem(FModelsList, this,
                       [this](int row, bool selected) { ModelsListSelectItem(row, selected); });
+    // "Where to find models" is a short run that a long one leaves usable: only a missing tool
+    // turns it off.
+    const auto toolChanged = [this] {
+        FFindModelsButton->setEnabled(FHost.Facts().HasTool());
+        BusyChanged(FHost.IsBusy());
+    };
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
+    toolChanged();
     SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
                  FFindModelsButton, FModelsList, FModelsOutput});
 }
@@ -81,7 +89,11 @@ void TModelsPage::LoadModels()
 {
     const TRunResult list = FHost.RunVesk(VeskArgs::ModelsList());
     FModels->Reset(ReadModels(list.Output, FModels->Records()));
-    FHost.ShowMessage(ModelsSummary(FModels->Size()));
+    // Without a tool the empty list would send the user after the runners instead.
+    if (!list.Started)
+        FHost.ShowProblem(list.Output);
+    else
+        FHost.ShowMessage(ModelsSummary(FModels->Size()));
 }
 
 void TModelsPage::ModelsRefreshButtonClick()
@@ -182,6 +194,7 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
 
 void TModelsPage::BusyChanged(bool busy)
 {
+    const bool found = FHost.Facts().HasTool();
     for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton})
-        button->setEnabled(!busy);
+        button->setEnabled(found && !busy);
 }
