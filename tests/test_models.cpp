@@ -117,6 +117,10 @@ private Q_SLOTS:
     void downloadSucceedsAndReadsTheListAgain();
     void failedDownloadKeepsTheList();
     void emptyUserIsPassedAsAnEmptyArgument();
+    void enterInTheFieldDoesWhatDownloadDoes_data();
+    void enterInTheFieldDoesWhatDownloadDoes();
+    void enterAnswersTheRealBox();
+    void enterDuringADownloadStartsNothing();
     void removeReadsTheListWhateverTheStatus_data();
     void removeReadsTheListWhateverTheStatus();
     void removeAnswersTheRealBox_data();
@@ -362,6 +366,112 @@ void TestModels::emptyUserIsPassedAsAnEmptyArgument()
     QCOMPARE(calls.size(), 4);
     QCOMPARE(calls.at(0), (QStringList{"--as", "", "models", "pull", "llama3.2:3b"}));
     QCOMPARE(calls.at(2), (QStringList{"--as", "", "models", "rm", "llama3.2:3b", "--yes"}));
+}
+
+namespace {
+
+// What an action left behind: the tool's calls, the questions asked, the status line and its
+// mark, and the pane.
+QString Outcome(const TModelsFixture &page)
+{
+    return QStringList{page.Fake.CallLines().join(u'|'), AskedConfirmations().join(u'|'),
+                       page.Status()->text(), QString::number(page.Mark()),
+                       page.Pane()->toPlainText()}
+        .join(u'\n');
+}
+
+} // namespace
+
+// Enter, on the main keys or the keypad's, with any text the field may hold and any answer to
+// the question, ends as a click on Download ends.
+void TestModels::enterInTheFieldDoesWhatDownloadDoes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("status");
+
+    const QString empty =
+        QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
+    Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: llama3.2:3b");
+    Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true, "Done: llama3.2:3b");
+    Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models.");
+    Row("Return, a name that only lists", int(Qt::Key_Return), "hf:bartowski/Llama-3.2-3B-GGUF",
+        false, "Done: hf:bartowski/Llama-3.2-3B-GGUF");
+    Row("Return, empty", int(Qt::Key_Return), "", true, empty);
+    Row("keypad Enter, blank", int(Qt::Key_Enter), "  ", true, empty);
+    Row("Return, the tool fails", int(Qt::Key_Return), "nosuch:7b", true,
+        "Problem: the download of nosuch:7b did not finish (see the text above)");
+}
+
+void TestModels::enterInTheFieldDoesWhatDownloadDoes()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(bool, yes);
+    QFETCH(QString, status);
+
+    QStringList outcomes;
+    for (const bool byKey : {false, true}) {
+        ClearAskedConfirmations();
+        TModelsFixture page;
+        page.Write("pull", "echo pulled; [ \"$5\" != nosuch:7b ] || exit 1");
+        SetConfirmAnswers({yes});
+        page.Edit()->setText(typed);
+        if (byKey)
+            QTest::keyClick(page.Edit(), Qt::Key(key));
+        else
+            page.Button("FDownloadButton")->click();
+        QCOMPARE(page.Status()->text(), status);
+        QVERIFY(page.Idle());
+        outcomes.append(Outcome(page));
+    }
+    QCOMPARE(outcomes.at(1), outcomes.at(0));
+}
+
+void TestModels::enterAnswersTheRealBox()
+{
+    TModelsFixture page;
+    page.Write("pull", "echo pulled");
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    QString asked;
+    AnswerNextBox(QMessageBox::Yes, &asked);
+    QTest::keyClick(page.Edit(), Qt::Key_Return);
+
+    QCOMPARE(asked, DownloadQuestion(QStringLiteral("llama3.2:3b")));
+    QCOMPARE(page.Fake.CallLines(),
+             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
+    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+}
+
+// Download is off while a run goes on, and so is Enter: the field stays usable, nothing more
+// starts and nothing is asked.
+void TestModels::enterDuringADownloadStartsNothing()
+{
+    TModelsFixture page;
+    // Waits (at most ten seconds) for the test to say go, so the key lands during the run.
+    page.Write("pull", "printf 'part one\\n'; for i in $(seq 200); do [ -f \"$d/go\" ] && break; "
+                       "sleep 0.05; done");
+    SetConfirmAnswers({true, true});
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!page.Pane()->toPlainText().contains(u"part one"))
+            return;
+        poll.stop();
+        page.Edit()->setText(QStringLiteral("other:1b"));
+        QTest::keyClick(page.Edit(), Qt::Key_Return);
+        page.Write("go", "");
+    });
+    poll.start();
+    page.Button("FDownloadButton")->click();
+
+    QCOMPARE(page.Fake.CallLines(),
+             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
+    QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion(QStringLiteral("llama3.2:3b"))});
+    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+    QCOMPARE(page.Edit()->text(), QStringLiteral("other:1b"));
 }
 
 void TestModels::removeReadsTheListWhateverTheStatus_data()

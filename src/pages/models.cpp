@@ -11,6 +11,7 @@
 #include "window/theme.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,6 +83,7 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     page->addWidget(FModelsList, 1);
     page->addWidget(FModelsOutput);
 
+    FModelEdit->installEventFilter(this);
     ConnectSelectItem(FModelsList, this,
                       [this](int row, bool selected) { ModelsListSelectItem(row, selected); });
     SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
@@ -142,6 +144,15 @@ void TModelsPage::DownloadButtonClick()
     }
 }
 
+void TModelsPage::ModelEditKeyDown(int &key)
+{
+    if (key != Qt::Key_Return)
+        return;
+    // Through the button, so that Enter is off whenever Download is (during a run, say).
+    FDownloadButton->click();
+    key = kKeyConsumed;
+}
+
 void TModelsPage::RemoveButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
@@ -185,6 +196,19 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
     PaintField(FModelEdit, colours);
     PaintField(FModelsOutput, colours);
     PaintText(FModelsHelpLabel, colours.Muted);
+}
+
+bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == FModelEdit) {
+        // The keypad's Enter is a key of its own.
+        const int pressed = static_cast<QKeyEvent *>(event)->key();
+        int key = pressed == Qt::Key_Enter ? int(Qt::Key_Return) : pressed;
+        ModelEditKeyDown(key);
+        if (key == kKeyConsumed)
+            return true;
+    }
+    return TPage::eventFilter(watched, event);
 }
 
 void TModelsPage::BusyChanged(bool busy)

@@ -25,6 +25,8 @@ public:
     void ModelsRefreshButtonClick();
     void ModelsListSelectItem(int row, bool selected);
     void DownloadButtonClick();
+    // Enter in the model field does what a click on Download would.
+    void ModelEditKeyDown(int &key);
     void RemoveButtonClick();
     void FindModelsButtonClick();
 
@@ -32,6 +34,9 @@ public:
     bool IsEmpty() const { return FModels->Size() == 0; }
     void ApplyColours(const TColourSet &colours) override;
     void BusyChanged(bool busy) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TPageHost &FHost;
