@@ -488,6 +488,13 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TOutputPane</name>
+    <message>
+        <source>Copy link address</source>
+        <translation>Link-Adresse kopieren</translation>
+    </message>
+</context>
+<context>
     <name>TReportList</name>
     <message>
         <source>Copy</source>

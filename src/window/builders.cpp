@@ -1,30 +1,38 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "window/builders.h"
 
+#include "core/weblinks.h"
 #include "window/fitlabel.h"
 #include "window/theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -163,15 +171,22 @@ private:
 };
 
 // A pane asks for the height its page gives it (none: it fills the page) when there is room,
-// and for a few lines when there is not.
+// and for a few lines when there is not. Its text stays plain; only a web address in it opens,
+// by a click, in the desktop's browser.
 class TOutputPane : public QPlainTextEdit, public TFieldEdge
 {
+    Q_DECLARE_TR_FUNCTIONS(TOutputPane)
+
 public:
     TOutputPane(QWidget *parent, int height)
         : QPlainTextEdit(parent), TFieldEdge(this), FHeight(height)
     {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(TFieldEdge::Width);
+        viewport()->setMouseTracking(true);
+        // The text under the pointer may be gone or moved: the next move of the pointer finds
+        // what is there now.
+        connect(document(), &QTextDocument::contentsChange, this, [this] { Hover({}); });
     }
 
     QSize minimumSizeHint() const override
@@ -195,8 +210,137 @@ protected:
         return handled;
     }
 
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseMoveEvent(event);
+        // A drag that selects text is not pointing at a link.
+        Hover(event->buttons() == Qt::NoButton ? LinkAt(event->position().toPoint()) : TWebLink{});
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        FPressed =
+            event->button() == Qt::LeftButton ? LinkAt(event->position().toPoint()) : TWebLink{};
+        QPlainTextEdit::mousePressEvent(event);
+    }
+    // A link opens as a browser's does: pressed and let go on it, without selecting text.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        const TWebLink pressed = std::exchange(FPressed, TWebLink{});
+        if (event->button() != Qt::LeftButton || pressed.IsEmpty() || textCursor().hasSelection())
+            return;
+        const TWebLink released = LinkAt(event->position().toPoint());
+        if (released.Start == pressed.Start && released.Url == pressed.Url)
+            QDesktopServices::openUrl(released.Url);
+    }
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::Leave)
+            Hover({});
+        return QPlainTextEdit::viewportEvent(event);
+    }
+
+    // Shown without a loop of its own, so a live run going on is not held up until it closes.
+    // From the keyboard, the link is the one at the text cursor.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const TWebLink link = event->reason() == QContextMenuEvent::Mouse
+                                  ? LinkAt(event->pos())
+                                  : LinkAtPosition(textCursor().position());
+        if (!link.IsEmpty()) {
+            auto *copyLink = new QAction(tr("Copy link address"), menu);
+            connect(copyLink, &QAction::triggered, this,
+                    [url = link.Url] { QGuiApplication::clipboard()->setText(url.toString()); });
+            // After Copy, where a browser puts it.
+            const QList<QAction *> actions = menu->actions();
+            const qsizetype copy = actions.indexOf(menu->findChild<QAction *>(
+                QStringLiteral("edit-copy"), Qt::FindDirectChildrenOnly));
+            menu->insertAction(
+                copy >= 0 && copy + 1 < actions.size() ? actions.at(copy + 1) : nullptr, copyLink);
+        }
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+
 private:
+    // The link that the character at a position of the document is part of, its Start in the
+    // document.
+    TWebLink LinkAtPosition(int position) const
+    {
+        const QTextBlock block = document()->findBlock(position);
+        return block.isValid() ? LinkInBlock(block, block.text(), position - block.position())
+                               : TWebLink{};
+    }
+    static TWebLink LinkInBlock(const QTextBlock &block, const QString &text, int index)
+    {
+        TWebLink link = WebLinkAt(text, index);
+        if (!link.IsEmpty())
+            link.Start += block.position();
+        return link;
+    }
+
+    // The link drawn under a point of the viewport: the nearest place between two characters
+    // is not enough, as the pointer may be past the end of the line or below the text.
+    TWebLink LinkAt(const QPoint &point) const
+    {
+        const QTextCursor cursor = cursorForPosition(point);
+        const QTextBlock block = cursor.block();
+        if (!block.isValid() || block.layout() == nullptr)
+            return {};
+        const QString text = block.text();
+        const QPointF origin = blockBoundingGeometry(block).translated(contentOffset()).topLeft() +
+                               block.layout()->position();
+        for (const int index : {cursor.positionInBlock() - 1, cursor.positionInBlock()}) {
+            const TWebLink link = LinkInBlock(block, text, index);
+            if (!link.IsEmpty() && CharacterRect(block, index, origin).contains(point))
+                return link;
+        }
+        return {};
+    }
+
+    static QRectF CharacterRect(const QTextBlock &block, int index, const QPointF &origin)
+    {
+        const QTextLine line = block.layout()->lineForTextPosition(index);
+        if (!line.isValid())
+            return {};
+        const qreal left = line.cursorToX(index);
+        const qreal right = index + 1 < line.textStart() + line.textLength()
+                                ? line.cursorToX(index + 1)
+                                : line.x() + line.naturalTextWidth();
+        return QRectF(qMin(left, right), line.y(), qAbs(right - left), line.height())
+            .translated(origin);
+    }
+
+    // The pointing hand over a link, and the link underlined, as a browser shows it.
+    void Hover(const TWebLink &link)
+    {
+        if (link.IsEmpty() ? FHovered.IsEmpty()
+                           : link.Start == FHovered.Start && link.Length == FHovered.Length)
+            return;
+        if (FHovered.IsEmpty())
+            FRestingCursor = viewport()->cursor();
+        FHovered = link;
+        QList<QTextEdit::ExtraSelection> selections;
+        if (link.IsEmpty()) {
+            viewport()->setCursor(FRestingCursor);
+        } else {
+            viewport()->setCursor(Qt::PointingHandCursor);
+            QTextEdit::ExtraSelection underline;
+            underline.cursor = QTextCursor(document());
+            underline.cursor.setPosition(link.Start);
+            underline.cursor.setPosition(link.Start + link.Length, QTextCursor::KeepAnchor);
+            underline.format.setFontUnderline(true);
+            selections.append(underline);
+        }
+        setExtraSelections(selections);
+    }
+
     int FHeight;
+    TWebLink FHovered;      // the link under the pointer, its Start in the document
+    TWebLink FPressed;      // the link the left button went down on
+    QCursor FRestingCursor; // the viewport's own, while the hand shows
 };
 
 class TFieldEdit : public QLineEdit, public TFieldEdge
