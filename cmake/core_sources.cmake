@@ -10,6 +10,7 @@ set(VESK_CORE_SOURCES
   src/bridge/rawoutput.cpp
   src/bridge/run.cpp
   src/bridge/runlog.cpp
+  src/bridge/markup.cpp
   src/bridge/version_text.cpp
   src/pages/settings_text.cpp
   src/pages/update_text.cpp

@@ -225,7 +225,6 @@ void TMainForm::ShowProblem(const QString &text, bool problem)
 {
     WithdrawUndo(); // the offer belongs to the message it stands beside
     FStatusLabel->setText(problem ? tr("Problem: %1").arg(text) : text);
-    FStatusLabel->setToolTip(FStatusLabel->text()); // the whole text, when the bar cuts it
     SetLineMark(FStatusLabel, problem ? TLineMark::Warning : TLineMark::Plain);
     ApplyTheme();
 }
@@ -273,17 +272,15 @@ QList<TPage *> TMainForm::Pages() const
 }
 
 // Header lines are one line high; a long folder or private-mode text is cut at the window's
-// edge, so the tooltip holds all of it.
+// edge, and its label's tooltip then shows all of it.
 void TMainForm::ShowLocation(const QString &text)
 {
     FLocationLabel->setText(text);
-    FLocationLabel->setToolTip(text);
 }
 
 void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
 {
     FPrivateLabel->setText(text);
-    FPrivateLabel->setToolTip(text);
     SetLineMark(FPrivateLabel, mark);
     ApplyTheme(); // the mark's colour
 }
