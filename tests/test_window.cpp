@@ -1069,7 +1069,7 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles_data()
     Row("installed beside the program", false, true, true);
     Row("only the SVG beside the program", false, false, true);
     Row("the theme first", true, true, true);
-    Row("nowhere", false, false, false);
+    Row("nowhere: built into the program", false, false, false);
 }
 
 void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
@@ -1112,17 +1112,16 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
     QIcon::setThemeName(QStringLiteral("hicolor"));
 
     const QIcon icon = ApplicationIcon(program);
-    QCOMPARE(icon.isNull(), !inTheme && !pngsBeside && !svgBeside);
-    if (icon.isNull())
-        return;
-    // The theme's icon goes by the application id; the installed files make one of no name.
+    QVERIFY(!icon.isNull());
+    // The theme's icon goes by the application id; the installed or built-in files make one of
+    // no name.
     QCOMPARE(icon.name(), inTheme ? QStringLiteral("org.veskara.Settings") : QString());
     QList<QSize> sizes = icon.availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     // The PNGs give their sizes as they are; the SVG is drawn at any size asked for.
     if (inTheme)
         QCOMPARE(sizes, QList<QSize>{QSize(16, 16)});
-    else if (pngsBeside)
+    else if (pngsBeside || !svgBeside)
         QCOMPARE(sizes,
                  (QList<QSize>{
                      {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
