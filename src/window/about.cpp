@@ -1,6 +1,5 @@
 #include "window/about.h"
 
-#include "bridge/version_text.h"
 #include "commandline.h"
 #include "window/builders.h"
 #include "window/mainform.h"
@@ -37,7 +36,7 @@ QLabel *AddLine(QWidget *box, QLayout *layout, const QString &name, const QStrin
 
 } // namespace
 
-TAboutBox::TAboutBox(const QString &toolVersion, const QString &toolPath, QWidget *parent)
+TAboutBox::TAboutBox(const QString &versionLine, const QString &toolPath, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FAboutBox"));
@@ -50,10 +49,14 @@ TAboutBox::TAboutBox(const QString &toolVersion, const QString &toolPath, QWidge
             true);
     AddLine(this, column, QStringLiteral("FAboutPurposeLabel"),
             tr("A window over vesk, the command-line tool of Veskara."));
-    AddLine(this, column, QStringLiteral("FAboutToolLabel"), VersionHeaderText(toolVersion));
     AddLine(this, column, QStringLiteral("FAboutPathLabel"),
             toolPath.isEmpty() ? tr("The vesk it runs: none was found")
                                : tr("The vesk it runs: %1").arg(toolPath));
+    QLabel *version = AddLine(
+        this, column, QStringLiteral("FAboutToolLabel"),
+        !versionLine.isEmpty() ? versionLine : tr("\"vesk version\" gave no version line."));
+    if (toolPath.isEmpty())
+        version->hide();
     AddLine(this, column, QStringLiteral("FAboutLicenceLabel"),
             tr("Copyright 2026 The Veskara developers. Free software under the MIT licence."));
 
@@ -124,7 +127,7 @@ QToolButton *NewHelpButton(QWidget *parent, const std::function<void()> &about,
 void TMainForm::ShowAbout()
 {
     if (FAboutBox == nullptr)
-        FAboutBox = new TAboutBox(FVeskVersion, FVeskPath, this);
+        FAboutBox = new TAboutBox(FVeskVersionLine, FVeskPath, this);
     FAboutBox->show();
     FAboutBox->raise();
     FAboutBox->activateWindow();

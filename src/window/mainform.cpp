@@ -4,6 +4,7 @@
 
 #include "bridge/invocations.h"
 #include "bridge/locate.h"
+#include "bridge/rawoutput.h"
 #include "bridge/version_text.h"
 #include "pages/agents.h"
 #include "pages/models.h"
@@ -34,8 +35,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     FVeskVersion.clear();
 
     QString output;
-    if (RunVesk(VeskArgs::Version(), output) == 0)
+    if (RunVesk(VeskArgs::Version(), output) == 0) {
         FVeskVersion = VersionFromOutput(output);
+        FVeskVersionLine = TrimControl(output);
+    }
 
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(WindowTitleText(FVeskVersion));

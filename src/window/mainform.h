@@ -92,6 +92,7 @@ private:
     // The tool and the run
     QString FVeskPath;
     QString FVeskVersion;
+    QString FVeskVersionLine; // what `vesk version` printed, trimmed, for the About box
     bool FDarkTheme = true;
     bool FBusy = false;
     bool FClosing = false;
