@@ -1,12 +1,12 @@
 // Help inside the window: the About box, and the command log with the record of every run it
 // lists, the shell quoting of its command lines and its bound.
-#include "bridge/rawoutput.h"
-#include "bridge/run.h"
-#include "bridge/runlog.h"
-#include "commandline.h"
+#include "core/commandline.h"
+#include "core/rawoutput.h"
+#include "core/run.h"
+#include "core/runlog.h"
 #include "fakevesk.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "frame/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>

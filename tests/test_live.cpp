@@ -1,16 +1,16 @@
-#include "bridge/livetext.h"
-#include "bridge/run.h"
 #include "controls.h"
+#include "core/livetext.h"
+#include "core/run.h"
 #include "fakevesk.h"
+#include "frame/liverun.h"
+#include "frame/mainform.h"
 #include "pages/models.h"
 #include "pages/update.h"
+#include "platform/quitsignals.h"
 #include "processes.h"
 #include "table.h"
-#include "window/confirm.h"
-#include "window/liverun.h"
-#include "window/mainform.h"
-#include "window/pane.h"
-#include "window/quitsignals.h"
+#include "widgets/confirm.h"
+#include "widgets/pane.h"
 
 #include <QApplication>
 #include <QDBusConnection>

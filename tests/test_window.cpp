@@ -1,13 +1,13 @@
-#include "bridge/rawoutput.h"
-#include "bridge/runlog.h"
-#include "commandline.h"
 #include "controls.h"
+#include "core/commandline.h"
+#include "core/rawoutput.h"
+#include "core/runlog.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
+#include "platform/appicon.h"
 #include "table.h"
-#include "window/appicon.h"
-#include "window/fitlabel.h"
-#include "window/mainform.h"
-#include "window/theme.h"
+#include "widgets/fitlabel.h"
+#include "widgets/theme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

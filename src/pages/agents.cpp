@@ -1,11 +1,11 @@
 // The Agents page: its list and output pane, reading the agents and connecting one.
 #include "pages/agents.h"
 
-#include "bridge/invocations.h"
-#include "window/builders.h"
-#include "window/pagehost.h"
-#include "window/pane.h"
-#include "window/theme.h"
+#include "core/invocations.h"
+#include "pages/pagehost.h"
+#include "widgets/builders.h"
+#include "widgets/pane.h"
+#include "widgets/theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>

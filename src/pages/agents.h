@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pages/agents_text.h"
-#include "window/recordmodel.h"
+#include "core/agents_text.h"
+#include "core/recordmodel.h"
 
-#include "window/page.h"
+#include "pages/page.h"
 
 class QLabel;
 class QPlainTextEdit;

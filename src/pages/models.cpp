@@ -2,13 +2,13 @@
 // and finding them.
 #include "pages/models.h"
 
-#include "bridge/invocations.h"
-#include "bridge/rawoutput.h"
-#include "window/builders.h"
-#include "window/confirm.h"
-#include "window/pagehost.h"
-#include "window/pane.h"
-#include "window/theme.h"
+#include "core/invocations.h"
+#include "core/rawoutput.h"
+#include "pages/pagehost.h"
+#include "widgets/builders.h"
+#include "widgets/confirm.h"
+#include "widgets/pane.h"
+#include "widgets/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The Settings page: its list and editor, reading the settings, saving and resetting one.
 #include "pages/settings.h"
 
-#include "bridge/invocations.h"
-#include "bridge/rawoutput.h"
-#include "window/builders.h"
-#include "window/pagehost.h"
+#include "core/invocations.h"
+#include "core/rawoutput.h"
+#include "pages/pagehost.h"
+#include "widgets/builders.h"
 
 #include <QBoxLayout>
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pages/settings_text.h"
-#include "window/page.h"
-#include "window/recordmodel.h"
-#include "window/theme.h"
+#include "core/recordmodel.h"
+#include "core/settings_text.h"
+#include "pages/page.h"
+#include "widgets/theme.h"
 
 #include <QString>
 

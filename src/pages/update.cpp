@@ -1,13 +1,13 @@
 // The Update page: the installed version, checking for a newer one and updating in place.
 #include "pages/update.h"
 
-#include "bridge/invocations.h"
-#include "pages/update_text.h"
-#include "window/builders.h"
-#include "window/confirm.h"
-#include "window/pagehost.h"
-#include "window/pane.h"
-#include "window/theme.h"
+#include "core/invocations.h"
+#include "core/update_text.h"
+#include "pages/pagehost.h"
+#include "widgets/builders.h"
+#include "widgets/confirm.h"
+#include "widgets/pane.h"
+#include "widgets/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>

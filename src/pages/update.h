@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/page.h"
+#include "pages/page.h"
 #include <QString>
 
 class QLabel;
