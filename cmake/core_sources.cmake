@@ -14,6 +14,7 @@ set(VESK_CORE_SOURCES
   src/core/run.cpp
   src/core/runlog.cpp
   src/core/settings_text.cpp
+  src/core/toolfacts.cpp
   src/core/update_text.cpp
   src/core/version_text.cpp
 )

@@ -13,6 +13,18 @@ inline constexpr int kRunGraceMs = 2'000;
 // Status of a run that started no child.
 inline constexpr int kNotStarted = -1;
 
+// How a captured run went: whether a child ran, its run status, and its whole output, trimmed
+// (or why it did not start).
+struct TRunResult
+{
+    bool Started = false;
+    int Status = kNotStarted;
+    QString Output;
+
+    // The tool ran and exited normally with code 0.
+    bool Succeeded() const { return Started && Status == 0; }
+};
+
 QString NotFoundText();
 QString CouldNotRunText(const QString &program, const QProcess &process);
 // Why the tool is not started with this program and these arguments, or an empty text when it

@@ -1,7 +1,6 @@
 #include "frame/about.h"
 
 #include "core/commandline.h"
-#include "frame/mainform.h"
 #include "widgets/builders.h"
 
 #include <QCoreApplication>
@@ -122,13 +121,4 @@ QToolButton *NewHelpButton(QWidget *parent, const std::function<void()> &about,
     QObject::connect(logAction, &QAction::triggered, button, commandLog);
     button->setMenu(menu);
     return button;
-}
-
-void TMainForm::ShowAbout()
-{
-    if (FAboutBox == nullptr)
-        FAboutBox = new TAboutBox(FVeskVersionLine, FVeskPath, this);
-    FAboutBox->show();
-    FAboutBox->raise();
-    FAboutBox->activateWindow();
 }

@@ -2,7 +2,6 @@
 
 #include "core/commandline.h"
 #include "core/runlog.h"
-#include "frame/mainform.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -144,15 +143,4 @@ void TCommandLogWindow::CopyCommandLine()
     if (row >= 0)
         QGuiApplication::clipboard()->setText(
             ShellCommandLine(FLog->At(row).Program, FLog->At(row).Arguments));
-}
-
-void TMainForm::ShowCommandLog()
-{
-    if (FCommandLogWindow == nullptr) {
-        FCommandLogWindow = new TCommandLogWindow(FRunLog, this);
-        FCommandLogWindow->ChooseNewest();
-    }
-    FCommandLogWindow->show();
-    FCommandLogWindow->raise();
-    FCommandLogWindow->activateWindow();
 }

@@ -3,6 +3,7 @@
 #include "frame/mainform.h"
 
 #include "core/run.h"
+#include "core/toolfacts.h"
 #include "frame/liverun.h"
 #include "pages/page.h"
 #include "platform/desktop.h"
@@ -25,45 +26,48 @@ TDesktopBus &TMainForm::DesktopBus()
     return *FDesktopBus;
 }
 
-int TMainForm::RunVesk(const QStringList &arguments, QString &output)
+TRunResult TMainForm::RunVesk(const QStringList &arguments)
 {
     const TRunClock clock;
-    const int status = ::RunVesk(FVeskPath, arguments, output);
-    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Captured, status, output));
-    return status;
+    TRunResult result;
+    result.Status = ::RunVesk(FFacts->Path(), arguments, result.Output);
+    result.Started = result.Status != kNotStarted;
+    FRunLog->Add(
+        clock.Record(FFacts->Path(), arguments, TRunKind::Captured, result.Status, result.Output));
+    return result;
 }
 
 bool TMainForm::RefuseNotPassable(const QStringList &arguments)
 {
-    const QString problem = NotPassableText(FVeskPath, arguments);
+    const QString problem = NotPassableText(FFacts->Path(), arguments);
     if (problem.isEmpty())
         return false;
-    ShowProblem(problem, true);
+    ShowProblem(problem);
     return true;
 }
 
 int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, const QString &doing)
 {
-    FStopped = false;
     const TRunClock clock;
+    const QString &program = FFacts->Path();
     const auto refused = [&](const QString &reason) {
         AppendLine(pane, reason);
-        FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, kNotStarted, reason));
+        FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, kNotStarted, reason));
         FLastLine = reason;
         return kNotStarted;
     };
-    if (FVeskPath.isEmpty())
+    if (program.isEmpty())
         return refused(NotFoundText());
-    if (const QString problem = NotPassableText(FVeskPath, arguments); !problem.isEmpty())
+    if (const QString problem = NotPassableText(program, arguments); !problem.isEmpty())
         return refused(problem);
     FRunLabel->setText(doing);
-    TLiveRun run(FVeskPath, arguments, pane, {FRunLabel, FRunProgress, FStopButton}, DesktopBus());
+    TLiveRun run(program, arguments, pane, {FRunLabel, FRunProgress, FStopButton}, DesktopBus());
     FLiveRun = &run;
     const int status = run.Exec();
     FLiveRun = nullptr;
-    FStopped = run.IsStopping();
+    FLastStopped = run.IsStopping();
     FLastLine = LastLine(run.Shown()).toString();
-    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, status, run.Shown()));
+    FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, status, run.Shown()));
     return status;
 }
 
@@ -75,7 +79,7 @@ void TMainForm::SetBusy(bool busy)
         WithdrawUndo();
     for (QPushButton *button : {FCloseButton, FReloadButton})
         button->setEnabled(!busy);
-    for (TPage *page : Pages())
+    for (TPage *page : FPageList)
         page->BusyChanged(busy);
     // The window stays usable during a live run, so the pointer that says so.
     if (busy && !wasBusy)
@@ -84,30 +88,52 @@ void TMainForm::SetBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-int TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                             QPlainTextEdit *pane, const QString &echo)
+TLiveEnd TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &arguments,
+                                  QPlainTextEdit *pane, const QString &echo)
 {
     // The bus is looked for beside the run, which starts now whether the desktop answers or not.
     DesktopBus().Connect();
     SetBusy(true);
+    FLastStopped = false;
     int status = kNotStarted;
-    const auto unbusy = qScopeGuard([this, &status, &action] {
-        SetBusy(false);
-        // The caller reports once this returns; the notice carries what the status line says
-        // then, and goes only to a user who is looking elsewhere.
-        if (FClosing || isActiveWindow())
-            return;
-        const TRunEnd end = FStopped      ? TRunEnd::Stopped
-                            : status == 0 ? TRunEnd::Finished
-                                          : TRunEnd::Failed;
-        const QString body = RunNoticeBody(action.What, end, FLastLine);
-        QTimer::singleShot(0, this,
-                           [this, body] { DesktopBus().Notify(FStatusLabel->text(), body); });
-    });
-    if (!echo.isEmpty())
-        AppendLine(pane, echo);
-    status = RunVeskLive(arguments, pane, action.Doing);
-    return status;
+    {
+        const auto unbusy = qScopeGuard([this] { SetBusy(false); });
+        if (!echo.isEmpty())
+            AppendLine(pane, echo);
+        status = RunVeskLive(arguments, pane, action.Doing);
+    }
+    if (FClosing)
+        return TLiveEnd::Closed;
+    if (FLastStopped)
+        return TLiveEnd::Stopped;
+    return status == 0 ? TLiveEnd::Finished : TLiveEnd::Failed;
+}
+
+void TMainForm::ReportLiveEnd(const TLiveAction &action, TLiveEnd end)
+{
+    switch (end) {
+    case TLiveEnd::Closed:
+        return;
+    case TLiveEnd::Finished:
+        ShowMessage(action.Done);
+        break;
+    case TLiveEnd::Stopped:
+        ShowMessage(tr("Stopped: %1").arg(action.What));
+        break;
+    case TLiveEnd::Failed:
+        ShowProblem(action.Failed);
+        break;
+    }
+    // The notice carries what the status line says, and goes only to a user who is looking
+    // elsewhere.
+    if (isActiveWindow())
+        return;
+    const TRunEnd runEnd = end == TLiveEnd::Stopped    ? TRunEnd::Stopped
+                           : end == TLiveEnd::Finished ? TRunEnd::Finished
+                                                       : TRunEnd::Failed;
+    const QString body = RunNoticeBody(action.What, runEnd, FLastLine);
+    const QString title = FStatusLabel->text();
+    QTimer::singleShot(0, this, [this, title, body] { DesktopBus().Notify(title, body); });
 }
 
 void TMainForm::BringToFront(const QString &activationToken)

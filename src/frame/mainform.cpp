@@ -4,7 +4,7 @@
 
 #include "core/invocations.h"
 #include "core/locate.h"
-#include "core/rawoutput.h"
+#include "core/toolfacts.h"
 #include "core/version_text.h"
 #include "frame/about.h"
 #include "frame/liverun.h"
@@ -30,18 +30,15 @@
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(parent)
 {
-    FVeskPath = LocateVesk(arguments);
+    FFacts = new TToolFacts(this);
+    FFacts->SetTool(LocateVesk(arguments), {}, {});
     FDarkTheme = true;
-    FVeskVersion.clear();
 
-    QString output;
-    if (RunVesk(VeskArgs::Version(), output) == 0) {
-        FVeskVersion = VersionFromOutput(output);
-        FVeskVersionLine = TrimControl(output);
-    }
+    if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
+        FFacts->SetTool(FFacts->Path(), version.Output, VersionFromOutput(version.Output));
 
     setObjectName(QStringLiteral("TMainForm"));
-    setWindowTitle(WindowTitleText(FVeskVersion));
+    setWindowTitle(WindowTitleText(FFacts->Version()));
 
     BuildFrame();
     BuildShortcuts();
@@ -54,18 +51,17 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
-    QWidget *first = FirstPage(arguments);
+    TPage *first = FirstPage(arguments);
     {
         const QSignalBlocker blocker(FPages);
         FPages->setCurrentWidget(first);
     }
 
     ApplyTheme();
-    FSettingsTab->LoadSettings();
-    if (first == FModelsTab)
-        FModelsTab->LoadModels();
-    else if (first == FAgentsTab)
-        FAgentsTab->LoadAgents();
+    // The facts come first whatever page is shown: the header and every change need them.
+    FFactsReader->Load();
+    if (first != FFactsReader)
+        first->Shown();
 }
 
 TMainForm::~TMainForm() = default;
@@ -98,19 +94,17 @@ void TMainForm::PlaceOnScreen()
     resize(opening);
 }
 
-QWidget *TMainForm::FirstPage(const QStringList &arguments) const
+TPage *TMainForm::FirstPage(const QStringList &arguments) const
 {
-    QWidget *first = FSettingsTab;
+    TPage *first = FPageList.first();
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments.at(i) != u"--tab")
             continue;
-        const QString &value = arguments.at(i + 1);
-        if (value == u"models")
-            first = FModelsTab;
-        else if (value == u"update")
-            first = FUpdateTab;
-        else if (value == u"agents")
-            first = FAgentsTab;
+        // Naming the first page changes nothing: an earlier --tab that named another one holds.
+        for (TPage *page : FPageList.mid(1)) {
+            if (page->TabName() == arguments.at(i + 1))
+                first = page;
+        }
     }
     return first;
 }
@@ -126,7 +120,7 @@ void TMainForm::BuildFrame()
     auto *header = NewColumn(FHeaderPanel, QMargins(0, 0, 0, 0), 4);
     FTitleLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FTitleLabel"), tr("Veskara version"), true);
-    FTitleLabel->setText(VersionHeaderText(FVeskVersion));
+    FTitleLabel->setText(VersionHeaderText(FFacts->Version()));
     FLocationLabel = NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), tr("Veskara folder"));
     FPrivateLabel = NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), tr("Private mode"));
     SetLineMark(FPrivateLabel, TLineMark::Plain);
@@ -143,15 +137,14 @@ void TMainForm::BuildFrame()
     FBottomPanel = NewPanel(this, QStringLiteral("FBottomPanel"), tr("Bottom bar"));
     FBottomPanel->setFixedHeight(30);
     NewRow(FBottomPanel);
-    FCloseButton = AddButton(FBottomPanel, tr("Close"), 90, this, &TMainForm::CloseButtonClick);
-    FCloseButton->setObjectName(QStringLiteral("FCloseButton"));
-    FThemeButton =
-        AddButton(FBottomPanel, tr("Light theme"), 110, this, &TMainForm::ThemeButtonClick);
-    FThemeButton->setObjectName(QStringLiteral("FThemeButton"));
-    FReloadButton = AddButton(FBottomPanel, tr("Reload"), 90, this, &TMainForm::ReloadButtonClick);
-    FReloadButton->setObjectName(QStringLiteral("FReloadButton"));
-    FStopButton = AddButton(FBottomPanel, tr("Stop"), 80, this, &TMainForm::StopButtonClick);
-    FStopButton->setObjectName(QStringLiteral("FStopButton"));
+    FCloseButton = AddButton(FBottomPanel, QStringLiteral("FCloseButton"), tr("Close"), 90, this,
+                             &TMainForm::CloseButtonClick);
+    FThemeButton = AddButton(FBottomPanel, QStringLiteral("FThemeButton"), tr("Light theme"), 110,
+                             this, &TMainForm::ThemeButtonClick);
+    FReloadButton = AddButton(FBottomPanel, QStringLiteral("FReloadButton"), tr("Reload"), 90, this,
+                              &TMainForm::ReloadButtonClick);
+    FStopButton = AddButton(FBottomPanel, QStringLiteral("FStopButton"), tr("Stop"), 80, this,
+                            &TMainForm::StopButtonClick);
     FStopButton->hide();
     FRunProgress = new TRunBar(FBottomPanel);
     FRunProgress->setObjectName(QStringLiteral("FRunProgress"));
@@ -168,7 +161,7 @@ void TMainForm::BuildFrame()
     BuildUndo(); // beside the status line, which comes next
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), tr("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SetLineMark(FStatusLabel, TLineMark::Plain);
+    SetLineMark(FStatusLabel, FStatusMark);
     // A long message must not widen the window; it is cut at the bar's edge instead.
     FStatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FillRow(FBottomPanel, FStatusLabel);
@@ -177,23 +170,38 @@ void TMainForm::BuildFrame()
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(tr("Pages"));
     KeepToolkitLook(FPages);
-    FSettingsTab = new TSettingsPage(*this, FPages);
-    FModelsTab = new TModelsPage(*this, FPages);
-    FUpdateTab = new TUpdatePage(*this, FVeskVersion, FPages);
-    FAgentsTab = new TAgentsPage(*this, FPages);
-    FPages->addTab(FSettingsTab, tr("Settings"));
-    FPages->addTab(FModelsTab, tr("Local models"));
-    FPages->addTab(FUpdateTab, tr("Update"));
-    FPages->addTab(FAgentsTab, tr("Agents"));
+    BuildPages();
     // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
     // The settings read fills two of the header's lines.
-    connect(FSettingsTab, &TSettingsPage::LocationRead, this, &TMainForm::ShowLocation);
-    connect(FSettingsTab, &TSettingsPage::PrivateModeRead, this, &TMainForm::ShowPrivateMode);
+    connect(FFacts, &TToolFacts::LocationChanged, this, &TMainForm::ShowLocation);
+    connect(FFacts, &TToolFacts::PrivateModeChanged, this, &TMainForm::ShowPrivateMode);
 
     window->addWidget(FHeaderPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
+}
+
+// The one place that knows the pages by their kind. The first reads the tool's facts.
+void TMainForm::BuildPages()
+{
+    auto *settings = new TSettingsPage(*this, FPages);
+    FFactsReader = settings;
+    AddPage(settings, tr("Settings"));
+    AddPage(new TModelsPage(*this, FPages), tr("Local models"));
+    AddPage(new TUpdatePage(*this, FPages), tr("Update"));
+    AddPage(new TAgentsPage(*this, FPages), tr("Agents"));
+}
+
+void TMainForm::AddPage(TPage *page, const QString &caption)
+{
+    FPageList.append(page);
+    FPages->addTab(page, caption);
+}
+
+TPage *TMainForm::ShownPage() const
+{
+    return FPageList.at(FPages->currentIndex());
 }
 
 // Squeezed below its layout's least size, a page would run its pane under the bottom bar and
@@ -219,30 +227,36 @@ bool TMainForm::event(QEvent *event)
     return handled;
 }
 
-TLineMark TMainForm::StatusMark() const
+void TMainForm::ShowMessage(const QString &text)
 {
-    return LineMark(FStatusLabel);
+    ShowStatus(text, TLineMark::Plain);
 }
 
-void TMainForm::ShowProblem(const QString &text, bool problem)
+void TMainForm::ShowProblem(const QString &text)
+{
+    ShowStatus(tr("Problem: %1").arg(text), TLineMark::Warning);
+}
+
+void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 {
     WithdrawUndo(); // the offer belongs to the message it stands beside
-    FStatusLabel->setText(problem ? tr("Problem: %1").arg(text) : text);
-    SetLineMark(FStatusLabel, problem ? TLineMark::Warning : TLineMark::Plain);
-    ApplyTheme();
+    FStatusLabel->setText(text);
+    FStatusMark = mark;
+    SetLineMark(FStatusLabel, mark);
+    PaintStatus();
 }
 
 void TMainForm::ReloadButtonClick()
 {
     WithdrawUndo();
-    SetLineMark(FStatusLabel, TLineMark::Plain);
-    QWidget *shown = FPages->currentWidget();
-    if (shown == FModelsTab)
-        FModelsTab->LoadModels();
-    else if (shown == FAgentsTab)
-        FAgentsTab->LoadAgents();
-    else
-        FSettingsTab->LoadSettings();
+    FStatusMark = TLineMark::Plain;
+    SetLineMark(FStatusLabel, FStatusMark);
+    ShownPage()->Load();
+}
+
+void TMainForm::ReadFacts()
+{
+    FFactsReader->Load();
 }
 
 void TMainForm::CloseButtonClick()
@@ -252,26 +266,7 @@ void TMainForm::CloseButtonClick()
 
 void TMainForm::PagesChange()
 {
-    QWidget *shown = FPages->currentWidget();
-    if (shown == FModelsTab) {
-        if (FModelsTab->IsEmpty())
-            FModelsTab->LoadModels();
-    } else if (shown == FAgentsTab) {
-        if (FAgentsTab->IsEmpty())
-            FAgentsTab->LoadAgents();
-    } else if (shown == FSettingsTab) {
-        FSettingsTab->LoadSettings();
-    }
-}
-
-QString TMainForm::UserName() const
-{
-    return FSettingsTab->UserName();
-}
-
-QList<TPage *> TMainForm::Pages() const
-{
-    return {FSettingsTab, FModelsTab, FUpdateTab, FAgentsTab};
+    ShownPage()->Shown();
 }
 
 // Header lines are one line high; a long folder or private-mode text is cut at the window's
@@ -285,5 +280,5 @@ void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
 {
     FPrivateLabel->setText(text);
     SetLineMark(FPrivateLabel, mark);
-    ApplyTheme(); // the mark's colour
+    PaintText(FPrivateLabel, PrivateColour(ColourSet(FDarkTheme), mark));
 }

@@ -16,15 +16,12 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TAboutBox;
-class TAgentsPage;
 class TCommandLogWindow;
 class TDesktopBus;
 class TLiveRun;
-class TModelsPage;
 class TPage;
 class TRunBar;
-class TSettingsPage;
-class TUpdatePage;
+class TToolFacts;
 
 // The window's frame: the header, the four pages, the bottom bar with the status line, Reload,
 // the theme and Close, the busy state and the live run's strip. The pages do their own work and
@@ -38,8 +35,9 @@ public:
     explicit TMainForm(const QStringList &arguments, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    void ShowProblem(const QString &text, bool problem) override;
-    TLineMark StatusMark() const override;
+    void ShowMessage(const QString &text) override;
+    void ShowProblem(const QString &text) override;
+    TLineMark StatusMark() const override { return FStatusMark; }
     void ApplyTheme();
     void ThemeButtonClick();
     void ReloadButtonClick();
@@ -49,24 +47,25 @@ public:
     void ShowAbout();
     void ShowCommandLog();
 
-    int RunVesk(const QStringList &arguments, QString &output) override;
+    TRunResult RunVesk(const QStringList &arguments) override;
     bool RefuseNotPassable(const QStringList &arguments) override;
     // The tool shown live in pane, without the busy state around it; doing names the run in
-    // the strip.
+    // the strip. Gives its run status.
     int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane,
                     const QString &doing = QString());
-    int RunLiveAction(const TLiveAction &action, const QStringList &arguments, QPlainTextEdit *pane,
-                      const QString &echo) override;
+    TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
+                           QPlainTextEdit *pane, const QString &echo) override;
+    void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) override;
     void SetBusy(bool busy) override;
     void StopButtonClick();
     bool IsBusy() const override { return FBusy; }
-    bool IsClosing() const override { return FClosing; } // closed during a live run
-    bool IsStopping() const;                             // Stop was pressed during the live run
-    bool WasStopped() const override { return FStopped; }
+    bool IsClosing() const { return FClosing; } // closed during a live run
+    bool IsStopping() const;                    // Stop was pressed during the live run
     // The user took the default action of the notice of a run: the window comes to the front.
     void BringToFront(const QString &activationToken);
 
-    QString UserName() const override;
+    TToolFacts &Facts() override { return *FFacts; }
+    void ReadFacts() override;
 
     void OfferUndo(std::function<void()> undo) override;
     void UndoButtonClick();
@@ -81,22 +80,26 @@ private:
     void BuildUndo();
     void WithdrawUndo();
     void PlaceOnScreen();
-    // The page that the last --tab naming a page names; the Settings page without one.
-    QWidget *FirstPage(const QStringList &arguments) const;
+    // The pages in their order on the tabs; the one that reads the tool's facts is first.
+    void BuildPages();
+    void AddPage(TPage *page, const QString &caption);
+    TPage *ShownPage() const;
+    // The page that the last --tab naming a later page names; the first page without one.
+    TPage *FirstPage(const QStringList &arguments) const;
     void KeepRoomForLayout();
+    void ShowStatus(const QString &text, TLineMark mark);
+    void PaintStatus();
     void ShowLocation(const QString &text);
     void ShowPrivateMode(const QString &text, TLineMark mark);
-    QList<TPage *> Pages() const;
     TDesktopBus &DesktopBus(); // made at the first live run
 
     // The tool and the run
-    QString FVeskPath;
-    QString FVeskVersion;
-    QString FVeskVersionLine; // what `vesk version` printed, trimmed, for the About box
+    TToolFacts *FFacts = nullptr;
     bool FDarkTheme = true;
+    TLineMark FStatusMark = TLineMark::Plain;
     bool FBusy = false;
     bool FClosing = false;
-    bool FStopped = false;       // the last live run ended by Stop
+    bool FLastStopped = false;   // the last live run ended by Stop
     QString FLastLine;           // what the last live run wrote last, or why it did not start
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
     TDesktopBus *FDesktopBus = nullptr;
@@ -124,8 +127,6 @@ private:
     QPushButton *FThemeButton = nullptr;
     QPushButton *FCloseButton = nullptr;
     QTabWidget *FPages = nullptr;
-    TSettingsPage *FSettingsTab = nullptr;
-    TModelsPage *FModelsTab = nullptr;
-    TUpdatePage *FUpdateTab = nullptr;
-    TAgentsPage *FAgentsTab = nullptr;
+    QList<TPage *> FPageList;
+    TPage *FFactsReader = nullptr; // the page whose read renews the tool's facts
 };

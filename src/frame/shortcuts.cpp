@@ -2,7 +2,7 @@
 // as the control it stands for would, and only while that control can be used.
 #include "frame/mainform.h"
 
-#include "pages/settings.h"
+#include "pages/page.h"
 
 #include <QKeySequence>
 #include <QPushButton>
@@ -35,9 +35,17 @@ void TMainForm::BuildShortcuts()
         AddShortcut(this, keys, [this] { close(); });
     FCloseButton->setToolTip(tr("Close (Ctrl+W or Ctrl+Q)"));
 
+    // The page shown when it has a filter, else the first that has one.
     AddShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-        FPages->setCurrentWidget(FSettingsTab);
-        FSettingsTab->FocusFilter();
+        QList<TPage *> pages = FPageList;
+        pages.prepend(ShownPage());
+        for (TPage *page : pages) {
+            if (page->HasFind()) {
+                FPages->setCurrentWidget(page);
+                page->FocusFind();
+                return;
+            }
+        }
     });
 
     AddShortcut(this, QKeySequence(Qt::Key_F1), [this] { ShowAbout(); });

@@ -10,8 +10,8 @@
 
 void TMainForm::BuildUndo()
 {
-    FUndoButton = AddButton(FBottomPanel, tr("Undo"), 80, this, &TMainForm::UndoButtonClick);
-    FUndoButton->setObjectName(QStringLiteral("FUndoButton"));
+    FUndoButton = AddButton(FBottomPanel, QStringLiteral("FUndoButton"), tr("Undo"), 80, this,
+                            &TMainForm::UndoButtonClick);
     FUndoButton->setToolTip(tr("Undo (Ctrl+Z)"));
     FUndoButton->hide();
     // A window shortcut gives way to a field that has the focus: there Ctrl+Z is the field's own

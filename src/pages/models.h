@@ -28,8 +28,9 @@ public:
     void RemoveButtonClick();
     void FindModelsButtonClick();
 
-    // Showing the page reads the list only while it has no row.
-    bool IsEmpty() const { return FModels->Size() == 0; }
+    QString TabName() const override;
+    void Load() override;
+    void Shown() override;
     void ApplyColours(const TColourSet &colours) override;
     void BusyChanged(bool busy) override;
 

@@ -281,9 +281,10 @@ void FillRow(QWidget *row, QWidget *filler)
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
 }
 
-QPushButton *NewButton(QWidget *row, const QString &caption, int width)
+QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width)
 {
     auto *button = new QPushButton(caption, row);
+    button->setObjectName(name);
     button->setAccessibleName(caption);
     // The width the row was laid out for, or what a longer caption needs (another language, a
     // larger font): a caption is never cut.
@@ -374,6 +375,34 @@ QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString 
     KeepToolkitLook(pane->verticalScrollBar());
     KeepToolkitLook(pane->horizontalScrollBar());
     return pane;
+}
+
+TListPageTop NewListPageTop(QWidget *page, const TListPageTexts &texts)
+{
+    const QString name = QStringLiteral("F%1%2").arg(texts.Prefix);
+    TListPageTop top{};
+    top.Panel = NewPanel(page, name.arg(u"TopPanel"), texts.About);
+    top.Panel->setMinimumHeight(texts.HelpHeight);
+    auto *column = NewColumn(top.Panel, QMargins(0, 0, 0, 0), 0);
+    top.Help = NewLabel(top.Panel, name.arg(u"HelpLabel"), QString());
+    top.Help->setWordWrap(true);
+    top.Help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    top.Help->setText(texts.Help);
+    column->addWidget(top.Help, 1);
+
+    top.ButtonRow = NewPanel(page, name.arg(u"ButtonRow"), texts.Actions);
+    top.ButtonRow->setFixedHeight(32);
+    NewRow(top.ButtonRow);
+    return top;
+}
+
+void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, QPlainTextEdit *pane)
+{
+    auto *column = NewColumn(page, QMargins(4, 4, 4, 4), 4);
+    column->addWidget(top.Panel);
+    column->addWidget(top.ButtonRow);
+    column->addWidget(list, 1);
+    column->addWidget(pane);
 }
 
 void SetTabOrder(std::initializer_list<QWidget *> widgets)

@@ -37,14 +37,15 @@ QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessi
 void FillRow(QWidget *row, QWidget *filler);
 
 // Every button of the window: against the right edge of its row, left of those made before it,
-// of a fixed width and the row's full height, named by its caption.
-QPushButton *NewButton(QWidget *row, const QString &caption, int width);
+// of a fixed width and the row's full height, named by its caption for screen readers and by
+// name for the code.
+QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width);
 // The same, its clicks going to a handler of owner.
 template <typename TOwner>
-QPushButton *AddButton(QWidget *row, const QString &caption, int width, TOwner *owner,
-                       void (TOwner::*handler)())
+QPushButton *AddButton(QWidget *row, const QString &name, const QString &caption, int width,
+                       TOwner *owner, void (TOwner::*handler)())
 {
-    QPushButton *button = NewButton(row, caption, width);
+    QPushButton *button = NewButton(row, name, caption, width);
     QObject::connect(button, &QPushButton::clicked, owner,
                      [owner, handler] { (owner->*handler)(); });
     return button;
@@ -73,6 +74,28 @@ void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString
 // what the pane asks for when the page has room; 0 for a pane that fills its page.
 QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
                               int height = 0);
+
+// The shape that the pages which list records share: a panel with the page's help on top, at
+// least helpHeight high and higher when the help needs it, a row for the page's buttons below
+// it, then the list over the page's output pane. Named F<Prefix>TopPanel, F<Prefix>HelpLabel
+// and F<Prefix>ButtonRow.
+struct TListPageTexts
+{
+    QString Prefix;  // "Models"
+    QString About;   // what the top panel is, for screen readers
+    QString Actions; // what the button row is
+    QString Help;
+    int HelpHeight;
+};
+struct TListPageTop
+{
+    QWidget *Panel;
+    QLabel *Help;
+    QWidget *ButtonRow;
+};
+TListPageTop NewListPageTop(QWidget *page, const TListPageTexts &texts);
+// Lays the page out, once its buttons, list and pane are made.
+void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, QPlainTextEdit *pane);
 
 // Tab goes through the widgets in this order: each row's buttons are made from its right edge
 // inwards, so the order of making alone would send Tab backwards through every row.

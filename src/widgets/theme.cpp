@@ -1,8 +1,5 @@
 #include "widgets/theme.h"
 
-#include "frame/mainform.h"
-#include "pages/page.h"
-
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,12 +97,6 @@ void SetLineMark(QLabel *label, TLineMark mark)
     label->setProperty("mark", int(mark));
 }
 
-TLineMark LineMark(const QLabel *label)
-{
-    return label->property("mark").toInt() == int(TLineMark::Warning) ? TLineMark::Warning
-                                                                      : TLineMark::Plain;
-}
-
 namespace {
 
 void SetRole(QPalette &palette, QPalette::ColorRole role, const QColor &colour)
@@ -162,27 +153,12 @@ void PaintHint(QLineEdit *edit, const QColor &hint)
     edit->setPalette(palette);
 }
 
-void TMainForm::ApplyTheme()
+QColor StatusColour(const TColourSet &colours, TLineMark mark)
 {
-    const TColourSet &colours = ColourSet(FDarkTheme);
-    FThemeButton->setText(FDarkTheme ? tr("Light theme") : tr("Dark theme"));
-    FThemeButton->setAccessibleName(FThemeButton->text());
-
-    for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel})
-        PaintBackground(widget, colours.Background);
-    PaintText(FTitleLabel, colours.Text);
-    PaintText(FLocationLabel, colours.Text);
-    PaintText(FPrivateLabel,
-              LineMark(FPrivateLabel) == TLineMark::Warning ? colours.Warning : colours.Muted);
-    PaintText(FStatusLabel,
-              LineMark(FStatusLabel) == TLineMark::Warning ? colours.Warning : colours.Accent);
-    PaintText(FRunLabel, colours.Text);
-    for (TPage *page : Pages())
-        page->ApplyColours(colours);
+    return mark == TLineMark::Warning ? colours.Warning : colours.Accent;
 }
 
-void TMainForm::ThemeButtonClick()
+QColor PrivateColour(const TColourSet &colours, TLineMark mark)
 {
-    FDarkTheme = !FDarkTheme;
-    ApplyTheme();
+    return mark == TLineMark::Warning ? colours.Warning : colours.Muted;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/linemark.h"
+
 #include <QColor>
 
 struct TColourSet
@@ -63,10 +65,9 @@ void PaintField(QWidget *widget, const TColourSet &colours);
 void PaintText(QLabel *label, const QColor &text);
 void PaintHint(QLineEdit *edit, const QColor &hint);
 
-// The mark of the status line (a problem) or of the private-mode line (something is private),
-// drawn in the warning colour. It is kept as a number in the label's "mark" property, where the
-// tests and the theme read it.
-enum class TLineMark { Plain = 0, Warning = 1 };
-
+// A line's mark, shown as a number in the label's "mark" property for those who look at the
+// label from outside (tests, tools); the window keeps its own and never reads it back.
 void SetLineMark(QLabel *label, TLineMark mark);
-TLineMark LineMark(const QLabel *label);
+// The colours of the status line and the private-mode line by their mark.
+QColor StatusColour(const TColourSet &colours, TLineMark mark);
+QColor PrivateColour(const TColourSet &colours, TLineMark mark);
