@@ -37,14 +37,45 @@ QString NotPassableText(const QString &program, const QStringList &arguments)
                                                   "Name vesk by a path in UTF-8 (a link to it will "
                                                   "do).")
             .arg(program);
+    return NotPassableText(arguments);
+}
+
+QString NotPassableText(const QStringList &arguments)
+{
     for (const QString &argument : arguments) {
         if (!PassesUnchanged(argument))
             return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a byte that "
                                                       "is not UTF-8, which cannot be passed to it "
                                                       "unchanged.")
                 .arg(argument);
+        // An argument reaches the tool as a C string, which ends at the first NUL.
+        if (argument.contains(QChar(0)))
+            return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a NUL "
+                                                      "character, which cannot be passed to it "
+                                                      "unchanged.")
+                .arg(WithControlPictures(argument));
     }
     return {};
+}
+
+QString NotOneLineText(const QString &value)
+{
+    if (!value.contains(u'\n') && !value.contains(u'\r'))
+        return {};
+    return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a line break, which "
+                                              "a setting's value cannot hold.")
+        .arg(WithControlPictures(value));
+}
+
+QString WithControlPictures(QString text)
+{
+    // The status line has room for one line, and the session bus that carries it to a screen
+    // reader takes no NUL in a text.
+    for (QChar &c : text) {
+        if (c == QChar(0) || c == u'\n' || c == u'\r')
+            c = QChar(char16_t(0x2400 + c.unicode()));
+    }
+    return text;
 }
 
 QString ProgramToRun(const QString &program)
