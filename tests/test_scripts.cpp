@@ -146,11 +146,13 @@ void TestScripts::initTestCase()
         "exit 0\n"));
 }
 
-// A fresh folder from the demo holds the window, the demo vesk and the catalogues, and no test
-// program; the build then adds every test, and the demo again keeps them.
+// A fresh folder from the demo holds the window (with the renderer of the icon it carries), the
+// demo vesk and the catalogues, and no test program; the build then adds every test, and the
+// demo again keeps them.
 void TestScripts::demoBuildsOnlyTheWindowAndTheBuildAllOfIt()
 {
-    const QStringList window{"demo/vesk", "translations/vesk-settings_de.qm", "vesk-settings"};
+    const QStringList window{"demo/vesk", "translations/vesk-settings_de.qm", "vesk-settings",
+                             "vesk_icon_png"};
 
     TRun demo = Script(QStringLiteral("demo"), {QStringLiteral("--tab"), QStringLiteral("models")});
     QVERIFY2(demo.Status == 0, qPrintable(demo.Output));
