@@ -5,6 +5,7 @@
 #include "bridge/runlog.h"
 #include "commandline.h"
 #include "fakevesk.h"
+#include "table.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -37,6 +39,9 @@ case "$*" in
   "--as ana config set user bob") echo "user = bob" ;;
   "--as ana config set user it"?"s me") echo "no quotes in a name"; exit 3 ;;
   "--as ana models pull llama3.2:3b") printf 'pulling  10%%\rpulling 100%%\nsuccess\n' ;;
+  "exits 143") echo "leaving as if stopped"; exit 143 ;;
+  killed) echo "going"; kill -KILL $$ ;;
+  waits) echo "waiting"; sleep 60 ;;
 esac
 )sh";
 
@@ -63,7 +68,8 @@ QList<QByteArray> Bytes(const QStringList &words)
 
 TRunRecord Record(const QStringList &arguments, int status = 0, const QString &output = {})
 {
-    return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output};
+    return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output,
+            {}};
 }
 
 // The window's keys act while it is the active window.
@@ -138,6 +144,9 @@ private Q_SLOTS:
     void logListsADownloadAsThePaneShowsIt();
     void logListsFailedStarts();
     void logRowCopies();
+    void statusText_data();
+    void statusText();
+    void logSaysHowARunEnded();
 };
 
 void TestHelp::shellQuoting_data()
@@ -564,6 +573,77 @@ void TestHelp::logRowCopies()
     QCOMPARE(entries, (QStringList{"Copy", "Copy command line"}));
     log.List->actions().at(1)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), TFakeVesk::Path() + QStringLiteral(" version"));
+}
+
+void TestHelp::statusText_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QString>("text");
+
+    Row("finished", 0, 0, false, "0");
+    Row("failed", 3, 0, false, "3");
+    Row("exit code 143 of its own", 143, 0, false, "143");
+    Row("not started", -1, 0, false, "-1");
+    Row("killed", 137, 9, false, "signal 9");
+    Row("crashed", 139, 11, false, "signal 11");
+    Row("stopped, ended by SIGTERM", 143, 15, true, "stopped");
+    Row("stopped, exited cleanly on SIGTERM", 143, 0, true, "stopped");
+}
+
+// The status the list shows, and the record's text: the status itself only for a tool that
+// exited of its own.
+void TestHelp::statusText()
+{
+    QFETCH(int, status);
+    QFETCH(int, signal);
+    QFETCH(bool, stopped);
+    QFETCH(QString, text);
+
+    TRunRecord record = Record({QStringLiteral("version")}, status);
+    record.Ending = {signal, stopped};
+    QCOMPARE(RunStatusText(record), text);
+    QVERIFY(RunRecordText(record).contains(QStringLiteral("\nStatus: ") + text + u'\n'));
+    TRunLog log;
+    log.Add(record);
+    QCOMPARE(log.index(0, TRunLog::StatusColumn).data().toString(), text);
+}
+
+// As the window ran them: an exit with 143 of the tool's own, a tool a signal ended, and a live
+// run the user stopped.
+void TestHelp::logSaysHowARunEnded()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    QString output;
+    QCOMPARE(form.RunVesk({QStringLiteral("exits"), QStringLiteral("143")}, output), 143);
+    QCOMPARE(form.RunVesk({QStringLiteral("killed")}, output), 128 + 9);
+
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &form, [&] {
+        if (pane->toPlainText().contains(u"waiting")) {
+            watch.stop();
+            stop->click();
+        }
+    });
+    watch.start(10);
+    form.RunVeskLive({QStringLiteral("waits")}, pane);
+    QVERIFY(form.WasStopped());
+
+    const TLog log(form);
+    QCOMPARE(log.Cell(log.Row(QStringLiteral("exits 143")), TRunLog::StatusColumn),
+             QStringLiteral("143"));
+    QCOMPARE(log.Cell(log.Row(QStringLiteral("killed")), TRunLog::StatusColumn),
+             QStringLiteral("signal 9"));
+    const int stopped = log.Row(QStringLiteral("waits"));
+    QCOMPARE(log.Cell(stopped, TRunLog::StatusColumn), QStringLiteral("stopped"));
+    QVERIFY(RunRecordText(log.Runs->At(stopped)).contains(u"\nStatus: stopped\n"));
 }
 
 QTEST_MAIN(TestHelp)

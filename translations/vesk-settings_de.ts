@@ -556,6 +556,14 @@ Ausgabe:
         <source>Command</source>
         <translation>Befehl</translation>
     </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>signal %1</source>
+        <translation>Signal %1</translation>
+    </message>
 </context>
 <context>
     <name>TSettingsPage</name>

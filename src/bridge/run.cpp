@@ -79,6 +79,11 @@ int RunStatus(const QProcess &process)
     return process.exitCode();
 }
 
+int EndSignal(const QProcess &process)
+{
+    return process.exitStatus() == QProcess::CrashExit ? process.exitCode() : 0;
+}
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -247,14 +252,23 @@ void AwaitStoppedGroups()
 
 int RunVesk(const QString &program, const QStringList &arguments, QString &output, int limitMs)
 {
-    output.clear();
+    output.clear(); // not held beside the new output
+    TCapture capture = CaptureVesk(program, arguments, limitMs);
+    output = std::move(capture.Output);
+    return capture.Status;
+}
+
+TCapture CaptureVesk(const QString &program, const QStringList &arguments, int limitMs)
+{
+    TCapture capture;
+    QString &output = capture.Output;
     if (program.isEmpty()) {
         output = NotFoundText();
-        return kNotStarted;
+        return capture;
     }
     output = NotPassableText(program, arguments);
     if (!output.isEmpty())
-        return kNotStarted;
+        return capture;
 
     QProcess process;
     PrepareVesk(process, program, arguments);
@@ -262,7 +276,7 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
     // A failed start reports errorOccurred and never finished, so it is asked for here.
     if (!process.waitForStarted(-1)) {
         output = CouldNotRunText(program, process);
-        return kNotStarted;
+        return capture;
     }
 
     // The output is decoded as it comes, so it is held once, as text, rather than also whole as
@@ -281,15 +295,16 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
     text.Add(process.readAll());
     output = text.Finish();
 
-    int status = RunStatus(process);
+    capture.Status = RunStatus(process);
+    capture.Ending = {EndSignal(process), stopped};
     if (stopped) {
         if (!output.isEmpty())
             output += u'\n';
         output += QCoreApplication::translate("Run", "vesk did not finish within %1 s and was "
                                                      "stopped.")
                       .arg(limitMs / 1000);
-        if (status == 0)
-            status = 128 + 15;
+        if (capture.Status == 0)
+            capture.Status = 128 + 15;
     }
-    return status;
+    return capture;
 }

@@ -29,6 +29,16 @@ void PrepareVesk(QProcess &process, const QString &program, const QStringList &a
 
 // 0 exactly for a normal exit with code 0; never 0 for a crash, whatever the signal number.
 int RunStatus(const QProcess &process);
+// The signal that ended the process; 0 when it exited, or never ran.
+int EndSignal(const QProcess &process);
+
+// How a run ended beyond its status: the signal that ended the tool (0 when it exited), and
+// whether the window stopped it (Stop, a close of the window, a captured run's time limit).
+struct TRunEnding
+{
+    int Signal = 0;
+    bool Stopped = false;
+};
 
 // SIGTERM to the tool's process group now, SIGKILL to whatever of the group is still there when
 // the grace period has passed; returns once the tool itself has ended. What the tool started is
@@ -50,3 +60,13 @@ void AwaitStoppedGroups();
 // reported in the output.
 int RunVesk(const QString &program, const QStringList &arguments, QString &output,
             int limitMs = kRunLimitMs);
+
+// The same run as one outcome, with how it ended.
+struct TCapture
+{
+    int Status = kNotStarted;
+    QString Output;
+    TRunEnding Ending;
+};
+TCapture CaptureVesk(const QString &program, const QStringList &arguments,
+                     int limitMs = kRunLimitMs);

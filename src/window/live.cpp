@@ -28,9 +28,11 @@ TDesktopBus &TMainForm::DesktopBus()
 int TMainForm::RunVesk(const QStringList &arguments, QString &output)
 {
     const TRunClock clock;
-    const int status = ::RunVesk(FVeskPath, arguments, output);
-    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Captured, status, output));
-    return status;
+    TCapture capture = CaptureVesk(FVeskPath, arguments);
+    output = std::move(capture.Output);
+    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Captured, capture.Status, output,
+                              capture.Ending));
+    return capture.Status;
 }
 
 bool TMainForm::RefuseNotPassable(const QStringList &arguments)
@@ -64,7 +66,8 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, c
     FLiveRun = nullptr;
     FStopped = run.IsStopping();
     FLastLine = LastLine(run.Shown()).toString();
-    FRunLog->Add(clock.Record(FVeskPath, arguments, TRunKind::Live, status, run.Shown()));
+    FRunLog->Add(
+        clock.Record(FVeskPath, arguments, TRunKind::Live, status, run.Shown(), run.Ending()));
     return status;
 }
 
