@@ -466,9 +466,9 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
             QCOMPARE(TextColour(help, QPalette::WindowText, group), colours.Muted);
             QCOMPARE(TextColour(privateLine, QPalette::WindowText, group), colours.Muted);
         }
-        // Buttons keep the toolkit's look.
-        QCOMPARE(button->palette().color(QPalette::Button),
-                 QApplication::palette(button).color(QPalette::Button));
+        // Buttons, and whatever else the toolkit draws, in the set too.
+        QCOMPARE(button->palette().color(QPalette::Button), colours.Button);
+        QCOMPARE(QApplication::palette().color(QPalette::Button), colours.Button);
         button->click();
     }
 }

@@ -4,10 +4,10 @@
 #include "window/fitlabel.h"
 #include "window/theme.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTreeView>
@@ -214,11 +213,6 @@ protected:
 
 } // namespace
 
-void KeepToolkitLook(QWidget *widget)
-{
-    widget->setPalette(QApplication::palette(widget));
-}
-
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName)
 {
     auto *panel = new QWidget(parent);
@@ -290,7 +284,6 @@ QPushButton *NewButton(QWidget *row, const QString &caption, int width)
     button->setFixedWidth(qMax(width, button->sizeHint().width()));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
     button->setAutoDefault(false);
-    KeepToolkitLook(button);
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
     return button;
 }
@@ -314,8 +307,6 @@ QTreeView *NewReportList(QWidget *page, const QString &name, const QString &acce
     list->header()->setStretchLastSection(true);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths.at(i));
-    KeepToolkitLook(list->verticalScrollBar());
-    KeepToolkitLook(list->horizontalScrollBar());
     return list;
 }
 
@@ -371,8 +362,6 @@ QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString 
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
     pane->setFont(font);
-    KeepToolkitLook(pane->verticalScrollBar());
-    KeepToolkitLook(pane->horizontalScrollBar());
     return pane;
 }
 

@@ -19,9 +19,6 @@ class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
-// Buttons, the tab strip and scroll bars keep the toolkit's look in both colour sets: pinning
-// their palette stops them from inheriting the window's colours.
-void KeepToolkitLook(QWidget *widget);
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
 // Labels show the tool's texts as they are, never as HTML, and whole or as one elided line. A
 // screen reader reads a label's text as its name, so the label gets none of its own; what it is

@@ -53,11 +53,6 @@ TCommandLogWindow::TCommandLogWindow(TRunLog *log, QWidget *parent)
                                         {TRunLog::TookColumn, 80},
                                         {TRunLog::StatusColumn, 60}})
         FCommandLogList->setColumnWidth(column, width);
-    // The run chosen stays marked when the focus goes to its text below.
-    QPalette palette = FCommandLogList->palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    FCommandLogList->setPalette(palette);
 
     FCommandLogOutput = new QPlainTextEdit(split);
     FCommandLogOutput->setObjectName(QStringLiteral("FCommandLogOutput"));

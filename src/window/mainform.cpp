@@ -32,6 +32,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     FVeskPath = LocateVesk(arguments);
     FDarkTheme = true;
     FVeskVersion.clear();
+    // Before any control exists, so that none is painted in another set first.
+    ApplyToolkitColours(ColourSet(FDarkTheme));
 
     QString output;
     if (RunVesk(VeskArgs::Version(), output) == 0)
@@ -155,7 +157,6 @@ void TMainForm::BuildFrame()
     FRunProgress->setAccessibleName(tr("Progress"));
     FRunProgress->setFixedWidth(260);
     FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
     FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
@@ -173,7 +174,6 @@ void TMainForm::BuildFrame()
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(tr("Pages"));
-    KeepToolkitLook(FPages);
     FSettingsTab = new TSettingsPage(*this, FPages);
     FModelsTab = new TModelsPage(*this, FPages);
     FUpdateTab = new TUpdatePage(*this, FVeskVersion, FPages);
