@@ -312,8 +312,12 @@ void TestColours::listHeadersInTheSetsColours()
     for (int section = 0; section < header->count(); ++section) {
         const int left = rect.left() + header->sectionViewportPosition(section);
         const int right = std::min(left + header->sectionSize(section), rect.right()) - 1;
-        // Past the title's end, the header's own colour.
-        QCOMPARE(shot.pixelColor(right - 2, rect.center().y()), colours.Background);
+        // Past the title's end (a title over figures stands at the right), the header's own
+        // colour.
+        const bool figures =
+            header->model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).isValid();
+        QCOMPARE(shot.pixelColor(figures ? left + 2 : right - 2, rect.center().y()),
+                 colours.Background);
         QCOMPARE(shot.pixelColor(right - 2, rect.bottom()), colours.Edge);
         double strongest = 1;
         for (int x = left; x < right; ++x) {

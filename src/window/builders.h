@@ -48,9 +48,15 @@ QPushButton *AddButton(QWidget *row, const QString &caption, int width, TOwner *
 }
 
 // A report list over a table model: whole rows, one selected at a time, in the model's order,
-// never edited or sorted, the columns as wide as given and the last one to the list's edge.
+// never edited or sorted, the columns as wide as given, and the fill column as wide as the
+// others leave room for (at least as given). A cell cut short shows its whole text as its
+// tooltip.
 QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
-                         QAbstractItemModel *model, const QList<int> &widths);
+                         QAbstractItemModel *model, const QList<int> &widths, int fillColumn);
+// Such a list with the edge of every field but none of a report list's own ways (copying, the
+// tooltips of cut cells), its last column to the list's edge.
+QTreeView *NewFieldList(QWidget *parent, const QString &name, const QString &accessibleName,
+                        QAbstractItemModel *model);
 // The list's select-item event, from its selection model: the row that became selected and
 // true, or, when the selection is left empty, the current row (-1 for none) and false.
 void ConnectSelectItem(QTreeView *list, QObject *context,
