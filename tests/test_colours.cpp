@@ -1,7 +1,7 @@
 // The window's colours as it paints them, read back from its pixels: every field's edge against
 // the panel it stands on, the focus mark of every control that takes the focus, the lists'
-// headers, and the toolkit's own controls (buttons, tabs, the run bar, menus, the question box)
-// in the set shown, in both colour sets.
+// headers, and the toolkit's own controls (buttons, tabs, the run bar, menus, the question box,
+// the command log) in the set shown, in both colour sets.
 #include "controls.h"
 #include "fakevesk.h"
 #include "table.h"
@@ -163,6 +163,8 @@ private Q_SLOTS:
     void toolkitControlsInTheSetsColours();
     void questionBoxInTheSetsColours_data();
     void questionBoxInTheSetsColours();
+    void commandLogInTheSetsColours_data();
+    void commandLogInTheSetsColours();
     void selectionAndDisabledTextStandOut_data();
     void selectionAndDisabledTextStandOut();
     void setReachesTheWholeApplicationOnlyWhenItChanges();
@@ -439,6 +441,51 @@ void TestColours::questionBoxInTheSetsColours()
         const QColor face = Face(shot, button);
         QVERIFY2(Contrast(face, colours.Button) < 1.5, qPrintable(face.name()));
         QVERIFY(StrongestContrast(shot, button.adjusted(6, 4, -6, -4), face) >= 7.0);
+    }
+}
+
+void TestColours::commandLogInTheSetsColours_data()
+{
+    toolkitControlsInTheSetsColours_data();
+}
+
+// The log's window: its panel, its list and the run chosen as the page's fields are, each with
+// the edge that stands out from the panel, and its buttons; also after the set changes with the
+// log open.
+void TestColours::commandLogInTheSetsColours()
+{
+    QFETCH(bool, dark);
+
+    TShownWindow window(QStringLiteral("settings"), !dark);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.Form()));
+    window.Form().ShowCommandLog();
+    Find<QPushButton>(window.Form(), "FThemeButton")->click();
+    auto *log = Find<QWidget>(window.Form(), "FCommandLogWindow");
+    QVERIFY(QTest::qWaitForWindowExposed(log));
+    const TColourSet &colours = ColourSet(dark);
+    const QImage shot = log->grab().toImage();
+
+    QCOMPARE(shot.pixelColor(2, shot.height() / 2), colours.Background);
+    for (const char *name : {"FCommandLogList", "FCommandLogOutput"}) {
+        const QWidget *field = Find<QWidget>(*log, name);
+        const QRect rect(field->mapTo(log, QPoint()), field->size());
+        const double least = LeastContrast(Ring(shot, rect), colours.Background);
+        QVERIFY2(least >= 3.0, qPrintable(QStringLiteral("%1: %2:1").arg(name).arg(least)));
+        QCOMPARE(shot.pixelColor(rect.right() - 4, rect.bottom() - 4), colours.Field);
+    }
+    const auto *list = Find<QTreeView>(*log, "FCommandLogList");
+    const QRect header(list->header()->mapTo(log, QPoint()), list->header()->size());
+    QCOMPARE(shot.pixelColor(header.right() - 4, header.center().y()), colours.Background);
+    // The chosen run's row under the text, legible.
+    const QRect chosen =
+        list->visualRect(list->currentIndex()).translated(list->viewport()->mapTo(log, QPoint()));
+    const QColor row = shot.pixelColor(chosen.right() - 4, chosen.center().y());
+    QVERIFY2(Contrast(row, colours.Selection) < 1.1, qPrintable(row.name()));
+    QVERIFY(StrongestContrast(shot, chosen, row) >= 4.5);
+    for (const char *name : {"FCommandLogSaveButton", "FCommandLogCloseButton"}) {
+        const QWidget *button = Find<QWidget>(*log, name);
+        const QColor face = Face(shot, QRect(button->mapTo(log, QPoint()), button->size()));
+        QVERIFY2(Contrast(face, colours.Button) < 1.5, name);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "fakevesk.h"
 #include "table.h"
+#include "window/commandlog.h"
 #include "window/confirm.h"
 #include "window/mainform.h"
 
@@ -13,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,6 +43,7 @@ case "$*" in
   "--as ana models pull llama3.2:3b") printf 'pulling  10%%\rpulling 100%%\nsuccess\n' ;;
   "exits 143") echo "leaving as if stopped"; exit 143 ;;
   killed) echo "going"; kill -KILL $$ ;;
+  latin) printf 'caf\351\n' ;;
   waits) echo "waiting"; sleep 60 ;;
 esac
 )sh";
@@ -147,6 +150,7 @@ private Q_SLOTS:
     void statusText_data();
     void statusText();
     void logSaysHowARunEnded();
+    void logSavesEveryRunToAFile();
 };
 
 void TestHelp::shellQuoting_data()
@@ -644,6 +648,65 @@ void TestHelp::logSaysHowARunEnded()
     const int stopped = log.Row(QStringLiteral("waits"));
     QCOMPARE(log.Cell(stopped, TRunLog::StatusColumn), QStringLiteral("stopped"));
     QVERIFY(RunRecordText(log.Runs->At(stopped)).contains(u"\nStatus: stopped\n"));
+}
+
+// Save log... asks for a file, in Qt's own dialog here (the desktop's where it has one), and
+// writes every run into it as the log shows them, the bytes the tool wrote as it wrote them.
+// A file that cannot be written says so, and nothing is left half written.
+void TestHelp::logSavesEveryRunToAFile()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    QString output;
+    form.RunVesk({QStringLiteral("latin")}, output);
+    form.RunVesk({QStringLiteral("killed")}, output);
+    const TLog log(form);
+    auto *window = qobject_cast<TCommandLogWindow *>(log.Window);
+    QVERIFY(window != nullptr);
+    auto *save = window->findChild<QPushButton *>(QStringLiteral("FCommandLogSaveButton"));
+    auto *said = window->findChild<QLabel *>(QStringLiteral("FCommandLogSaveLabel"));
+    QCOMPARE(save->text(), QStringLiteral("Save log..."));
+    QCOMPARE(save->accessibleName(), QStringLiteral("Save log..."));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("runs.txt"));
+    save->click();
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY(dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept"); // its Save button
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QCOMPARE(said->text(), QStringLiteral("Saved to ") + path);
+    // Every row, oldest first, each whole, a blank line between them.
+    QCOMPARE(saved.count("\nCommand: "), log.Runs->Size());
+    qsizetype from = 0;
+    for (qsizetype row = 0; row < log.Runs->Size(); ++row) {
+        const QByteArray record = KeptBytes(RunRecordText(log.Runs->At(row)));
+        const qsizetype at = saved.indexOf(record, from);
+        QVERIFY2(at == from, qPrintable(QString::number(row)));
+        from = at + record.size() + 1;
+    }
+    QCOMPARE(from, saved.size() + 1);
+    QVERIFY(saved.startsWith("Time: "));
+    QVERIFY(
+        saved.contains("\nCommand: " + TFakeVesk::Path().toUtf8() + " version\nRun: captured\n"));
+    QVERIFY(saved.contains("\nStatus: 0\nOutput:\nvesk 2.4.1 (Veskara)\n\nTime: "));
+    QVERIFY(saved.contains(" latin\nRun: captured\n"));
+    QVERIFY(saved.contains("\nOutput:\ncaf\xE9\n\nTime: "));
+    QVERIFY(saved.contains("\nStatus: signal 9\nOutput:\ngoing\n"));
+
+    // A folder in the file's place: the folder stays, and the label says why nothing was saved.
+    window->SaveTo(folder.path());
+    QVERIFY(said->text().startsWith(QStringLiteral("Could not save ") + folder.path() + u':'));
+    QVERIFY(QFileInfo(folder.path()).isDir());
+    QCOMPARE(said->property("mark").toInt(), 1);
 }
 
 QTEST_MAIN(TestHelp)

@@ -1,5 +1,6 @@
 #include "window/theme.h"
 
+#include "window/commandlog.h"
 #include "window/mainform.h"
 #include "window/page.h"
 
@@ -291,6 +292,8 @@ void TMainForm::ApplyTheme()
     PaintText(FRunLabel, colours.Text);
     for (TPage *page : Pages())
         page->ApplyColours(colours);
+    if (FCommandLogWindow != nullptr)
+        FCommandLogWindow->ApplyColours(colours);
 }
 
 void TMainForm::ThemeButtonClick()
