@@ -1,7 +1,7 @@
-#include "bridge/invocations.h"
-#include "bridge/locate.h"
-#include "bridge/rawoutput.h"
-#include "bridge/run.h"
+#include "core/invocations.h"
+#include "core/locate.h"
+#include "core/rawoutput.h"
+#include "core/run.h"
 #include "fakevesk.h"
 #include "processes.h"
 #include "table.h"
@@ -342,7 +342,7 @@ void TestBridge::captureSaysHowTheToolEnded()
 
     TFakeVesk fake;
     fake.SetBehaviour(behaviour);
-    const TCapture capture = CaptureVesk(TFakeVesk::Path(), {});
+    const TRunResult capture = CaptureVesk(TFakeVesk::Path(), {});
     QCOMPARE(capture.Status, status);
     QCOMPARE(capture.Ending.Signal, signal);
     QVERIFY(!capture.Ending.Stopped);
@@ -350,7 +350,7 @@ void TestBridge::captureSaysHowTheToolEnded()
     QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), status);
     QCOMPARE(capture.Output, output);
 
-    const TCapture none = CaptureVesk(QString(), {});
+    const TRunResult none = CaptureVesk(QString(), {});
     QCOMPARE(none.Status, kNotStarted);
     QCOMPARE(none.Output, NotFoundText());
     QVERIFY(none.Ending.Signal == 0 && !none.Ending.Stopped);
@@ -720,7 +720,7 @@ void TestBridge::runIsStoppedAtTheLimit()
     fake.SetBehaviour(behaviour);
     QElapsedTimer timer;
     timer.start();
-    const TCapture capture = CaptureVesk(TFakeVesk::Path(), {}, 1'000);
+    const TRunResult capture = CaptureVesk(TFakeVesk::Path(), {}, 1'000);
     QCOMPARE(capture.Output, output);
     QVERIFY2(capture.Status != 0 && capture.Status != -1,
              qPrintable(QString::number(capture.Status)));

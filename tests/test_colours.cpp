@@ -4,11 +4,11 @@
 // the command log) in the set shown, in both colour sets.
 #include "controls.h"
 #include "fakevesk.h"
+#include "frame/liverun.h"
+#include "frame/mainform.h"
 #include "table.h"
-#include "window/confirm.h"
-#include "window/liverun.h"
-#include "window/mainform.h"
-#include "window/theme.h"
+#include "widgets/confirm.h"
+#include "widgets/theme.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -555,8 +555,10 @@ void TestColours::setReachesTheWholeApplicationOnlyWhenItChanges()
         }
     } counter;
     qApp->installEventFilter(&counter);
-    for (int i = 0; i < 5; ++i)
-        window.Form().ShowProblem(QStringLiteral("T"), i % 2 == 0);
+    for (int i = 0; i < 3; ++i) {
+        window.Form().ShowProblem(QStringLiteral("T"));
+        window.Form().ShowMessage(QStringLiteral("T"));
+    }
     QCOMPARE(counter.Changes, 0);
     QCOMPARE(QApplication::palette().color(QPalette::Button), ColourSet(true).Button);
 

@@ -1,10 +1,10 @@
 #include "controls.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
 #include "pages/models.h"
+#include "platform/desktop.h"
 #include "table.h"
-#include "window/confirm.h"
-#include "window/desktop.h"
-#include "window/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QDBusArgument>

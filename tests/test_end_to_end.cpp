@@ -1,8 +1,8 @@
 // Whole flows of the window against the bundled demo vesk, one per page.
 
 #include "controls.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "frame/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QLabel>
 #include <QLineEdit>

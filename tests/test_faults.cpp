@@ -2,13 +2,13 @@
 // replaced between two actions, killed while it writes, stopped so that it never ends, leaving a
 // child that holds the pipe, and the window closed while a long action runs.
 
-#include "bridge/run.h"
 #include "controls.h"
+#include "core/run.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
 #include "processes.h"
 #include "table.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 // Help inside the window: the About box, and the command log with the record of every run it
 // lists, the shell quoting of its command lines and its bound.
-#include "bridge/rawoutput.h"
-#include "bridge/run.h"
-#include "bridge/runlog.h"
-#include "commandline.h"
+#include "core/commandline.h"
+#include "core/rawoutput.h"
+#include "core/run.h"
+#include "core/runlog.h"
 #include "fakevesk.h"
+#include "frame/commandlog.h"
+#include "frame/mainform.h"
 #include "table.h"
-#include "window/commandlog.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -623,9 +623,8 @@ void TestHelp::logSaysHowARunEnded()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
     QVERIFY(ShownActive(form));
-    QString output;
-    QCOMPARE(form.RunVesk({QStringLiteral("exits"), QStringLiteral("143")}, output), 143);
-    QCOMPARE(form.RunVesk({QStringLiteral("killed")}, output), 128 + 9);
+    QCOMPARE(form.RunVesk({QStringLiteral("exits"), QStringLiteral("143")}).Status, 143);
+    QCOMPARE(form.RunVesk({QStringLiteral("killed")}).Status, 128 + 9);
 
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
     auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
@@ -638,7 +637,6 @@ void TestHelp::logSaysHowARunEnded()
     });
     watch.start(10);
     form.RunVeskLive({QStringLiteral("waits")}, pane);
-    QVERIFY(form.WasStopped());
 
     const TLog log(form);
     QCOMPARE(log.Cell(log.Row(QStringLiteral("exits 143")), TRunLog::StatusColumn),
@@ -659,9 +657,8 @@ void TestHelp::logSavesEveryRunToAFile()
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     QVERIFY(ShownActive(form));
-    QString output;
-    form.RunVesk({QStringLiteral("latin")}, output);
-    form.RunVesk({QStringLiteral("killed")}, output);
+    form.RunVesk({QStringLiteral("latin")});
+    form.RunVesk({QStringLiteral("killed")});
     const TLog log(form);
     auto *window = qobject_cast<TCommandLogWindow *>(log.Window);
     QVERIFY(window != nullptr);

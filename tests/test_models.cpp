@@ -1,9 +1,9 @@
-#include "bridge/rawoutput.h"
 #include "controls.h"
+#include "core/rawoutput.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
 #include "table.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The pages' readers and formatters: the plain functions that turn the tool's output into records
 // and records into the texts the window shows. Core library only, no window.
-#include "bridge/rawoutput.h"
-#include "pages/agents_text.h"
-#include "pages/models_text.h"
-#include "pages/settings_text.h"
+#include "core/agents_text.h"
+#include "core/models_text.h"
+#include "core/rawoutput.h"
+#include "core/settings_text.h"
 #include "table.h"
 
 #include <initializer_list>

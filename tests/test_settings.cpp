@@ -1,8 +1,8 @@
-#include "bridge/rawoutput.h"
 #include "controls.h"
+#include "core/rawoutput.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
 #include "table.h"
-#include "window/mainform.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,5 +1,5 @@
-#include "bridge/rawoutput.h"
-#include "commandline.h"
+#include "core/commandline.h"
+#include "core/rawoutput.h"
 #include "fakevesk.h"
 #include "table.h"
 

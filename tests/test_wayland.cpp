@@ -1,8 +1,8 @@
 // The window as a native Wayland client of a real Weston: tests/under-weston starts one on its
 // headless back end and runs this program against it.
 
-#include "commandline.h"
-#include "window/mainform.h"
+#include "core/commandline.h"
+#include "frame/mainform.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
-#include "bridge/rawoutput.h"
-#include "commandline.h"
 #include "controls.h"
+#include "core/commandline.h"
+#include "core/rawoutput.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
+#include "platform/appicon.h"
 #include "table.h"
-#include "window/appicon.h"
-#include "window/fitlabel.h"
-#include "window/mainform.h"
-#include "window/theme.h"
+#include "widgets/fitlabel.h"
+#include "widgets/theme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -383,7 +383,7 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
     const TColourSet &dark = ColourSet(true);
 
     // The loader's summary replaces a problem once Reload has cleared the mark.
-    form.ShowProblem(QStringLiteral("it broke"), true);
+    form.ShowProblem(QStringLiteral("it broke"));
     form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
     QCOMPARE(status->property("mark").toInt(), 0);
     QVERIFY(!status->text().startsWith(QStringLiteral("Problem: ")));
@@ -421,7 +421,10 @@ void TestWindow::showProblemMarksAndColours()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     if (!dark)
         form.ThemeButtonClick();
-    form.ShowProblem(QStringLiteral("T"), problem);
+    if (problem)
+        form.ShowProblem(QStringLiteral("T"));
+    else
+        form.ShowMessage(QStringLiteral("T"));
 
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const TColourSet &colours = ColourSet(dark);
@@ -554,7 +557,7 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     SelectRow(Find<QTreeView>(form, "FSettingsList"), 0);
-    form.ShowProblem(status, true);
+    form.ShowProblem(status);
     QApplication::processEvents();
 
     auto *help = form.findChild<TFitLabel *>(QStringLiteral("FSettingHelpLabel"));
@@ -651,9 +654,9 @@ void TestWindow::statusLineIsTheStatusBar()
     QCOMPARE(bars.first()->object(), status);
 
     TEvents::Names.clear();
-    form.ShowProblem(QStringLiteral("Saved: user = bo"), false);
+    form.ShowMessage(QStringLiteral("Saved: user = bo"));
     QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Saved: user = bo"));
-    form.ShowProblem(QStringLiteral("no such setting"), true);
+    form.ShowProblem(QStringLiteral("no such setting"));
     QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Problem: no such setting"));
     QCOMPARE(TEvents::NamesOf(status),
              (QStringList{"Saved: user = bo", "Problem: no such setting"}));

@@ -400,6 +400,10 @@ Tasten im Fenster:
         <source>What runs</source>
         <translation>Was läuft</translation>
     </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Gestoppt: %1</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -509,10 +513,6 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>the download of %1</source>
         <translation>das Herunterladen von %1</translation>
-    </message>
-    <message>
-        <source>Stopped: %1</source>
-        <translation>Gestoppt: %1</translation>
     </message>
     <message>
         <source>Removing %1</source>
@@ -927,10 +927,6 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>the update</source>
         <translation>die Aktualisierung</translation>
-    </message>
-    <message>
-        <source>Stopped: %1</source>
-        <translation>Gestoppt: %1</translation>
     </message>
 </context>
 <context>
