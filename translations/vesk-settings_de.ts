@@ -23,6 +23,22 @@
         <source>vesk did not finish within %1 s and was stopped.</source>
         <translation>vesk war nach %1 s nicht fertig und wurde gestoppt.</translation>
     </message>
+    <message>
+        <source>vesk was not run: &quot;%1&quot; holds a NUL character, which cannot be passed to it unchanged.</source>
+        <translation>vesk wurde nicht ausgeführt: »%1« enthält ein NUL-Zeichen, das nicht unverändert übergeben werden kann.</translation>
+    </message>
+    <message>
+        <source>vesk was not run: &quot;%1&quot; holds a line break, which a setting&apos;s value cannot hold.</source>
+        <translation>vesk wurde nicht ausgeführt: »%1« enthält einen Zeilenumbruch, den der Wert einer Einstellung nicht enthalten kann.</translation>
+    </message>
+    <message>
+        <source>vesk was not run: the window is closing.</source>
+        <translation>vesk wurde nicht ausgeführt: Das Fenster wird geschlossen.</translation>
+    </message>
+    <message>
+        <source>vesk was stopped: the window is closing.</source>
+        <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -814,6 +830,15 @@ Ausgabe:
     <message>
         <source>Undone: %1</source>
         <translation>Rückgängig gemacht: %1</translation>
+    </message>
+    <message>
+        <source>%1 was not put back as it was: vesk no longer lists it</source>
+        <translation>%1 wurde nicht wie vorher wiederhergestellt: vesk führt die Einstellung nicht mehr auf</translation>
+    </message>
+    <message>
+        <source>%1 was not put back as it was: now &quot;%2&quot; (%3), before the change &quot;%4&quot; (%5)</source>
+        <extracomment>%3 and %5: the words of the column From</extracomment>
+        <translation>%1 wurde nicht wie vorher wiederhergestellt: jetzt »%2« (%3), vor der Änderung »%4« (%5)</translation>
     </message>
 </context>
 <context>

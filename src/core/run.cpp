@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -37,14 +38,45 @@ QString NotPassableText(const QString &program, const QStringList &arguments)
                                                   "Name vesk by a path in UTF-8 (a link to it will "
                                                   "do).")
             .arg(program);
+    return NotPassableText(arguments);
+}
+
+QString NotPassableText(const QStringList &arguments)
+{
     for (const QString &argument : arguments) {
         if (!PassesUnchanged(argument))
             return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a byte that "
                                                       "is not UTF-8, which cannot be passed to it "
                                                       "unchanged.")
                 .arg(argument);
+        // An argument reaches the tool as a C string, which ends at the first NUL.
+        if (argument.contains(QChar(0)))
+            return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a NUL "
+                                                      "character, which cannot be passed to it "
+                                                      "unchanged.")
+                .arg(WithControlPictures(argument));
     }
     return {};
+}
+
+QString NotOneLineText(const QString &value)
+{
+    if (!value.contains(u'\n') && !value.contains(u'\r'))
+        return {};
+    return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a line break, which "
+                                              "a setting's value cannot hold.")
+        .arg(WithControlPictures(value));
+}
+
+QString WithControlPictures(QString text)
+{
+    // The status line has room for one line, and the session bus that carries it to a screen
+    // reader takes no NUL in a text.
+    for (QChar &c : text) {
+        if (c == QChar(0) || c == u'\n' || c == u'\r')
+            c = QChar(char16_t(0x2400 + c.unicode()));
+    }
+    return text;
 }
 
 QString ProgramToRun(const QString &program)
@@ -250,6 +282,40 @@ void AwaitStoppedGroups()
     StoppedGroups().Await();
 }
 
+namespace {
+
+// Set inside a signal handler: lock-free, so that setting it takes no lock the interrupted
+// thread may hold.
+std::atomic<bool> RunsEnded{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// How long a captured run waits for the tool between two looks at RunsEnded. No event loop runs
+// during a captured run, so nothing else could tell it of a quit.
+constexpr qint64 kQuitLookMs = 100;
+
+int NextWaitMs(const QDeadlineTimer &deadline)
+{
+    const qint64 left = deadline.remainingTime(); // -1: no limit
+    return int(left < 0 ? kQuitLookMs : std::min(left, kQuitLookMs));
+}
+
+} // namespace
+
+void EndCapturedRuns()
+{
+    RunsEnded.store(true);
+}
+
+void ResumeCapturedRuns()
+{
+    RunsEnded.store(false);
+}
+
+bool CapturedRunsEnded()
+{
+    return RunsEnded.load();
+}
+
 int RunVesk(const QString &program, const QStringList &arguments, QString &output, int limitMs)
 {
     output.clear(); // not held beside the new output
@@ -269,6 +335,10 @@ TRunResult CaptureVesk(const QString &program, const QStringList &arguments, int
     output = NotPassableText(program, arguments);
     if (!output.isEmpty())
         return capture;
+    if (CapturedRunsEnded()) {
+        output = QCoreApplication::translate("Run", "vesk was not run: the window is closing.");
+        return capture;
+    }
 
     QProcess process;
     PrepareVesk(process, program, arguments);
@@ -285,25 +355,34 @@ TRunResult CaptureVesk(const QString &program, const QStringList &arguments, int
     // pipe cannot keep the window waiting.
     const QDeadlineTimer deadline(limitMs);
     TOutputText text;
-    while (process.waitForReadyRead(int(deadline.remainingTime())))
-        text.Add(process.readAll());
-    // The pipe has closed, the child has ended, or the time is up.
-    const bool stopped = !process.waitForFinished(int(deadline.remainingTime())) &&
+    bool quit = false;
+    while (!(quit = CapturedRunsEnded())) {
+        if (process.waitForReadyRead(NextWaitMs(deadline)))
+            text.Add(process.readAll());
+        else if (process.state() == QProcess::NotRunning || deadline.hasExpired())
+            break;
+    }
+    // The child has ended, the time is up, or the program is quitting.
+    const bool running = !process.waitForFinished(quit ? 0 : int(deadline.remainingTime())) &&
                          process.state() != QProcess::NotRunning;
-    if (stopped)
-        StopProcess(process, kRunGraceMs);
+    const bool late = running && !quit;
+    const bool ended = running && quit; // a tool that had ended already reports its own end
+    if (running)
+        StopProcess(process, ended ? kStopGraceMs : kRunGraceMs);
     text.Add(process.readAll());
     output = text.Finish();
 
     capture.Started = true;
     capture.Status = RunStatus(process);
-    capture.Ending = {EndSignal(process), stopped};
-    if (stopped) {
+    capture.Ending = {EndSignal(process), running};
+    if (running) {
         if (!output.isEmpty())
             output += u'\n';
-        output += QCoreApplication::translate("Run", "vesk did not finish within %1 s and was "
-                                                     "stopped.")
-                      .arg(limitMs / 1000);
+        output += late ? QCoreApplication::translate("Run", "vesk did not finish within %1 s and "
+                                                            "was stopped.")
+                             .arg(limitMs / 1000)
+                       : QCoreApplication::translate("Run", "vesk was stopped: the window is "
+                                                            "closing.");
         if (capture.Status == 0)
             capture.Status = 128 + 15;
     }

@@ -3,6 +3,7 @@
 
 #include "core/invocations.h"
 #include "core/rawoutput.h"
+#include "core/run.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
@@ -320,6 +321,10 @@ void TSettingsPage::SaveButtonClick()
     }
 
     // The window's own message, shown whole rather than as a refusal of the tool's.
+    if (const QString problem = NotOneLineText(value); !problem.isEmpty()) {
+        FHost.ShowProblem(problem);
+        return;
+    }
     const std::optional<QString> answer =
         SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value));
     if (!answer)
@@ -364,6 +369,9 @@ std::optional<QString> TSettingsPage::SendChange(const QStringList &arguments)
 
 void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
 {
+    // Pressed, an undo that cannot be sent would only show the refusal.
+    if (!NotPassableText(UndoArguments(FHost.Facts().UserName(), before)).isEmpty())
+        return;
     FHost.OfferUndo([this, before] { UndoChange(before); });
 }
 
@@ -386,7 +394,13 @@ void TSettingsPage::UndoChange(const TSettingEntry &before)
         }
     }
     LoadSettings();
-    FHost.ShowMessage(undone);
+    // A read that failed says so, and leaves nothing to tell whether the setting is back.
+    if (FHost.StatusMark() != TLineMark::Plain)
+        return;
+    if (const QString notBack = NotPutBackText(before, FSettings->Records()); !notBack.isEmpty())
+        FHost.ShowProblem(notBack);
+    else
+        FHost.ShowMessage(undone);
 }
 
 void TSettingsPage::ValueEditKeyDown(int &key)
@@ -494,6 +508,12 @@ bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
         if (key == kKeyConsumed)
             return true;
     }
+    // Once the field has none of its own to undo (a Save by Enter leaves it so), Ctrl+Z goes on
+    // to the window's undo of the last Save or Reset.
+    if (event->type() == QEvent::ShortcutOverride && watched == FValueEdit &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) &&
+        !FValueEdit->isUndoAvailable())
+        return true;
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
         const auto *press = static_cast<QKeyEvent *>(event);
