@@ -7,6 +7,7 @@ set(VESK_CORE_SOURCES
   src/core/language.cpp
   src/core/livetext.cpp
   src/core/locate.cpp
+  src/core/markup.cpp
   src/core/models_text.cpp
   src/core/progress.cpp
   src/core/rawoutput.cpp

@@ -74,6 +74,10 @@
         <source>Keys in the window</source>
         <translation>Tasten im Fenster</translation>
     </message>
+    <message>
+        <source>&quot;vesk version&quot; gave no version line.</source>
+        <translation>»vesk version« hat keine Versionszeile ausgegeben.</translation>
+    </message>
 </context>
 <context>
     <name>TAgentsPage</name>

@@ -1,5 +1,6 @@
 #include "core/runlog.h"
 
+#include "core/markup.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
 
@@ -168,7 +169,9 @@ QVariant TRunLog::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const TRunRecord &run = At(index.row());
-    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == CommandColumn)) {
+    if (role == Qt::ToolTipRole && index.column() == CommandColumn)
+        return PlainToolTip(ShellCommandLine(run.Program, run.Arguments));
+    if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case TimeColumn:
             return StartedText(run.StartedMs, QStringLiteral("HH:mm:ss"));

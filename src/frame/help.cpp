@@ -10,7 +10,7 @@
 void TMainForm::ShowAbout()
 {
     if (FAboutBox == nullptr)
-        FAboutBox = new TAboutBox(FFacts->Version(), FFacts->Path(), this);
+        FAboutBox = new TAboutBox(FFacts->VersionLine(), FFacts->Path(), this);
     FAboutBox->show();
     FAboutBox->raise();
     FAboutBox->activateWindow();

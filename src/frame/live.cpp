@@ -59,7 +59,6 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, c
     if (const QString problem = NotPassableText(program, arguments); !problem.isEmpty())
         return refused(problem);
     FRunLabel->setText(doing);
-    FRunLabel->setToolTip(doing); // the whole text, when the bar cuts it
     TLiveRun run(program, arguments, pane, {FRunLabel, FRunProgress, FStopButton}, DesktopBus());
     FLiveRun = &run;
     const int status = run.Exec();

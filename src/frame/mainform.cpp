@@ -241,7 +241,6 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 {
     WithdrawUndo(); // the offer belongs to the message it stands beside
     FStatusLabel->setText(text);
-    FStatusLabel->setToolTip(text); // the whole text, when the bar cuts it
     FStatusMark = mark;
     SetLineMark(FStatusLabel, mark);
     PaintStatus();
@@ -271,17 +270,15 @@ void TMainForm::PagesChange()
 }
 
 // Header lines are one line high; a long folder or private-mode text is cut at the window's
-// edge, so the tooltip holds all of it.
+// edge, and its label's tooltip then shows all of it.
 void TMainForm::ShowLocation(const QString &text)
 {
     FLocationLabel->setText(text);
-    FLocationLabel->setToolTip(text);
 }
 
 void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
 {
     FPrivateLabel->setText(text);
-    FPrivateLabel->setToolTip(text);
     SetLineMark(FPrivateLabel, mark);
     PaintText(FPrivateLabel, PrivateColour(ColourSet(FDarkTheme), mark));
 }

@@ -1,6 +1,7 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "widgets/builders.h"
 
+#include "core/markup.h"
 #include "widgets/fitlabel.h"
 #include "widgets/theme.h"
 
@@ -31,13 +32,6 @@ namespace {
 // However low the window is made, a list keeps this many rows in view and a pane this many
 // lines: a live run's newest lines, its progress line among them, stay readable.
 constexpr int kLeastLines = 3;
-
-// The tool's words as a tooltip shows them, never read as markup.
-QString PlainToolTip(const QString &text)
-{
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +
-           QStringLiteral("</p>");
-}
 
 int ShownSelectedRow(const QTreeView *list)
 {
