@@ -27,8 +27,10 @@ const QList<TModelColumn> &ModelColumns()
 {
     static const QList<TModelColumn> columns{
         {TModelsPage::tr("Runner"), 110, [](const TModelRow &row) { return row.Runner; }},
-        {TModelsPage::tr("Model"), 480, [](const TModelRow &row) { return row.Name; }},
-        {TModelsPage::tr("Size"), 110, [](const TModelRow &row) { return row.Size; }},
+        {TModelsPage::tr("Model"), 480, [](const TModelRow &row) { return row.Name; },
+         TColumnShape::Fill},
+        {TModelsPage::tr("Size"), 110, [](const TModelRow &row) { return row.Size; },
+         TColumnShape::Figures},
     };
     return columns;
 }
@@ -67,7 +69,7 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     FModels = new TRecordModel<TModelRow>(ModelColumns(), this);
     FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"), FModels,
-                                FModels->Widths());
+                                FModels->Widths(), FModels->FillColumn());
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
     LayOutListPage(this, top, FModelsList, FModelsOutput);
