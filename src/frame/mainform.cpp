@@ -34,6 +34,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     FFacts = new TToolFacts(this);
     FFacts->SetTool(LocateVesk(arguments), {}, {});
     FDarkTheme = true;
+    // Before any control exists, so that none is painted in another set first.
+    ApplyToolkitColours(ColourSet(FDarkTheme));
 
     if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
         FFacts->SetTool(FFacts->Path(), version.Output, VersionFromOutput(version.Output));
@@ -152,7 +154,6 @@ void TMainForm::BuildFrame()
     FRunProgress->setAccessibleName(tr("Progress"));
     FRunProgress->setFixedWidth(260);
     FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
     FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
@@ -170,7 +171,6 @@ void TMainForm::BuildFrame()
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(tr("Pages"));
-    KeepToolkitLook(FPages);
     BuildPages();
     // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
@@ -244,7 +244,6 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 {
     WithdrawUndo(); // the offer belongs to the message it stands beside
     FStatusLabel->setText(text);
-    FStatusLabel->setToolTip(text); // the whole text, when the bar cuts it
     FStatusMark = mark;
     SetLineMark(FStatusLabel, mark);
     PaintStatus();
@@ -278,17 +277,15 @@ void TMainForm::PagesChange()
 }
 
 // Header lines are one line high; a long folder or private-mode text is cut at the window's
-// edge, so the tooltip holds all of it.
+// edge, and its label's tooltip then shows all of it.
 void TMainForm::ShowLocation(const QString &text)
 {
     FLocationLabel->setText(text);
-    FLocationLabel->setToolTip(text);
 }
 
 void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
 {
     FPrivateLabel->setText(text);
-    FPrivateLabel->setToolTip(text);
     SetLineMark(FPrivateLabel, mark);
     PaintText(FPrivateLabel, PrivateColour(ColourSet(FDarkTheme), mark));
 }
