@@ -18,8 +18,6 @@
 
 namespace {
 
-// Stop and closing the window end a live run as closing a terminal ends its command.
-constexpr int kCloseGraceMs = 3'000;
 constexpr int kProgressTickMs = 1'000;
 // A tool that writes without pause moves the pulse no faster than this, which still reads as
 // steady motion.
@@ -186,7 +184,7 @@ int TLiveRun::Exec()
         FLoop.exec();
     FTick.stop();
     if (FProcess.state() != QProcess::NotRunning) // the application is ending without a close
-        StopProcess(FProcess, kCloseGraceMs);
+        StopProcess(FProcess, kStopGraceMs);
     if (!FClosing)
         WriteRest();
     return Status();
@@ -197,13 +195,13 @@ void TLiveRun::Stop()
     if (FStopping || FProcess.state() == QProcess::NotRunning)
         return; // its grace period runs on
     FStopping = true;
-    StopProcessLater(FProcess, kCloseGraceMs);
+    StopProcessLater(FProcess, kStopGraceMs);
 }
 
 void TLiveRun::Close()
 {
     FClosing = true;
-    StopProcess(FProcess, kCloseGraceMs);
+    StopProcess(FProcess, kStopGraceMs);
     FLoop.quit();
 }
 

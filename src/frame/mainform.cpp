@@ -28,11 +28,14 @@
 
 #include <algorithm>
 
-TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(parent)
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+    : QWidget(parent), FArguments(arguments)
 {
     FFacts = new TToolFacts(this);
     FFacts->SetTool(LocateVesk(arguments), {}, {});
     FDarkTheme = true;
+    // Before any control exists, so that none is painted in another set first.
+    ApplyToolkitColours(ColourSet(FDarkTheme));
 
     if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
         FFacts->SetTool(FFacts->Path(), version.Output, VersionFromOutput(version.Output));
@@ -151,7 +154,6 @@ void TMainForm::BuildFrame()
     FRunProgress->setAccessibleName(tr("Progress"));
     FRunProgress->setFixedWidth(260);
     FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
     FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
@@ -169,7 +171,6 @@ void TMainForm::BuildFrame()
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(tr("Pages"));
-    KeepToolkitLook(FPages);
     BuildPages();
     // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
@@ -177,7 +178,9 @@ void TMainForm::BuildFrame()
     connect(FFacts, &TToolFacts::LocationChanged, this, &TMainForm::ShowLocation);
     connect(FFacts, &TToolFacts::PrivateModeChanged, this, &TMainForm::ShowPrivateMode);
 
+    BuildNoVeskPanel();
     window->addWidget(FHeaderPanel);
+    window->addWidget(FNoVeskPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
 }
@@ -241,7 +244,6 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 {
     WithdrawUndo(); // the offer belongs to the message it stands beside
     FStatusLabel->setText(text);
-    FStatusLabel->setToolTip(text); // the whole text, when the bar cuts it
     FStatusMark = mark;
     SetLineMark(FStatusLabel, mark);
     PaintStatus();
@@ -250,6 +252,10 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 void TMainForm::ReloadButtonClick()
 {
     WithdrawUndo();
+    if (!FFacts->HasTool()) {
+        LookAgainButtonClick();
+        return;
+    }
     FStatusMark = TLineMark::Plain;
     SetLineMark(FStatusLabel, FStatusMark);
     ShownPage()->Load();
@@ -271,17 +277,15 @@ void TMainForm::PagesChange()
 }
 
 // Header lines are one line high; a long folder or private-mode text is cut at the window's
-// edge, so the tooltip holds all of it.
+// edge, and its label's tooltip then shows all of it.
 void TMainForm::ShowLocation(const QString &text)
 {
     FLocationLabel->setText(text);
-    FLocationLabel->setToolTip(text);
 }
 
 void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
 {
     FPrivateLabel->setText(text);
-    FPrivateLabel->setToolTip(text);
     SetLineMark(FPrivateLabel, mark);
     PaintText(FPrivateLabel, PrivateColour(ColourSet(FDarkTheme), mark));
 }

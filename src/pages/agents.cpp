@@ -2,6 +2,7 @@
 #include "pages/agents.h"
 
 #include "core/invocations.h"
+#include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
 #include "widgets/outputpane.h"
@@ -35,7 +36,7 @@ const QList<TAgentColumn> &AgentColumns()
              return rows.Field(row, kAgentSlug).toString();
          }},
         {TAgentsPage::tr("Version"), 80, AgentVersionTextAt},
-        {TAgentsPage::tr("Found at / note"), 360, AgentFoundAtTextAt},
+        {TAgentsPage::tr("Found at / note"), 360, AgentFoundAtTextAt, TColumnShape::Fill},
     };
     return columns;
 }
@@ -68,26 +69,34 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     FAgents = new TRecordModel<TAgentRow>(AgentColumns(), AgentRowAt, this);
     FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), tr("Agents"), FAgents,
-                                FAgents->Widths());
+                                FAgents->Widths(), FAgents->FillColumn());
     FAgentsOutput = NewOutputPane(this, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
 
     LayOutListPage(this, top, FAgentsList, FAgentsOutput);
 
     ConnectSelectItem(FAgentsList, this,
                       [this](int row, bool selected) { AgentsListSelectItem(row, selected); });
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this,
+            [this] { BusyChanged(FHost.IsBusy()); });
+    BusyChanged(false);
     SetTabOrder({FConnectButton, FAgentsRefreshButton, FAgentsList, FAgentsOutput});
 }
 
 void TAgentsPage::LoadAgents()
 {
+    TRunResult list;
     {
         // The wait pointer while the read blocks the window, restored however it ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        TRunResult list = FHost.RunVesk(VeskArgs::AgentsList());
-        FAgents->Reset(ReadAgentRows(std::move(list.Output)));
+        list = FHost.RunVesk(VeskArgs::AgentsList());
+        FAgents->Reset(ReadAgentRows(list.Output));
     }
     FConnectButton->setEnabled(false);
+    if (!list.Started) {
+        FHost.ShowProblem(list.Output);
+        return;
+    }
     bool problem = false;
     const QString summary = AgentsSummary(FAgents->Rows(), &problem);
     if (problem)
@@ -156,7 +165,7 @@ void TAgentsPage::ApplyColours(const TColourSet &colours)
 
 void TAgentsPage::BusyChanged(bool busy)
 {
-    FAgentsRefreshButton->setEnabled(!busy);
+    FAgentsRefreshButton->setEnabled(!busy && FHost.Facts().HasTool());
     if (busy)
         FConnectButton->setEnabled(false);
 }

@@ -13,6 +13,7 @@
 #include "widgets/theme.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,10 +31,9 @@ const QList<TModelColumn> &ModelColumns()
              return rows.Field(row, kModelRunner).toString();
          }},
         {TModelsPage::tr("Model"), 480,
-         [](const TRawRows &rows, qsizetype row) {
-             return rows.Field(row, kModelName).toString();
-         }},
-        {TModelsPage::tr("Size"), 110, ModelSizeTextAt},
+         [](const TRawRows &rows, qsizetype row) { return rows.Field(row, kModelName).toString(); },
+         TColumnShape::Fill},
+        {TModelsPage::tr("Size"), 110, ModelSizeTextAt, TColumnShape::Figures},
     };
     return columns;
 }
@@ -72,22 +72,36 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     FModels = new TRecordModel<TModelRow>(ModelColumns(), ModelRowAt, this);
     FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"), FModels,
-                                FModels->Widths());
+                                FModels->Widths(), FModels->FillColumn());
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
     LayOutListPage(this, top, FModelsList, FModelsOutput);
 
+    FModelEdit->installEventFilter(this);
     ConnectSelectItem(FModelsList, this,
                       [this](int row, bool selected) { ModelsListSelectItem(row, selected); });
+    // "Where to find models" is a short run that a long one leaves usable: only a missing tool
+    // turns it off.
+    const auto toolChanged = [this] {
+        FFindModelsButton->setEnabled(FHost.Facts().HasTool());
+        BusyChanged(FHost.IsBusy());
+    };
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
+    toolChanged();
     SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
                  FFindModelsButton, FModelsList, FModelsOutput});
 }
 
 void TModelsPage::LoadModels()
 {
-    TRunResult list = FHost.RunVesk(VeskArgs::ModelsList());
-    FModels->Reset(ReadModelRows(std::move(list.Output)));
-    FHost.ShowMessage(ModelsSummary(FModels->Size()));
+    const TRunResult list = FHost.RunVesk(VeskArgs::ModelsList());
+    // The rows share the output's text; the status line below may need it too.
+    FModels->Reset(ReadModelRows(list.Output));
+    // Without a tool the empty list would send the user after the runners instead.
+    if (!list.Started)
+        FHost.ShowProblem(list.Output);
+    else
+        FHost.ShowMessage(ModelsSummary(FModels->Size()));
 }
 
 void TModelsPage::ModelsRefreshButtonClick()
@@ -130,6 +144,15 @@ void TModelsPage::DownloadButtonClick()
     if (end == TLiveEnd::Finished)
         LoadModels();
     FHost.ReportLiveEnd(action, end);
+}
+
+void TModelsPage::ModelEditKeyDown(int &key)
+{
+    if (key != Qt::Key_Return)
+        return;
+    // Through the button, so that Enter is off whenever Download is (during a run, say).
+    FDownloadButton->click();
+    key = kKeyConsumed;
 }
 
 void TModelsPage::RemoveButtonClick()
@@ -187,8 +210,22 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
     PaintText(FModelsHelpLabel, colours.Muted);
 }
 
+bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == FModelEdit) {
+        // The keypad's Enter is a key of its own.
+        const int pressed = static_cast<QKeyEvent *>(event)->key();
+        int key = pressed == Qt::Key_Enter ? int(Qt::Key_Return) : pressed;
+        ModelEditKeyDown(key);
+        if (key == kKeyConsumed)
+            return true;
+    }
+    return TPage::eventFilter(watched, event);
+}
+
 void TModelsPage::BusyChanged(bool busy)
 {
+    const bool found = FHost.Facts().HasTool();
     for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton})
-        button->setEnabled(!busy);
+        button->setEnabled(found && !busy);
 }

@@ -34,7 +34,8 @@ const QList<TSettingColumn> &SettingColumns()
         {TSettingsPage::tr("Value"), 320,
          [](const TRawRows &rows, qsizetype row) {
              return rows.Field(row, kSettingValue).toString();
-         }},
+         },
+         TColumnShape::Fill},
         {TSettingsPage::tr("From"), 110,
          [](const TRawRows &rows, qsizetype row) {
              return SettingFromWord(rows.Field(row, kSettingSource));
@@ -65,7 +66,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
 
     FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"), FSettings,
-                                  FSettings->Widths());
+                                  FSettings->Widths(), FSettings->FillColumn());
 
     FEditorPanel = NewPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"));
     FEditorPanel->setFixedHeight(150);
@@ -125,6 +126,12 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     AddCopyEntry(FSettingsList, tr("Copy value"), [this](int row) {
         return FSettings->Rows().Field(row, kSettingValue).toString();
     });
+    // Without a tool nothing is offered that would run it; the first read after one is found
+    // sets them by the selection.
+    if (!FHost.Facts().HasTool()) {
+        FSaveButton->setEnabled(false);
+        FResetButton->setEnabled(false);
+    }
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
 }

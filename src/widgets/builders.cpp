@@ -1,14 +1,17 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "widgets/builders.h"
 
+#include "core/markup.h"
 #include "widgets/fitlabel.h"
 #include "widgets/outputpane.h"
 #include "widgets/theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,13 +20,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -67,33 +71,43 @@ protected:
         const QRect label = rect.adjusted(margin, 0, -margin, 0);
         const QString caption =
             model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        // Over a column of figures, right-aligned as they are.
+        const QVariant alignment =
+            model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
         painter->setPen(colours.color(QPalette::ButtonText));
-        painter->drawText(label, int(defaultAlignment()),
+        painter->drawText(label,
+                          alignment.isValid() ? int(alignment.value<Qt::Alignment>())
+                                              : int(defaultAlignment()),
                           fontMetrics().elidedText(caption, Qt::ElideRight, label.width()));
         painter->restore();
     }
 };
 
 // A list wants no more than its few rows: the height its page has to spare goes to it through
-// its stretch, after the page's pane has had the height it asks for.
-class TReportList : public QTreeView, public TFieldEdge
+// its stretch, after the page's pane has had the height it asks for. One column may take the
+// width the others leave, never less than its own.
+class TFieldList : public QTreeView, public TFieldEdge
 {
-    Q_DECLARE_TR_FUNCTIONS(TReportList)
-
 public:
-    explicit TReportList(QWidget *parent) : QTreeView(parent), TFieldEdge(this)
+    explicit TFieldList(QWidget *parent) : QTreeView(parent), TFieldEdge(this)
     {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(TFieldEdge::Width);
         setHeader(new TReportHeader(this));
+        // A column the user widens or narrows gives or takes the width of the filling one.
+        connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+            if (column != FFillColumn)
+                FitFillColumn();
+        });
     }
 
-    struct TCopyEntry
+    void SetFillColumn(int column, int least)
     {
-        QString Caption;
-        std::function<QString(int row)> Copied;
-    };
-    QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
+        FFillColumn = column;
+        FFillLeast = least;
+        header()->setStretchLastSection(false);
+        FitFillColumn();
+    }
 
     QSize minimumSizeHint() const override
     {
@@ -117,6 +131,58 @@ protected:
         if (event->type() == QEvent::Paint)
             PaintEdge();
         return handled;
+    }
+
+    // Also when a scroll bar comes or goes, which changes the viewport alone.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTreeView::resizeEvent(event);
+        FitFillColumn();
+    }
+
+private:
+    void FitFillColumn()
+    {
+        if (FFillColumn < 0 || FFillColumn >= header()->count())
+            return;
+        int others = 0;
+        for (int column = 0; column < header()->count(); ++column) {
+            if (column != FFillColumn && !header()->isSectionHidden(column))
+                others += header()->sectionSize(column);
+        }
+        const int width = qMax(FFillLeast, viewport()->width() - others);
+        if (header()->sectionSize(FFillColumn) != width)
+            header()->resizeSection(FFillColumn, width);
+    }
+
+    int FFillColumn = -1;
+    int FFillLeast = 0;
+};
+
+// The pages' lists: they copy their rows, and a cell cut short shows its whole text as its
+// tooltip.
+class TReportList : public TFieldList
+{
+    Q_DECLARE_TR_FUNCTIONS(TReportList)
+
+public:
+    explicit TReportList(QWidget *parent) : TFieldList(parent) {}
+
+    struct TCopyEntry
+    {
+        QString Caption;
+        std::function<QString(int row)> Copied;
+    };
+    QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
+
+protected:
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            ShowCutCell(static_cast<QHelpEvent *>(event));
+            return true;
+        }
+        return TFieldList::viewportEvent(event);
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -147,6 +213,21 @@ protected:
     }
 
 private:
+    // As the toolkit's delegate lays a cell out: its text between two margins, on one line.
+    void ShowCutCell(const QHelpEvent *event)
+    {
+        const QModelIndex index = indexAt(event->pos());
+        const QString text = index.data().toString();
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const QRect cell = visualRect(index);
+        if (!index.isValid() ||
+            fontMetrics().horizontalAdvance(text) <= cell.width() - 2 * margin) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(event->globalPos(), PlainToolTip(text), viewport(), cell);
+    }
+
     void CopyRow()
     {
         Copy([this](int) { return SelectedRowText(this); });
@@ -175,11 +256,6 @@ protected:
 };
 
 } // namespace
-
-void KeepToolkitLook(QWidget *widget)
-{
-    widget->setPalette(QApplication::palette(widget));
-}
 
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName)
 {
@@ -253,15 +329,15 @@ QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption
     button->setFixedWidth(qMax(width, button->sizeHint().width()));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
     button->setAutoDefault(false);
-    KeepToolkitLook(button);
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
     return button;
 }
 
-QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
-                         QAbstractItemModel *model, const QList<int> &widths)
+namespace {
+
+void SetUpList(TFieldList *list, const QString &name, const QString &accessibleName,
+               QAbstractItemModel *model)
 {
-    auto *list = new TReportList(page);
     list->setObjectName(name);
     list->setAccessibleName(accessibleName);
     list->setRootIsDecorated(false);
@@ -275,10 +351,27 @@ QTreeView *NewReportList(QWidget *page, const QString &name, const QString &acce
     list->setModel(model);
     list->header()->setSectionsClickable(false);
     list->header()->setStretchLastSection(true);
+}
+
+} // namespace
+
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths, int fillColumn)
+{
+    auto *list = new TReportList(page);
+    SetUpList(list, name, accessibleName, model);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths.at(i));
-    KeepToolkitLook(list->verticalScrollBar());
-    KeepToolkitLook(list->horizontalScrollBar());
+    if (fillColumn >= 0)
+        list->SetFillColumn(fillColumn, widths.value(fillColumn));
+    return list;
+}
+
+QTreeView *NewFieldList(QWidget *parent, const QString &name, const QString &accessibleName,
+                        QAbstractItemModel *model)
+{
+    auto *list = new TFieldList(parent);
+    SetUpList(list, name, accessibleName, model);
     return list;
 }
 
@@ -329,8 +422,6 @@ TOutputPane *NewOutputPane(QWidget *page, const QString &name, const QString &ac
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
     pane->setFont(font);
-    KeepToolkitLook(pane->verticalScrollBar());
-    KeepToolkitLook(pane->horizontalScrollBar());
     return pane;
 }
 

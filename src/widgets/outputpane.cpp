@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -241,6 +242,7 @@ TOutputPane::TOutputPane(QWidget *parent, int height)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the text wraps at the pane's width
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     FBlockRows.append(0);
@@ -291,6 +293,9 @@ void TOutputPane::TextChanged()
     if (FAtEnd)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
+    // The text under the pointer may be gone or moved: the next move of the pointer finds what
+    // is there now.
+    Hover({});
     Announce(from, oldSize);
     Q_EMIT textChanged();
 }
@@ -615,6 +620,16 @@ void TOutputPane::paintEvent(QPaintEvent *)
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
             selections.append(range);
         }
+        const qsizetype linkStart = std::max(FHovered.Start, piece.Start);
+        const qsizetype linkEnd =
+            std::min(FHovered.Start + FHovered.Length, piece.Start + piece.Length);
+        if (!FHovered.IsEmpty() && linkStart < linkEnd) {
+            QTextLayout::FormatRange range;
+            range.start = int(linkStart - piece.Start);
+            range.length = int(linkEnd - linkStart);
+            range.format.setFontUnderline(true);
+            selections.append(range);
+        }
         piece.Layout.draw(&painter, QPointF(kMargin, shown.Y), selections);
         // A selected line end shows as a little room, as in the plain-text edit.
         if (to > piece.Start + piece.Length && from <= piece.Start + piece.Length &&
@@ -715,6 +730,7 @@ void TOutputPane::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    FPressed = LinkAt(event->position().toPoint());
     const qsizetype at = PositionAt(event->position().toPoint());
     const bool triple =
         FLastDouble.isValid() &&
@@ -732,6 +748,8 @@ void TOutputPane::mousePressEvent(QMouseEvent *event)
 
 void TOutputPane::mouseMoveEvent(QMouseEvent *event)
 {
+    // A drag that selects text is not pointing at an address.
+    Hover(event->buttons() == Qt::NoButton ? LinkAt(event->position().toPoint()) : TWebLink{});
     if (!FSelecting || !(event->buttons() & Qt::LeftButton)) {
         QAbstractScrollArea::mouseMoveEvent(event);
         return;
@@ -760,6 +778,53 @@ void TOutputPane::mouseReleaseEvent(QMouseEvent *event)
     if (clipboard->supportsSelection() && SelectionStart() != SelectionEnd())
         clipboard->setText(SelectedText(), QClipboard::Selection);
     event->accept();
+    // An address opens as a browser's does: pressed and let go on it, without selecting text.
+    const TWebLink pressed = std::exchange(FPressed, TWebLink{});
+    if (pressed.IsEmpty() || SelectionStart() != SelectionEnd())
+        return;
+    const TWebLink released = LinkAt(event->position().toPoint());
+    if (released.Start == pressed.Start && released.Url == pressed.Url)
+        QDesktopServices::openUrl(released.Url);
+}
+
+bool TOutputPane::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        Hover({});
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+TWebLink TOutputPane::LinkAtPosition(qsizetype position) const
+{
+    if (position < 0 || position >= FText.Size())
+        return {};
+    const qsizetype line = FText.LineAt(position);
+    const qsizetype start = FText.LineStart(line);
+    TWebLink link = WebLinkAt(FText.Line(line), position - start);
+    if (!link.IsEmpty())
+        link.Start += start;
+    return link;
+}
+
+TWebLink TOutputPane::LinkAt(const QPoint &point) const
+{
+    const qsizetype at = PositionAt(point);
+    for (const qsizetype index : {at - 1, at}) {
+        const TWebLink link = LinkAtPosition(index);
+        if (!link.IsEmpty() && CharacterRect(index).contains(point))
+            return link;
+    }
+    return {};
+}
+
+void TOutputPane::Hover(const TWebLink &link)
+{
+    if (link.IsEmpty() ? FHovered.IsEmpty()
+                       : link.Start == FHovered.Start && link.Length == FHovered.Length)
+        return;
+    FHovered = link;
+    viewport()->setCursor(link.IsEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+    viewport()->update();
 }
 
 void TOutputPane::mouseDoubleClickEvent(QMouseEvent *event)
@@ -815,6 +880,17 @@ void TOutputPane::contextMenuEvent(QContextMenuEvent *event)
     all->setObjectName(QStringLiteral("select-all"));
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(!FText.IsEmpty());
+    // From the keyboard, the address is the one at the cursor; after Copy, where a browser puts
+    // it.
+    const TWebLink link = event->reason() == QContextMenuEvent::Mouse
+                              ? LinkAt(viewport()->mapFrom(this, mapFromGlobal(event->globalPos())))
+                              : LinkAtPosition(FCursor);
+    if (!link.IsEmpty()) {
+        auto *copyLink = new QAction(tr("Copy link address"), menu);
+        connect(copyLink, &QAction::triggered, this,
+                [url = link.Url] { QGuiApplication::clipboard()->setText(url.toString()); });
+        menu->insertAction(menu->actions().value(1), copyLink);
+    }
     menu->popup(event->globalPos());
     event->accept();
 }

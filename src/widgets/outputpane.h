@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/panetext.h"
+#include "core/weblinks.h"
 #include "widgets/theme.h"
 
 #include <QAbstractScrollArea>
@@ -19,7 +20,8 @@ class QTextLayout;
 // block of its own and copy its whole text at each growth. A user has what the plain-text edit
 // gives: selection by mouse (a word by a double click, a line by a triple one), Copy by Ctrl+C
 // and the context menu, Select All, the selection for X11's middle button, scrolling by the
-// wheel, the scroll bar and the keys, zoom by Ctrl and the wheel, and the text to screen readers.
+// wheel, the scroll bar and the keys, zoom by Ctrl and the wheel, and the text to screen readers;
+// and a web address in the text opens by a click in the desktop's browser.
 class TOutputPane : public QAbstractScrollArea, public TFieldEdge
 {
     Q_OBJECT
@@ -76,6 +78,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -109,6 +112,13 @@ private:
     void SelectWordAt(qsizetype position);
     void SelectLineAt(qsizetype position);
     void Zoom(qreal points);
+    // The address that the character at a position is part of, its Start in the text; the one
+    // drawn under a point of the viewport, where the nearest place between two characters is
+    // not enough, as the pointer may be past the end of a line or below the text.
+    TWebLink LinkAtPosition(qsizetype position) const;
+    TWebLink LinkAt(const QPoint &point) const;
+    // The pointing hand over an address, and the address underlined, as a browser shows it.
+    void Hover(const TWebLink &link);
 
     TPaneText FText;
     int FHeight;
@@ -122,6 +132,8 @@ private:
     mutable QList<std::shared_ptr<TPiece>> FLaidOut; // what the last layout made, to reuse
     mutable bool FShownValid = false;
     bool FSelecting = false;
+    TWebLink FHovered;    // the address under the pointer
+    TWebLink FPressed;    // the address the left button went down on
     bool FAtEnd = true;   // the view follows the end of the text
     qreal FLaidWidth = 1; // the width the rows were counted at
     qreal FCharWidth = 1; // of the font, at which they were counted
