@@ -15,4 +15,5 @@ set(VESK_CORE_SOURCES
   src/pages/update_text.cpp
   src/pages/agents_text.cpp
   src/pages/models_text.cpp
+  src/core/searchindex.cpp
 )

@@ -150,15 +150,16 @@ private Q_SLOTS:
     void namesGoBackByteForByte();
 
     // The filter
-    void filterHidesRowsAndLeavesTheEditor();
+    void filterShowsOnlyTheRowsItFinds();
+    void filterAfterTheSelectionWasTakenAway();
     void reloadKeepsTheFilter();
     void reloadUnderAFilterSelectsAShownRow_data();
     void reloadUnderAFilterSelectsAShownRow();
     void keysInTheFilter();
     void downFromTheFilter_data();
     void downFromTheFilter();
-    void arrowsFromAHiddenRow_data();
-    void arrowsFromAHiddenRow();
+    void arrowsFromARowTheFilterHid_data();
+    void arrowsFromARowTheFilterHid();
 
     // Picking a value
     void valuesOffered_data();
@@ -692,9 +693,10 @@ void TestSettings::namesGoBackByteForByte()
     }
 }
 
-// Rows are hidden, never removed: the selection, the editor, Save and Reset stay on the row
-// the user chose, whether the filter shows it or not.
-void TestSettings::filterHidesRowsAndLeavesTheEditor()
+// The list holds only the rows the filter finds, and the editor only a setting it shows: when
+// the selected row goes, the first row shown takes its place, and with none shown the editor
+// empties, so Save, Enter and Reset never act on a setting the user cannot see.
+void TestSettings::filterShowsOnlyTheRowsItFinds()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
@@ -702,48 +704,84 @@ void TestSettings::filterHidesRowsAndLeavesTheEditor()
     QCOMPARE(page.Filter->placeholderText(), QStringLiteral("Filter settings"));
     QVERIFY(page.Filter->isClearButtonEnabled());
     page.Select(2);
-    const QString editor = page.Editor();
-    const QStringList rows = page.Rows();
     const QString status = page.Status->text();
 
     page.Filter->setText(QStringLiteral("CAREFUL"));
-    QCOMPARE(page.Shown(), QStringList{"level"});
-    QCOMPARE(page.Rows(), rows);
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Editor(), editor);
+    QCOMPARE(page.Rows(), QStringList{"level|medium|environment|every agent"});
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    QCOMPARE(page.Editor(), QStringLiteral("level|How careful|One of: low, medium, high.   "
+                                           "Default: medium.   Stored in: environment "
+                                           "VESK_LEVEL|medium|save|reset"));
     QCOMPARE(page.Status->text(), status);
     QVERIFY(page.List->updatesEnabled());
 
     page.Filter->setText(QStringLiteral("åsa"));
     QCOMPARE(page.Shown(), (QStringList{"user", "location"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+    page.Select(1);
+    // A row still shown keeps the selection and the editor, typed text and all.
+    page.Edit->setText(QStringLiteral("/home/åsa/Ny"));
     page.Filter->setText(QStringLiteral("every agent"));
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("location"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("/home/åsa/Ny"));
 
-    // The hidden row is the one saved and reset; the re-read that follows selects a row the
-    // filter shows.
+    // Save and Reset act on the row shown and selected, and the re-read keeps it.
     fake.ClearCalls();
-    page.Edit->setText(QStringLiteral("16"));
-    page.Save->click();
-    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "16"}));
-    QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
-    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
-    QCOMPARE(page.Edit->text(), QStringLiteral("Åsa"));
-    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 16"));
     page.Select(2);
+    page.Edit->setText(QStringLiteral("high"));
+    page.Save->click();
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "high"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("high"));
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: level = high"));
     fake.ClearCalls();
     page.Reset->click();
-    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "threads"}));
-    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "level"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
 
-    // No row left: the list shows none, and the field says so to a screen reader.
+    // No row left: the list shows none, the editor is empty, nothing is saved or reset, and the
+    // field says so to a screen reader.
     QCOMPARE(page.Filter->accessibleDescription(), QString());
     page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(page.Shown(), QStringList{});
     QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
-    QCOMPARE(page.SelectedRow(), 0);
+    QCOMPARE(page.SelectedRow(), -1);
+    QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
+    fake.ClearCalls();
+    page.Edit->setText(QStringLiteral("16"));
+    page.Save->click();
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+    page.Reset->click();
+    QCOMPARE(fake.Calls().size(), 0);
+
     page.Filter->clear();
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
     QCOMPARE(page.Filter->accessibleDescription(), QString());
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+    QCOMPARE(page.Name->text(), QStringLiteral("user"));
+}
+
+// A click that only took the selection away leaves the editor on its setting while the filter
+// shows it; once the filter hides that setting, the first row shown takes its place.
+void TestSettings::filterAfterTheSelectionWasTakenAway()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    page.Select(2);
+    page.List->clearSelection();
+    const QString editor = page.Editor();
+
+    page.Filter->setText(QStringLiteral("how many"));
+    QCOMPARE(page.Shown(), QStringList{"threads"});
+    QCOMPARE(page.SelectedRow(), -1);
+    QCOMPARE(page.Editor(), editor);
+
+    page.List->clearSelection();
+    page.Filter->setText(QStringLiteral("careful"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    QCOMPARE(page.Name->text(), QStringLiteral("level"));
 }
 
 void TestSettings::reloadKeepsTheFilter()
@@ -795,24 +833,27 @@ void TestSettings::keysInTheFilter()
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
     QTest::keyClicks(page.Filter, QStringLiteral("ny"));
     QCOMPARE(page.Shown(), QStringList{"threads"});
-    QCOMPARE(page.SelectedRow(), 0);
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    page.Edit->setText(QStringLiteral("typed"));
     QTest::keyClick(page.Filter, Qt::Key_Return);
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("typed")); // the setting was in the editor already
+    QCOMPARE(page.Edit->selectedText(), QStringLiteral("typed"));
     QCOMPARE(QApplication::focusWidget(), page.Edit);
     QCOMPARE(fake.Calls().size(), 0); // nothing is saved
 
-    // With nothing shown, Enter leaves the selection, the editor and the focus alone.
+    // With nothing shown, Enter leaves the empty editor and the focus alone.
     page.Filter->setFocus();
     page.Filter->setText(QStringLiteral("no such thing"));
     QTest::keyClick(page.Filter, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QCOMPARE(page.SelectedRow(), -1);
+    QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
     QCOMPARE(QApplication::focusWidget(), page.Filter);
 
     QTest::keyClick(page.Filter, Qt::Key_Escape);
     QCOMPARE(page.Filter->text(), QString());
     QCOMPARE(page.Shown().size(), 4);
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
     QCOMPARE(QApplication::focusWidget(), page.Filter);
     QCOMPARE(fake.Calls().size(), 0);
 }
@@ -861,8 +902,8 @@ void TestSettings::reloadUnderAFilterSelectsAShownRow()
     QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
 }
 
-// Down in the filter goes into the list at a row the user can see, selecting it as a click would
-// when the selected row is hidden; the list's own Down then goes on from there.
+// Down in the filter goes into the list at the selected row, which the filter shows; the list's
+// own Down then goes on from there.
 void TestSettings::downFromTheFilter_data()
 {
     QTest::addColumn<int>("selected");
@@ -873,7 +914,7 @@ void TestSettings::downFromTheFilter_data()
     Row("selected row hidden", 2, "every agent", "user", "location");
     Row("selected row shown", 1, "every agent", "location", "level");
     Row("one row shown", 2, "CAREFUL", "level", "level");
-    Row("nothing shown", 2, "no such thing", "threads", "threads");
+    Row("nothing shown", 2, "no such thing", "", "");
 }
 
 void TestSettings::downFromTheFilter()
@@ -902,16 +943,17 @@ void TestSettings::downFromTheFilter()
     QCOMPARE(page.Name->text(), nextDown);
 }
 
-// Reached with the selected row hidden (by Tab, say), the list's arrows start from the rows the
-// filter shows: none is skipped, and a single one shown is selected by any of them.
-void TestSettings::arrowsFromAHiddenRow_data()
+// Reached by Tab once the filter has hidden the row that was selected, the list's arrows start
+// from the first row shown, which took its place: none is skipped, and a single one shown stays
+// selected whichever is pressed.
+void TestSettings::arrowsFromARowTheFilterHid_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expected");
 
     const QString three = QStringLiteral("every agent"); // user, location and level
-    Row("Down", three, int(Qt::Key_Down), "user");
+    Row("Down", three, int(Qt::Key_Down), "location");
     Row("Up", three, int(Qt::Key_Up), "user");
     Row("Home", three, int(Qt::Key_Home), "user");
     Row("End", three, int(Qt::Key_End), "level");
@@ -922,7 +964,7 @@ void TestSettings::arrowsFromAHiddenRow_data()
     Row("one shown, End", one, int(Qt::Key_End), "level");
 }
 
-void TestSettings::arrowsFromAHiddenRow()
+void TestSettings::arrowsFromARowTheFilterHid()
 {
     QFETCH(QString, filter);
     QFETCH(int, key);
@@ -1246,9 +1288,15 @@ void TestSettings::copyFromTheSettingsList()
     QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Clipboard(), QStringLiteral("location\t/home/åsa/Väskara\tdefault\tevery agent"));
 
-    // A selected row the filter hides is not copied.
+    // A row the filter hides is never the one copied: the row shown that took its place is, and
+    // with none shown nothing is.
     page.Filter->setText(QStringLiteral("medium"));
-    QCOMPARE(page.SelectedKey(), QStringLiteral("location"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), QStringLiteral("level\tmedium\tenvironment\tevery agent"));
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy value")));
+    QCOMPARE(Clipboard(), QStringLiteral("medium"));
+    page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(ContextMenuEntries(page.List),
              (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)"}));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));

@@ -51,9 +51,10 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     for (QToolButton *clear : FSettingsFilterEdit->findChildren<QToolButton *>())
         clear->setAccessibleName(tr("Clear filter"));
 
-    FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this);
-    FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"), FSettings,
-                                  FSettings->Widths());
+    FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this, &AddSettingSearchTexts);
+    FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
+    FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
+                                  FShownSettings, FSettings->Widths());
 
     FEditorPanel = NewPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"));
     FEditorPanel->setFixedHeight(150);
@@ -106,15 +107,14 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     ConnectSelectItem(FSettingsList, this,
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
-    FSettingsList->installEventFilter(this);
-    // A long list of choices is made into entries only when the menu opens.
+    // The entries are made only when the menu opens.
     connect(FValueChoicesMenu, &QMenu::aboutToShow, this, [this] { FillValueChoices(); });
     connect(FValueChoicesMenu, &QMenu::triggered, this,
             [this](QAction *action) { ValueChoicesPick(action->data().toString()); });
     AddCopyEntry(FSettingsList, tr("Copy name"),
-                 [this](int row) { return FSettings->Record(row).Key; });
+                 [this](int row) { return FShownSettings->Record(row).Key; });
     AddCopyEntry(FSettingsList, tr("Copy value"),
-                 [this](int row) { return FSettings->Record(row).Value; });
+                 [this](int row) { return FShownSettings->Record(row).Value; });
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
 }
@@ -126,16 +126,16 @@ void TSettingsPage::LoadSettings()
 
     QString output;
     const bool read = FHost.RunVesk(VeskArgs::ConfigRaw(), output) == 0;
-    // The last read lends its strings to the entries that did not change.
+    // The last read lends its strings to the entries that did not change. The filter goes on
+    // showing the rows it finds among the new ones.
     FSettings->Reset(read ? ReadSettings(output, FSettings->Records()) : QList<TSettingEntry>());
+    DescribeFilterOutcome();
     if (!read) {
         Q_EMIT LocationRead(LocationNotFoundText());
         FHost.ShowProblem(output, true);
-        ApplySettingsFilter(); // the filter matches no row now
         return;
     }
     TakeUserAndLocation();
-    ApplySettingsFilter();
     ReadPrivateMode();
     SelectByKey(selectedKey);
     ShowSelectedSetting();
@@ -166,32 +166,43 @@ void TSettingsPage::ReadPrivateMode()
 }
 
 // The setting selected before a read stays selected by its key, of two rows with that key the
-// later. Only a row the filter shows is selected, so that Save and Enter never act on a setting
-// the user cannot see; with none shown the editor stays empty.
+// later, else the first row shown is; with none shown the editor stays empty. The list holds only
+// the rows the filter shows, so Save and Enter never act on a setting the user cannot see.
 void TSettingsPage::SelectByKey(const QString &key)
 {
     int keep = -1;
     if (!key.isEmpty()) {
-        for (int row = 0; row < FSettings->Size(); ++row) {
-            if (!FSettingsList->isRowHidden(row, QModelIndex()) &&
-                FSettings->Record(row).Key == key)
+        for (int row = 0; row < FShownSettings->rowCount(); ++row) {
+            if (FShownSettings->Record(row).Key == key)
                 keep = row;
         }
     }
-    if (keep < 0)
-        keep = FirstShownSettingRow();
-    if (keep >= 0)
-        FSettingsList->setCurrentIndex(FSettings->index(keep, 0));
+    SelectShownRow(qMax(keep, 0));
+}
+
+int TSettingsPage::ShownRowOf(const QString &key) const
+{
+    for (int row = 0; row < FShownSettings->rowCount(); ++row) {
+        if (FShownSettings->Record(row).Key == key)
+            return row;
+    }
+    return -1;
+}
+
+// A row past the end selects none.
+void TSettingsPage::SelectShownRow(int row)
+{
+    if (row >= 0 && row < FShownSettings->rowCount())
+        FSettingsList->setCurrentIndex(FShownSettings->index(row, 0));
 }
 
 int TSettingsPage::SelectedSettingIndex() const
 {
-    // Asked of the selection itself, which also holds a row that the filter hides: the editor
-    // goes on working on that row. The entry is the first with the row's key.
+    // The entry is the first with the selected row's key.
     const int row = SelectedListRow(FSettingsList);
     if (row < 0)
         return -1;
-    const QString &key = FSettings->Record(row).Key;
+    const QString &key = FShownSettings->Record(row).Key;
     for (qsizetype i = 0; i < FSettings->Size(); ++i) {
         if (FSettings->Record(int(i)).Key == key)
             return int(i);
@@ -204,6 +215,7 @@ void TSettingsPage::ShowSelectedSetting()
     const int i = SelectedSettingIndex();
     FSaveButton->setEnabled(i >= 0);
     FResetButton->setEnabled(i >= 0 && FSettings->Record(i).Key != u"location");
+    FEditedKey = i >= 0 ? FSettings->Record(i).Key : QString();
     if (i < 0) {
         FSettingNameLabel->clear();
         FSettingHelpLabel->clear();
@@ -273,30 +285,6 @@ void TSettingsPage::BrowseFolderChosen(const QString &key, const QString &folder
     const int i = SelectedSettingIndex();
     if (i >= 0 && FSettings->Record(i).Key == key && !folder.isEmpty())
         ValueChoicesPick(QDir::toNativeSeparators(folder));
-}
-
-int TSettingsPage::FirstShownSettingRow() const
-{
-    for (int row = 0; row < FSettings->Size(); ++row) {
-        if (!FSettingsList->isRowHidden(row, QModelIndex()))
-            return row;
-    }
-    return -1;
-}
-
-void TSettingsPage::SettingsListKeyDown(int &key)
-{
-    // From a hidden current row the list's own Down counts as if it stood on the first row
-    // shown and moves on to the second, skipping the first; Up, Home and End already land on a
-    // row shown.
-    const QModelIndex current = FSettingsList->currentIndex();
-    if (key != Qt::Key_Down || !current.isValid() ||
-        !FSettingsList->isRowHidden(current.row(), QModelIndex()))
-        return;
-    const int first = FirstShownSettingRow();
-    if (first >= 0)
-        FSettingsList->setCurrentIndex(FSettings->index(first, 0));
-    key = kKeyConsumed;
 }
 
 void TSettingsPage::SettingsListSelectItem(int, bool selected)
@@ -373,13 +361,7 @@ void TSettingsPage::UndoChange(const TSettingEntry &before)
     const QString undone = tr("Undone: %1").arg(output);
     FHost.ShowProblem(undone, false);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
-    for (int row = 0; row < FSettings->Size(); ++row) {
-        if (FSettings->Record(row).Key == before.Key &&
-            !FSettingsList->isRowHidden(row, QModelIndex())) {
-            FSettingsList->setCurrentIndex(FSettings->index(row, 0));
-            break;
-        }
-    }
+    SelectShownRow(ShownRowOf(before.Key));
     LoadSettings();
     FHost.ShowProblem(undone, false);
 }
@@ -395,43 +377,45 @@ void TSettingsPage::ValueEditKeyDown(int &key)
     }
 }
 
+// The editor never works on a setting the filter hides: when the selected row goes, the first
+// row shown takes its place, or with none shown the editor empties. A setting left in the editor
+// by a click that only took the selection away stays while the filter shows it.
 void TSettingsPage::ApplySettingsFilter()
 {
-    const QString filter = FSettingsFilterEdit->text();
-    bool anyShown = false;
-    // Rows are only hidden, never taken out: row i stays entry i, and a hidden row that is
-    // selected stays selected, so the editor and its buttons go on working on it. A row is
-    // touched only when it changes, so a read with no filter costs nothing here.
-    for (int row = 0; row < FSettings->Size(); ++row) {
-        const bool shown = SettingMatchesFilter(FSettings->Record(row), filter);
-        if (FSettingsList->isRowHidden(row, QModelIndex()) == shown)
-            FSettingsList->setRowHidden(row, QModelIndex(), !shown);
-        anyShown = anyShown || shown;
-    }
+    FShownSettings->SetFilter(FSettingsFilterEdit->text());
+    DescribeFilterOutcome();
+    if (SelectedListRow(FSettingsList) >= 0 ||
+        (!FEditedKey.isEmpty() && ShownRowOf(FEditedKey) >= 0))
+        return;
+    if (FShownSettings->rowCount() > 0)
+        SelectShownRow(0);
+    else
+        ShowSelectedSetting();
+}
+
+void TSettingsPage::DescribeFilterOutcome()
+{
     // Without this a screen reader hears nothing when the list empties under the typing.
-    FSettingsFilterEdit->setAccessibleDescription(
-        anyShown || filter.isEmpty() ? QString() : tr("No setting matches the filter"));
+    FSettingsFilterEdit->setAccessibleDescription(FShownSettings->rowCount() > 0 ||
+                                                          FSettingsFilterEdit->text().isEmpty()
+                                                      ? QString()
+                                                      : tr("No setting matches the filter"));
 }
 
 void TSettingsPage::SettingsFilterEditKeyDown(int &key)
 {
     if (key == Qt::Key_Return) {
-        const int first = FirstShownSettingRow();
-        if (first >= 0) {
-            FSettingsList->setCurrentIndex(FSettings->index(first, 0));
+        if (FShownSettings->rowCount() > 0) {
+            SelectShownRow(0);
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
             FValueEdit->selectAll();
         }
         key = kKeyConsumed;
     } else if (key == Qt::Key_Down) {
-        // The list is entered at a row the user can see: the selected one when the filter shows
-        // it, else the first one shown, selected and in the editor as a click would put it.
-        const int selected = SelectedListRow(FSettingsList);
-        if (selected < 0 || FSettingsList->isRowHidden(selected, QModelIndex())) {
-            const int first = FirstShownSettingRow();
-            if (first >= 0)
-                FSettingsList->setCurrentIndex(FSettings->index(first, 0));
-        }
+        // The list is entered at the selected row, else at the first, selected and in the editor
+        // as a click would put it.
+        if (SelectedListRow(FSettingsList) < 0)
+            SelectShownRow(0);
         FSettingsList->setFocus(Qt::TabFocusReason);
         key = kKeyConsumed;
     } else if (key == Qt::Key_Escape) {
@@ -462,12 +446,6 @@ void TSettingsPage::ApplyColours(const TColourSet &colours)
 
 bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == FSettingsList) {
-        int key = static_cast<QKeyEvent *>(event)->key();
-        SettingsListKeyDown(key);
-        if (key == kKeyConsumed)
-            return true;
-    }
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
         const auto *press = static_cast<QKeyEvent *>(event);

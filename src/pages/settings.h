@@ -36,7 +36,6 @@ public:
     void BrowseButtonClick();
     void ApplySettingsFilter();
     void SettingsFilterEditKeyDown(int &key);
-    void SettingsListKeyDown(int &key);
 
     // The filter with the focus and its text selected, to type over.
     void FocusFilter();
@@ -60,6 +59,10 @@ private:
     void TakeUserAndLocation();
     void ReadPrivateMode();
     void SelectByKey(const QString &key);
+    // The first row the filter shows with the key; -1 for none.
+    int ShownRowOf(const QString &key) const;
+    void SelectShownRow(int row);
+    void DescribeFilterOutcome();
     // The values FValueChoices offers and whether Browse is shown, for the kind of the setting
     // in the editor; an empty kind hides both.
     void ShowValuePicker(const QString &kind);
@@ -68,11 +71,12 @@ private:
     // After a change the tool accepted: the frame may put the setting back as it was before.
     void OfferUndoOf(const TSettingEntry &before);
     void UndoChange(const TSettingEntry &before);
-    // The first row the filter shows; -1 for none.
-    int FirstShownSettingRow() const;
 
     TPageHost &FHost;
-    TRecordModel<TSettingEntry> *FSettings = nullptr; // the list's rows, as the last read gave them
+    TRecordModel<TSettingEntry> *FSettings = nullptr; // every setting, as the last read gave them
+    TRecordFilter<TSettingEntry> *FShownSettings =
+        nullptr;        // the list's rows: those the filter finds
+    QString FEditedKey; // the key of the setting in the editor; empty when it is empty
     QString FUserName;
 
     QLineEdit *FSettingsFilterEdit = nullptr;

@@ -2,10 +2,12 @@
 
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
+#include "core/searchindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier)
 {
@@ -185,17 +187,29 @@ QString DescribeKind(const TSettingEntry &entry)
     return text;
 }
 
+void AddSettingSearchTexts(const QList<TSettingEntry> &entries, TSearchIndex &index)
+{
+    qsizetype characters = 0;
+    for (const TSettingEntry &entry : entries)
+        characters += entry.Key.size() + entry.Value.size() + entry.Description.size() + 60;
+    index.Clear(characters);
+    // Most settings share a few kinds, and the words of a kind are the slow part to make.
+    QHash<QString, QString> kindTexts;
+    for (const TSettingEntry &entry : entries) {
+        auto kind = kindTexts.constFind(entry.Kind);
+        if (kind == kindTexts.cend())
+            kind = kindTexts.insert(entry.Kind, KindText(entry.Kind));
+        // What the row and the editor show, so whatever the user reads there can be found.
+        index.AddRow({entry.Key, entry.Value, entry.Description, *kind,
+                      SettingFromWord(entry.Source), SettingForWord(entry.Scope)});
+    }
+}
+
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
 {
-    if (filter.isEmpty())
-        return true;
-    // What the row and the editor show, so whatever the user reads there can be found.
-    for (const QString &text : {entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
-                                SettingFromWord(entry.Source), SettingForWord(entry.Scope)}) {
-        if (text.contains(filter, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    TSearchIndex index;
+    AddSettingSearchTexts({entry}, index);
+    return index.Matches(filter).testBit(0);
 }
 
 QString LocationText(const QString &location)
