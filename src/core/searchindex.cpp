@@ -1,7 +1,5 @@
 #include "core/searchindex.h"
 
-#include <QStringMatcher>
-
 namespace {
 
 // As a search that ignores case compares them: each character by its simple case folding, which
@@ -34,14 +32,20 @@ void TSearchIndex::Clear(qsizetype characters)
 {
     FText.clear();
     FRowEnds.clear();
+    FCounts.fill(0);
     FText.reserve(characters);
 }
 
 void TSearchIndex::AddRow(std::initializer_list<QStringView> texts)
 {
+    const qsizetype from = FText.size();
     for (QStringView text : texts) {
         AppendFolded(FText, text);
         FText.append(u'\n');
+    }
+    for (QChar c : QStringView(FText).sliced(from)) {
+        if (c.unicode() < FCounts.size())
+            ++FCounts[c.unicode()];
     }
     FRowEnds.append(FText.size());
 }
@@ -55,17 +59,34 @@ QBitArray TSearchIndex::Matches(QStringView filter) const
     AppendFolded(needle, filter);
     if (needle.contains(u'\n'))
         return matched; // a line end stands only between the texts
-    // From each place the text is found, the search goes on at the next row: a row is found once,
-    // and a filter that every row holds costs one short search a row.
-    const QStringMatcher matcher(needle);
-    qsizetype from = 0;
+    // The search stops only where the filter's rarest character stands, found by the toolkit's
+    // quick search for one character, and compares the rest there. A character beyond ASCII
+    // counts as rare.
+    qsizetype pivot = 0;
+    for (qsizetype i = 1; i < needle.size(); ++i) {
+        const auto count = [this](QChar c) {
+            return c.unicode() < FCounts.size() ? FCounts[c.unicode()] : 0;
+        };
+        if (count(needle.at(i)) < count(needle.at(pivot)))
+            pivot = i;
+    }
+    const QStringView text(FText);
+    // From each place the filter's text is found, the search goes on at the next row: a row is
+    // found once, and a filter that every row holds costs one short search a row.
+    qsizetype from = 0; // where the filter's text may begin
     qsizetype row = 0;
     while (row < Rows()) {
-        const qsizetype at =
-            needle.size() == 1 ? FText.indexOf(needle.front(), from) : matcher.indexIn(FText, from);
+        const qsizetype at = text.indexOf(needle.at(pivot), from + pivot);
         if (at < 0)
             break;
-        while (FRowEnds.at(row) <= at)
+        const qsizetype start = at - pivot;
+        if (start + needle.size() > text.size())
+            break;
+        if (text.sliced(start, needle.size()) != needle) {
+            from = start + 1;
+            continue;
+        }
+        while (FRowEnds.at(row) <= start)
             ++row;
         matched.setBit(row);
         from = FRowEnds.at(row++);

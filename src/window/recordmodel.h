@@ -2,10 +2,10 @@
 
 #include "core/searchindex.h"
 
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QBitArray>
 #include <QList>
-#include <QSortFilterProxyModel>
 #include <QString>
 #include <QVariant>
 
@@ -98,48 +98,110 @@ private:
 
 // The rows of a record model whose search texts hold a filter's text, in any case, in the
 // model's order. A list shows it in front of the model, so that the view never hides rows itself
-// and a row it shows is always one the filter finds.
-template <typename TRecord> class TRecordFilter : public QSortFilterProxyModel
+// and a row it shows is always one the filter finds. The rows are kept as a plain list of the
+// model's rows, which a record model changes only by a whole reset: a view lays out a long list
+// through it about as fast as through the model itself.
+template <typename TRecord> class TRecordFilter : public QAbstractProxyModel
 {
 public:
     TRecordFilter(TRecordModel<TRecord> *records, QObject *parent)
-        : QSortFilterProxyModel(parent), FRecords(records)
+        : QAbstractProxyModel(parent), FRecords(records)
     {
         setSourceModel(records);
+        QObject::connect(records, &QAbstractItemModel::modelAboutToBeReset, this,
+                         [this] { beginResetModel(); });
+        QObject::connect(records, &QAbstractItemModel::modelReset, this, [this] {
+            Match();
+            endResetModel();
+        });
+        Match();
     }
 
-    // The rows are matched once for the new text, and the view is told of them in one change:
-    // told row by row, as the proxy's own filters do, a long list would be laid out again for
-    // each run of rows that came or went.
+    // The rows are matched once for the new text, and the view is told of them in one change,
+    // the selected row keeping its place when the filter still shows it.
     void SetFilter(const QString &filter)
     {
         if (filter == FFilter)
             return;
         FFilter = filter;
-        FMatchedRead = 0;
-        invalidate();
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        QList<int> sourceRows;
+        for (const QModelIndex &index : before)
+            sourceRows.append(FRows.at(index.row()));
+        Match();
+        QModelIndexList after;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const int row = FRowOf.at(sourceRows.at(i));
+            after.append(row >= 0 ? createIndex(row, before.at(i).column()) : QModelIndex());
+        }
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
     }
 
-    int SourceRow(int row) const { return mapToSource(index(row, 0)).row(); }
+    int SourceRow(int row) const { return FRows.at(row); }
     // The shown row's record.
-    const TRecord &Record(int row) const { return FRecords->Record(SourceRow(row)); }
+    const TRecord &Record(int row) const { return FRecords->Record(FRows.at(row)); }
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
     {
-        if (FFilter.isEmpty())
-            return true;
-        // The proxy asks about a new read's rows before anyone else hears of the read.
-        if (FMatchedRead != FRecords->Reads() + 1) {
-            FMatched = FRecords->Search().Matches(FFilter);
-            FMatchedRead = FRecords->Reads() + 1;
-        }
-        return FMatched.testBit(sourceRow);
+        if (parent.isValid() || row < 0 || row >= FRows.size() || column < 0 ||
+            column >= columnCount())
+            return QModelIndex();
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex &) const override { return QModelIndex(); }
+    QModelIndex sibling(int row, int column, const QModelIndex &) const override
+    {
+        return index(row, column);
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(FRows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : FRecords->columnCount();
+    }
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return !parent.isValid() && !FRows.isEmpty();
+    }
+    QModelIndex mapToSource(const QModelIndex &proxy) const override
+    {
+        if (!proxy.isValid() || proxy.model() != this)
+            return QModelIndex();
+        return FRecords->index(FRows.at(proxy.row()), proxy.column());
+    }
+    QModelIndex mapFromSource(const QModelIndex &source) const override
+    {
+        const int row = source.isValid() ? FRowOf.value(source.row(), -1) : -1;
+        return row >= 0 ? createIndex(row, source.column()) : QModelIndex();
+    }
+    // The titles stay when the filter shows no row.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        return FRecords->headerData(section, orientation, role);
     }
 
 private:
+    void Match()
+    {
+        const int count = int(FRecords->Size());
+        const QBitArray found =
+            FFilter.isEmpty() ? QBitArray(count, true) : FRecords->Search().Matches(FFilter);
+        FRows.clear();
+        FRowOf.fill(-1, count);
+        for (int row = 0; row < count && row < found.size(); ++row) {
+            if (found.testBit(row)) {
+                FRowOf[row] = int(FRows.size());
+                FRows.append(row);
+            }
+        }
+    }
+
     TRecordModel<TRecord> *FRecords;
     QString FFilter;
-    mutable QBitArray FMatched;       // by source row, for FFilter
-    mutable quint64 FMatchedRead = 0; // the read FMatched was made for, plus one; 0 for none
+    QList<int> FRows;  // the model's rows shown, in order
+    QList<int> FRowOf; // by the model's row, where it is shown; -1 where it is not
 };
