@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -90,10 +91,40 @@ const QStringList kReRead{QStringLiteral("config --raw"), QStringLiteral("privat
 const QByteArray kWithDefault = kSettings + "mode\tfast\tdefault\tshared\tchoice:fast,slow\t"
                                             "fast\tHow fast\n";
 
-// Opens FValueChoices' menu as a click does, and gives the value of each entry; an entry's text
-// must be its value as shown, a "&" doubled so that it marks no letter. With pick, that entry is
-// chosen by the keys a user would press; else the menu is closed with Escape.
-QStringList OpenChoices(QPushButton *choices, const QString &pick = QString())
+// The values a list view shows, in its order.
+QStringList ListValues(const QAbstractItemView *list)
+{
+    QStringList values;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        values.append(list->model()->index(row, 0).data().toString());
+    return values;
+}
+
+// The values it marks as the setting's own.
+QStringList MarkedValues(const QAbstractItemView *list)
+{
+    QStringList marked;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(Qt::CheckStateRole) == Qt::Checked)
+            marked.append(index.data().toString());
+    }
+    return marked;
+}
+
+// A key pressed where the keyboard's focus is, as a user presses it.
+void Press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// Opens FValueChoices as a click does, and gives the values it offers. A small kind's menu: an
+// entry's text must be its value as shown, a "&" doubled so that it marks no letter, and the
+// entries checked go to marked. With pick, that entry is chosen by the keys a user would press;
+// else the menu is closed with Escape. A kind of many values opens the list in its place, which
+// is closed with Escape.
+QStringList OpenChoices(QPushButton *choices, const QString &pick = QString(),
+                        QStringList *marked = nullptr)
 {
     QStringList values;
     // The menu's own loop runs until it closes; the timer fires in it, once the menu is shown.
@@ -104,12 +135,20 @@ QStringList OpenChoices(QPushButton *choices, const QString &pick = QString())
             const QString value = action->data().toString();
             values.append(value);
             QCOMPARE(action->text(), QString(value).replace(u'&', QStringLiteral("&&")));
+            if (marked != nullptr && action->isChecked())
+                marked->append(value);
             if (!pick.isNull() && value == pick)
                 menu->setActiveAction(action);
         }
         QTest::keyClick(menu, pick.isNull() ? Qt::Key_Escape : Qt::Key_Return);
     });
     choices->click();
+    if (auto *popup = QApplication::activePopupWidget()) {
+        values = ListValues(Find<QListView>(*popup, "FValueChoicesList"));
+        Press(Qt::Key_Escape);
+        if (QApplication::activePopupWidget() != nullptr)
+            values.append(QStringLiteral("(not closed by Escape)"));
+    }
     return values;
 }
 
@@ -165,6 +204,7 @@ private Q_SLOTS:
     void valuesOffered_data();
     void valuesOffered();
     void pickIsTypedNotSaved();
+    void manyValuesOpenAListToFilter();
     void browseGivesTheChosenFolder();
 
     // Undo
@@ -1056,8 +1096,10 @@ void TestSettings::pickIsTypedNotSaved()
     QCOMPARE(page.Browse->nextInFocusChain(), page.Save);
     QCOMPARE(page.Choices->accessibleName(), QStringLiteral("Choose"));
 
-    QCOMPARE(OpenChoices(page.Choices, QStringLiteral("high")),
+    QStringList marked;
+    QCOMPARE(OpenChoices(page.Choices, QStringLiteral("high"), &marked),
              (QStringList{"low", "medium", "high"}));
+    QCOMPARE(marked, QStringList{"medium"});
     QCOMPARE(page.Edit->text(), QStringLiteral("high"));
     QCOMPARE(form.focusWidget(), page.Edit); // the window's, to go to once the menu is gone
     QCOMPARE(fake.Calls().size(), 0);
@@ -1065,6 +1107,18 @@ void TestSettings::pickIsTypedNotSaved()
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(page.Edit->text(), QStringLiteral("medium"));
     OpenChoices(page.Choices, QStringLiteral("low"));
+    // The value in the field is the one marked, picked or typed, as Save would send it.
+    marked.clear();
+    OpenChoices(page.Choices, QString(), &marked);
+    QCOMPARE(marked, QStringList{"low"});
+    QTest::keyClicks(page.Edit, QStringLiteral(" "));
+    marked.clear();
+    OpenChoices(page.Choices, QString(), &marked);
+    QCOMPARE(marked, QStringList{"low"});
+    QTest::keyClicks(page.Edit, QStringLiteral("er"));
+    marked.clear();
+    OpenChoices(page.Choices, QString(), &marked);
+    QCOMPARE(marked, QStringList{});
     QTest::keyClick(page.Edit, Qt::Key_Escape);
     QCOMPARE(page.Edit->text(), QStringLiteral("medium"));
     QCOMPARE(fake.Calls().size(), 0);
@@ -1075,6 +1129,103 @@ void TestSettings::pickIsTypedNotSaved()
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "low"}));
     QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: level = low"));
     QCOMPARE(page.Rows().at(3), QStringLiteral("level|low|changed|every agent"));
+}
+
+// Beyond a few dozen values a menu would take seconds to open and be read through entry by
+// entry: the values come in a list under a field that narrows it, picked by keys or a click.
+void TestSettings::manyValuesOpenAListToFilter()
+{
+    QStringList values;
+    for (int i = 0; i < 40; ++i)
+        values.append(QStringLiteral("opt%1").arg(i));
+    TSettingsVesk fake("plain\tx\tdefault\tshared\tname\t\tFirst\n"
+                       "big\topt25\tdefault\tshared\tchoice:" +
+                       values.join(u',').toUtf8() + "\t\tMany\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    page.Select(1);
+    fake.ClearCalls();
+
+    const auto open = [&]() -> QListView * {
+        // A menu in its place would hold the test in its loop.
+        QTimer::singleShot(0, page.Choices, [] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                menu->close();
+        });
+        page.Choices->click();
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup == nullptr || popup->objectName() != u"FValueChoicesPopup")
+            return nullptr;
+        return Find<QListView>(*popup, "FValueChoicesList");
+    };
+    QListView *list = open();
+    QVERIFY(list != nullptr);
+    auto *field = Find<QLineEdit>(*list->window(), "FValueChoicesFilter");
+    QCOMPARE(field->accessibleName(), QStringLiteral("Filter values"));
+    QCOMPARE(list->accessibleName(), QStringLiteral("Values"));
+    QCOMPARE(list->window()->accessibleName(), QStringLiteral("Values"));
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(ListValues(list), values);
+    QCOMPARE(MarkedValues(list), QStringList{"opt25"});
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("opt25"));
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+
+    // Typing narrows the list; Down goes into it, Up from its first value back to the field.
+    QTest::keyClicks(field, QStringLiteral("3"));
+    QCOMPARE(ListValues(list),
+             (QStringList{"opt3", "opt13", "opt23", "opt30", "opt31", "opt32", "opt33", "opt34",
+                          "opt35", "opt36", "opt37", "opt38", "opt39"}));
+    QCOMPARE(MarkedValues(list), QStringList{});
+    Press(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("opt3"));
+    Press(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), field);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("opt13"));
+    // Enter takes it into the field, as if typed there, and closes the list.
+    Press(Qt::Key_Return);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(page.Edit->text(), QStringLiteral("opt13"));
+    QCOMPARE(QApplication::focusWidget(), page.Edit);
+
+    // Opened again, it marks the value in the field; Escape closes it and leaves the field.
+    list = open();
+    QVERIFY(list != nullptr);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(MarkedValues(list), QStringList{"opt13"});
+    QTest::keyClicks(field, QStringLiteral("xyz"));
+    QCOMPARE(ListValues(list), QStringList{});
+    Press(Qt::Key_Return); // nothing to take
+    QVERIFY(list->isVisible());
+    Press(Qt::Key_Escape);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(page.Edit->text(), QStringLiteral("opt13"));
+
+    // Enter in the field takes the first value that holds the text, in any case.
+    list = open();
+    QVERIFY(list != nullptr);
+    QTest::keyClicks(field, QStringLiteral("PT2"));
+    Press(Qt::Key_Enter);
+    QCOMPARE(page.Edit->text(), QStringLiteral("opt2"));
+
+    // A click takes the value clicked.
+    list = open();
+    QVERIFY(list != nullptr);
+    const QModelIndex seventh = list->model()->index(7, 0);
+    list->scrollTo(seventh);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(seventh).center());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(page.Edit->text(), QStringLiteral("opt7"));
+    QCOMPARE(fake.Calls().size(), 0);
+
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "", "config", "set", "big", "opt7"}));
 }
 
 // The chooser is Qt's own where no desktop offers one, as here; the test answers it as a user

@@ -3,6 +3,7 @@
 
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
+#include "widgets/valuepicker.h"
 #include "window/builders.h"
 #include "window/pagehost.h"
 
@@ -19,6 +20,10 @@
 #include <QTreeView>
 
 namespace {
+
+// A kind that names more values than this offers them in a list to filter: a menu of thousands
+// of entries takes seconds to open, and is read through one by one.
+constexpr int kMenuMostValues = 30;
 
 using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
 
@@ -89,6 +94,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FValueChoicesMenu->setAccessibleName(tr("Values"));
     FValueChoices->setMenu(FValueChoicesMenu);
     FValueChoices->hide();
+    FValueChoicesPopup = new TValuePicker(this);
     FBrowseButton->hide();
     FValueEdit = NewLineEdit(FEditRow, QStringLiteral("FValueEdit"), tr("Value"));
     editor->addWidget(FSettingNameLabel);
@@ -111,6 +117,9 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     connect(FValueChoicesMenu, &QMenu::aboutToShow, this, [this] { FillValueChoices(); });
     connect(FValueChoicesMenu, &QMenu::triggered, this,
             [this](QAction *action) { ValueChoicesPick(action->data().toString()); });
+    connect(FValueChoices, &QPushButton::clicked, this, [this] { ValueChoicesClick(); });
+    connect(FValueChoicesPopup, &TValuePicker::Picked, this,
+            [this](const QString &value) { ValueChoicesPick(value); });
     AddCopyEntry(FSettingsList, tr("Copy name"),
                  [this](int row) { return FShownSettings->Record(row).Key; });
     AddCopyEntry(FSettingsList, tr("Copy value"),
@@ -234,20 +243,37 @@ void TSettingsPage::ShowSelectedSetting()
 
 void TSettingsPage::ShowValuePicker(const QString &kind)
 {
-    FChoiceValues = KindValues(kind);
+    // A read gives the kind of the setting in the editor again as the same text, and a kind may
+    // name tens of thousands of values: they are made again only for another kind.
+    if (kind != FChoiceKind) {
+        FChoiceKind = kind;
+        FChoiceValues = KindValues(kind);
+    }
     FValueChoices->setVisible(!FChoiceValues.isEmpty());
+    // Without a menu the button's click opens the list instead.
+    FValueChoices->setMenu(FChoiceValues.size() <= kMenuMostValues ? FValueChoicesMenu : nullptr);
     FBrowseButton->setVisible(KindTakesFolder(kind));
 }
 
+// The value in the field, as Save would send it, is the one marked.
 void TSettingsPage::FillValueChoices()
 {
     FValueChoicesMenu->clear();
+    const QString current = TrimControl(FValueEdit->text());
     for (const QString &value : FChoiceValues) {
         // The entry reads as the value itself: a "&" would otherwise mark the next letter.
         QAction *action =
             FValueChoicesMenu->addAction(QString(value).replace(u'&', QStringLiteral("&&")));
         action->setData(value);
+        action->setCheckable(true);
+        action->setChecked(value == current);
     }
+}
+
+void TSettingsPage::ValueChoicesClick()
+{
+    if (FValueChoices->menu() == nullptr && !FChoiceValues.isEmpty())
+        FValueChoicesPopup->Open(FValueChoices, FChoiceValues, TrimControl(FValueEdit->text()));
 }
 
 void TSettingsPage::ValueChoicesPick(const QString &value)
@@ -439,6 +465,7 @@ void TSettingsPage::ApplyColours(const TColourSet &colours)
     PaintField(FValueEdit, colours);
     // The filter's hint: the toolkit's grey would be lost on the dark field.
     PaintHint(FSettingsFilterEdit, colours.Muted);
+    FValueChoicesPopup->ApplyColours(colours);
     PaintText(FSettingNameLabel, colours.Text);
     PaintText(FSettingHelpLabel, colours.Text);
     PaintText(FSettingKindLabel, colours.Muted);

@@ -13,6 +13,7 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class TPageHost;
+class TValuePicker;
 
 // The Settings page: every setting the tool reports, a filter over them, and the editor of the
 // selected one, which saves or resets it. Its reads also give the header's folder and
@@ -31,7 +32,10 @@ public:
     void SaveButtonClick();
     void ResetButtonClick();
     void ValueEditKeyDown(int &key);
-    // A value picked from FValueChoices' menu, or a folder from the chooser, into the field.
+    // The values of a kind that names more than a menu holds, in a list to filter.
+    void ValueChoicesClick();
+    // A value picked from FValueChoices' menu or list, or a folder from the chooser, into the
+    // field.
     void ValueChoicesPick(const QString &value);
     void BrowseButtonClick();
     void ApplySettingsFilter();
@@ -89,7 +93,9 @@ private:
     QLineEdit *FValueEdit = nullptr;
     QPushButton *FValueChoices = nullptr;
     QMenu *FValueChoicesMenu = nullptr;
-    QStringList FChoiceValues; // what the menu offers for the setting in the editor
+    TValuePicker *FValueChoicesPopup = nullptr;
+    QString FChoiceKind;
+    QStringList FChoiceValues; // what FValueChoices offers for FChoiceKind
     QPushButton *FBrowseButton = nullptr;
     QPushButton *FSaveButton = nullptr;
     QPushButton *FResetButton = nullptr;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier)
 {
@@ -157,11 +158,15 @@ QStringList KindValues(const QString &kind)
     static const QString choicePrefix = QStringLiteral("choice:");
     if (kind.startsWith(choicePrefix)) {
         QStringList values;
-        // A menu entry without text could not be told apart, and a second one of the same text
-        // would only repeat the first.
-        for (const QString &option : kind.mid(choicePrefix.size()).split(u',')) {
-            if (!option.isEmpty() && !values.contains(option))
-                values.append(option);
+        // An entry without text could not be told apart, and a second one of the same text would
+        // only repeat the first. The options seen are looked up by hash: a kind may name tens of
+        // thousands.
+        QSet<QStringView> seen;
+        for (QStringView option : QStringView(kind).sliced(choicePrefix.size()).tokenize(u',')) {
+            if (option.isEmpty() || seen.contains(option))
+                continue;
+            seen.insert(option);
+            values.append(option.toString());
         }
         return values;
     }
