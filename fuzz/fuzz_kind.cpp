@@ -2,8 +2,8 @@
 // ranges and choices by their UTF-8 size; the values a kind offers to pick; and the filter, which
 // finds a setting by those words and the rest of what its row shows.
 #include "core/searchindex.h"
+#include "core/settings_text.h"
 #include "fuzz.h"
-#include "pages/settings_text.h"
 
 #include <algorithm>
 

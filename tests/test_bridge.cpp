@@ -1,7 +1,7 @@
-#include "bridge/invocations.h"
-#include "bridge/locate.h"
-#include "bridge/rawoutput.h"
-#include "bridge/run.h"
+#include "core/invocations.h"
+#include "core/locate.h"
+#include "core/rawoutput.h"
+#include "core/run.h"
 #include "fakevesk.h"
 #include "processes.h"
 #include "table.h"
@@ -486,6 +486,16 @@ void TestBridge::runRefusesWhatWouldReachTheToolChanged_data()
         QStringList{"--as", Kept("Jos\xe9"), "config", "reset", "x"},
         "vesk was not run: \"" + Kept("Jos\xe9") +
             "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    // C strings end at a NUL: "llama3<NUL>-evil" would reach the tool as "llama3", another
+    // model. It is named with the NUL's picture, so that the message shows where it stands.
+    Row("an argument with a NUL", TFakeVesk::Path(),
+        QStringList{"--as", "ana", "models", "rm", QStringLiteral("llama3") + QChar(0) + "-evil",
+                    "--yes"},
+        QStringLiteral("vesk was not run: \"llama3\u2400-evil\" holds a NUL character, which "
+                       "cannot be passed to it unchanged."));
+    Row("a NUL alone", TFakeVesk::Path(), QStringList{"config", "set", "x", QString(QChar(0))},
+        QStringLiteral("vesk was not run: \"\u2400\" holds a NUL character, which cannot be "
+                       "passed to it unchanged."));
     // A vesk at the path's UTF-8 reading exists too, and is not run in its place.
     Row("the program's path", Kept("@/v\xe9sk"), QStringList{"version"},
         "Could not run " + Kept("@/v\xe9sk") +

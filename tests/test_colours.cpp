@@ -3,9 +3,9 @@
 // headers, in both colour sets.
 #include "controls.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
 #include "table.h"
-#include "window/mainform.h"
-#include "window/theme.h"
+#include "widgets/theme.h"
 
 #include <QHeaderView>
 #include <QImage>

@@ -1,12 +1,12 @@
 // Help inside the window: the About box, and the command log with the record of every run it
 // lists, the shell quoting of its command lines and its bound.
-#include "bridge/rawoutput.h"
-#include "bridge/run.h"
-#include "bridge/runlog.h"
-#include "commandline.h"
+#include "core/commandline.h"
+#include "core/rawoutput.h"
+#include "core/run.h"
+#include "core/runlog.h"
 #include "fakevesk.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "frame/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -327,16 +327,28 @@ void TestHelp::logKeepsTheLast200()
 void TestHelp::aboutBoxShowsWhatTheWindowRuns_data()
 {
     QTest::addColumn<bool>("found");
-    QTest::newRow("a vesk that answers") << true;
-    QTest::newRow("no vesk") << false;
+    QTest::addColumn<QByteArray>("version"); // how the tool answers `vesk version`
+    QTest::addColumn<QString>("line");       // the version line the box shows; empty: none
+
+    QTest::newRow("a vesk that answers")
+        << true << QByteArray("echo 'vesk 2.4.1 (Veskara)'") << "vesk 2.4.1 (Veskara)";
+    QTest::newRow("blanks around its line, more than the header shows")
+        << true << QByteArray(R"(printf ' \tvesk 2.4.1-rc1 (Veskara) build 7\n\n')")
+        << "vesk 2.4.1-rc1 (Veskara) build 7";
+    QTest::newRow("a vesk that gives no version")
+        << true << QByteArray("echo 'vesk: no such command'; exit 2")
+        << "\"vesk version\" gave no version line.";
+    QTest::newRow("no vesk") << false << QByteArray() << "";
 }
 
 void TestHelp::aboutBoxShowsWhatTheWindowRuns()
 {
     QFETCH(bool, found);
+    QFETCH(QByteArray, version);
+    QFETCH(QString, line);
 
     TFakeVesk fake;
-    fake.SetBehaviour(kTool);
+    fake.SetBehaviour("if [ \"$*\" = version ]; then " + version + "; exit $?; fi\n" + kTool);
     TMainForm form({QStringLiteral("--vesk"), found ? TFakeVesk::Path() : QString()});
     QVERIFY(ShownActive(form));
     QTest::keyClick(&form, Qt::Key_F1);
@@ -348,14 +360,16 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
         return box->findChild<QLabel *>(QLatin1String(name))->text();
     };
     QCOMPARE(text("FAboutNameLabel"), QStringLiteral("Veskara Settings 1.5.0"));
-    QCOMPARE(text("FAboutToolLabel"),
-             form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text());
-    QCOMPARE(text("FAboutToolLabel"),
-             found ? QStringLiteral("Veskara 2.4.1   (settings window 1.5.0)")
-                   : QStringLiteral("Veskara: the vesk command was not "
-                                    "found   (settings window 1.5.0)"));
     QCOMPARE(text("FAboutPathLabel"), found ? "The vesk it runs: " + TFakeVesk::Path()
                                             : QStringLiteral("The vesk it runs: none was found"));
+    // The tool's own line, under its path.
+    auto *tool = box->findChild<QLabel *>(QStringLiteral("FAboutToolLabel"));
+    QCOMPARE(tool->isVisible() ? tool->text() : QString(), line);
+    if (found) {
+        auto *column = box->layout();
+        QCOMPARE(column->indexOf(tool),
+                 column->indexOf(box->findChild<QLabel *>(QStringLiteral("FAboutPathLabel"))) + 1);
+    }
     QVERIFY(text("FAboutLicenceLabel").contains(QStringLiteral("MIT licence")));
 
     // The keys as --help lists them, line for line.

@@ -1,9 +1,9 @@
-#include "bridge/rawoutput.h"
 #include "controls.h"
+#include "core/rawoutput.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
 #include "table.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QFile>
@@ -479,8 +479,8 @@ void TestModels::aKeyPressAnswersTheBoxsDefault()
 }
 
 // A name the tool printed goes back to it as the very bytes it printed; one with a byte that is
-// not UTF-8 (a Latin-1 file name), which QProcess would pass as U+FFFD, is not sent at all, and
-// nothing is asked first.
+// not UTF-8 (a Latin-1 file name), which QProcess would pass as U+FFFD, or with a NUL, at which
+// the argument would end, is not sent at all, and nothing is asked first.
 void TestModels::namesGoBackByteForByte_data()
 {
     QTest::addColumn<QByteArray>("user");
@@ -488,22 +488,32 @@ void TestModels::namesGoBackByteForByte_data()
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QList<QByteArray>>("sent"); // empty when nothing may be
     QTest::addColumn<QByteArray>("refused");     // the text the status line names then
+    QTest::addColumn<QString>("why");            // and what it says of it
 
     const QList<QByteArray> none;
+    const QString notUtf8 =
+        QStringLiteral("holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    const QString nul = QStringLiteral("holds a NUL character, which cannot be passed to it "
+                                       "unchanged.");
+    const QByteArray nulPicture = "\xe2\x90\x80";
     Row("Remove, a Latin-1 name", QByteArray("ana"), QByteArray("mod\xe9l.gguf"),
-        QByteArray("FRemoveButton"), none, QByteArray("mod\xe9l.gguf"));
+        QByteArray("FRemoveButton"), none, QByteArray("mod\xe9l.gguf"), notUtf8);
     Row("Download, a Latin-1 name", QByteArray("ana"), QByteArray("mod\xe9l.gguf"),
-        QByteArray("FDownloadButton"), none, QByteArray("mod\xe9l.gguf"));
+        QByteArray("FDownloadButton"), none, QByteArray("mod\xe9l.gguf"), notUtf8);
     Row("Remove, a Latin-1 user name", QByteArray("Jos\xe9"), QByteArray("llama3.2:3b"),
-        QByteArray("FRemoveButton"), none, QByteArray("Jos\xe9"));
+        QByteArray("FRemoveButton"), none, QByteArray("Jos\xe9"), notUtf8);
+    Row("Remove, a name with a NUL", QByteArray("ana"), QByteArray("llama3\0-evil", 12),
+        QByteArray("FRemoveButton"), none, "llama3" + nulPicture + "-evil", nul);
+    Row("Download, a name with a NUL", QByteArray("ana"), QByteArray("llama3\0-evil", 12),
+        QByteArray("FDownloadButton"), none, "llama3" + nulPicture + "-evil", nul);
     Row("Remove, the replacement character printed as UTF-8", QByteArray("ana"),
         QByteArray("mod\xef\xbf\xbdl.gguf"), QByteArray("FRemoveButton"),
         QList<QByteArray>{"--as", "ana", "models", "rm", "mod\xef\xbf\xbdl.gguf", "--yes"},
-        QByteArray());
+        QByteArray(), QString());
     Row("Download, Latin-1 written as UTF-8", QByteArray("Jos\xc3\xa9"),
         QByteArray("mod\xc3\xa9l.gguf"), QByteArray("FDownloadButton"),
         QList<QByteArray>{"--as", "Jos\xc3\xa9", "models", "pull", "mod\xc3\xa9l.gguf"},
-        QByteArray());
+        QByteArray(), QString());
 }
 
 void TestModels::namesGoBackByteForByte()
@@ -513,9 +523,11 @@ void TestModels::namesGoBackByteForByte()
     QFETCH(QByteArray, button);
     QFETCH(QList<QByteArray>, sent);
     QFETCH(QByteArray, refused);
+    QFETCH(QString, why);
 
     TModelsFixture page(user, "llama.cpp\t" + model + "\t2019393189\n");
     SetCurrentRow(page.List(), 0);
+    QCOMPARE(KeptBytes(page.Edit()->text()), model);
     SetConfirmAnswers({true});
     page.Button(button.constData())->click();
 
@@ -523,8 +535,7 @@ void TestModels::namesGoBackByteForByte()
         QCOMPARE(page.Fake.RawCalls().size(), 0);
         QCOMPARE(AskedConfirmations(), QStringList());
         QCOMPARE(page.Status()->text(),
-                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) +
-                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) + "\" " + why);
         QCOMPARE(page.Rows().size(), 1);
     } else {
         QCOMPARE(page.Fake.RawCalls().value(0), sent);

@@ -1,9 +1,9 @@
 // The pages' readers and formatters: the plain functions that turn the tool's output into records
 // and records into the texts the window shows. Core library only, no window.
-#include "bridge/rawoutput.h"
-#include "pages/agents_text.h"
-#include "pages/models_text.h"
-#include "pages/settings_text.h"
+#include "core/agents_text.h"
+#include "core/models_text.h"
+#include "core/rawoutput.h"
+#include "core/settings_text.h"
 #include "table.h"
 
 #include <initializer_list>
@@ -26,6 +26,8 @@ private Q_SLOTS:
     void settingsLines();
     void settingFromWord_data();
     void settingFromWord();
+    void notPutBack_data();
+    void notPutBack();
     void settingForWord_data();
     void settingForWord();
     void settingKinds_data();
@@ -153,6 +155,44 @@ void TestReaders::settingFromWord()
     QFETCH(QString, source);
     QFETCH(QString, word);
     QCOMPARE(SettingFromWord(source), word);
+    // An undo sets a changed value again and resets any other, so that it reads as it did.
+    const TSettingEntry before{"k", "v", source, "p", "k", "d", "h"};
+    QCOMPARE(UndoArguments("ana", before).at(3), word == u"changed" ? "set" : "reset");
+}
+
+// What an undo left, read again, against the setting before the change: only the value and the
+// "From" word count, of the first entry with the key.
+void TestReaders::notPutBack_data()
+{
+    QTest::addColumn<QList<TSettingEntry>>("now");
+    QTest::addColumn<QString>("text");
+
+    const auto entry = [](const char *key, const char *value, const char *source) {
+        return TSettingEntry{key, value, source, "you", "int:1-9", "4", "How many"};
+    };
+    Row("as it was", QList<TSettingEntry>{entry("a", "1", "x"), entry("k", "8", "/etc/vesk")},
+        QString());
+    Row("another file, the same word",
+        QList<TSettingEntry>{entry("k", "8", "/home/ana/.vesk"), entry("k", "9", "default")},
+        QString());
+    Row("another value", QList<TSettingEntry>{entry("k", "9", "/etc/vesk")},
+        "k was not put back as it was: now \"9\" (your file), before the change \"8\" (your "
+        "file)");
+    Row("another word", QList<TSettingEntry>{entry("k", "8", "/a/settings.rec")},
+        "k was not put back as it was: now \"8\" (changed), before the change \"8\" (your file)");
+    Row("a value that reads as a placeholder", QList<TSettingEntry>{entry("k", "%1 %5", "default")},
+        "k was not put back as it was: now \"%1 %5\" (default), before the change \"8\" (your "
+        "file)");
+    Row("gone", QList<TSettingEntry>{entry("a", "8", "/etc/vesk")},
+        "k was not put back as it was: vesk no longer lists it");
+}
+
+void TestReaders::notPutBack()
+{
+    QFETCH(QList<TSettingEntry>, now);
+    QFETCH(QString, text);
+    const TSettingEntry before{"k", "8", "/etc/vesk", "you", "int:1-9", "4", "How many"};
+    QCOMPARE(NotPutBackText(before, now), text);
 }
 
 void TestReaders::settingForWord_data()

@@ -1,12 +1,13 @@
-#include "bridge/rawoutput.h"
-#include "commandline.h"
 #include "controls.h"
+#include "core/commandline.h"
+#include "core/rawoutput.h"
+#include "core/runlog.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
+#include "platform/appicon.h"
 #include "table.h"
-#include "window/appicon.h"
-#include "window/fitlabel.h"
-#include "window/mainform.h"
-#include "window/theme.h"
+#include "widgets/fitlabel.h"
+#include "widgets/theme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,6 +24,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <private/qguiapplication_p.h>
@@ -30,7 +33,13 @@
 #include <qpa/qplatformintegration.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +83,79 @@ QColor TextColour(const QWidget *widget, QPalette::ColorRole role = QPalette::Wi
                   QPalette::ColorGroup group = QPalette::Active)
 {
     return widget->palette().color(group, role);
+}
+
+// A named pipe that tells whether anything opened it to read, as Qt opens the file that an image
+// names in a text it takes for HTML. A writer meets each reader at once, so no reader is held.
+class TPipeWatch
+{
+public:
+    TPipeWatch() : FPath(FDir.filePath(QStringLiteral("pipe")))
+    {
+        FMade = ::mkfifo(QFile::encodeName(FPath).constData(), 0600) == 0;
+        FWriter = std::thread([this] {
+            const QByteArray path = QFile::encodeName(FPath);
+            while (true) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC); // until a reader
+                if (fd < 0 && errno != EINTR)
+                    return;
+                if (fd >= 0)
+                    ::close(fd);
+                if (FStop)
+                    return;
+                if (fd >= 0)
+                    ++FOpens;
+            }
+        });
+    }
+    ~TPipeWatch()
+    {
+        FStop = true;
+        // A reader of its own ends the writer's wait.
+        const int fd =
+            ::open(QFile::encodeName(FPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        FWriter.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TPipeWatch(const TPipeWatch &) = delete;
+    TPipeWatch &operator=(const TPipeWatch &) = delete;
+
+    bool IsMade() const { return FMade; }
+    QString Path() const { return FPath; }
+    int Opens() const { return FOpens; } // how often it was opened to read
+
+private:
+    QTemporaryDir FDir;
+    QString FPath;
+    bool FMade = false;
+    std::atomic<bool> FStop = false;
+    std::atomic<int> FOpens = 0;
+    std::thread FWriter;
+};
+
+// The tooltip that a hover over the widget at that point shows, as given to Qt; empty for none.
+QString HoverTip(QWidget *widget, QPoint at = QPoint(2, 2))
+{
+    // A tip that was shown fades out for a while; gone at once, it is not taken for a new one.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == u"qtooltip_label")
+            top->hide();
+    }
+    QHelpEvent tip(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &tip);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// A tooltip as a user reads it: Qt takes it for HTML whenever it looks like HTML.
+QString ReadAsToolTip(const QString &tip)
+{
+    QTextDocument document;
+    if (Qt::mightBeRichText(tip))
+        document.setHtml(tip);
+    else
+        document.setPlainText(tip);
+    return document.toPlainText();
 }
 
 } // namespace
@@ -130,6 +212,7 @@ private Q_SLOTS:
     void noReachableControlIsNameless();
     void longTextsAreDrawnWholeOrOnOneLine_data();
     void longTextsAreDrawnWholeOrOnOneLine();
+    void toolTipsShowTheToolsWordsAsTheyAre();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
     void shortcuts_data();
@@ -377,7 +460,7 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
     const TColourSet &dark = ColourSet(true);
 
     // The loader's summary replaces a problem once Reload has cleared the mark.
-    form.ShowProblem(QStringLiteral("it broke"), true);
+    form.ShowProblem(QStringLiteral("it broke"));
     form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
     QCOMPARE(status->property("mark").toInt(), 0);
     QVERIFY(!status->text().startsWith(QStringLiteral("Problem: ")));
@@ -415,7 +498,10 @@ void TestWindow::showProblemMarksAndColours()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     if (!dark)
         form.ThemeButtonClick();
-    form.ShowProblem(QStringLiteral("T"), problem);
+    if (problem)
+        form.ShowProblem(QStringLiteral("T"));
+    else
+        form.ShowMessage(QStringLiteral("T"));
 
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const TColourSet &colours = ColourSet(dark);
@@ -548,7 +634,7 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     SelectRow(Find<QTreeView>(form, "FSettingsList"), 0);
-    form.ShowProblem(status, true);
+    form.ShowProblem(status);
     QApplication::processEvents();
 
     auto *help = form.findChild<TFitLabel *>(QStringLiteral("FSettingHelpLabel"));
@@ -556,7 +642,6 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     QVERIFY(help && bar);
     QCOMPARE(help->text(), description);
     QCOMPARE(bar->text(), QStringLiteral("Problem: ") + status);
-    QCOMPARE(bar->toolTip(), bar->text());
     for (const char *name :
          {"FSettingNameLabel", "FSettingHelpLabel", "FSettingKindLabel", "FStatusLabel"}) {
         auto *label = form.findChild<TFitLabel *>(QString::fromLatin1(name));
@@ -576,10 +661,88 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     if (cut) {
         QVERIFY(help->ShownText().endsWith(u'…'));
         QVERIFY(!bar->ShownText().contains(u'\n'));
-        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), help->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(help, &tip);
-        QCOMPARE(QToolTip::text(), description);
+        QCOMPARE(ReadAsToolTip(HoverTip(help)), description);
+        QCOMPARE(ReadAsToolTip(HoverTip(bar)), bar->text());
+    } else {
+        QCOMPARE(HoverTip(bar), QString());
     }
+}
+
+// Where a tooltip carries the tool's words or the user's, it reads as they are: no tag in them is
+// drawn, and no image in them is loaded, which for a named pipe would hold the window for good.
+void TestWindow::toolTipsShowTheToolsWordsAsTheyAre()
+{
+    TPipeWatch pipe;
+    QVERIFY(pipe.IsMade());
+    // Too long for any of the lines, so that each is cut and shows its whole text on a hover.
+    const QString words = QStringLiteral("<img src=\"%1\"> <b>bold</b> &amp; <a href=\"https://"
+                                         "example.org/\">link</a> & more ")
+                              .arg(pipe.Path()) +
+                          QString(300, u'x');
+    TFakeVesk fake;
+    QFile file(fake.Dir() + QStringLiteral("/words"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(words.toUtf8()) > 0);
+    file.close();
+    fake.SetBehaviour(R"sh(
+words=$(cat "$FAKE_VESK_DIR/words")
+case "$1" in
+  config) printf 'location\t%s\tdefault\tshared\tpath\t\tWhere\n' "$words" ;;
+  private) printf '%s\n' "$words" ;;
+  live) echo pulling; while [ ! -e "$FAKE_VESK_DIR/go" ]; do sleep 0.01; done ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.ShowProblem(words);
+    QApplication::processEvents();
+
+    QStringList seen; // what each hover showed that differs from the text it is over
+    const auto hover = [&](const char *where, QWidget *widget, const QString &text, QPoint at) {
+        const int opens = pipe.Opens();
+        const QString tip = HoverTip(widget, at);
+        if (pipe.Opens() != opens)
+            seen.append(QLatin1String(where) + QStringLiteral(": opened the pipe"));
+        if (ReadAsToolTip(tip) != text)
+            seen.append(QLatin1String(where) + QStringLiteral(": ") + ReadAsToolTip(tip).left(60));
+    };
+    for (const char *name : {"FLocationLabel", "FPrivateLabel", "FStatusLabel"}) {
+        auto *label = Find<TFitLabel>(form, name);
+        QVERIFY2(label->text().contains(words) && label->ShownText() != label->text(), name);
+        hover(name, label, label->text(), QPoint(2, 2));
+    }
+
+    // The run strip names the run while it goes, in the words the user typed.
+    auto *runLabel = Find<TFitLabel>(form, "FRunLabel");
+    bool hovered = false;
+    QTimer during;
+    during.setInterval(5);
+    connect(&during, &QTimer::timeout, [&] {
+        if (!runLabel->isVisible() || hovered)
+            return;
+        hovered = true;
+        QVERIFY(runLabel->ShownText() != runLabel->text());
+        hover("FRunLabel", runLabel, runLabel->text(), QPoint(2, 2));
+        QFile(fake.Dir() + QStringLiteral("/go")).open(QIODevice::WriteOnly);
+    });
+    during.start();
+    QCOMPARE(form.RunVeskLive({QStringLiteral("live"), words},
+                              Find<QPlainTextEdit>(form, "FModelsOutput"),
+                              QStringLiteral("Downloading ") + words),
+             0);
+    QVERIFY(hovered);
+
+    // The command log's command column, which holds the run's arguments.
+    form.ShowCommandLog();
+    auto *log = Find<QTreeView>(form, "FCommandLogList");
+    QVERIFY(QTest::qWaitForWindowExposed(log->window()));
+    const QModelIndex last = log->model()->index(RowCount(log) - 1, TRunLog::CommandColumn);
+    QVERIFY(last.data().toString().contains(words));
+    log->scrollTo(last);
+    hover("FCommandLogList", log->viewport(), last.data().toString(),
+          log->visualRect(last).topLeft() + QPoint(2, 2));
+
+    QCOMPARE(seen.join(u'\n'), QString());
 }
 
 // A label is read by what it shows; a name of its own would be read in place of its text, so
@@ -645,9 +808,9 @@ void TestWindow::statusLineIsTheStatusBar()
     QCOMPARE(bars.first()->object(), status);
 
     TEvents::Names.clear();
-    form.ShowProblem(QStringLiteral("Saved: user = bo"), false);
+    form.ShowMessage(QStringLiteral("Saved: user = bo"));
     QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Saved: user = bo"));
-    form.ShowProblem(QStringLiteral("no such setting"), true);
+    form.ShowProblem(QStringLiteral("no such setting"));
     QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Problem: no such setting"));
     QCOMPARE(TEvents::NamesOf(status),
              (QStringList{"Saved: user = bo", "Problem: no such setting"}));
@@ -909,7 +1072,7 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles_data()
     Row("installed beside the program", false, true, true);
     Row("only the SVG beside the program", false, false, true);
     Row("the theme first", true, true, true);
-    Row("nowhere", false, false, false);
+    Row("nowhere: built into the program", false, false, false);
 }
 
 void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
@@ -952,17 +1115,16 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
     QIcon::setThemeName(QStringLiteral("hicolor"));
 
     const QIcon icon = ApplicationIcon(program);
-    QCOMPARE(icon.isNull(), !inTheme && !pngsBeside && !svgBeside);
-    if (icon.isNull())
-        return;
-    // The theme's icon goes by the application id; the installed files make one of no name.
+    QVERIFY(!icon.isNull());
+    // The theme's icon goes by the application id; the installed or built-in files make one of
+    // no name.
     QCOMPARE(icon.name(), inTheme ? QStringLiteral("org.veskara.Settings") : QString());
     QList<QSize> sizes = icon.availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     // The PNGs give their sizes as they are; the SVG is drawn at any size asked for.
     if (inTheme)
         QCOMPARE(sizes, QList<QSize>{QSize(16, 16)});
-    else if (pngsBeside)
+    else if (pngsBeside || !svgBeside)
         QCOMPARE(sizes,
                  (QList<QSize>{
                      {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));

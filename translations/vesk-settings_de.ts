@@ -23,6 +23,22 @@
         <source>vesk did not finish within %1 s and was stopped.</source>
         <translation>vesk war nach %1 s nicht fertig und wurde gestoppt.</translation>
     </message>
+    <message>
+        <source>vesk was not run: &quot;%1&quot; holds a NUL character, which cannot be passed to it unchanged.</source>
+        <translation>vesk wurde nicht ausgeführt: »%1« enthält ein NUL-Zeichen, das nicht unverändert übergeben werden kann.</translation>
+    </message>
+    <message>
+        <source>vesk was not run: &quot;%1&quot; holds a line break, which a setting&apos;s value cannot hold.</source>
+        <translation>vesk wurde nicht ausgeführt: »%1« enthält einen Zeilenumbruch, den der Wert einer Einstellung nicht enthalten kann.</translation>
+    </message>
+    <message>
+        <source>vesk was not run: the window is closing.</source>
+        <translation>vesk wurde nicht ausgeführt: Das Fenster wird geschlossen.</translation>
+    </message>
+    <message>
+        <source>vesk was stopped: the window is closing.</source>
+        <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -57,6 +73,10 @@
     <message>
         <source>Keys in the window</source>
         <translation>Tasten im Fenster</translation>
+    </message>
+    <message>
+        <source>&quot;vesk version&quot; gave no version line.</source>
+        <translation>»vesk version« hat keine Versionszeile ausgegeben.</translation>
     </message>
 </context>
 <context>
@@ -364,6 +384,10 @@ Tasten im Fenster:
         <source>What runs</source>
         <translation>Was läuft</translation>
     </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Gestoppt: %1</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -473,10 +497,6 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>the download of %1</source>
         <translation>das Herunterladen von %1</translation>
-    </message>
-    <message>
-        <source>Stopped: %1</source>
-        <translation>Gestoppt: %1</translation>
     </message>
     <message>
         <source>Removing %1</source>
@@ -771,6 +791,15 @@ Ausgabe:
         <source>Undone: %1</source>
         <translation>Rückgängig gemacht: %1</translation>
     </message>
+    <message>
+        <source>%1 was not put back as it was: vesk no longer lists it</source>
+        <translation>%1 wurde nicht wie vorher wiederhergestellt: vesk führt die Einstellung nicht mehr auf</translation>
+    </message>
+    <message>
+        <source>%1 was not put back as it was: now &quot;%2&quot; (%3), before the change &quot;%4&quot; (%5)</source>
+        <extracomment>%3 and %5: the words of the column From</extracomment>
+        <translation>%1 wurde nicht wie vorher wiederhergestellt: jetzt »%2« (%3), vor der Änderung »%4« (%5)</translation>
+    </message>
 </context>
 <context>
     <name>TStartup</name>
@@ -883,10 +912,6 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>the update</source>
         <translation>die Aktualisierung</translation>
-    </message>
-    <message>
-        <source>Stopped: %1</source>
-        <translation>Gestoppt: %1</translation>
     </message>
 </context>
 <context>

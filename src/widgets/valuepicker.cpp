@@ -1,8 +1,8 @@
 #include "widgets/valuepicker.h"
 
 #include "core/searchindex.h"
-#include "window/builders.h"
-#include "window/theme.h"
+#include "widgets/builders.h"
+#include "widgets/theme.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/recordmodel.h"
+#include "core/recordmodel.h"
 
 #include <QFrame>
 #include <QString>

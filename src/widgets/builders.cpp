@@ -1,0 +1,410 @@
+// The builders every page and the frame use, so each kind of control is made one way.
+#include "widgets/builders.h"
+
+#include "widgets/fitlabel.h"
+#include "widgets/theme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtMath>
+
+#include <limits>
+
+namespace {
+
+// However low the window is made, a list keeps this many rows in view and a pane this many
+// lines: a live run's newest lines, its progress line among them, stay readable.
+constexpr int kLeastLines = 3;
+
+// A list's header in the colours of its set (its palette's button roles, the rule below and
+// between the titles in its dark role), drawn the same under every widget style.
+class TReportHeader : public QHeaderView
+{
+public:
+    explicit TReportHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the toolkit's own header of a tree view.
+        setSectionsMovable(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        const QPalette &colours = palette();
+        painter->save();
+        painter->fillRect(rect, colours.color(QPalette::Button));
+        painter->setPen(colours.color(QPalette::Dark));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (visualIndex(logicalIndex) < count() - 1) {
+            // Fainter between the titles, where a full line would read as a letter.
+            painter->setOpacity(0.5);
+            painter->drawLine(rect.right(), rect.top() + 4, rect.right(), rect.bottom() - 4);
+            painter->setOpacity(1);
+        }
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        const QRect label = rect.adjusted(margin, 0, -margin, 0);
+        const QString caption =
+            model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        painter->setPen(colours.color(QPalette::ButtonText));
+        painter->drawText(label, int(defaultAlignment()),
+                          fontMetrics().elidedText(caption, Qt::ElideRight, label.width()));
+        painter->restore();
+    }
+};
+
+// A list wants no more than its few rows: the height its page has to spare goes to it through
+// its stretch, after the page's pane has had the height it asks for.
+class TReportList : public QTreeView, public TFieldEdge
+{
+    Q_DECLARE_TR_FUNCTIONS(TReportList)
+
+public:
+    explicit TReportList(QWidget *parent) : QTreeView(parent), TFieldEdge(this)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(TFieldEdge::Width);
+        setHeader(new TReportHeader(this));
+    }
+
+    struct TCopyEntry
+    {
+        QString Caption;
+        std::function<QString(int row)> Copied;
+    };
+    QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
+
+    QSize minimumSizeHint() const override
+    {
+        const int row = qMax(fontMetrics().height(), sizeHintForRow(0));
+        // Room for a scroll bar below the rows, as the columns may be wider than the list.
+        const int height = header()->sizeHint().height() + kLeastLines * row +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
+                           2 * frameWidth();
+        return QSize(QTreeView::minimumSizeHint().width(), height);
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(QTreeView::sizeHint().width(), minimumSizeHint().height());
+    }
+
+protected:
+    // The frame is painted here; the rows, in the viewport, never reach it.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QTreeView::event(event);
+        if (event->type() == QEvent::Paint)
+            PaintEdge();
+        return handled;
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // The view's own Copy would take the current cell alone.
+        if (event->matches(QKeySequence::Copy)) {
+            CopyRow();
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
+    // Shown without a loop of its own, so a live run going on is not held up until it closes.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction *copy = menu->addAction(tr("Copy"), this, [this] { CopyRow(); });
+        copy->setShortcut(QKeySequence::Copy);
+        for (const TCopyEntry &entry : CopyEntries)
+            menu->addAction(entry.Caption, this, [this, copied = entry.Copied] { Copy(copied); });
+        const bool any = SelectedListRow(this) >= 0;
+        for (QAction *action : menu->actions())
+            action->setEnabled(any);
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+
+private:
+    void CopyRow()
+    {
+        Copy([this](int) { return SelectedRowText(this); });
+    }
+    // The row is looked up when the entry is chosen: the list may have been read again while
+    // the menu was open.
+    void Copy(const std::function<QString(int row)> &copied)
+    {
+        const int row = SelectedListRow(this);
+        if (row >= 0)
+            QGuiApplication::clipboard()->setText(copied(row));
+    }
+};
+
+// A pane asks for the height its page gives it (none: it fills the page) when there is room,
+// and for a few lines when there is not.
+class TOutputPane : public QPlainTextEdit, public TFieldEdge
+{
+public:
+    TOutputPane(QWidget *parent, int height)
+        : QPlainTextEdit(parent), TFieldEdge(this), FHeight(height)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(TFieldEdge::Width);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const int margin = qCeil(document()->documentMargin());
+        return QSize(QPlainTextEdit::minimumSizeHint().width(),
+                     kLeastLines * fontMetrics().lineSpacing() + 2 * margin + 2 * frameWidth());
+    }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QPlainTextEdit::sizeHint();
+        return FHeight > 0 ? QSize(hint.width(), qMax(FHeight, minimumSizeHint().height())) : hint;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QPlainTextEdit::event(event);
+        if (event->type() == QEvent::Paint)
+            PaintEdge();
+        return handled;
+    }
+
+private:
+    int FHeight;
+};
+
+class TFieldEdit : public QLineEdit, public TFieldEdge
+{
+public:
+    explicit TFieldEdit(QWidget *parent) : QLineEdit(parent), TFieldEdge(this) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        PaintEdge();
+    }
+};
+
+} // namespace
+
+void KeepToolkitLook(QWidget *widget)
+{
+    widget->setPalette(QApplication::palette(widget));
+}
+
+QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setAccessibleName(accessibleName);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold)
+{
+    auto *label = new TFitLabel(parent);
+    label->setObjectName(name);
+    label->setAccessibleDescription(purpose);
+    label->setTextFormat(Qt::PlainText); // the tool's texts are shown as they are, never as HTML
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QVBoxLayout *NewColumn(QWidget *owner, const QMargins &margins, int spacing)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout *NewRow(QWidget *owner)
+{
+    auto *layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    return layout;
+}
+
+QLineEdit *NewFieldEdit(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    auto *edit = new TFieldEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessibleName)
+{
+    QLineEdit *edit = NewFieldEdit(row, name, accessibleName);
+    // The toolkit would cut the text at 32,767 characters; a setting's value or a model name is
+    // taken whole, so that an unchanged value is never stored shortened.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, edit, 1);
+    return edit;
+}
+
+void FillRow(QWidget *row, QWidget *filler)
+{
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
+}
+
+QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width)
+{
+    auto *button = new QPushButton(caption, row);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    // The width the row was laid out for, or what a longer caption needs (another language, a
+    // larger font): a caption is never cut.
+    button->setFixedWidth(qMax(width, button->sizeHint().width()));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
+    button->setAutoDefault(false);
+    KeepToolkitLook(button);
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
+    return button;
+}
+
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths)
+{
+    auto *list = new TReportList(page);
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    // Every row is one line of the same font: the view need not measure each of a long list.
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSortingEnabled(false);
+    list->setModel(model);
+    list->header()->setSectionsClickable(false);
+    list->header()->setStretchLastSection(true);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths.at(i));
+    KeepToolkitLook(list->verticalScrollBar());
+    KeepToolkitLook(list->horizontalScrollBar());
+    return list;
+}
+
+void ConnectSelectItem(QTreeView *list, QObject *context,
+                       const std::function<void(int row, bool selected)> &handler)
+{
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, context,
+                     [list, handler] {
+                         const int row = SelectedListRow(list);
+                         if (row >= 0)
+                             handler(row, true);
+                         else
+                             handler(list->currentIndex().row(), false);
+                     });
+}
+
+int SelectedListRow(const QTreeView *list)
+{
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QString SelectedRowText(const QTreeView *list)
+{
+    const int row = SelectedListRow(list);
+    if (row < 0)
+        return QString();
+    const QAbstractItemModel *model = list->model();
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells.append(model->index(row, column).data().toString());
+    return cells.join(u'\t');
+}
+
+void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString(int row)> copied)
+{
+    auto *reportList = dynamic_cast<TReportList *>(list);
+    Q_ASSERT(reportList != nullptr); // a list made by NewReportList
+    reportList->CopyEntries.append({caption, std::move(copied)});
+}
+
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                              int height)
+{
+    auto *pane = new TOutputPane(page, height);
+    pane->setObjectName(name);
+    pane->setAccessibleName(accessibleName);
+    pane->setReadOnly(true);
+    pane->setUndoRedoEnabled(false); // a long download would otherwise keep every edit
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    pane->setFont(font);
+    KeepToolkitLook(pane->verticalScrollBar());
+    KeepToolkitLook(pane->horizontalScrollBar());
+    return pane;
+}
+
+TListPageTop NewListPageTop(QWidget *page, const TListPageTexts &texts)
+{
+    const QString name = QStringLiteral("F%1%2").arg(texts.Prefix);
+    TListPageTop top{};
+    top.Panel = NewPanel(page, name.arg(u"TopPanel"), texts.About);
+    top.Panel->setMinimumHeight(texts.HelpHeight);
+    auto *column = NewColumn(top.Panel, QMargins(0, 0, 0, 0), 0);
+    top.Help = NewLabel(top.Panel, name.arg(u"HelpLabel"), QString());
+    top.Help->setWordWrap(true);
+    top.Help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    top.Help->setText(texts.Help);
+    column->addWidget(top.Help, 1);
+
+    top.ButtonRow = NewPanel(page, name.arg(u"ButtonRow"), texts.Actions);
+    top.ButtonRow->setFixedHeight(32);
+    NewRow(top.ButtonRow);
+    return top;
+}
+
+void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, QPlainTextEdit *pane)
+{
+    auto *column = NewColumn(page, QMargins(4, 4, 4, 4), 4);
+    column->addWidget(top.Panel);
+    column->addWidget(top.ButtonRow);
+    column->addWidget(list, 1);
+    column->addWidget(pane);
+}
+
+void SetTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *widget : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
