@@ -915,6 +915,17 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     </message>
 </context>
 <context>
+    <name>TValuePicker</name>
+    <message>
+        <source>Values</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <source>Filter values</source>
+        <translation>Werte filtern</translation>
+    </message>
+</context>
+<context>
     <name>TWindowKeys</name>
     <message>
         <source>F5, Ctrl+R</source>
