@@ -872,8 +872,9 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 27 controls in the tab order, and the strip's own scroll arrows.
-    QCOMPARE(reachable, 30);
+    // The tab strip, the 27 controls in the tab order, the strip's own scroll arrows, and the
+    // field and list of the popup that a kind of many values opens.
+    QCOMPARE(reachable, 32);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
