@@ -33,9 +33,18 @@ public:
     const QList<TRecord> &Records() const { return FRecords; }
     const TRecord &Record(int row) const { return FRecords.at(row); }
     qsizetype Size() const { return FRecords.size(); }
-    const TSearchIndex &Search() const { return FSearch; }
-    // Counts the reads, so that what was made of an earlier one is known to be out of date.
-    quint64 Reads() const { return FReads; }
+    // Made on the first search after a read, so that a read no filter looks through costs
+    // nothing more.
+    const TSearchIndex &Search() const
+    {
+        if (!FSearched) {
+            FSearch.Clear();
+            if (FSearchTexts != nullptr)
+                FSearchTexts(FRecords, FSearch);
+            FSearched = true;
+        }
+        return FSearch;
+    }
 
     QList<int> Widths() const
     {
@@ -50,10 +59,7 @@ public:
     {
         beginResetModel();
         FRecords = std::move(records);
-        FSearch.Clear();
-        if (FSearchTexts != nullptr)
-            FSearchTexts(FRecords, FSearch);
-        ++FReads;
+        FSearched = false;
         endResetModel();
     }
 
@@ -92,8 +98,8 @@ private:
     QList<TColumn> FColumns;
     TSearchTexts FSearchTexts;
     QList<TRecord> FRecords;
-    TSearchIndex FSearch;
-    quint64 FReads = 0;
+    mutable TSearchIndex FSearch;
+    mutable bool FSearched = false;
 };
 
 // The rows of a record model whose search texts hold a filter's text, in any case, in the

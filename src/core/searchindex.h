@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
 #include <initializer_list>
 
 // What a list's filter looks through: the texts of each row, case folded once when the list is
@@ -28,7 +27,4 @@ public:
 private:
     QString FText;
     QList<qsizetype> FRowEnds; // where each row's texts end in FText
-    // How often each character of ASCII stands in FText: a search goes by the rarest character of
-    // the filter's text, so that it stops at as few places as it can.
-    std::array<qsizetype, 128> FCounts{};
 };
