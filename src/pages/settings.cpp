@@ -266,7 +266,9 @@ void TSettingsPage::FillValueChoices()
         QAction *action =
             FValueChoicesMenu->addAction(QString(value).replace(u'&', QStringLiteral("&&")));
         action->setData(value);
-        action->setCheckable(true);
+        // Only the value marked is checkable, so that the menu reads as a list of values, not
+        // of boxes to tick.
+        action->setCheckable(value == current);
         action->setChecked(value == current);
     }
 }
