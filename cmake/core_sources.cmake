@@ -18,4 +18,5 @@ set(VESK_CORE_SOURCES
   src/core/toolfacts.cpp
   src/core/update_text.cpp
   src/core/version_text.cpp
+  src/core/weblinks.cpp
 )

@@ -81,6 +81,8 @@ private Q_SLOTS:
 
     void runOutputAndStatus_data();
     void runOutputAndStatus();
+    void captureSaysHowTheToolEnded_data();
+    void captureSaysHowTheToolEnded();
     void runReturnsSeveralMegabytesWhole();
     void runKeepsCharactersThatStraddleReads();
     void outputReadInPiecesReadsAsTheWhole_data();
@@ -316,6 +318,42 @@ void TestBridge::runOutputAndStatus()
     } else {
         QVERIFY2(status != 0 && status != -1, qPrintable(QString::number(status)));
     }
+}
+
+void TestBridge::captureSaysHowTheToolEnded_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("signal");
+
+    Row("exit 0", QByteArray("echo done"), 0, 0);
+    Row("exit 143 of its own", QByteArray("exit 143"), 143, 0);
+    Row("killed by SIGKILL", QByteArray("echo before; kill -KILL $$"), 128 + 9, 9);
+    Row("ended by SIGTERM", QByteArray("kill -TERM $$"), 128 + 15, 15);
+}
+
+// The one outcome of a captured run: the same status and output as RunVesk gives, and the
+// signal that ended the tool; only the time limit counts as stopped.
+void TestBridge::captureSaysHowTheToolEnded()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(int, status);
+    QFETCH(int, signal);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(behaviour);
+    const TRunResult capture = CaptureVesk(TFakeVesk::Path(), {});
+    QCOMPARE(capture.Status, status);
+    QCOMPARE(capture.Ending.Signal, signal);
+    QVERIFY(!capture.Ending.Stopped);
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), status);
+    QCOMPARE(capture.Output, output);
+
+    const TRunResult none = CaptureVesk(QString(), {});
+    QCOMPARE(none.Status, kNotStarted);
+    QCOMPARE(none.Output, NotFoundText());
+    QVERIFY(none.Ending.Signal == 0 && !none.Ending.Stopped);
 }
 
 void TestBridge::runReturnsSeveralMegabytesWhole()
@@ -692,10 +730,11 @@ void TestBridge::runIsStoppedAtTheLimit()
     fake.SetBehaviour(behaviour);
     QElapsedTimer timer;
     timer.start();
-    QString got;
-    const int status = RunVesk(TFakeVesk::Path(), {}, got, 1'000);
-    QCOMPARE(got, output);
-    QVERIFY2(status != 0 && status != -1, qPrintable(QString::number(status)));
+    const TRunResult capture = CaptureVesk(TFakeVesk::Path(), {}, 1'000);
+    QCOMPARE(capture.Output, output);
+    QVERIFY2(capture.Status != 0 && capture.Status != -1,
+             qPrintable(QString::number(capture.Status)));
+    QVERIFY(capture.Ending.Stopped); // also a tool that exits with 0 on SIGTERM
     // Far below the tool's minute, and below the 30 s that a wait without a limit gives up at.
     QVERIFY2(timer.elapsed() < 20'000, qPrintable(QString::number(timer.elapsed())));
 }

@@ -14,6 +14,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
@@ -220,6 +221,10 @@ private Q_SLOTS:
     void buttonsNameTheirShortcuts();
     void windowIconFromTheThemeOrTheInstalledFiles_data();
     void windowIconFromTheThemeOrTheInstalledFiles();
+    void widestColumnTakesTheFreeWidth_data();
+    void widestColumnTakesTheFreeWidth();
+    void sizesStandRightAligned();
+    void cutCellShowsItsWholeTextAsItsTooltip();
 };
 
 // The toolkit sends accessibility events only while a screen reader listens; the platform is
@@ -552,9 +557,9 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
             QCOMPARE(TextColour(help, QPalette::WindowText, group), colours.Muted);
             QCOMPARE(TextColour(privateLine, QPalette::WindowText, group), colours.Muted);
         }
-        // Buttons keep the toolkit's look.
-        QCOMPARE(button->palette().color(QPalette::Button),
-                 QApplication::palette(button).color(QPalette::Button));
+        // Buttons, and whatever else the toolkit draws, in the set too.
+        QCOMPARE(button->palette().color(QPalette::Button), colours.Button);
+        QCOMPARE(QApplication::palette().color(QPalette::Button), colours.Button);
         button->click();
     }
 }
@@ -1137,6 +1142,128 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
     TMainForm form({QStringLiteral("--vesk"), QString()});
     QCOMPARE(form.windowIcon().name(), icon.name());
     QCOMPARE(form.windowIcon().availableSizes(), icon.availableSizes());
+}
+
+void TestWindow::widestColumnTakesTheFreeWidth_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("column"); // the widest text
+    QTest::addColumn<int>("least");  // its width in a window of the usual size
+
+    Row("settings: Value", "settings", "FSettingsList", 1, 320);
+    Row("models: Model", "models", "FModelsList", 1, 480);
+    Row("agents: the note", "agents", "FAgentsList", 4, 360);
+}
+
+// As the window grows, the widest text column takes the width the others leave, and gives it
+// back as it shrinks, never below its own width; the other columns keep theirs, also one the
+// user has dragged.
+void TestWindow::widestColumnTakesTheFreeWidth()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, list);
+    QFETCH(int, column);
+    QFETCH(int, least);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    form.resize(940, 620);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *view = Find<QTreeView>(form, list.toLatin1().constData());
+    const QHeaderView *header = view->header();
+    const auto others = [header, column] {
+        QList<int> widths;
+        for (int i = 0; i < header->count(); ++i) {
+            if (i != column)
+                widths.append(header->sectionSize(i));
+        }
+        return widths;
+    };
+    const QList<int> before = others();
+    const auto fillsTheList = [&] { return header->length() == view->viewport()->width(); };
+
+    for (const QSize size : {QSize(940, 620), QSize(1800, 1000), QSize(1200, 700)}) {
+        form.resize(size);
+        QTRY_VERIFY2(fillsTheList(), qPrintable(QStringLiteral("%1 px wide: %2 of %3 px")
+                                                    .arg(size.width())
+                                                    .arg(header->length())
+                                                    .arg(view->viewport()->width())));
+        QVERIFY(header->sectionSize(column) >= least);
+        QCOMPARE(others(), before);
+    }
+    const int wide = header->sectionSize(column);
+    QVERIFY(wide > least + 200);
+
+    // A column the user narrows gives its width to the widest one.
+    const int first = column == 0 ? 1 : 0;
+    view->header()->resizeSection(first, header->sectionSize(first) - 40);
+    QCOMPARE(header->sectionSize(column), wide + 40);
+    QVERIFY(fillsTheList());
+
+    // Narrower than the columns need, the widest keeps its own width and the list scrolls.
+    form.resize(form.minimumSize());
+    const auto rest = [&] { return header->length() - header->sectionSize(column); };
+    QTRY_COMPARE(header->sectionSize(column), std::max(least, view->viewport()->width() - rest()));
+    QCOMPARE(others().at(0), before.at(0) - 40);
+}
+
+void TestWindow::sizesStandRightAligned()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    auto *list = Find<QTreeView>(form, "FModelsList");
+    const QAbstractItemModel *model = list->model();
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    const auto alignment = [](const QVariant &value) {
+        return value.isValid() ? value.value<Qt::Alignment>() : Qt::Alignment();
+    };
+    QCOMPARE(alignment(model->index(0, 2).data(Qt::TextAlignmentRole)),
+             Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(alignment(model->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole)),
+             Qt::AlignRight | Qt::AlignVCenter);
+    for (const int text : {0, 1})
+        QCOMPARE(alignment(model->index(0, text).data(Qt::TextAlignmentRole)), Qt::Alignment());
+}
+
+// A cell cut short with "…" shows its whole text as its tooltip, as plain text: what looks like
+// markup reads as it is. A cell shown whole has none.
+void TestWindow::cutCellShowsItsWholeTextAsItsTooltip()
+{
+    const QString value = QStringLiteral("<b>not bold</b>  &amp; ") + QString(200, u'x');
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  "config --raw") printf 'user\tana\tdefault\tshared\tname\t\tWho\nlong\t%s\tdefault\tshared\tpath\t\tWhere\n' "<b>not bold</b>  &amp; $(printf 'x%.0s' $(seq 200))" ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.resize(940, 620);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *list = Find<QTreeView>(form, "FSettingsList");
+    QCOMPARE(Cell(list, 1, 1), value);
+
+    const auto hover = [list](int row, int column) {
+        const QPoint at = list->visualRect(list->model()->index(row, column)).center();
+        QHelpEvent tip(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &tip);
+    };
+    hover(1, 1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), value);
+    QVERIFY(Qt::mightBeRichText(QToolTip::text())); // so it is read as the escaped text it is
+
+    hover(0, 1); // "ana", whole
+    QTRY_VERIFY(!QToolTip::isVisible());
+    hover(1, 0); // "long", whole
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 QTEST_MAIN(TestWindow)

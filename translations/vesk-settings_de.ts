@@ -203,6 +203,42 @@
         <source>Copy command line</source>
         <translation>Befehlszeile kopieren</translation>
     </message>
+    <message>
+        <source>Save log...</source>
+        <translation>Protokoll speichern …</translation>
+    </message>
+    <message>
+        <source>Save every run with its command line and output to a text file</source>
+        <translation>Jeden Lauf mit seiner Befehlszeile und Ausgabe in eine Textdatei speichern</translation>
+    </message>
+    <message>
+        <source>Where the log was saved</source>
+        <translation>Wohin das Protokoll gespeichert wurde</translation>
+    </message>
+    <message>
+        <source>Save the command log</source>
+        <translation>Befehlsprotokoll speichern</translation>
+    </message>
+    <message>
+        <source>vesk-command-log.txt</source>
+        <translation>vesk-befehlsprotokoll.txt</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.log)</source>
+        <translation>Textdateien (*.txt *.log)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Gespeichert in %1</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>TDesktopBus</name>
@@ -508,6 +544,13 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TOutputPane</name>
+    <message>
+        <source>Copy link address</source>
+        <translation>Link-Adresse kopieren</translation>
+    </message>
+</context>
+<context>
     <name>TReportList</name>
     <message>
         <source>Copy</source>
@@ -575,6 +618,14 @@ Ausgabe:
     <message>
         <source>Command</source>
         <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>signal %1</source>
+        <translation>Signal %1</translation>
     </message>
 </context>
 <context>

@@ -111,6 +111,11 @@ int RunStatus(const QProcess &process)
     return process.exitCode();
 }
 
+int EndSignal(const QProcess &process)
+{
+    return process.exitStatus() == QProcess::CrashExit ? process.exitCode() : 0;
+}
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -313,17 +318,26 @@ bool CapturedRunsEnded()
 
 int RunVesk(const QString &program, const QStringList &arguments, QString &output, int limitMs)
 {
-    output.clear();
+    output.clear(); // not held beside the new output
+    TRunResult capture = CaptureVesk(program, arguments, limitMs);
+    output = std::move(capture.Output);
+    return capture.Status;
+}
+
+TRunResult CaptureVesk(const QString &program, const QStringList &arguments, int limitMs)
+{
+    TRunResult capture;
+    QString &output = capture.Output;
     if (program.isEmpty()) {
         output = NotFoundText();
-        return kNotStarted;
+        return capture;
     }
     output = NotPassableText(program, arguments);
     if (!output.isEmpty())
-        return kNotStarted;
+        return capture;
     if (CapturedRunsEnded()) {
         output = QCoreApplication::translate("Run", "vesk was not run: the window is closing.");
-        return kNotStarted;
+        return capture;
     }
 
     QProcess process;
@@ -332,7 +346,7 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
     // A failed start reports errorOccurred and never finished, so it is asked for here.
     if (!process.waitForStarted(-1)) {
         output = CouldNotRunText(program, process);
-        return kNotStarted;
+        return capture;
     }
 
     // The output is decoded as it comes, so it is held once, as text, rather than also whole as
@@ -358,8 +372,10 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
     text.Add(process.readAll());
     output = text.Finish();
 
-    int status = RunStatus(process);
-    if (late || ended) {
+    capture.Started = true;
+    capture.Status = RunStatus(process);
+    capture.Ending = {EndSignal(process), running};
+    if (running) {
         if (!output.isEmpty())
             output += u'\n';
         output += late ? QCoreApplication::translate("Run", "vesk did not finish within %1 s and "
@@ -367,8 +383,8 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
                              .arg(limitMs / 1000)
                        : QCoreApplication::translate("Run", "vesk was stopped: the window is "
                                                             "closing.");
-        if (status == 0)
-            status = 128 + 15;
+        if (capture.Status == 0)
+            capture.Status = 128 + 15;
     }
-    return status;
+    return capture;
 }

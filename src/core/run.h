@@ -16,13 +16,23 @@ inline constexpr int kStopGraceMs = 3'000;
 // Status of a run that started no child.
 inline constexpr int kNotStarted = -1;
 
-// How a captured run went: whether a child ran, its run status, and its whole output, trimmed
-// (or why it did not start).
+// How a run ended beyond its status: the signal that ended the tool (0 when it exited), and
+// whether the window stopped it (Stop, a close of the window or a quit signal, a captured run's
+// time limit).
+struct TRunEnding
+{
+    int Signal = 0;
+    bool Stopped = false;
+};
+
+// How a captured run went: whether a child ran, its run status, its whole output, trimmed (or
+// why it did not start), and how it ended.
 struct TRunResult
 {
     bool Started = false;
     int Status = kNotStarted;
     QString Output;
+    TRunEnding Ending;
 
     // The tool ran and exited normally with code 0.
     bool Succeeded() const { return Started && Status == 0; }
@@ -53,6 +63,8 @@ void PrepareVesk(QProcess &process, const QString &program, const QStringList &a
 
 // 0 exactly for a normal exit with code 0; never 0 for a crash, whatever the signal number.
 int RunStatus(const QProcess &process);
+// The signal that ended the process; 0 when it exited, or never ran.
+int EndSignal(const QProcess &process);
 
 // SIGTERM to the tool's process group now, SIGKILL to whatever of the group is still there when
 // the grace period has passed; returns once the tool itself has ended. What the tool started is
@@ -82,3 +94,7 @@ bool CapturedRunsEnded();
 // reported in the output; so is one that EndCapturedRuns stops.
 int RunVesk(const QString &program, const QStringList &arguments, QString &output,
             int limitMs = kRunLimitMs);
+
+// The same run as one outcome.
+TRunResult CaptureVesk(const QString &program, const QStringList &arguments,
+                       int limitMs = kRunLimitMs);

@@ -103,7 +103,6 @@ QToolButton *NewHelpButton(QWidget *parent, const std::function<void()> &about,
     button->setToolTip(QCoreApplication::translate(
         "THelpButton", "Help: about this window (F1), the command log (Ctrl+L)"));
     button->setPopupMode(QToolButton::InstantPopup);
-    KeepToolkitLook(button);
 
     auto *menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("FHelpMenu"));

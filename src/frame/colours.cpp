@@ -2,6 +2,7 @@
 #include "frame/mainform.h"
 
 #include "core/toolfacts.h"
+#include "frame/commandlog.h"
 #include "pages/page.h"
 #include "widgets/theme.h"
 
@@ -11,6 +12,7 @@
 void TMainForm::ApplyTheme()
 {
     const TColourSet &colours = ColourSet(FDarkTheme);
+    ApplyToolkitColours(colours);
     FThemeButton->setText(FDarkTheme ? tr("Light theme") : tr("Dark theme"));
     FThemeButton->setAccessibleName(FThemeButton->text());
 
@@ -23,6 +25,8 @@ void TMainForm::ApplyTheme()
     PaintText(FRunLabel, colours.Text);
     for (TPage *page : FPageList)
         page->ApplyColours(colours);
+    if (FCommandLogWindow != nullptr)
+        FCommandLogWindow->ApplyColours(colours);
 }
 
 void TMainForm::ThemeButtonClick()

@@ -5,6 +5,7 @@
 #include "core/toolfacts.h"
 #include "frame/about.h"
 #include "frame/commandlog.h"
+#include "widgets/theme.h"
 
 void TMainForm::ShowAbout()
 {
@@ -19,6 +20,7 @@ void TMainForm::ShowCommandLog()
 {
     if (FCommandLogWindow == nullptr) {
         FCommandLogWindow = new TCommandLogWindow(FRunLog, this);
+        FCommandLogWindow->ApplyColours(ColourSet(FDarkTheme));
         FCommandLogWindow->ChooseNewest();
     }
     FCommandLogWindow->show();

@@ -29,11 +29,9 @@ TDesktopBus &TMainForm::DesktopBus()
 TRunResult TMainForm::RunVesk(const QStringList &arguments)
 {
     const TRunClock clock;
-    TRunResult result;
-    result.Status = ::RunVesk(FFacts->Path(), arguments, result.Output);
-    result.Started = result.Status != kNotStarted;
-    FRunLog->Add(
-        clock.Record(FFacts->Path(), arguments, TRunKind::Captured, result.Status, result.Output));
+    TRunResult result = CaptureVesk(FFacts->Path(), arguments);
+    FRunLog->Add(clock.Record(FFacts->Path(), arguments, TRunKind::Captured, result.Status,
+                              result.Output, result.Ending));
     return result;
 }
 
@@ -67,7 +65,8 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, c
     FLiveRun = nullptr;
     FLastStopped = run.IsStopping();
     FLastLine = LastLine(run.Shown()).toString();
-    FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, status, run.Shown()));
+    FRunLog->Add(
+        clock.Record(program, arguments, TRunKind::Live, status, run.Shown(), run.Ending()));
     return status;
 }
 

@@ -33,6 +33,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
     FFacts = new TToolFacts(this);
     FFacts->SetTool(LocateVesk(arguments), {}, {});
     FDarkTheme = true;
+    // Before any control exists, so that none is painted in another set first.
+    ApplyToolkitColours(ColourSet(FDarkTheme));
 
     if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
         FFacts->SetTool(FFacts->Path(), version.Output, VersionFromOutput(version.Output));
@@ -151,7 +153,6 @@ void TMainForm::BuildFrame()
     FRunProgress->setAccessibleName(tr("Progress"));
     FRunProgress->setFixedWidth(260);
     FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
     FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
@@ -169,7 +170,6 @@ void TMainForm::BuildFrame()
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(tr("Pages"));
-    KeepToolkitLook(FPages);
     BuildPages();
     // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });

@@ -26,7 +26,8 @@ const QList<TAgentColumn> &AgentColumns()
         {TAgentsPage::tr("Agent"), 190, [](const TAgentRow &row) { return row.Name; }},
         {TAgentsPage::tr("Slug"), 90, [](const TAgentRow &row) { return row.Slug; }},
         {TAgentsPage::tr("Version"), 80, [](const TAgentRow &row) { return row.Version; }},
-        {TAgentsPage::tr("Found at / note"), 360, [](const TAgentRow &row) { return row.FoundAt; }},
+        {TAgentsPage::tr("Found at / note"), 360, [](const TAgentRow &row) { return row.FoundAt; },
+         TColumnShape::Fill},
     };
     return columns;
 }
@@ -59,7 +60,7 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     FAgents = new TRecordModel<TAgentRow>(AgentColumns(), this);
     FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), tr("Agents"), FAgents,
-                                FAgents->Widths());
+                                FAgents->Widths(), FAgents->FillColumn());
     FAgentsOutput = NewOutputPane(this, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
 
     LayOutListPage(this, top, FAgentsList, FAgentsOutput);

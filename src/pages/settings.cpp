@@ -33,7 +33,8 @@ const QList<TSettingColumn> &SettingColumns()
 {
     static const QList<TSettingColumn> columns{
         {TSettingsPage::tr("Setting"), 170, [](const TSettingEntry &entry) { return entry.Key; }},
-        {TSettingsPage::tr("Value"), 320, [](const TSettingEntry &entry) { return entry.Value; }},
+        {TSettingsPage::tr("Value"), 320, [](const TSettingEntry &entry) { return entry.Value; },
+         TColumnShape::Fill},
         {TSettingsPage::tr("From"), 110,
          [](const TSettingEntry &entry) { return SettingFromWord(entry.Source); }},
         {TSettingsPage::tr("For"), 120,
@@ -61,7 +62,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this, &AddSettingSearchTexts);
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
-                                  FShownSettings, FSettings->Widths());
+                                  FShownSettings, FSettings->Widths(), FSettings->FillColumn());
 
     FEditorPanel = NewPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"));
     FEditorPanel->setFixedHeight(150);

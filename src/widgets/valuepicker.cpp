@@ -9,8 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
 
 namespace {
 
@@ -99,7 +99,7 @@ TValuePicker::TValuePicker(QWidget *parent) : QFrame(parent, Qt::Popup)
 {
     setObjectName(QStringLiteral("FValueChoicesPopup"));
     setAccessibleName(tr("Values"));
-    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setContentsMargins(1, 1, 1, 1); // room for the edge paintEvent draws
     auto *column = NewColumn(this, QMargins(4, 4, 4, 4), 4);
 
     FFilterEdit = NewFieldEdit(this, QStringLiteral("FValueChoicesFilter"), tr("Filter values"));
@@ -114,8 +114,6 @@ TValuePicker::TValuePicker(QWidget *parent) : QFrame(parent, Qt::Popup)
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setModel(FShown);
-    KeepToolkitLook(FList->verticalScrollBar());
-    KeepToolkitLook(FList->horizontalScrollBar());
     column->addWidget(FFilterEdit);
     column->addWidget(FList, 1);
 
@@ -138,11 +136,10 @@ void TValuePicker::Open(const QWidget *anchor, const QStringList &values, const 
     FList->setCurrentIndex(FShown->index(qMax(marked, 0), 0));
 
     const int rowHeight = qMax(FList->sizeHintForRow(0), fontMetrics().height());
-    const QMargins margins = layout()->contentsMargins();
-    const QSize size(qMax(320, anchor->width()), 2 * frameWidth() + margins.top() +
-                                                     FFilterEdit->sizeHint().height() +
-                                                     layout()->spacing() + kRowsInView * rowHeight +
-                                                     2 * FList->frameWidth() + margins.bottom());
+    const QMargins margins = contentsMargins() + layout()->contentsMargins();
+    const int height = margins.top() + FFilterEdit->sizeHint().height() + layout()->spacing() +
+                       kRowsInView * rowHeight + 2 * FList->frameWidth() + margins.bottom();
+    const QSize size(qMax(320, anchor->width()), height);
     const QRect screen = anchor->screen()->availableGeometry();
     QPoint at = anchor->mapToGlobal(QPoint(anchor->width() - size.width(), anchor->height()));
     if (at.y() + size.height() > screen.bottom())
@@ -157,6 +154,8 @@ void TValuePicker::Open(const QWidget *anchor, const QStringList &values, const 
 
 void TValuePicker::ApplyColours(const TColourSet &colours)
 {
+    FEdge = colours.Edge;
+    update();
     PaintField(FFilterEdit, colours);
     PaintHint(FFilterEdit, colours.Muted);
     PaintField(FList, colours);
@@ -176,6 +175,14 @@ void TValuePicker::Take(const QModelIndex &row)
     const QString value = FShown->Record(row.row());
     close();
     Q_EMIT Picked(value);
+}
+
+// An edge in the fields' colour, where a frame's line in the text colour would glare.
+void TValuePicker::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(FEdge);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 bool TValuePicker::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/recordmodel.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ Q_SIGNALS:
     void Picked(const QString &value);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -42,4 +44,5 @@ private:
     QListView *FList = nullptr;
     TValueRows *FValues = nullptr;
     TRecordFilter<QString> *FShown = nullptr;
+    QColor FEdge;
 };
