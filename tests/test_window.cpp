@@ -14,6 +14,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIcon>
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -37,6 +39,7 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -192,6 +195,10 @@ private Q_SLOTS:
     void versionShowsInTitleHeaderAndUpdatePage_data();
     void versionShowsInTitleHeaderAndUpdatePage();
     void missingToolStillOpensTheWindow();
+    void missingToolShowsTheWayIn();
+    void chosenToolIsUsedForTheSession_data();
+    void chosenToolIsUsedForTheSession();
+    void lookingAgainFindsANewTool();
     void toolPathThatIsNotUtf8IsNamedNotRun_data();
     void toolPathThatIsNotUtf8IsNamedNotRun();
     void tabChoosesTheFirstPage_data();
@@ -289,6 +296,138 @@ void TestWindow::versionShowsInTitleHeaderAndUpdatePage()
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FInstalledLabel"))->text(), installed);
     QCOMPARE(fake.Calls().first(), QStringList{QStringLiteral("version")});
     QCOMPARE(form.size(), QSize(940, 620));
+}
+
+// The file dialog that code opens next, answered with path once it shows (or cancelled when
+// path is empty), as a user types it into the name field: selectFile() leaves a field that has
+// the focus as it is.
+void AnswerFileDialog(const QString &path)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->deleteLater();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start(10);
+}
+
+// Without vesk every page says so, nothing that would run it is offered, and the notice under
+// the header tells what is missing and how to get it.
+void TestWindow::missingToolShowsTheWayIn()
+{
+    TMainForm form(
+        {QStringLiteral("--vesk"), QString(), QStringLiteral("--tab"), QStringLiteral("models")});
+    auto *notice = Find<QWidget>(form, "FNoVeskPanel");
+    QVERIFY(!notice->isHidden());
+    QVERIFY(Find<QLabel>(form, "FNoVeskHelpLabel")->text().contains(u"~/.local/bin"));
+    QVERIFY(Find<QLabel>(form, "FNoVeskHelpLabel")->text().contains(u"VESK_BIN"));
+    QVERIFY(Find<QPushButton>(form, "FChooseVeskButton")->isEnabled());
+    QVERIFY(Find<QPushButton>(form, "FLookAgainButton")->isEnabled());
+    for (const char *name :
+         {"FDownloadButton", "FRemoveButton", "FModelsRefreshButton", "FFindModelsButton",
+          "FCheckUpdateButton", "FUpdateNowButton", "FAgentsRefreshButton", "FConnectButton",
+          "FSaveButton", "FResetButton"})
+        QVERIFY2(!Find<QPushButton>(form, name)->isEnabled(), name);
+    // Not the runners' empty list: the tool itself is missing.
+    QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
+             QStringLiteral("Problem: The vesk command was not found."));
+    QCOMPARE(Find<QLabel>(form, "FInstalledLabel")->text(),
+             QStringLiteral("The vesk command was not found."));
+}
+
+void TestWindow::chosenToolIsUsedForTheSession_data()
+{
+    QTest::addColumn<QString>("chosen"); // "fake", "text file", "cancel"
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("the fake vesk") << "fake" << true
+                                   << "2 settings. Changes apply to the next "
+                                      "vesk command. You change them as \"ana\".";
+    QTest::newRow("a file that does not run")
+        << "text file" << false << "Problem: %1 is not a program that can be run.";
+    QTest::newRow("cancelled") << "cancel" << false << "Problem: The vesk command was not found.";
+}
+
+// A program chosen by hand is used at once, as if it had been found at start; anything else
+// changes nothing.
+void TestWindow::chosenToolIsUsedForTheSession()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, taken);
+    QFETCH(QString, status);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    QFile(text).open(QIODevice::WriteOnly);
+    TMainForm form({QStringLiteral("--vesk"), QString()});
+    AnswerFileDialog(chosen == u"fake"     ? TFakeVesk::Path()
+                     : chosen == u"cancel" ? QString()
+                                           : text);
+    Find<QPushButton>(form, "FChooseVeskButton")->click();
+
+    QCOMPARE(Find<QWidget>(form, "FNoVeskPanel")->isHidden(), taken);
+    QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
+             status.contains(u"%1") ? status.arg(text) : status);
+    QCOMPARE(form.windowTitle(),
+             taken ? QStringLiteral("Veskara Settings 2.4.1") : QStringLiteral("Veskara Settings"));
+    QCOMPARE(Find<QPushButton>(form, "FDownloadButton")->isEnabled(), taken);
+    QCOMPARE(RowCount(Find<QTreeView>(form, "FSettingsList")), taken ? 2 : 0);
+    if (taken) {
+        QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text().contains(u"/home/ana/V"), true);
+        QCOMPARE(fake.CallLines(),
+                 QStringList({"version", "version", "config --raw", "private status"}));
+    }
+}
+
+// F5 looks for the tool again in the usual order while none is found: here VESK_BIN, set after
+// the window opened.
+void TestWindow::lookingAgainFindsANewTool()
+{
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/vesk")) ||
+        QFileInfo::exists(QStringLiteral("/bin/vesk")))
+        QSKIP("a vesk is installed on this machine");
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    QTemporaryDir home;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray homeDir = qgetenv("HOME");
+    qunsetenv("VESK_BIN");
+    qputenv("PATH", "/usr/bin:/bin"); // the fake's own tools, and no vesk
+    qputenv("HOME", home.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        qputenv("HOME", homeDir);
+        qunsetenv("VESK_BIN");
+    });
+    TMainForm form({QStringLiteral("--tab"), QStringLiteral("agents")});
+    QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTest::keyClick(&form, Qt::Key_F5);
+    QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
+             QStringLiteral("Problem: The vesk command was not found."));
+
+    qputenv("VESK_BIN", TFakeVesk::Path().toLocal8Bit());
+    QTest::keyClick(&form, Qt::Key_F5);
+    QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    // Loaded as at start, with the page shown.
+    QCOMPARE(fake.CallLines(),
+             QStringList({"version", "config --raw", "private status", "agents --all --raw"}));
+    QCOMPARE(RowCount(Find<QTreeView>(form, "FAgentsList")), 1);
+    QVERIFY(Find<QPushButton>(form, "FAgentsRefreshButton")->isEnabled());
 }
 
 void TestWindow::missingToolStillOpensTheWindow()
@@ -877,9 +1016,10 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 27 controls in the tab order, the strip's own scroll arrows, and the
-    // field and list of the popup that a kind of many values opens.
-    QCOMPARE(reachable, 32);
+    // The tab strip, the 27 controls in the tab order, the strip's own scroll arrows, the two
+    // buttons of the notice shown while no vesk is found, and the field and list of the popup
+    // that a kind of many values opens.
+    QCOMPARE(reachable, 34);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -888,8 +1028,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 17 push buttons, the help button, the two scroll arrows and the clear button
-    QCOMPARE(buttons, 21);
+    // 19 push buttons, the help button, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 23);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());

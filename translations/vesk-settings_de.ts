@@ -424,6 +424,34 @@ Tasten im Fenster:
         <source>Stopped: %1</source>
         <translation>Gestoppt: %1</translation>
     </message>
+    <message>
+        <source>vesk not found</source>
+        <translation>vesk nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Veskara keeps a folder that your AI agents share, and vesk is its command-line tool: this window shows and changes what vesk reports. Install Veskara, or choose its vesk program here. To have it found at every start, put vesk (or a link to it) in ~/.local/bin, or set VESK_BIN to its path.</source>
+        <translation>Veskara führt einen Ordner, den Ihre KI-Agenten teilen, und vesk ist sein Befehlszeilenprogramm: Dieses Fenster zeigt und ändert, was vesk meldet. Installieren Sie Veskara oder wählen Sie hier sein Programm vesk. Damit es bei jedem Start gefunden wird, legen Sie vesk (oder eine Verknüpfung darauf) in ~/.local/bin ab oder setzen Sie VESK_BIN auf seinen Pfad.</translation>
+    </message>
+    <message>
+        <source>vesk actions</source>
+        <translation>vesk-Aktionen</translation>
+    </message>
+    <message>
+        <source>Look again</source>
+        <translation>Erneut suchen</translation>
+    </message>
+    <message>
+        <source>Choose vesk...</source>
+        <translation>vesk wählen …</translation>
+    </message>
+    <message>
+        <source>Choose the vesk program</source>
+        <translation>Das Programm vesk wählen</translation>
+    </message>
+    <message>
+        <source>%1 is not a program that can be run.</source>
+        <translation>%1 ist kein Programm, das ausgeführt werden kann.</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>

@@ -19,6 +19,9 @@ void TMainForm::ApplyTheme()
     for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel})
         PaintBackground(widget, colours.Background);
     PaintText(FTitleLabel, colours.Text);
+    PaintBackground(FNoVeskPanel, colours.Field);
+    PaintText(FNoVeskLabel, colours.Warning);
+    PaintText(FNoVeskHelpLabel, colours.Text);
     PaintText(FLocationLabel, colours.Text);
     PaintText(FPrivateLabel, PrivateColour(colours, FFacts->PrivateMark()));
     PaintText(FStatusLabel, StatusColour(colours, FStatusMark));

@@ -28,7 +28,8 @@
 
 #include <algorithm>
 
-TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(parent)
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+    : QWidget(parent), FArguments(arguments)
 {
     FFacts = new TToolFacts(this);
     FFacts->SetTool(LocateVesk(arguments), {}, {});
@@ -177,7 +178,9 @@ void TMainForm::BuildFrame()
     connect(FFacts, &TToolFacts::LocationChanged, this, &TMainForm::ShowLocation);
     connect(FFacts, &TToolFacts::PrivateModeChanged, this, &TMainForm::ShowPrivateMode);
 
+    BuildNoVeskPanel();
     window->addWidget(FHeaderPanel);
+    window->addWidget(FNoVeskPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
 }
@@ -249,6 +252,10 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 void TMainForm::ReloadButtonClick()
 {
     WithdrawUndo();
+    if (!FFacts->HasTool()) {
+        LookAgainButtonClick();
+        return;
+    }
     FStatusMark = TLineMark::Plain;
     SetLineMark(FStatusLabel, FStatusMark);
     ShownPage()->Load();

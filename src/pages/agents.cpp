@@ -2,6 +2,7 @@
 #include "pages/agents.h"
 
 #include "core/invocations.h"
+#include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
 #include "widgets/pane.h"
@@ -67,19 +68,27 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     ConnectSelectItem(FAgentsList, this,
                       [this](int row, bool selected) { AgentsListSelectItem(row, selected); });
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this,
+            [this] { BusyChanged(FHost.IsBusy()); });
+    BusyChanged(false);
     SetTabOrder({FConnectButton, FAgentsRefreshButton, FAgentsList, FAgentsOutput});
 }
 
 void TAgentsPage::LoadAgents()
 {
+    TRunResult list;
     {
         // The wait pointer while the read blocks the window, restored however it ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        const TRunResult list = FHost.RunVesk(VeskArgs::AgentsList());
+        list = FHost.RunVesk(VeskArgs::AgentsList());
         FAgents->Reset(ReadAgents(list.Output, FAgents->Records()));
     }
     FConnectButton->setEnabled(false);
+    if (!list.Started) {
+        FHost.ShowProblem(list.Output);
+        return;
+    }
     bool problem = false;
     const QString summary = AgentsSummary(FAgents->Records(), &problem);
     if (problem)
@@ -147,7 +156,7 @@ void TAgentsPage::ApplyColours(const TColourSet &colours)
 
 void TAgentsPage::BusyChanged(bool busy)
 {
-    FAgentsRefreshButton->setEnabled(!busy);
+    FAgentsRefreshButton->setEnabled(!busy && FHost.Facts().HasTool());
     if (busy)
         FConnectButton->setEnabled(false);
 }

@@ -77,6 +77,14 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FModelEdit->installEventFilter(this);
     ConnectSelectItem(FModelsList, this,
                       [this](int row, bool selected) { ModelsListSelectItem(row, selected); });
+    // "Where to find models" is a short run that a long one leaves usable: only a missing tool
+    // turns it off.
+    const auto toolChanged = [this] {
+        FFindModelsButton->setEnabled(FHost.Facts().HasTool());
+        BusyChanged(FHost.IsBusy());
+    };
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
+    toolChanged();
     SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
                  FFindModelsButton, FModelsList, FModelsOutput});
 }
@@ -85,7 +93,11 @@ void TModelsPage::LoadModels()
 {
     const TRunResult list = FHost.RunVesk(VeskArgs::ModelsList());
     FModels->Reset(ReadModels(list.Output, FModels->Records()));
-    FHost.ShowMessage(ModelsSummary(FModels->Size()));
+    // Without a tool the empty list would send the user after the runners instead.
+    if (!list.Started)
+        FHost.ShowProblem(list.Output);
+    else
+        FHost.ShowMessage(ModelsSummary(FModels->Size()));
 }
 
 void TModelsPage::ModelsRefreshButtonClick()
@@ -208,6 +220,7 @@ bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
 
 void TModelsPage::BusyChanged(bool busy)
 {
+    const bool found = FHost.Facts().HasTool();
     for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton})
-        button->setEnabled(!busy);
+        button->setEnabled(found && !busy);
 }

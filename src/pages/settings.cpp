@@ -124,6 +124,12 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
                  [this](int row) { return FShownSettings->Record(row).Key; });
     AddCopyEntry(FSettingsList, tr("Copy value"),
                  [this](int row) { return FShownSettings->Record(row).Value; });
+    // Without a tool nothing is offered that would run it; the first read after one is found
+    // sets them by the selection.
+    if (!FHost.Facts().HasTool()) {
+        FSaveButton->setEnabled(false);
+        FResetButton->setEnabled(false);
+    }
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
 }
