@@ -449,10 +449,9 @@ void TSettingsPage::ApplySettingsFilter()
 void TSettingsPage::DescribeFilterOutcome()
 {
     // Without this a screen reader hears nothing when the list empties under the typing.
-    FSettingsFilterEdit->setAccessibleDescription(FShownSettings->rowCount() > 0 ||
-                                                          FSettingsFilterEdit->text().isEmpty()
-                                                      ? QString()
-                                                      : tr("No setting matches the filter"));
+    const bool none = FShownSettings->rowCount() == 0 && !FSettingsFilterEdit->text().isEmpty();
+    FSettingsFilterEdit->setAccessibleDescription(none ? tr("No setting matches the filter")
+                                                       : QString());
 }
 
 void TSettingsPage::SettingsFilterEditKeyDown(int &key)
