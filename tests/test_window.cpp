@@ -4,6 +4,7 @@
 #include "core/runlog.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "frame/restart.h"
 #include "platform/appicon.h"
 #include "table.h"
 #include "widgets/fitlabel.h"
@@ -387,6 +388,17 @@ void TestWindow::chosenToolIsUsedForTheSession()
         QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text().contains(u"/home/ana/V"), true);
         QCOMPARE(fake.CallLines(),
                  QStringList({"version", "version", "config --raw", "private status"}));
+        // A restart after an update runs the same program again, which the arguments do not name.
+        QList<QStringList> started;
+        SetWindowStarter([&](const QString &program, const QStringList &arguments, QString &) {
+            started.append(QStringList{program} + arguments);
+            return true;
+        });
+        const auto realStart = qScopeGuard([] { SetWindowStarter({}); });
+        form.RestartWindow();
+        QCOMPARE(started,
+                 (QList<QStringList>{{QCoreApplication::applicationFilePath(), "--vesk",
+                                      TFakeVesk::Path(), "--vesk", "", "--tab", "settings"}}));
     }
 }
 
