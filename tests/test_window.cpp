@@ -1028,9 +1028,10 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 27 controls in the tab order, the strip's own scroll arrows, and the
-    // two buttons of the notice shown while no vesk is found.
-    QCOMPARE(reachable, 32);
+    // The tab strip, the 28 controls in the tab order (Restart now among them, shown once an
+    // update succeeded), the strip's own scroll arrows, and the two buttons of the notice shown
+    // while no vesk is found.
+    QCOMPARE(reachable, 33);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -1039,8 +1040,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 19 push buttons, the help button, the two scroll arrows and the clear button
-    QCOMPARE(buttons, 23);
+    // 20 push buttons, the help button, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 24);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
