@@ -2,6 +2,7 @@
 #include "core/rawoutput.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "shown.h"
 #include "table.h"
 
 #include <QApplication>
@@ -810,9 +811,7 @@ void TestSettings::keysInTheFilter()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     fake.ClearCalls();
 
     // Enter takes the first row shown into the editor and the focus to its value.
@@ -912,9 +911,7 @@ void TestSettings::downFromTheFilter()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(selected);
     page.Filter->setFocus();
     page.Filter->setText(filter);
@@ -957,9 +954,7 @@ void TestSettings::arrowsFromAHiddenRow()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(2);
     page.Filter->setText(filter);
     page.List->setFocus(Qt::TabFocusReason);
@@ -1029,9 +1024,7 @@ void TestSettings::pickIsTypedNotSaved()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(3); // level: choice:low,medium,high, now medium
     fake.ClearCalls();
     // Tab goes from the value to the picker and on to the buttons of the row.
@@ -1074,8 +1067,7 @@ void TestSettings::browseGivesTheChosenFolder()
                        "other\tx\tdefault\tshared\tname\t\tSomething else\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     fake.ClearCalls();
 
     const auto openChooser = [&]() -> QFileDialog * {
@@ -1296,9 +1288,7 @@ void TestSettings::ctrlZInTheValueField()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(2);
     const auto saveByEnter = [&](const char *value) {
         page.Edit->setFocus();

@@ -6,6 +6,7 @@
 #include "frame/mainform.h"
 #include "frame/restart.h"
 #include "platform/appicon.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/fitlabel.h"
 #include "widgets/theme.h"
@@ -424,8 +425,7 @@ void TestWindow::lookingAgainFindsANewTool()
     });
     TMainForm form({QStringLiteral("--tab"), QStringLiteral("agents")});
     QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
 
     QTest::keyClick(&form, Qt::Key_F5);
     QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
@@ -787,8 +787,7 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
                       "int:1-64\\t4\\t%s\\n' '" +
                       description.toUtf8() + "'; true");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     SelectRow(Find<QTreeView>(form, "FSettingsList"), 0);
     form.ShowProblem(status);
     QApplication::processEvents();
@@ -848,8 +847,7 @@ case "$1" in
 esac
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     form.ShowProblem(words);
     QApplication::processEvents();
 
@@ -957,8 +955,7 @@ void TestWindow::statusLineIsTheStatusBar()
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i));
     };
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     walk(QAccessible::queryAccessibleInterface(&form));
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->object(), status);
@@ -1083,9 +1080,7 @@ void TestWindow::tabFollowsTheScreen()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
 
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
@@ -1172,9 +1167,7 @@ void TestWindow::shortcuts()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), start});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     if (!from.isEmpty())
         form.findChild<QWidget *>(from)->setFocus();
     if (busy)
@@ -1322,8 +1315,7 @@ void TestWindow::widestColumnTakesTheFreeWidth()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
     form.resize(940, 620);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     auto *view = Find<QTreeView>(form, list.toLatin1().constData());
     const QHeaderView *header = view->header();
     const auto others = [header, column] {
@@ -1395,8 +1387,7 @@ esac
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     form.resize(940, 620);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     auto *list = Find<QTreeView>(form, "FSettingsList");
     QCOMPARE(Cell(list, 1, 1), value);
 
