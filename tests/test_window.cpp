@@ -164,7 +164,22 @@ QString ReadAsToolTip(const QString &tip)
     return document.toPlainText();
 }
 
+// A key pressed in the window, and what it did.
+struct TShortcutCase
+{
+    QString Start;     // the page shown first
+    QString From = {}; // the control with the focus; empty: the page tabs
+    QString Keys;
+    bool Busy = false;      // pressed while a run goes on
+    QStringList Calls = {}; // the tool's calls it made
+    QString Page;           // shown afterwards
+    QString Focus = {};     // afterwards; empty: not looked at
+    bool Closed = false;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TShortcutCase)
 
 // Name changes as a screen reader receives them: each with the name it reads at that moment.
 struct TEvents
@@ -1096,14 +1111,7 @@ void TestWindow::tabFollowsTheScreen()
 
 void TestWindow::shortcuts_data()
 {
-    QTest::addColumn<QString>("start"); // the page shown first
-    QTest::addColumn<QString>("from");  // the control with the focus; empty: the page tabs
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<bool>("busy");
-    QTest::addColumn<QStringList>("calls");
-    QTest::addColumn<QString>("page");  // shown afterwards
-    QTest::addColumn<QString>("focus"); // afterwards; empty: not looked at
-    QTest::addColumn<bool>("closed");
+    QTest::addColumn<TShortcutCase>("row");
 
     const QStringList none;
     const QStringList settings{"config --raw", "private status"};
@@ -1111,81 +1119,88 @@ void TestWindow::shortcuts_data()
         const char *mode = busy ? " busy" : "";
         // Reload is off during a live run, and so are its keys.
         for (const char *keys : {"F5", "Ctrl+R"})
-            QTest::addRow("%s%s", keys, mode)
-                << "update"
-                << "" << keys << busy << (busy ? none : settings) << "FUpdateTab"
-                << "" << false;
-        QTest::addRow("Alt+1%s", mode) << "update"
-                                       << ""
-                                       << "Alt+1" << busy << settings << "FSettingsTab"
-                                       << "" << false;
-        QTest::addRow("Alt+2%s", mode)
-            << "update"
-            << ""
-            << "Alt+2" << busy << QStringList{"models list --raw"} << "FModelsTab"
-            << "" << false;
-        QTest::addRow("Alt+3%s", mode) << "agents"
-                                       << ""
-                                       << "Alt+3" << busy << none << "FUpdateTab"
-                                       << "" << false;
-        QTest::addRow("Alt+4%s", mode)
-            << "update"
-            << ""
-            << "Alt+4" << busy << QStringList{"agents --all --raw"} << "FAgentsTab"
-            << "" << false;
-        QTest::addRow("Ctrl+F%s", mode) << "update"
-                                        << ""
-                                        << "Ctrl+F" << busy << settings << "FSettingsTab"
-                                        << "FSettingsFilterEdit" << false;
+            QTest::addRow("%s%s", keys, mode) << TShortcutCase{.Start = "update",
+                                                               .Keys = keys,
+                                                               .Busy = busy,
+                                                               .Calls = busy ? none : settings,
+                                                               .Page = "FUpdateTab"};
+        QTest::addRow("Alt+1%s", mode) << TShortcutCase{.Start = "update",
+                                                        .Keys = "Alt+1",
+                                                        .Busy = busy,
+                                                        .Calls = settings,
+                                                        .Page = "FSettingsTab"};
+        QTest::addRow("Alt+2%s", mode) << TShortcutCase{.Start = "update",
+                                                        .Keys = "Alt+2",
+                                                        .Busy = busy,
+                                                        .Calls = {"models list --raw"},
+                                                        .Page = "FModelsTab"};
+        QTest::addRow("Alt+3%s", mode) << TShortcutCase{
+            .Start = "agents", .Keys = "Alt+3", .Busy = busy, .Page = "FUpdateTab"};
+        QTest::addRow("Alt+4%s", mode) << TShortcutCase{.Start = "update",
+                                                        .Keys = "Alt+4",
+                                                        .Busy = busy,
+                                                        .Calls = {"agents --all --raw"},
+                                                        .Page = "FAgentsTab"};
+        QTest::addRow("Ctrl+F%s", mode) << TShortcutCase{.Start = "update",
+                                                         .Keys = "Ctrl+F",
+                                                         .Busy = busy,
+                                                         .Calls = settings,
+                                                         .Page = "FSettingsTab",
+                                                         .Focus = "FSettingsFilterEdit"};
         // As the frame's close control, which a live run does not turn off.
         for (const char *keys : {"Ctrl+W", "Ctrl+Q"})
-            QTest::addRow("%s%s", keys, mode) << "update"
-                                              << "" << keys << busy << none << "FUpdateTab"
-                                              << "" << true;
+            QTest::addRow("%s%s", keys, mode) << TShortcutCase{.Start = "update",
+                                                               .Keys = keys,
+                                                               .Busy = busy,
+                                                               .Page = "FUpdateTab",
+                                                               .Closed = true};
     }
-    Row("Ctrl+F on the Settings page", "settings", "FValueEdit", "Ctrl+F", false, none,
-        "FSettingsTab", "FSettingsFilterEdit", false);
-    Row("F5 while typing a filter", "settings", "FSettingsFilterEdit", "F5", false, settings,
-        "FSettingsTab", "", false);
-    Row("Alt+3 while typing a value", "settings", "FValueEdit", "Alt+3", false, none, "FUpdateTab",
-        "", false);
-    Row("Ctrl+W while typing a model", "models", "FModelEdit", "Ctrl+W", false, none, "FModelsTab",
-        "", true);
+    QTest::newRow("Ctrl+F on the Settings page") << TShortcutCase{.Start = "settings",
+                                                                  .From = "FValueEdit",
+                                                                  .Keys = "Ctrl+F",
+                                                                  .Page = "FSettingsTab",
+                                                                  .Focus = "FSettingsFilterEdit"};
+    QTest::newRow("F5 while typing a filter") << TShortcutCase{.Start = "settings",
+                                                               .From = "FSettingsFilterEdit",
+                                                               .Keys = "F5",
+                                                               .Calls = settings,
+                                                               .Page = "FSettingsTab"};
+    QTest::newRow("Alt+3 while typing a value") << TShortcutCase{
+        .Start = "settings", .From = "FValueEdit", .Keys = "Alt+3", .Page = "FUpdateTab"};
+    QTest::newRow("Ctrl+W while typing a model") << TShortcutCase{.Start = "models",
+                                                                  .From = "FModelEdit",
+                                                                  .Keys = "Ctrl+W",
+                                                                  .Page = "FModelsTab",
+                                                                  .Closed = true};
 }
 
 void TestWindow::shortcuts()
 {
-    QFETCH(QString, start);
-    QFETCH(QString, from);
-    QFETCH(QString, keys);
-    QFETCH(bool, busy);
-    QFETCH(QStringList, calls);
-    QFETCH(QString, page);
-    QFETCH(QString, focus);
-    QFETCH(bool, closed);
+    QFETCH(TShortcutCase, row);
 
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
-    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), start});
+    TMainForm form(
+        {QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), row.Start});
     QVERIFY(ShownActive(form));
-    if (!from.isEmpty())
-        form.findChild<QWidget *>(from)->setFocus();
-    if (busy)
+    if (!row.From.isEmpty())
+        form.findChild<QWidget *>(row.From)->setFocus();
+    if (row.Busy)
         form.SetBusy(true);
     fake.ClearCalls();
 
-    QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(row.Keys));
     const bool wasClosed = !form.isVisible();
     const QString focused =
         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     form.SetBusy(false);
 
-    QCOMPARE(fake.CallLines(), calls);
+    QCOMPARE(fake.CallLines(), row.Calls);
     QCOMPARE(form.findChild<QTabWidget *>(QStringLiteral("FPages"))->currentWidget()->objectName(),
-             page);
-    if (!focus.isEmpty())
-        QCOMPARE(focused, focus);
-    QCOMPARE(wasClosed, closed);
+             row.Page);
+    if (!row.Focus.isEmpty())
+        QCOMPARE(focused, row.Focus);
+    QCOMPARE(wasClosed, row.Closed);
 }
 
 // The keys are told where the mouse user looks, since the captions carry no mnemonics.
