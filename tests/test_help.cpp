@@ -680,7 +680,9 @@ void TestHelp::logSavesEveryRunToAFile()
     QFileDialog *dialog = nullptr;
     QTRY_VERIFY(dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-    dialog->selectFile(path);
+    // As a user types it: selectFile() leaves the name field as it is once that has the focus,
+    // which the dialog gives it as it becomes active.
+    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
     QMetaObject::invokeMethod(dialog, "accept"); // its Save button
     QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
 
