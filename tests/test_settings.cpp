@@ -2,6 +2,7 @@
 #include "core/rawoutput.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "shown.h"
 #include "table.h"
 
 #include <QApplication>
@@ -888,9 +889,7 @@ void TestSettings::keysInTheFilter()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     fake.ClearCalls();
 
     // Enter takes the first row shown into the editor and the focus to its value.
@@ -993,9 +992,7 @@ void TestSettings::downFromTheFilter()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(selected);
     page.Filter->setFocus();
     page.Filter->setText(filter);
@@ -1039,9 +1036,7 @@ void TestSettings::arrowsFromARowTheFilterHid()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(2);
     page.Filter->setText(filter);
     page.List->setFocus(Qt::TabFocusReason);
@@ -1111,9 +1106,7 @@ void TestSettings::pickIsTypedNotSaved()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(3); // level: choice:low,medium,high, now medium
     fake.ClearCalls();
     // Tab goes from the value to the picker and on to the buttons of the row.
@@ -1267,8 +1260,7 @@ void TestSettings::browseGivesTheChosenFolder()
                        "other\tx\tdefault\tshared\tname\t\tSomething else\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     fake.ClearCalls();
 
     const auto openChooser = [&]() -> QFileDialog * {
@@ -1489,9 +1481,7 @@ void TestSettings::ctrlZInTheValueField()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(2);
     const auto saveByEnter = [&](const char *value) {
         page.Edit->setFocus();
