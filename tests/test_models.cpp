@@ -2,6 +2,7 @@
 #include "core/rawoutput.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
 #include "widgets/outputpane.h"
@@ -857,8 +858,7 @@ void TestModels::addressesInThePaneOpenByAClick()
 {
     TModelsFixture page;
     page.Write("find", kAdvice);
-    page.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
     TOutputPane *pane = page.Pane();
     QWidget *viewport = pane->viewport();
@@ -914,8 +914,7 @@ void TestModels::onlyAClickOnAnAddressOpensIt()
 
     TModelsFixture page;
     page.Write("find", kAdvice + "https://a.org/end");
-    page.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
     TOutputPane *pane = page.Pane();
     QWidget *viewport = pane->viewport();
@@ -966,8 +965,7 @@ void TestModels::theMenuCopiesTheAddressUnderThePointer()
 {
     TModelsFixture page;
     page.Write("find", kAdvice);
-    page.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
     TOutputPane *pane = page.Pane();
     QGuiApplication::clipboard()->clear();
@@ -1037,8 +1035,7 @@ void TestModels::thePaneStaysATextToReadSelectAndCopy()
     for (int i = 0; i < 200; ++i)
         many += "line " + QByteArray::number(i) + " https://a.org/" + QByteArray::number(i) + "\n";
     page.Write("find", many);
-    page.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
     TOutputPane *pane = page.Pane();
     QWidget *viewport = pane->viewport();

@@ -19,6 +19,8 @@ public:
 
     qsizetype Size() const;
     bool IsEmpty() const { return Size() == 0; }
+    // Of the whole output, in characters.
+    qsizetype TextSize() const { return FText.size(); }
     QStringView Line(qsizetype row) const;
     // Field i (from 0) of the row's line; empty for a field past the line's last.
     QStringView Field(qsizetype row, qsizetype i) const;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/rawrows.h"
+#include "core/searchindex.h"
 
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
+#include <QBitArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -29,15 +32,31 @@ public:
         TColumnShape Shape = TColumnShape::Plain;
     };
     using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
+    // What a filter of the list looks through, put into the index for all the rows of a read.
+    using TSearchTexts = void (*)(const TRawRows &rows, TSearchIndex &index);
 
-    TRecordModel(QList<TColumn> columns, TMakeRecord make, QObject *parent)
-        : QAbstractTableModel(parent), FColumns(std::move(columns)), FMake(make)
+    TRecordModel(QList<TColumn> columns, TMakeRecord make, QObject *parent,
+                 TSearchTexts searchTexts = nullptr)
+        : QAbstractTableModel(parent), FColumns(std::move(columns)), FMake(make),
+          FSearchTexts(searchTexts)
     {}
 
     const TRawRows &Rows() const { return FRows; }
     // A row made whole: its own copy, which outlives the next read.
     TRecord Record(int row) const { return FMake(FRows, row); }
     qsizetype Size() const { return FRows.Size(); }
+    // Made on the first search after a read, so that a read no filter looks through costs
+    // nothing more.
+    const TSearchIndex &Search() const
+    {
+        if (!FSearched) {
+            FSearch.Clear();
+            if (FSearchTexts != nullptr)
+                FSearchTexts(FRows, FSearch);
+            FSearched = true;
+        }
+        return FSearch;
+    }
 
     QList<int> Widths() const
     {
@@ -62,6 +81,7 @@ public:
     {
         beginResetModel();
         FRows = std::move(rows);
+        FSearched = false;
         endResetModel();
     }
 
@@ -108,5 +128,134 @@ public:
 private:
     QList<TColumn> FColumns;
     TMakeRecord FMake;
+    TSearchTexts FSearchTexts;
     TRawRows FRows;
+    mutable TSearchIndex FSearch;
+    mutable bool FSearched = false;
+};
+
+// The rows of a record model whose search texts hold a filter's text, in any case, in the
+// model's order. A list shows it in front of the model, so that the view never hides rows itself
+// and a row it shows is always one the filter finds. The rows are kept as a plain list of the
+// model's rows, which a record model changes only by a whole reset: a view lays out a long list
+// through it about as fast as through the model itself. Without a filter it shows every row as
+// the model has it, and keeps no list: a long list read costs nothing more for its filter.
+template <typename TRecord> class TRecordFilter : public QAbstractProxyModel
+{
+public:
+    TRecordFilter(TRecordModel<TRecord> *records, QObject *parent)
+        : QAbstractProxyModel(parent), FRecords(records)
+    {
+        setSourceModel(records);
+        QObject::connect(records, &QAbstractItemModel::modelAboutToBeReset, this,
+                         [this] { beginResetModel(); });
+        QObject::connect(records, &QAbstractItemModel::modelReset, this, [this] {
+            Match();
+            endResetModel();
+        });
+        Match();
+    }
+
+    // The rows are matched once for the new text, and the view is told of them in one change,
+    // the selected row keeping its place when the filter still shows it.
+    void SetFilter(const QString &filter)
+    {
+        if (filter == FFilter)
+            return;
+        FFilter = filter;
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        QList<int> sourceRows;
+        for (const QModelIndex &index : before)
+            sourceRows.append(SourceRow(index.row()));
+        Match();
+        QModelIndexList after;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const int row = ShownRow(sourceRows.at(i));
+            after.append(row >= 0 ? createIndex(row, before.at(i).column()) : QModelIndex());
+        }
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+    }
+
+    int SourceRow(int row) const { return FAll ? row : FRows.at(row); }
+    // The shown row's record.
+    TRecord Record(int row) const { return FRecords->Record(SourceRow(row)); }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 ||
+            column >= columnCount())
+            return QModelIndex();
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex &) const override { return QModelIndex(); }
+    QModelIndex sibling(int row, int column, const QModelIndex &) const override
+    {
+        return index(row, column);
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : FAll ? int(FRecords->Size()) : int(FRows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : FRecords->columnCount();
+    }
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return !parent.isValid() && rowCount() > 0;
+    }
+    QModelIndex mapToSource(const QModelIndex &proxy) const override
+    {
+        if (!proxy.isValid() || proxy.model() != this)
+            return QModelIndex();
+        return FRecords->index(SourceRow(proxy.row()), proxy.column());
+    }
+    QModelIndex mapFromSource(const QModelIndex &source) const override
+    {
+        const int row = source.isValid() ? ShownRow(source.row()) : -1;
+        return row >= 0 ? createIndex(row, source.column()) : QModelIndex();
+    }
+    // The titles stay when the filter shows no row.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        return FRecords->headerData(section, orientation, role);
+    }
+
+private:
+    // Where the model's row is shown; -1 where it is not.
+    int ShownRow(int sourceRow) const
+    {
+        if (FAll)
+            return sourceRow >= 0 && sourceRow < FRecords->Size() ? sourceRow : -1;
+        return FRowOf.value(sourceRow, -1);
+    }
+
+    void Match()
+    {
+        const int count = int(FRecords->Size());
+        FAll = FFilter.isEmpty();
+        FRows.clear();
+        FRowOf.clear();
+        if (FAll) {
+            FRows.squeeze();
+            FRowOf.squeeze();
+            return;
+        }
+        const QBitArray found = FRecords->Search().Matches(FFilter);
+        FRowOf.fill(-1, count);
+        for (int row = 0; row < count && row < found.size(); ++row) {
+            if (found.testBit(row)) {
+                FRowOf[row] = int(FRows.size());
+                FRows.append(row);
+            }
+        }
+    }
+
+    TRecordModel<TRecord> *FRecords;
+    QString FFilter;
+    bool FAll = true;  // no filter: every row, where the model has it
+    QList<int> FRows;  // the model's rows shown, in order
+    QList<int> FRowOf; // by the model's row, where it is shown; -1 where it is not
 };

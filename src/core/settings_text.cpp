@@ -2,10 +2,13 @@
 
 #include "core/invocations.h"
 #include "core/rawoutput.h"
+#include "core/searchindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -151,11 +154,15 @@ QStringList KindValues(const QString &kind)
     static const QString choicePrefix = QStringLiteral("choice:");
     if (kind.startsWith(choicePrefix)) {
         QStringList values;
-        // A menu entry without text could not be told apart, and a second one of the same text
-        // would only repeat the first.
-        for (const QString &option : kind.mid(choicePrefix.size()).split(u',')) {
-            if (!option.isEmpty() && !values.contains(option))
-                values.append(option);
+        // An entry without text could not be told apart, and a second one of the same text would
+        // only repeat the first. The options seen are looked up by hash: a kind may name tens of
+        // thousands.
+        QSet<QStringView> seen;
+        for (QStringView option : QStringView(kind).sliced(choicePrefix.size()).tokenize(u',')) {
+            if (option.isEmpty() || seen.contains(option))
+                continue;
+            seen.insert(option);
+            values.append(option.toString());
         }
         return values;
     }
@@ -184,39 +191,37 @@ QString DescribeKind(const TSettingEntry &entry)
 namespace {
 
 // What the row and the editor show, so whatever the user reads there can be found.
-bool AnyHolds(std::initializer_list<QStringView> texts, const QString &filter)
+void AddSettingRow(TSearchIndex &index, QStringView key, QStringView value, QStringView description,
+                   QStringView kindText, QStringView source, QStringView scope)
 {
-    for (const QStringView text : texts) {
-        if (text.contains(filter, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    index.AddRow(
+        {key, value, description, kindText, SettingFromWord(source), SettingForWord(scope)});
 }
 
 } // namespace
 
-bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
+void AddSettingSearchTexts(const TRawRows &rows, TSearchIndex &index)
 {
-    return filter.isEmpty() ||
-           AnyHolds({entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
-                     SettingFromWord(entry.Source), SettingForWord(entry.Scope)},
-                    filter);
+    index.Clear(rows.TextSize());
+    // Most settings share a few kinds, and the words of a kind are the slow part to make.
+    QHash<QStringView, QString> kindTexts;
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        const QStringView kind = rows.Field(row, kSettingKind);
+        auto text = kindTexts.constFind(kind);
+        if (text == kindTexts.cend())
+            text = kindTexts.insert(kind, KindText(kind.toString()));
+        AddSettingRow(index, rows.Field(row, kSettingKey), rows.Field(row, kSettingValue),
+                      rows.Field(row, kSettingDescription), *text, rows.Field(row, kSettingSource),
+                      rows.Field(row, kSettingScope));
+    }
 }
 
-bool SettingMatchesFilter(const TRawRows &rows, qsizetype row, const QString &filter,
-                          QHash<QStringView, QString> &kindTexts)
+bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
 {
-    if (filter.isEmpty())
-        return true;
-    const QStringView kind = rows.Field(row, kSettingKind);
-    auto kindText = kindTexts.find(kind);
-    if (kindText == kindTexts.end())
-        kindText = kindTexts.insert(kind, KindText(kind.toString()));
-    return AnyHolds({rows.Field(row, kSettingKey), rows.Field(row, kSettingValue),
-                     rows.Field(row, kSettingDescription), *kindText,
-                     SettingFromWord(rows.Field(row, kSettingSource)),
-                     SettingForWord(rows.Field(row, kSettingScope))},
-                    filter);
+    TSearchIndex index;
+    AddSettingRow(index, entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
+                  entry.Source, entry.Scope);
+    return index.Matches(filter).testBit(0);
 }
 
 QString LocationText(const QString &location)

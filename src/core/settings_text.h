@@ -2,11 +2,12 @@
 
 #include "core/rawrows.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+class TSearchIndex;
 
 // One line of `vesk config --raw`, every field exactly as the tool wrote it.
 struct TSettingEntry
@@ -67,14 +68,12 @@ bool KindTakesFolder(const QString &kind);
 // The line under the help text: the kind in words, the default and where the value is stored.
 QString DescribeKind(const TSettingEntry &entry);
 
-// Whether a row stays shown under the filter: the filter's text found, ignoring case, in the
-// key, the value, the description, the kind text or the "From" or "For" word. An empty filter
-// shows every row.
+// What the filter looks through, for every row of a read: the key, the value, the description,
+// the kind text and the "From" and "For" words, the text of each kind made once.
+void AddSettingSearchTexts(const TRawRows &rows, TSearchIndex &index);
+// Whether a row stays shown under the filter: the filter's text found, ignoring case, in one of
+// those texts. An empty filter shows every row.
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);
-// The same for a row of a read; kindTexts keeps the kind texts made so far, as a long list
-// repeats a few kinds, and lives no longer than the read.
-bool SettingMatchesFilter(const TRawRows &rows, qsizetype row, const QString &filter,
-                          QHash<QStringView, QString> &kindTexts);
 
 // Header line 2 from the value of the setting "location", and after a failed read.
 QString LocationText(const QString &location);
