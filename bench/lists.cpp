@@ -404,10 +404,15 @@ int RunFilter(long count)
     QObject::connect(plainFilter, &QLineEdit::textChanged, proxy,
                      &QSortFilterProxyModel::setFilterFixedString);
 
-    // The slowest key of each turn; the median of the turns.
-    const auto slowest = [](QLineEdit *field) {
+    // The slowest key of each turn, from a fresh read, as the user types after the list came;
+    // the median of the turns.
+    auto *page = Find<TSettingsPage>(&form, "FSettingsTab");
+    const auto slowest = [page, &lazy, &list, count](QLineEdit *field) {
         field->setFocus();
         field->clear();
+        page->LoadSettings();
+        lazy->Read(Output(list, count, 0));
+        Settle();
         double longest = 0;
         for (const QChar key : kFilterKeys)
             longest = std::max(longest, KeyMs(field, key));

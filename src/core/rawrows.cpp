@@ -60,6 +60,26 @@ QStringView TRawRows::Line(qsizetype row) const
     return rest.first(end);
 }
 
+void TRawRows::Fields(qsizetype row, TFieldViews &fields) const
+{
+    fields.clear();
+    const QChar *at = FText.constData() + Start(row);
+    const QChar *const end = FText.constData() + FText.size();
+    const QChar *field = at;
+    for (; at < end; ++at) {
+        const char16_t c = at->unicode();
+        if (c > u'\r')
+            continue;
+        if (c == u'\n' || c == u'\r')
+            break;
+        if (c == u'\t') {
+            fields.append(QStringView(field, at - field));
+            field = at + 1;
+        }
+    }
+    fields.append(QStringView(field, at - field));
+}
+
 QStringView TRawRows::Field(qsizetype row, qsizetype i) const
 {
     // Read only as far as the field: the list's own columns come first on a line.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rawoutput.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -24,6 +26,8 @@ public:
     QStringView Line(qsizetype row) const;
     // Field i (from 0) of the row's line; empty for a field past the line's last.
     QStringView Field(qsizetype row, qsizetype i) const;
+    // All the fields of the row's line, in one pass, for a reader of most of them.
+    void Fields(qsizetype row, TFieldViews &fields) const;
 
 private:
     qsizetype Start(qsizetype row) const;

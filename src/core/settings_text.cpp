@@ -192,10 +192,19 @@ namespace {
 
 // What the row and the editor show, so whatever the user reads there can be found.
 void AddSettingRow(TSearchIndex &index, QStringView key, QStringView value, QStringView description,
-                   QStringView kindText, QStringView source, QStringView scope)
+                   QStringView kindText, QStringView from, QStringView scope)
 {
-    index.AddRow(
-        {key, value, description, kindText, SettingFromWord(source), SettingForWord(scope)});
+    index.AddRow({key, value, description, kindText, from, SettingForWord(scope)});
+}
+
+// The text a field gives, made once for each of its few values.
+template <typename TMake>
+const QString &Once(QHash<QStringView, QString> &made, QStringView field, TMake make)
+{
+    auto text = made.constFind(field);
+    if (text == made.cend())
+        text = made.insert(field, make(field));
+    return *text;
 }
 
 } // namespace
@@ -204,15 +213,17 @@ void AddSettingSearchTexts(const TRawRows &rows, TSearchIndex &index)
 {
     index.Clear(rows.TextSize());
     // Most settings share a few kinds, and the words of a kind are the slow part to make.
+    // and so are the sources' words.
     QHash<QStringView, QString> kindTexts;
+    QHash<QStringView, QString> fromWords;
+    TFieldViews fields;
     for (qsizetype row = 0; row < rows.Size(); ++row) {
-        const QStringView kind = rows.Field(row, kSettingKind);
-        auto text = kindTexts.constFind(kind);
-        if (text == kindTexts.cend())
-            text = kindTexts.insert(kind, KindText(kind.toString()));
-        AddSettingRow(index, rows.Field(row, kSettingKey), rows.Field(row, kSettingValue),
-                      rows.Field(row, kSettingDescription), *text, rows.Field(row, kSettingSource),
-                      rows.Field(row, kSettingScope));
+        rows.Fields(row, fields); // a row has seven at least
+        AddSettingRow(
+            index, fields[kSettingKey], fields[kSettingValue], fields[kSettingDescription],
+            Once(kindTexts, fields[kSettingKind],
+                 [](QStringView kind) { return KindText(kind.toString()); }),
+            Once(fromWords, fields[kSettingSource], SettingFromWord), fields[kSettingScope]);
     }
 }
 
@@ -220,7 +231,7 @@ bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
 {
     TSearchIndex index;
     AddSettingRow(index, entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
-                  entry.Source, entry.Scope);
+                  SettingFromWord(entry.Source), entry.Scope);
     return index.Matches(filter).testBit(0);
 }
 
