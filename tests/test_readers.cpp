@@ -458,6 +458,13 @@ void TestReaders::rowsOfAList()
             texts.append(read.Field(row, i).toString());
         shown.append(texts.join(u'|'));
         QVERIFY(!read.Line(row).contains(u'\n') && !read.Line(row).contains(u'\r'));
+        // All of them in one pass, as the plain split gives them.
+        TFieldViews all;
+        read.Fields(row, all);
+        QStringList allTexts;
+        for (const QStringView field : all)
+            allTexts.append(field.toString());
+        QCOMPARE(allTexts, SplitAtTabs(read.Line(row).toString()));
     }
     QCOMPARE(shown, rows);
     QCOMPARE(read.IsEmpty(), rows.isEmpty());
