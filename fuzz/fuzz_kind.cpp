@@ -58,13 +58,19 @@ void CheckValues(const QString &kind)
 
 // The folded texts of a read find a setting exactly when a plain search that ignores case finds
 // the filter in one of the texts its row and the editor show, each row on its own. A read's
-// fields never hold a line end, which stands between the texts.
+// fields never hold a line end, which stands between the texts, nor a TAB.
 void CheckFilter(TSettingEntry entry, TSettingEntry other, const QString &filter)
 {
+    QString output;
     for (TSettingEntry *setting : {&entry, &other}) {
-        for (QString *field : {&setting->Key, &setting->Value, &setting->Description,
-                               &setting->Kind, &setting->Source, &setting->Scope})
+        for (QString *field : {&setting->Key, &setting->Value, &setting->Source, &setting->Scope,
+                               &setting->Kind, &setting->DefaultValue, &setting->Description}) {
             field->remove(u'\n');
+            field->remove(u'\r');
+            field->remove(u'\t');
+            output += *field + u'\t';
+        }
+        output.back() = u'\n';
     }
     const auto plain = [&filter](const TSettingEntry &setting) {
         bool found = filter.isEmpty();
@@ -76,7 +82,7 @@ void CheckFilter(TSettingEntry entry, TSettingEntry other, const QString &filter
     };
     FUZZ_CHECK(SettingMatchesFilter(entry, filter) == plain(entry));
     TSearchIndex index;
-    AddSettingSearchTexts({entry, other}, index);
+    AddSettingSearchTexts(ReadSettingRows(output), index);
     const QBitArray found = index.Matches(filter);
     FUZZ_CHECK(found.size() == 2);
     FUZZ_CHECK(found.testBit(0) == plain(entry) && found.testBit(1) == plain(other));
