@@ -2,6 +2,7 @@
 
 #include "bridge/rawoutput.h"
 #include "bridge/run.h"
+#include "window/recordmodel.h"
 
 #include <QDateTime>
 
@@ -167,6 +168,9 @@ QVariant TRunLog::data(const QModelIndex &index, int role) const
             break;
         }
     }
+    if (role == Qt::AccessibleTextRole)
+        return CellReadAloud(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
+                             data(index, Qt::DisplayRole).toString());
     if (role == Qt::TextAlignmentRole &&
         (index.column() == TookColumn || index.column() == StatusColumn))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 
 #include "bridge/invocations.h"
 #include "bridge/rawoutput.h"
+#include "window/accessible.h"
 #include "window/builders.h"
 #include "window/pagehost.h"
 
@@ -15,12 +16,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
 namespace {
 
 using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
+
+// A screen reader hears how many settings the filter leaves once the typing pauses this long.
+constexpr int kFilterPauseMs = 700;
 
 const QList<TSettingColumn> &SettingColumns()
 {
@@ -54,6 +59,8 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"), FSettings,
                                   FSettings->Widths());
+    FSettingsList->setAccessibleDescription(
+        tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
 
     FEditorPanel = NewPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"));
     FEditorPanel->setFixedHeight(150);
@@ -102,7 +109,21 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     page->addWidget(FEditorPanel);
 
     FSettingsFilterEdit->installEventFilter(this);
-    connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this] { ApplySettingsFilter(); });
+    auto *filterPause = new QTimer(this);
+    filterPause->setSingleShot(true);
+    filterPause->setInterval(kFilterPauseMs);
+    connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this, filterPause] {
+        ApplySettingsFilter();
+        filterPause->start();
+    });
+    connect(filterPause, &QTimer::timeout, this, [this] {
+        if (!FSettingsFilterEdit->hasFocus())
+            return; // the user has gone on, and hears where to
+        int shown = 0;
+        for (int row = 0; row < FSettings->Size(); ++row)
+            shown += FSettingsList->isRowHidden(row, QModelIndex()) ? 0 : 1;
+        Announce(FSettingsFilterEdit, SettingsShownText(shown, FSettings->Size()));
+    });
     ConnectSelectItem(FSettingsList, this,
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
@@ -117,6 +138,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
                  [this](int row) { return FSettings->Record(row).Value; });
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
+    ApplySettingsFilter(); // the filter's description
 }
 
 void TSettingsPage::LoadSettings()
@@ -209,6 +231,7 @@ void TSettingsPage::ShowSelectedSetting()
         FSettingHelpLabel->clear();
         FSettingKindLabel->clear();
         FValueEdit->clear();
+        NameValueEdit(tr("Value"), QString());
         ShowValuePicker(QString());
         return;
     }
@@ -217,7 +240,20 @@ void TSettingsPage::ShowSelectedSetting()
     FSettingHelpLabel->setText(entry.Description);
     FSettingKindLabel->setText(DescribeKind(entry));
     FValueEdit->setText(entry.Value);
+    // The field is reached by Tab past the labels above it, which a screen reader does not say.
+    QStringList about{entry.Description, FSettingKindLabel->text()};
+    about.removeAll(QString());
+    NameValueEdit(tr("Value of %1").arg(entry.Key), about.join(u'\n'));
     ShowValuePicker(entry.Kind);
+}
+
+// Each change is an event a screen reader hears of, so only a change is made.
+void TSettingsPage::NameValueEdit(const QString &name, const QString &description)
+{
+    if (FValueEdit->accessibleName() != name)
+        FValueEdit->setAccessibleName(name);
+    if (FValueEdit->accessibleDescription() != description)
+        FValueEdit->setAccessibleDescription(description);
 }
 
 void TSettingsPage::ShowValuePicker(const QString &kind)
@@ -408,9 +444,12 @@ void TSettingsPage::ApplySettingsFilter()
             FSettingsList->setRowHidden(row, QModelIndex(), !shown);
         anyShown = anyShown || shown;
     }
-    // Without this a screen reader hears nothing when the list empties under the typing.
-    FSettingsFilterEdit->setAccessibleDescription(
-        anyShown || filter.isEmpty() ? QString() : tr("No setting matches the filter"));
+    QString description = tr("Shows only the settings that hold this text in their name, value, "
+                             "description, kind, From or For");
+    if (!anyShown && !filter.isEmpty())
+        description += u'\n' + tr("No setting matches the filter");
+    if (FSettingsFilterEdit->accessibleDescription() != description)
+        FSettingsFilterEdit->setAccessibleDescription(description);
 }
 
 void TSettingsPage::SettingsFilterEditKeyDown(int &key)

@@ -63,6 +63,7 @@ private:
     // The values FValueChoices offers and whether Browse is shown, for the kind of the setting
     // in the editor; an empty kind hides both.
     void ShowValuePicker(const QString &kind);
+    void NameValueEdit(const QString &name, const QString &description);
     void FillValueChoices();
     void BrowseFolderChosen(const QString &key, const QString &folder);
     // After a change the tool accepted: the frame may put the setting back as it was before.

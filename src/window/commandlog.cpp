@@ -39,6 +39,9 @@ TCommandLogWindow::TCommandLogWindow(TRunLog *log, QWidget *parent)
     FCommandLogList = new QTreeView(split);
     FCommandLogList->setObjectName(QStringLiteral("FCommandLogList"));
     FCommandLogList->setAccessibleName(tr("Runs of vesk"));
+    FCommandLogList->setAccessibleDescription(
+        tr("Every run of vesk since the window opened, newest last; the one chosen is shown "
+           "below"));
     FCommandLogList->setRootIsDecorated(false);
     FCommandLogList->setItemsExpandable(false);
     FCommandLogList->setUniformRowHeights(true);

@@ -114,7 +114,7 @@ QWidget *TMainForm::FirstPage(const QStringList &arguments) const
 
 void TMainForm::BuildFrame()
 {
-    InstallStatusLineAccessible();
+    InstallAccessibility();
     setAutoFillBackground(true);
     auto *window = NewColumn(this, QMargins(8, 8, 8, 8), 8);
 
@@ -227,6 +227,7 @@ void TMainForm::ShowProblem(const QString &text, bool problem)
     FStatusLabel->setText(problem ? tr("Problem: %1").arg(text) : text);
     FStatusLabel->setToolTip(FStatusLabel->text()); // the whole text, when the bar cuts it
     SetLineMark(FStatusLabel, problem ? TLineMark::Warning : TLineMark::Plain);
+    AnnounceStatus(FStatusLabel, FStatusLabel->text(), problem);
     ApplyTheme();
 }
 

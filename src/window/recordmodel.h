@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <utility>
+
+// A cell as a screen reader reads it: after its column's caption, for a reader reads a row's
+// cells one after the other and names no column.
+inline QString CellReadAloud(const QString &caption, const QString &text)
+{
+    return QCoreApplication::translate("TRecordModel", "%1: %2").arg(caption, text);
+}
 
 // A report list's rows over a page's records: one row per record, in the order the tool gave
 // them, each column a caption and the text it shows of a record. The records are the only copy
@@ -55,9 +63,12 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) ||
+            !checkIndex(index, CheckIndexOption::IndexIsValid))
             return QVariant();
-        return FColumns.at(index.column()).Text(FRecords.at(index.row()));
+        const TColumn &column = FColumns.at(index.column());
+        const QString text = column.Text(FRecords.at(index.row()));
+        return role == Qt::DisplayRole ? text : CellReadAloud(column.Caption, text);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
