@@ -745,6 +745,17 @@ true
     QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Problem: no such setting"));
     for (int i = 0; i < bar->childCount(); ++i)
         QVERIFY(bar->child(i)->state().invisible);
+
+    // A message given just before a reader listens, as the window's first is while the toolkit
+    // still connects to the reader, is said once it does.
+    QPlatformAccessibility *platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    platform->setActive(false);
+    form.ShowProblem(QStringLiteral("2 settings."), false);
+    QCoreApplication::processEvents();
+    platform->setActive(true);
+    QTRY_COMPARE(TEvents::Notices().size(), 4);
+    QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 2 settings."));
 }
 
 // The window is a frame, where a reader looks for its title and status bar; each page a page
@@ -839,16 +850,36 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
     QTRY_COMPARE(QApplication::focusWidget(), tabs);
     TEvents::All.clear();
 
-    // The first time a field takes the focus its caret moves, if only to where it is.
+    // The focus and the moves of the caret (and of the selection, with selections) of a field.
+    const auto order = [](const QObject *field, bool selections) {
+        QStringList order;
+        for (const TEvents::TSeen &seen : std::as_const(TEvents::All)) {
+            if (seen.Object != field)
+                continue;
+            if (seen.Type == QAccessible::Focus)
+                order.append(QStringLiteral("focus"));
+            else if (seen.Type == QAccessible::TextCaretMoved ||
+                     (selections && seen.Type == QAccessible::TextSelectionChanged))
+                order.append(QStringLiteral("caret"));
+        }
+        return order;
+    };
+
+    // The first time a field takes the focus its caret moves, if only to where it is. (The
+    // selection may go first: a reader says the text selected, and then the field.)
     QTest::keyClick(tabs, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), filter);
-    QStringList order;
-    for (const TEvents::TSeen &seen : std::as_const(TEvents::All)) {
-        if (seen.Object == filter &&
-            (seen.Type == QAccessible::Focus || seen.Type == QAccessible::TextCaretMoved))
-            order.append(seen.Type == QAccessible::Focus ? "focus" : "caret");
-    }
-    QCOMPARE(order, (QStringList{"focus", "caret"}));
+    QCOMPARE(order(filter, false), (QStringList{"focus", "caret"}));
+
+    // Enter in the filter fills the value field and then puts the focus there.
+    auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    QTest::keyClicks(filter, QStringLiteral("loc"));
+    TEvents::All.clear();
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), value);
+    QCOMPARE(value->text(), QStringLiteral("/home/ana/V"));
+    QVERIFY(!order(value, false).isEmpty());
+    QCOMPARE(order(value, false).first(), QStringLiteral("focus"));
 }
 
 // A pause in the typing says how many settings the filter leaves, once.

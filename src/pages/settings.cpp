@@ -459,7 +459,10 @@ void TSettingsPage::SettingsFilterEditKeyDown(int &key)
         if (first >= 0) {
             FSettingsList->setCurrentIndex(FSettings->index(first, 0));
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
-            FValueEdit->selectAll();
+            // Taking the focus selects the whole text; a second selection would hide from a
+            // screen reader the value the first one made it say.
+            if (FValueEdit->selectedText() != FValueEdit->text())
+                FValueEdit->selectAll();
         }
         key = kKeyConsumed;
     } else if (key == Qt::Key_Down) {

@@ -6,6 +6,7 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,8 +187,10 @@ QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
     return nullptr;
 }
 
-// Raises the notice of the last message given since the window last handled its events.
-class TAnnouncer : public QObject
+// Raises the notice of the last message given since the window last handled its events. A
+// message given just before a reader began to listen (the window's first, as it opens, while the
+// toolkit still connects to the reader) is said once the reader listens.
+class TAnnouncer : public QObject, public QAccessible::ActivationObserver
 {
 public:
     explicit TAnnouncer(QLabel *statusLine) : QObject(statusLine), FStatusLine(statusLine)
@@ -195,16 +198,27 @@ public:
         FLater.setSingleShot(true);
         FLater.setInterval(0);
         connect(&FLater, &QTimer::timeout, this, &TAnnouncer::Raise);
+        QAccessible::installActivationObserver(this);
     }
+    ~TAnnouncer() override { QAccessible::removeActivationObserver(this); }
 
     void Say(const QString &text, bool problem)
     {
         FText = text;
         FProblem = problem;
+        FGiven.start();
         FLater.start();
     }
 
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active && FGiven.isValid() && FGiven.elapsed() < kLateMs)
+            FLater.start();
+    }
+
 private:
+    static constexpr qint64 kLateMs = 10'000;
+
     static TNotice *NoticeOf(QWidget *owner)
     {
         const QList<TNotice *> notices = NoticesOf(owner);
@@ -221,6 +235,9 @@ private:
     // problem one of the window, which it says as a notification.
     void Raise()
     {
+        if (!QAccessible::isActive())
+            return;
+        FGiven.invalidate(); // said
         TNotice *notice = NoticeOf(FProblem ? FStatusLine->window() : FStatusLine);
         notice->Text = FText;
         QAccessibleEvent shown(notice, QAccessible::ObjectShow);
@@ -231,6 +248,7 @@ private:
     QTimer FLater;
     QString FText;
     bool FProblem = false;
+    QElapsedTimer FGiven; // since the message not yet said was given
 };
 
 // The child of a tree view that its current cell is, as the view's own interface counts its
@@ -314,7 +332,14 @@ private:
             }
             break;
         case QAccessible::TextCaretMoved:
-            if (object != nullptr && object == FEntering) {
+        case QAccessible::TextSelectionChanged:
+            // A field filled while the user is elsewhere moves its caret too; a reader that
+            // learns of the move only once the focus has gone there takes the move for it.
+            if (object != nullptr && object->isWidgetType() &&
+                !static_cast<QWidget *>(object)->hasFocus())
+                return;
+            if (event->type() == QAccessible::TextCaretMoved && object != nullptr &&
+                object == FEntering) {
                 FCaretMoved = true;
                 return;
             }
@@ -388,14 +413,11 @@ TAnnouncer *AnnouncerOf(QLabel *statusLine)
 
 void AnnounceStatus(QLabel *statusLine, const QString &text, bool problem)
 {
-    if (QAccessible::isActive())
-        AnnouncerOf(statusLine)->Say(text, problem);
+    AnnouncerOf(statusLine)->Say(text, problem);
 }
 
 void Announce(const QWidget *widget, const QString &text)
 {
-    if (!QAccessible::isActive())
-        return;
     if (auto *statusLine = widget->window()->findChild<QLabel *>(QStringLiteral("FStatusLabel")))
         AnnouncerOf(statusLine)->Say(text, false);
 }
