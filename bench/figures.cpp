@@ -5,16 +5,16 @@
 // Without arguments it runs every figure, each in a child process of its own (so a figure's
 // memory is its own), and prints one line per figure and a summary; --quick runs each once and
 // small, only to keep the programs working. "--run <figure> [--quick]" is one child.
-#include "bridge/invocations.h"
-#include "bridge/run.h"
-#include "language.h"
+#include "core/agents_text.h"
+#include "core/invocations.h"
+#include "core/language.h"
+#include "core/models_text.h"
+#include "core/run.h"
+#include "core/settings_text.h"
+#include "frame/mainform.h"
 #include "pages/agents.h"
-#include "pages/agents_text.h"
 #include "pages/models.h"
-#include "pages/models_text.h"
 #include "pages/settings.h"
-#include "pages/settings_text.h"
-#include "window/mainform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -174,7 +174,11 @@ int main(int argc, char *argv[])
     } else if (Is(argc, argv, "paced", argc > 2 ? argv[2] : "")) {
         const long count = std::atol(argv[2]);
         for (long i = 0; i < count; ++i) {
-            WriteAll("\r" + std::to_string(MonotonicNs()));
+            // Not "\r" + std::to_string(...): GCC 12 at -O3 warns of an overlap there that
+            // cannot happen (-Wrestrict), and warnings fail the build.
+            std::string line = std::to_string(MonotonicNs());
+            line.insert(0, 1, '\r');
+            WriteAll(line);
             ::usleep(20'000);
         }
         WriteAll("\n");

@@ -6,10 +6,10 @@
 // the window's full 940 x 620.
 // The window speaks the language of the locale, as the program does (LANG=de_DE.UTF-8 for the
 // German picture).
-#include "language.h"
+#include "core/language.h"
+#include "frame/mainform.h"
 #include "pages/models.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

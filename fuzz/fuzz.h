@@ -3,7 +3,7 @@
 // What every fuzz target shares: a check that ends the run on a broken rule, so libFuzzer keeps
 // the input, and the step from raw bytes to the text a reader gets.
 
-#include "bridge/rawoutput.h"
+#include "core/rawoutput.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 // `vesk agents --all --raw` read into rows, the status words and the summary.
+#include "core/agents_text.h"
 #include "fuzz.h"
-#include "pages/agents_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,5 +1,5 @@
 // The scan of the command line: Qt's own options out, then --version and --help.
-#include "commandline.h"
+#include "core/commandline.h"
 #include "fuzz.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The line under a setting's help: the kind in words, the default, the source; the cut of long
 // ranges and choices by their UTF-8 size; and the values a kind offers to pick.
+#include "core/settings_text.h"
 #include "fuzz.h"
-#include "pages/settings_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The live run's terminal rules fed as random reads, written out as the pane writer does, and
 // compared with the rules applied to the whole output one byte at a time.
-#include "bridge/livetext.h"
+#include "core/livetext.h"
 #include "fuzz.h"
 
 #include <QList>

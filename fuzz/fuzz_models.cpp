@@ -1,6 +1,6 @@
 // `vesk models list --raw` read into rows, and the names the model commands take.
+#include "core/models_text.h"
 #include "fuzz.h"
-#include "pages/models_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // `vesk private status` made into header line 3 and its mark.
+#include "core/settings_text.h"
 #include "fuzz.h"
-#include "pages/settings_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

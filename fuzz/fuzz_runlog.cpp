@@ -1,7 +1,7 @@
 // The command log's texts: each word quoted for a shell comes back whole when a POSIX shell reads
 // it, a cut output keeps its ends and never parts a character, and a duration reads as one.
-#include "bridge/rawoutput.h"
-#include "bridge/runlog.h"
+#include "core/rawoutput.h"
+#include "core/runlog.h"
 #include "fuzz.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // `vesk config --raw` read into entries and rows, and the texts built from them.
+#include "core/settings_text.h"
 #include "fuzz.h"
-#include "pages/settings_text.h"
 
 #include <QSet>
 

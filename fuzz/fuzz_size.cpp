@@ -1,7 +1,7 @@
 // The size rule: powers of 1024, GB with one decimal and MB with none rounded half away from
 // zero on the double product, KB cut; and the reading of the size field.
+#include "core/models_text.h"
 #include "fuzz.h"
-#include "pages/models_text.h"
 
 #include <cmath>
 

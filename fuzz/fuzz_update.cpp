@@ -1,6 +1,6 @@
 // `vesk update --check` read into its answer, and the Update page's texts.
+#include "core/update_text.h"
 #include "fuzz.h"
-#include "pages/update_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,6 @@
 // `vesk version` read into the version, and the title and header texts made of it.
-#include "bridge/version_text.h"
-#include "commandline.h"
+#include "core/commandline.h"
+#include "core/version_text.h"
 #include "fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,10 +1,10 @@
-#include "bridge/run.h"
-#include "commandline.h"
-#include "language.h"
-#include "window/appicon.h"
-#include "window/desktop.h"
-#include "window/mainform.h"
-#include "window/quitsignals.h"
+#include "core/commandline.h"
+#include "core/language.h"
+#include "core/run.h"
+#include "frame/mainform.h"
+#include "platform/appicon.h"
+#include "platform/desktop.h"
+#include "platform/quitsignals.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

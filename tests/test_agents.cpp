@@ -1,9 +1,9 @@
-#include "bridge/rawoutput.h"
 #include "controls.h"
+#include "core/rawoutput.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
 #include "pages/agents.h"
 #include "table.h"
-#include "window/mainform.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 // The bundled demo vesk, run the way the window runs it: every answer must parse as the window
 // reads it, refusals must look like the real tool's, and its state must survive between runs.
 
-#include "bridge/invocations.h"
-#include "bridge/rawoutput.h"
-#include "bridge/run.h"
+#include "core/invocations.h"
+#include "core/rawoutput.h"
+#include "core/run.h"
 #include "table.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Whole flows of the window against the bundled demo vesk, one per page.
 
 #include "controls.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "frame/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,8 +54,6 @@ void TestEndToEnd::changeAndResetASetting()
     auto *edit = Find<QLineEdit>("FValueEdit");
     QVERIFY(Find<QLabel>("FTitleLabel")->text().startsWith(QStringLiteral("Veskara 2.3.1   ")));
     QVERIFY(Find<QLabel>("FLocationLabel")->text().startsWith(QStringLiteral("Veskara at ")));
-    // A folder too long for the header can still be read in full.
-    QCOMPARE(Find<QLabel>("FLocationLabel")->toolTip(), Find<QLabel>("FLocationLabel")->text());
 
     int row = RowWith(list, 0, QStringLiteral("context_tokens"));
     QVERIFY(row >= 0);

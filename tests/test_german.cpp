@@ -1,9 +1,9 @@
 // The window in German, against the demo vesk: every text it composes, on every page, in both
 // colour sets, during a download and in its questions, is German, and every caption still fits
 // its control. The English of the catalogue is what must not be seen.
-#include "language.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "core/language.h"
+#include "frame/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

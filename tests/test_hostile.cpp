@@ -3,8 +3,8 @@
 // carriage returns, nothing) and ends with any status or a signal.
 
 #include "controls.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "frame/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QFile>

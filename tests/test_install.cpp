@@ -1,7 +1,7 @@
 // The program as a user gets it: installed with cmake --install into a private root, and packed
 // by CPack as a Debian package, each checked with Debian's own validators.
 
-#include "commandline.h"
+#include "core/commandline.h"
 #include "table.h"
 
 #include <QDirIterator>

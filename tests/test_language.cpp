@@ -1,6 +1,6 @@
 // Which catalogues the window loads for the user's languages, from where, and what the real
 // program then says: German under a German locale, its texts as written under C or English.
-#include "language.h"
+#include "core/language.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,16 +1,16 @@
-#include "bridge/livetext.h"
-#include "bridge/run.h"
 #include "controls.h"
+#include "core/livetext.h"
+#include "core/run.h"
 #include "fakevesk.h"
+#include "frame/liverun.h"
+#include "frame/mainform.h"
 #include "pages/models.h"
 #include "pages/update.h"
+#include "platform/quitsignals.h"
 #include "processes.h"
 #include "table.h"
-#include "window/confirm.h"
-#include "window/liverun.h"
-#include "window/mainform.h"
-#include "window/pane.h"
-#include "window/quitsignals.h"
+#include "widgets/confirm.h"
+#include "widgets/pane.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -473,7 +473,8 @@ esac
                     Go(fake, QStringLiteral("go"));
                 });
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QStringLiteral("> vesk live")), 4);
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QStringLiteral("> vesk live")),
+             TLiveEnd::Failed);
     QCOMPARE(during.Left(), 0);
     QVERIFY(busyAfter);
     QCOMPARE(pane->toPlainText(), QStringLiteral("> vesk live\n100%\n"));
@@ -601,10 +602,11 @@ printf '10%%'; waitfor go; exit 2
                     Go(fake, QStringLiteral("go"));
                 });
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), output, echo), status);
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), output, echo),
+             status == 0 ? TLiveEnd::Finished : TLiveEnd::Failed);
     QCOMPARE(busyDuring, found);
     QVERIFY(!form.IsBusy());
-    QVERIFY(download->isEnabled());
+    QCOMPARE(download->isEnabled(), found); // without a tool, nothing that runs it is offered
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(output->toPlainText(), pane);
 }
@@ -780,10 +782,10 @@ wait
                         stop->click();
                 });
 
-    const int status = form.RunLiveAction({}, LiveArguments(), pane, QString());
+    const TLiveEnd end = form.RunLiveAction({}, LiveArguments(), pane, QString());
     child = pid_t(fake.ReadNumber(QStringLiteral("child")));
     QCOMPARE(during.Left(), 0);
-    QCOMPARE(status, 128 + 15);
+    QCOMPARE(end, close ? TLiveEnd::Closed : TLiveEnd::Stopped);
     QVERIFY(child > 0);
     QVERIFY(!ProcessEnded(child));
 
@@ -851,7 +853,7 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     step("42.5%", "go3");
     step("3%", "go4");
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), 0);
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), TLiveEnd::Finished);
     QCOMPARE(during.Left(), 0);
     QCOMPARE(seen.size(), 4);
     QVERIFY(seen.at(0).Shown);
@@ -879,7 +881,7 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     QCOMPARE(none.RunLiveAction({}, LiveArguments(),
                                 none.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput")),
                                 QString()),
-             -1);
+             TLiveEnd::Failed);
     QVERIFY(noneBar->isHidden());
 }
 
@@ -963,7 +965,7 @@ printf '\rb 20%% 2 MB/s'; waitfor go5
     afterRead(4, "go4");
     afterRead(5, "go5");
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), 0);
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), TLiveEnd::Finished);
     QCOMPARE(during.Left(), 0);
     QVERIFY(paintedBefore > 0);
     QCOMPARE(paintedAfter, paintedBefore);
@@ -989,7 +991,7 @@ for i in $(seq 150); do echo "line $i"; sleep 0.005; done
             clock.start();
     });
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), 0);
+    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), TLiveEnd::Finished);
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(reads > 20, qPrintable(QString::number(reads)));
     // The first read pulses at once; each later pulse waits a tenth of a second.
@@ -1108,11 +1110,11 @@ while :; do sleep 0.05; done
     QVERIFY(aliveInGrace);
     if (mode == u"fails") {
         QVERIFY(pane->toPlainText().endsWith(u"working  10%"));
-        QVERIFY(!form.WasStopped());
+        QVERIFY(!label->text().startsWith(u"Stopped: "));
     } else {
         QVERIFY(pane->toPlainText().endsWith(u"working  10%\nStopped.\n"));
         QCOMPARE(pane->toPlainText().count(u"Stopped."), 1);
-        QVERIFY(form.WasStopped());
+        QVERIFY(label->text().startsWith(u"Stopped: "));
     }
     QCOMPARE(label->text(), status);
     QCOMPARE(form.StatusMark(), problem ? TLineMark::Warning : TLineMark::Plain);

@@ -1,4 +1,4 @@
-#include "bridge/progress.h"
+#include "core/progress.h"
 #include "table.h"
 
 #include <QTest>

@@ -3,11 +3,11 @@
 // to load is noticed.
 
 #include "controls.h"
+#include "frame/mainform.h"
 #include "pages/agents.h"
 #include "pages/models.h"
-#include "window/fitlabel.h"
-#include "window/mainform.h"
-#include "window/pane.h"
+#include "widgets/fitlabel.h"
+#include "widgets/pane.h"
 
 #include <QApplication>
 #include <QLayout>

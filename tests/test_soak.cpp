@@ -1,8 +1,8 @@
 // Thousands of runs in one process: each must give back its descriptors, its child and its
 // memory, or a window left open for days runs out of them.
 
+#include "frame/mainform.h"
 #include "processes.h"
-#include "window/mainform.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include "controls.h"
 #include "fakevesk.h"
+#include "frame/mainform.h"
 #include "table.h"
-#include "window/confirm.h"
-#include "window/mainform.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QLabel>

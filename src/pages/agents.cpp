@@ -1,11 +1,12 @@
 // The Agents page: its list and output pane, reading the agents and connecting one.
 #include "pages/agents.h"
 
-#include "bridge/invocations.h"
-#include "window/builders.h"
-#include "window/pagehost.h"
-#include "window/pane.h"
-#include "window/theme.h"
+#include "core/invocations.h"
+#include "core/toolfacts.h"
+#include "pages/pagehost.h"
+#include "widgets/builders.h"
+#include "widgets/pane.h"
+#include "widgets/theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -26,7 +27,8 @@ const QList<TAgentColumn> &AgentColumns()
         {TAgentsPage::tr("Agent"), 190, [](const TAgentRow &row) { return row.Name; }},
         {TAgentsPage::tr("Slug"), 90, [](const TAgentRow &row) { return row.Slug; }},
         {TAgentsPage::tr("Version"), 80, [](const TAgentRow &row) { return row.Version; }},
-        {TAgentsPage::tr("Found at / note"), 360, [](const TAgentRow &row) { return row.FoundAt; }},
+        {TAgentsPage::tr("Found at / note"), 360, [](const TAgentRow &row) { return row.FoundAt; },
+         TColumnShape::Fill},
     };
     return columns;
 }
@@ -37,66 +39,65 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 {
     setObjectName(QStringLiteral("FAgentsTab"));
     setAccessibleName(tr("Agents"));
-    auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
-
-    FAgentsTopPanel = NewPanel(this, QStringLiteral("FAgentsTopPanel"), tr("About agents"));
-    FAgentsTopPanel->setMinimumHeight(56); // higher when the help needs it
-    auto *top = NewColumn(FAgentsTopPanel, QMargins(0, 0, 0, 0), 0);
-    FAgentsHelpLabel = NewLabel(FAgentsTopPanel, QStringLiteral("FAgentsHelpLabel"), QString());
-    FAgentsHelpLabel->setWordWrap(true);
-    FAgentsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FAgentsHelpLabel->setText(
-        tr("The AI agents found on this computer. \"Connected\" = its own global instruction file "
-           "points to this Veskara. Pick one that is not connected and press Connect: a terminal "
-           "opens with the agent, which reads the setup kit, shows what it will write and waits "
-           "for your yes."));
-    top->addWidget(FAgentsHelpLabel, 1);
-
-    FAgentsButtonRow = NewPanel(this, QStringLiteral("FAgentsButtonRow"), tr("Agent actions"));
-    FAgentsButtonRow->setFixedHeight(32);
-    NewRow(FAgentsButtonRow);
-    FAgentsRefreshButton = AddButton(FAgentsButtonRow, tr("Refresh"), 90, this,
-                                     &TAgentsPage::AgentsRefreshButtonClick);
-    FAgentsRefreshButton->setObjectName(QStringLiteral("FAgentsRefreshButton"));
+    const TListPageTop top = NewListPageTop(
+        this,
+        {QStringLiteral("Agents"), tr("About agents"), tr("Agent actions"),
+         tr("The AI agents found on this computer. \"Connected\" = its own global instruction file "
+            "points to this Veskara. Pick one that is not connected and press Connect: a terminal "
+            "opens with the agent, which reads the setup kit, shows what it will write and waits "
+            "for your yes."),
+         56});
+    FAgentsTopPanel = top.Panel;
+    FAgentsHelpLabel = top.Help;
+    FAgentsButtonRow = top.ButtonRow;
+    FAgentsRefreshButton =
+        AddButton(FAgentsButtonRow, QStringLiteral("FAgentsRefreshButton"), tr("Refresh"), 90, this,
+                  &TAgentsPage::AgentsRefreshButtonClick);
     FAgentsRefreshButton->setAccessibleName(tr("Refresh agents"));
-    FConnectButton =
-        AddButton(FAgentsButtonRow, tr("Connect"), 110, this, &TAgentsPage::ConnectButtonClick);
-    FConnectButton->setObjectName(QStringLiteral("FConnectButton"));
+    FConnectButton = AddButton(FAgentsButtonRow, QStringLiteral("FConnectButton"), tr("Connect"),
+                               110, this, &TAgentsPage::ConnectButtonClick);
     FConnectButton->setEnabled(false);
     static_cast<QBoxLayout *>(FAgentsButtonRow->layout())->insertStretch(0, 1);
 
     FAgents = new TRecordModel<TAgentRow>(AgentColumns(), this);
     FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), tr("Agents"), FAgents,
-                                FAgents->Widths());
+                                FAgents->Widths(), FAgents->FillColumn());
     FAgentsList->setAccessibleDescription(
         tr("The AI agents found on this computer and whether each is connected; choose one that "
            "is not to connect it"));
     FAgentsOutput = NewOutputPane(this, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
 
-    page->addWidget(FAgentsTopPanel);
-    page->addWidget(FAgentsButtonRow);
-    page->addWidget(FAgentsList, 1);
-    page->addWidget(FAgentsOutput);
+    LayOutListPage(this, top, FAgentsList, FAgentsOutput);
 
     ConnectSelectItem(FAgentsList, this,
                       [this](int row, bool selected) { AgentsListSelectItem(row, selected); });
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this,
+            [this] { BusyChanged(FHost.IsBusy()); });
+    BusyChanged(false);
     SetTabOrder({FConnectButton, FAgentsRefreshButton, FAgentsList, FAgentsOutput});
 }
 
 void TAgentsPage::LoadAgents()
 {
+    TRunResult list;
     {
         // The wait pointer while the read blocks the window, restored however it ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        QString output;
-        FHost.RunVesk(VeskArgs::AgentsList(), output);
-        FAgents->Reset(ReadAgents(output, FAgents->Records()));
+        list = FHost.RunVesk(VeskArgs::AgentsList());
+        FAgents->Reset(ReadAgents(list.Output, FAgents->Records()));
     }
     FConnectButton->setEnabled(false);
+    if (!list.Started) {
+        FHost.ShowProblem(list.Output);
+        return;
+    }
     bool problem = false;
     const QString summary = AgentsSummary(FAgents->Records(), &problem);
-    FHost.ShowProblem(summary, problem);
+    if (problem)
+        FHost.ShowProblem(summary);
+    else
+        FHost.ShowMessage(summary);
 }
 
 void TAgentsPage::AgentsRefreshButtonClick()
@@ -114,7 +115,7 @@ void TAgentsPage::ConnectButtonClick()
 {
     const int row = SelectedListRow(FAgentsList);
     if (row < 0) {
-        FHost.ShowProblem(tr("Pick an agent in the list first."), true);
+        FHost.ShowProblem(tr("Pick an agent in the list first."));
         return;
     }
     const QString slug = FAgents->Record(row).Slug;
@@ -122,12 +123,29 @@ void TAgentsPage::ConnectButtonClick()
     if (FHost.RefuseNotPassable(arguments))
         return;
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
-    QString output;
-    if (FHost.RunVesk(arguments, output) == 0)
-        FHost.ShowProblem(tr("Started: %1 (see the text below).").arg(slug), false);
+    const TRunResult connect = FHost.RunVesk(arguments);
+    if (connect.Succeeded())
+        FHost.ShowMessage(tr("Started: %1 (see the text below).").arg(slug));
     else
-        FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(slug), true);
-    AppendLine(FAgentsOutput, output);
+        FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(slug));
+    AppendLine(FAgentsOutput, connect.Output);
+}
+
+QString TAgentsPage::TabName() const
+{
+    return QStringLiteral("agents");
+}
+
+void TAgentsPage::Load()
+{
+    LoadAgents();
+}
+
+// The list is read when the page first comes to the front, and again only when asked.
+void TAgentsPage::Shown()
+{
+    if (FAgents->Size() == 0)
+        LoadAgents();
 }
 
 void TAgentsPage::ApplyColours(const TColourSet &colours)
@@ -141,7 +159,7 @@ void TAgentsPage::ApplyColours(const TColourSet &colours)
 
 void TAgentsPage::BusyChanged(bool busy)
 {
-    FAgentsRefreshButton->setEnabled(!busy);
+    FAgentsRefreshButton->setEnabled(!busy && FHost.Facts().HasTool());
     if (busy)
         FConnectButton->setEnabled(false);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pages/agents_text.h"
-#include "window/recordmodel.h"
+#include "core/agents_text.h"
+#include "core/recordmodel.h"
 
-#include "window/page.h"
+#include "pages/page.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,8 +25,9 @@ public:
     void AgentsListSelectItem(int row, bool selected);
     void ConnectButtonClick();
 
-    // Showing the page reads the list only while it has no row.
-    bool IsEmpty() const { return FAgents->Size() == 0; }
+    QString TabName() const override;
+    void Load() override;
+    void Shown() override;
     void ApplyColours(const TColourSet &colours) override;
     // Connect comes back only when a row that can be connected is selected again.
     void BusyChanged(bool busy) override;

@@ -2,15 +2,17 @@
 // and finding them.
 #include "pages/models.h"
 
-#include "bridge/invocations.h"
-#include "bridge/rawoutput.h"
-#include "window/builders.h"
-#include "window/confirm.h"
-#include "window/pagehost.h"
-#include "window/pane.h"
-#include "window/theme.h"
+#include "core/invocations.h"
+#include "core/rawoutput.h"
+#include "core/toolfacts.h"
+#include "pages/pagehost.h"
+#include "widgets/builders.h"
+#include "widgets/confirm.h"
+#include "widgets/pane.h"
+#include "widgets/theme.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,8 +27,10 @@ const QList<TModelColumn> &ModelColumns()
 {
     static const QList<TModelColumn> columns{
         {TModelsPage::tr("Runner"), 110, [](const TModelRow &row) { return row.Runner; }},
-        {TModelsPage::tr("Model"), 480, [](const TModelRow &row) { return row.Name; }},
-        {TModelsPage::tr("Size"), 110, [](const TModelRow &row) { return row.Size; }},
+        {TModelsPage::tr("Model"), 480, [](const TModelRow &row) { return row.Name; },
+         TColumnShape::Fill},
+        {TModelsPage::tr("Size"), 110, [](const TModelRow &row) { return row.Size; },
+         TColumnShape::Figures},
     };
     return columns;
 }
@@ -37,39 +41,30 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 {
     setObjectName(QStringLiteral("FModelsTab"));
     setAccessibleName(tr("Local models"));
-    auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
-
-    FModelsTopPanel = NewPanel(this, QStringLiteral("FModelsTopPanel"), tr("About local models"));
     // At least as high as its room on a roomy screen; as high as the help needs when that is
     // more (a narrower window, a larger font).
-    FModelsTopPanel->setMinimumHeight(70);
-    auto *top = NewColumn(FModelsTopPanel, QMargins(0, 0, 0, 0), 0);
-    FModelsHelpLabel = NewLabel(FModelsTopPanel, QStringLiteral("FModelsHelpLabel"), QString());
-    FModelsHelpLabel->setWordWrap(true);
-    FModelsHelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FModelsHelpLabel->setText(
-        tr("Type a model and press Download. Ollama: a name such as llama3.2:3b or "
-           "nomic-embed-text.  llama.cpp: hf:<user>/<repo> lists its .gguf files, "
-           "hf:<user>/<repo>/<file>.gguf or a https link downloads one.  LocalAI: localai:<name>.  "
-           "Big downloads take a while: the size is shown before and after."));
-    top->addWidget(FModelsHelpLabel, 1);
-
-    FModelsButtonRow = NewPanel(this, QStringLiteral("FModelsButtonRow"), tr("Model actions"));
-    FModelsButtonRow->setFixedHeight(32);
-    NewRow(FModelsButtonRow);
-    FFindModelsButton = AddButton(FModelsButtonRow, tr("Where to find models"), 170, this,
-                                  &TModelsPage::FindModelsButtonClick);
-    FFindModelsButton->setObjectName(QStringLiteral("FFindModelsButton"));
-    FModelsRefreshButton = AddButton(FModelsButtonRow, tr("Refresh"), 90, this,
-                                     &TModelsPage::ModelsRefreshButtonClick);
-    FModelsRefreshButton->setObjectName(QStringLiteral("FModelsRefreshButton"));
+    const TListPageTop top = NewListPageTop(
+        this, {QStringLiteral("Models"), tr("About local models"), tr("Model actions"),
+               tr("Type a model and press Download. Ollama: a name such as llama3.2:3b or "
+                  "nomic-embed-text.  llama.cpp: hf:<user>/<repo> lists its .gguf files, "
+                  "hf:<user>/<repo>/<file>.gguf or a https link downloads one.  LocalAI: "
+                  "localai:<name>.  "
+                  "Big downloads take a while: the size is shown before and after."),
+               70});
+    FModelsTopPanel = top.Panel;
+    FModelsHelpLabel = top.Help;
+    FModelsButtonRow = top.ButtonRow;
+    FFindModelsButton =
+        AddButton(FModelsButtonRow, QStringLiteral("FFindModelsButton"), tr("Where to find models"),
+                  170, this, &TModelsPage::FindModelsButtonClick);
+    FModelsRefreshButton =
+        AddButton(FModelsButtonRow, QStringLiteral("FModelsRefreshButton"), tr("Refresh"), 90, this,
+                  &TModelsPage::ModelsRefreshButtonClick);
     FModelsRefreshButton->setAccessibleName(tr("Refresh models"));
-    FRemoveButton =
-        AddButton(FModelsButtonRow, tr("Remove"), 90, this, &TModelsPage::RemoveButtonClick);
-    FRemoveButton->setObjectName(QStringLiteral("FRemoveButton"));
-    FDownloadButton =
-        AddButton(FModelsButtonRow, tr("Download"), 100, this, &TModelsPage::DownloadButtonClick);
-    FDownloadButton->setObjectName(QStringLiteral("FDownloadButton"));
+    FRemoveButton = AddButton(FModelsButtonRow, QStringLiteral("FRemoveButton"), tr("Remove"), 90,
+                              this, &TModelsPage::RemoveButtonClick);
+    FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("FDownloadButton"), tr("Download"),
+                                100, this, &TModelsPage::DownloadButtonClick);
     FModelEdit = NewLineEdit(FModelsButtonRow, QStringLiteral("FModelEdit"), tr("Model"));
     FModelEdit->setAccessibleDescription(
         tr("The model that Download fetches or Remove deletes; choosing one in the list puts its "
@@ -77,29 +72,38 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     FModels = new TRecordModel<TModelRow>(ModelColumns(), this);
     FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"), FModels,
-                                FModels->Widths());
+                                FModels->Widths(), FModels->FillColumn());
     FModelsList->setAccessibleDescription(
         tr("The models that Ollama, llama.cpp and LocalAI hold on this computer; choosing one "
            "puts its name in the model field"));
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
-    page->addWidget(FModelsTopPanel);
-    page->addWidget(FModelsButtonRow);
-    page->addWidget(FModelsList, 1);
-    page->addWidget(FModelsOutput);
+    LayOutListPage(this, top, FModelsList, FModelsOutput);
 
+    FModelEdit->installEventFilter(this);
     ConnectSelectItem(FModelsList, this,
                       [this](int row, bool selected) { ModelsListSelectItem(row, selected); });
+    // "Where to find models" is a short run that a long one leaves usable: only a missing tool
+    // turns it off.
+    const auto toolChanged = [this] {
+        FFindModelsButton->setEnabled(FHost.Facts().HasTool());
+        BusyChanged(FHost.IsBusy());
+    };
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
+    toolChanged();
     SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
                  FFindModelsButton, FModelsList, FModelsOutput});
 }
 
 void TModelsPage::LoadModels()
 {
-    QString output;
-    FHost.RunVesk(VeskArgs::ModelsList(), output);
-    FModels->Reset(ReadModels(output, FModels->Records()));
-    FHost.ShowProblem(ModelsSummary(FModels->Size()), false);
+    const TRunResult list = FHost.RunVesk(VeskArgs::ModelsList());
+    FModels->Reset(ReadModels(list.Output, FModels->Records()));
+    // Without a tool the empty list would send the user after the runners instead.
+    if (!list.Started)
+        FHost.ShowProblem(list.Output);
+    else
+        FHost.ShowMessage(ModelsSummary(FModels->Size()));
 }
 
 void TModelsPage::ModelsRefreshButtonClick()
@@ -119,10 +123,10 @@ void TModelsPage::DownloadButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
     if (model.isEmpty()) {
-        FHost.ShowProblem(tr("Type a model name first (see \"Where to find models\")."), true);
+        FHost.ShowProblem(tr("Type a model name first (see \"Where to find models\")."));
         return;
     }
-    const QStringList arguments = VeskArgs::ModelsPull(FHost.UserName(), model);
+    const QStringList arguments = VeskArgs::ModelsPull(FHost.Facts().UserName(), model);
     if (FHost.RefuseNotPassable(arguments))
         return;
     if (!IsListingForm(model) &&
@@ -132,55 +136,69 @@ void TModelsPage::DownloadButtonClick()
                      .arg(model),
                  TDefaultAnswer::Yes))
         return;
-    const TLiveAction action{tr("Downloading %1").arg(model), tr("the download of %1").arg(model)};
-    const int status = FHost.RunLiveAction(action, arguments, FModelsOutput,
-                                           QStringLiteral("> vesk models pull ") + model);
-    if (FHost.IsClosing())
-        return;
-    if (status == 0) {
+    const TLiveAction action{
+        tr("Downloading %1").arg(model), tr("the download of %1").arg(model),
+        tr("Done: %1").arg(model),
+        tr("the download of %1 did not finish (see the text above)").arg(model)};
+    const TLiveEnd end = FHost.RunLiveAction(action, arguments, FModelsOutput,
+                                             QStringLiteral("> vesk models pull ") + model);
+    if (end == TLiveEnd::Finished)
         LoadModels();
-        FHost.ShowProblem(tr("Done: %1").arg(model), false);
-    } else if (FHost.WasStopped()) {
-        FHost.ShowProblem(tr("Stopped: %1").arg(action.What), false);
-    } else {
-        FHost.ShowProblem(tr("the download of %1 did not finish (see the text above)").arg(model),
-                          true);
-    }
+    FHost.ReportLiveEnd(action, end);
+}
+
+void TModelsPage::ModelEditKeyDown(int &key)
+{
+    if (key != Qt::Key_Return)
+        return;
+    // Through the button, so that Enter is off whenever Download is (during a run, say).
+    FDownloadButton->click();
+    key = kKeyConsumed;
 }
 
 void TModelsPage::RemoveButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
     if (model.isEmpty()) {
-        FHost.ShowProblem(tr("Pick a model in the list first."), true);
+        FHost.ShowProblem(tr("Pick a model in the list first."));
         return;
     }
     // Checked before the question: a name the tool printed with a byte that is not UTF-8 would
     // reach it changed and remove nothing, or another model.
-    const QStringList arguments = VeskArgs::ModelsRm(FHost.UserName(), model);
+    const QStringList arguments = VeskArgs::ModelsRm(FHost.Facts().UserName(), model);
     if (FHost.RefuseNotPassable(arguments))
         return;
     // Enter, or a key press meant for the window, keeps the model.
     if (!Confirm(window(), tr("Remove %1 from this computer?").arg(model), TDefaultAnswer::No))
         return;
-    const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model)};
-    const int status = FHost.RunLiveAction(action, arguments, FModelsOutput, {});
-    if (FHost.IsClosing())
-        return;
-    LoadModels();
-    if (status == 0)
-        FHost.ShowProblem(tr("Removed: %1").arg(model), false);
-    else if (FHost.WasStopped())
-        FHost.ShowProblem(tr("Stopped: %1").arg(action.What), false);
-    else
-        FHost.ShowProblem(tr("could not remove %1").arg(model), true);
+    const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model),
+                             tr("Removed: %1").arg(model), tr("could not remove %1").arg(model)};
+    const TLiveEnd end = FHost.RunLiveAction(action, arguments, FModelsOutput, {});
+    if (end != TLiveEnd::Closed)
+        LoadModels();
+    FHost.ReportLiveEnd(action, end);
 }
 
 void TModelsPage::FindModelsButtonClick()
 {
-    QString output;
-    FHost.RunVesk(VeskArgs::ModelsFind(), output);
-    AppendLine(FModelsOutput, output);
+    AppendLine(FModelsOutput, FHost.RunVesk(VeskArgs::ModelsFind()).Output);
+}
+
+QString TModelsPage::TabName() const
+{
+    return QStringLiteral("models");
+}
+
+void TModelsPage::Load()
+{
+    LoadModels();
+}
+
+// The list is read when the page first comes to the front, and again only when asked.
+void TModelsPage::Shown()
+{
+    if (FModels->Size() == 0)
+        LoadModels();
 }
 
 void TModelsPage::ApplyColours(const TColourSet &colours)
@@ -193,8 +211,22 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
     PaintText(FModelsHelpLabel, colours.Muted);
 }
 
+bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == FModelEdit) {
+        // The keypad's Enter is a key of its own.
+        const int pressed = static_cast<QKeyEvent *>(event)->key();
+        int key = pressed == Qt::Key_Enter ? int(Qt::Key_Return) : pressed;
+        ModelEditKeyDown(key);
+        if (key == kKeyConsumed)
+            return true;
+    }
+    return TPage::eventFilter(watched, event);
+}
+
 void TModelsPage::BusyChanged(bool busy)
 {
+    const bool found = FHost.Facts().HasTool();
     for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton})
-        button->setEnabled(!busy);
+        button->setEnabled(found && !busy);
 }

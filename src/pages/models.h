@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pages/models_text.h"
-#include "window/recordmodel.h"
+#include "core/models_text.h"
+#include "core/recordmodel.h"
 
-#include "window/page.h"
+#include "pages/page.h"
 
 class QLabel;
 class QLineEdit;
@@ -25,13 +25,19 @@ public:
     void ModelsRefreshButtonClick();
     void ModelsListSelectItem(int row, bool selected);
     void DownloadButtonClick();
+    // Enter in the model field does what a click on Download would.
+    void ModelEditKeyDown(int &key);
     void RemoveButtonClick();
     void FindModelsButtonClick();
 
-    // Showing the page reads the list only while it has no row.
-    bool IsEmpty() const { return FModels->Size() == 0; }
+    QString TabName() const override;
+    void Load() override;
+    void Shown() override;
     void ApplyColours(const TColourSet &colours) override;
     void BusyChanged(bool busy) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TPageHost &FHost;

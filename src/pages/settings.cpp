@@ -1,11 +1,13 @@
 // The Settings page: its list and editor, reading the settings, saving and resetting one.
 #include "pages/settings.h"
 
-#include "bridge/invocations.h"
-#include "bridge/rawoutput.h"
-#include "window/accessible.h"
-#include "window/builders.h"
-#include "window/pagehost.h"
+#include "core/invocations.h"
+#include "core/rawoutput.h"
+#include "core/run.h"
+#include "core/toolfacts.h"
+#include "pages/pagehost.h"
+#include "platform/accessible.h"
+#include "widgets/builders.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -31,7 +33,8 @@ const QList<TSettingColumn> &SettingColumns()
 {
     static const QList<TSettingColumn> columns{
         {TSettingsPage::tr("Setting"), 170, [](const TSettingEntry &entry) { return entry.Key; }},
-        {TSettingsPage::tr("Value"), 320, [](const TSettingEntry &entry) { return entry.Value; }},
+        {TSettingsPage::tr("Value"), 320, [](const TSettingEntry &entry) { return entry.Value; },
+         TColumnShape::Fill},
         {TSettingsPage::tr("From"), 110,
          [](const TSettingEntry &entry) { return SettingFromWord(entry.Source); }},
         {TSettingsPage::tr("For"), 120,
@@ -58,7 +61,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
 
     FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"), FSettings,
-                                  FSettings->Widths());
+                                  FSettings->Widths(), FSettings->FillColumn());
     FSettingsList->setAccessibleDescription(
         tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
 
@@ -78,17 +81,14 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FEditRow = NewPanel(FEditorPanel, QStringLiteral("FEditRow"), tr("Value row"));
     FEditRow->setFixedHeight(32);
     NewRow(FEditRow);
-    FResetButton =
-        AddButton(FEditRow, tr("Reset to default"), 140, this, &TSettingsPage::ResetButtonClick);
-    FResetButton->setObjectName(QStringLiteral("FResetButton"));
-    FSaveButton = AddButton(FEditRow, tr("Save"), 90, this, &TSettingsPage::SaveButtonClick);
-    FSaveButton->setObjectName(QStringLiteral("FSaveButton"));
-    FBrowseButton =
-        AddButton(FEditRow, tr("Browse..."), 90, this, &TSettingsPage::BrowseButtonClick);
-    FBrowseButton->setObjectName(QStringLiteral("FBrowseButton"));
+    FResetButton = AddButton(FEditRow, QStringLiteral("FResetButton"), tr("Reset to default"), 140,
+                             this, &TSettingsPage::ResetButtonClick);
+    FSaveButton = AddButton(FEditRow, QStringLiteral("FSaveButton"), tr("Save"), 90, this,
+                            &TSettingsPage::SaveButtonClick);
+    FBrowseButton = AddButton(FEditRow, QStringLiteral("FBrowseButton"), tr("Browse..."), 90, this,
+                              &TSettingsPage::BrowseButtonClick);
     FBrowseButton->setAccessibleDescription(tr("Choose a folder for the value"));
-    FValueChoices = NewButton(FEditRow, tr("Choose"), 90);
-    FValueChoices->setObjectName(QStringLiteral("FValueChoices"));
+    FValueChoices = NewButton(FEditRow, QStringLiteral("FValueChoices"), tr("Choose"), 90);
     FValueChoices->setAccessibleDescription(tr("Pick one of the values this setting takes"));
     FValueChoicesMenu = new QMenu(FValueChoices);
     FValueChoicesMenu->setObjectName(QStringLiteral("FValueChoicesMenu"));
@@ -136,6 +136,12 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
                  [this](int row) { return FSettings->Record(row).Key; });
     AddCopyEntry(FSettingsList, tr("Copy value"),
                  [this](int row) { return FSettings->Record(row).Value; });
+    // Without a tool nothing is offered that would run it; the first read after one is found
+    // sets them by the selection.
+    if (!FHost.Facts().HasTool()) {
+        FSaveButton->setEnabled(false);
+        FResetButton->setEnabled(false);
+    }
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
     ApplySettingsFilter(); // the filter's description
@@ -146,13 +152,14 @@ void TSettingsPage::LoadSettings()
     const int before = SelectedSettingIndex();
     const QString selectedKey = before >= 0 ? FSettings->Record(before).Key : QString();
 
-    QString output;
-    const bool read = FHost.RunVesk(VeskArgs::ConfigRaw(), output) == 0;
+    const TRunResult config = FHost.RunVesk(VeskArgs::ConfigRaw());
+    const bool read = config.Succeeded();
     // The last read lends its strings to the entries that did not change.
-    FSettings->Reset(read ? ReadSettings(output, FSettings->Records()) : QList<TSettingEntry>());
+    FSettings->Reset(read ? ReadSettings(config.Output, FSettings->Records())
+                          : QList<TSettingEntry>());
     if (!read) {
-        Q_EMIT LocationRead(LocationNotFoundText());
-        FHost.ShowProblem(output, true);
+        FHost.Facts().SetLocation(LocationNotFoundText());
+        FHost.ShowProblem(config.Output);
         ApplySettingsFilter(); // the filter matches no row now
         return;
     }
@@ -163,7 +170,7 @@ void TSettingsPage::LoadSettings()
     ShowSelectedSetting();
 
     if (FHost.StatusMark() == TLineMark::Plain)
-        FHost.ShowProblem(SettingsSummary(FSettings->Size(), FUserName), false);
+        FHost.ShowMessage(SettingsSummary(FSettings->Size(), FHost.Facts().UserName()));
 }
 
 // A later line with the same key wins; a read without one leaves what the last read gave.
@@ -171,20 +178,21 @@ void TSettingsPage::TakeUserAndLocation()
 {
     for (const TSettingEntry &entry : FSettings->Records()) {
         if (entry.Key == u"user")
-            FUserName = entry.Value;
+            FHost.Facts().SetUserName(entry.Value);
         if (entry.Key == u"location")
-            Q_EMIT LocationRead(LocationText(entry.Value));
+            FHost.Facts().SetLocation(LocationText(entry.Value));
     }
 }
 
 // A private status that fails leaves the line and its mark as they were, without a word.
 void TSettingsPage::ReadPrivateMode()
 {
-    QString status;
-    if (FHost.RunVesk(VeskArgs::PrivateStatus(), status) != 0)
+    const TRunResult status = FHost.RunVesk(VeskArgs::PrivateStatus());
+    if (!status.Succeeded())
         return;
-    Q_EMIT PrivateModeRead(PrivateLineText(status),
-                           PrivateLineMark(status) == 1 ? TLineMark::Warning : TLineMark::Plain);
+    FHost.Facts().SetPrivateMode(PrivateLineText(status.Output), PrivateLineMark(status.Output) == 1
+                                                                     ? TLineMark::Warning
+                                                                     : TLineMark::Plain);
 }
 
 // The setting selected before a read stays selected by its key, of two rows with that key the
@@ -350,23 +358,23 @@ void TSettingsPage::SaveButtonClick()
     const QString &key = before.Key;
     const QString value = TrimControl(FValueEdit->text());
     if (value == before.Value) {
-        FHost.ShowProblem(tr("No change."), false);
+        FHost.ShowMessage(tr("No change."));
         return;
     }
 
     // The window's own message, shown whole rather than as a refusal of the tool's.
-    const QStringList arguments = VeskArgs::ConfigSet(FUserName, key, value);
-    if (FHost.RefuseNotPassable(arguments))
-        return;
-    QString output;
-    if (FHost.RunVesk(arguments, output) != 0) {
-        FHost.ShowProblem(RefusalText(output), true);
+    if (const QString problem = NotOneLineText(value); !problem.isEmpty()) {
+        FHost.ShowProblem(problem);
         return;
     }
-    const QString saved = tr("Saved: %1").arg(output);
-    FHost.ShowProblem(saved, false);
+    const std::optional<QString> answer =
+        SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value));
+    if (!answer)
+        return;
+    const QString saved = tr("Saved: %1").arg(*answer);
+    FHost.ShowMessage(saved);
     LoadSettings();
-    FHost.ShowProblem(saved, false);
+    FHost.ShowMessage(saved);
     OfferUndoOf(before);
 }
 
@@ -377,37 +385,48 @@ void TSettingsPage::ResetButtonClick()
         return;
 
     const TSettingEntry before = FSettings->Record(i);
-    const QStringList arguments = VeskArgs::ConfigReset(FUserName, before.Key);
-    if (FHost.RefuseNotPassable(arguments))
+    const std::optional<QString> answer =
+        SendChange(VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key));
+    if (!answer)
         return;
-    QString output;
-    if (FHost.RunVesk(arguments, output) != 0) {
-        FHost.ShowProblem(RefusalText(output), true);
-        return;
-    }
     LoadSettings();
-    FHost.ShowProblem(tr("Reset: %1").arg(output), false);
+    FHost.ShowMessage(tr("Reset: %1").arg(*answer));
     OfferUndoOf(before);
+}
+
+// The one way a change reaches the tool: nothing is run when an argument could not reach it as
+// it is, and the tool's refusal is the problem shown. Gives the tool's answer to a change it
+// accepted.
+std::optional<QString> TSettingsPage::SendChange(const QStringList &arguments)
+{
+    if (FHost.RefuseNotPassable(arguments))
+        return std::nullopt;
+    const TRunResult result = FHost.RunVesk(arguments);
+    if (!result.Succeeded()) {
+        FHost.ShowProblem(RefusalText(result.Output));
+        return std::nullopt;
+    }
+    return result.Output;
 }
 
 void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
 {
+    // Pressed, an undo that cannot be sent would only show the refusal.
+    if (!NotPassableText(UndoArguments(FHost.Facts().UserName(), before)).isEmpty())
+        return;
     FHost.OfferUndo([this, before] { UndoChange(before); });
 }
 
 void TSettingsPage::UndoChange(const TSettingEntry &before)
 {
-    const QStringList arguments = UndoArguments(FUserName, before);
-    if (FHost.RefuseNotPassable(arguments))
-        return;
-    QString output;
-    if (FHost.RunVesk(arguments, output) != 0) {
-        FHost.ShowProblem(RefusalText(output), true);
+    const std::optional<QString> answer =
+        SendChange(UndoArguments(FHost.Facts().UserName(), before));
+    if (!answer) {
         OfferUndoOf(before); // nothing was put back, so it may be tried again
         return;
     }
-    const QString undone = tr("Undone: %1").arg(output);
-    FHost.ShowProblem(undone, false);
+    const QString undone = tr("Undone: %1").arg(*answer);
+    FHost.ShowMessage(undone);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
     for (int row = 0; row < FSettings->Size(); ++row) {
         if (FSettings->Record(row).Key == before.Key &&
@@ -417,7 +436,13 @@ void TSettingsPage::UndoChange(const TSettingEntry &before)
         }
     }
     LoadSettings();
-    FHost.ShowProblem(undone, false);
+    // A read that failed says so, and leaves nothing to tell whether the setting is back.
+    if (FHost.StatusMark() != TLineMark::Plain)
+        return;
+    if (const QString notBack = NotPutBackText(before, FSettings->Records()); !notBack.isEmpty())
+        FHost.ShowProblem(notBack);
+    else
+        FHost.ShowMessage(undone);
 }
 
 void TSettingsPage::ValueEditKeyDown(int &key)
@@ -482,6 +507,27 @@ void TSettingsPage::SettingsFilterEditKeyDown(int &key)
     }
 }
 
+QString TSettingsPage::TabName() const
+{
+    return QStringLiteral("settings");
+}
+
+void TSettingsPage::Load()
+{
+    LoadSettings();
+}
+
+// The settings may have changed behind the window's back; they are read each time.
+void TSettingsPage::Shown()
+{
+    LoadSettings();
+}
+
+void TSettingsPage::FocusFind()
+{
+    FocusFilter();
+}
+
 void TSettingsPage::FocusFilter()
 {
     FSettingsFilterEdit->setFocus(Qt::ShortcutFocusReason);
@@ -510,6 +556,12 @@ bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
         if (key == kKeyConsumed)
             return true;
     }
+    // Once the field has none of its own to undo (a Save by Enter leaves it so), Ctrl+Z goes on
+    // to the window's undo of the last Save or Reset.
+    if (event->type() == QEvent::ShortcutOverride && watched == FValueEdit &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) &&
+        !FValueEdit->isUndoAvailable())
+        return true;
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
         const auto *press = static_cast<QKeyEvent *>(event);

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "pages/settings_text.h"
-#include "window/page.h"
-#include "window/recordmodel.h"
-#include "window/theme.h"
+#include "core/recordmodel.h"
+#include "core/settings_text.h"
+#include "pages/page.h"
+#include "widgets/theme.h"
 
 #include <QString>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -40,17 +42,15 @@ public:
 
     // The filter with the focus and its text selected, to type over.
     void FocusFilter();
-    // The value of the setting "user" from the last read that had one; empty before.
-    const QString &UserName() const { return FUserName; }
+
+    QString TabName() const override;
+    void Load() override;
+    void Shown() override;
+    bool HasFind() const override { return true; }
+    void FocusFind() override;
 
     void ApplyColours(const TColourSet &colours) override;
     void BusyChanged(bool) override {} // Save and Reset stay usable during a live run
-
-Q_SIGNALS:
-    // The header's folder line from a read, or the line that a failed read leaves.
-    void LocationRead(const QString &text);
-    // The header's private-mode line and its mark, after a private status that succeeded.
-    void PrivateModeRead(const QString &text, TLineMark mark);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,7 +66,9 @@ private:
     void NameValueEdit(const QString &name, const QString &description);
     void FillValueChoices();
     void BrowseFolderChosen(const QString &key, const QString &folder);
-    // After a change the tool accepted: the frame may put the setting back as it was before.
+    std::optional<QString> SendChange(const QStringList &arguments);
+    // After a change the tool accepted: the frame may put the setting back as it was before,
+    // when the undo's arguments can reach the tool.
     void OfferUndoOf(const TSettingEntry &before);
     void UndoChange(const TSettingEntry &before);
     // The first row the filter shows; -1 for none.
@@ -74,7 +76,6 @@ private:
 
     TPageHost &FHost;
     TRecordModel<TSettingEntry> *FSettings = nullptr; // the list's rows, as the last read gave them
-    QString FUserName;
 
     QLineEdit *FSettingsFilterEdit = nullptr;
     QTreeView *FSettingsList = nullptr;

@@ -1,13 +1,14 @@
 // The Update page: the installed version, checking for a newer one and updating in place.
 #include "pages/update.h"
 
-#include "bridge/invocations.h"
-#include "pages/update_text.h"
-#include "window/builders.h"
-#include "window/confirm.h"
-#include "window/pagehost.h"
-#include "window/pane.h"
-#include "window/theme.h"
+#include "core/invocations.h"
+#include "core/toolfacts.h"
+#include "core/update_text.h"
+#include "pages/pagehost.h"
+#include "widgets/builders.h"
+#include "widgets/confirm.h"
+#include "widgets/pane.h"
+#include "widgets/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -15,8 +16,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-TUpdatePage::TUpdatePage(TPageHost &host, const QString &veskVersion, QWidget *parent)
-    : TPage(parent), FHost(host), FVeskVersion(veskVersion)
+TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FUpdateTab"));
     setAccessibleName(tr("Update"));
@@ -25,17 +25,16 @@ TUpdatePage::TUpdatePage(TPageHost &host, const QString &veskVersion, QWidget *p
     FUpdateTopPanel = NewPanel(this, QStringLiteral("FUpdateTopPanel"), tr("Installed version"));
     FUpdateTopPanel->setMinimumHeight(64); // higher when the label's text needs it
     NewRow(FUpdateTopPanel);
-    FUpdateNowButton =
-        AddButton(FUpdateTopPanel, tr("Update now"), 120, this, &TUpdatePage::UpdateNowButtonClick);
-    FUpdateNowButton->setObjectName(QStringLiteral("FUpdateNowButton"));
+    FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("FUpdateNowButton"),
+                                 tr("Update now"), 120, this, &TUpdatePage::UpdateNowButtonClick);
     FUpdateNowButton->setEnabled(false);
-    FCheckUpdateButton = AddButton(FUpdateTopPanel, tr("Check for updates"), 150, this,
-                                   &TUpdatePage::CheckUpdateButtonClick);
-    FCheckUpdateButton->setObjectName(QStringLiteral("FCheckUpdateButton"));
+    FCheckUpdateButton =
+        AddButton(FUpdateTopPanel, QStringLiteral("FCheckUpdateButton"), tr("Check for updates"),
+                  150, this, &TUpdatePage::CheckUpdateButtonClick);
     FInstalledLabel =
         NewLabel(FUpdateTopPanel, QStringLiteral("FInstalledLabel"), tr("Installed version"), true);
     FInstalledLabel->setWordWrap(true);
-    FInstalledLabel->setText(InstalledText(FVeskVersion));
+    ShowInstalled();
     FillRow(FUpdateTopPanel, FInstalledLabel);
 
     FUpdateOutput = NewOutputPane(this, QStringLiteral("FUpdateOutput"), tr("Update output"));
@@ -47,38 +46,46 @@ TUpdatePage::TUpdatePage(TPageHost &host, const QString &veskVersion, QWidget *p
     page->addWidget(FUpdateTopPanel);
     page->addWidget(FUpdateOutput, 1);
 
+    // A tool found later is shown as the one installed.
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, [this] {
+        ShowInstalled();
+        BusyChanged(FHost.IsBusy());
+    });
+    BusyChanged(false);
     SetTabOrder({FCheckUpdateButton, FUpdateNowButton, FUpdateOutput});
 }
 
 void TUpdatePage::CheckUpdateButtonClick()
 {
-    QString output;
+    TRunResult check;
     {
         FHost.SetBusy(true);
         const auto unbusy = qScopeGuard([this] { FHost.SetBusy(false); });
-        FHost.RunVesk(VeskArgs::UpdateCheck(), output);
+        check = FHost.RunVesk(VeskArgs::UpdateCheck());
     }
-    AppendLine(FUpdateOutput, output);
+    AppendLine(FUpdateOutput, check.Output);
 
-    switch (ReadUpdateCheck(output)) {
+    const QString &version = FHost.Facts().Version();
+    switch (ReadUpdateCheck(check.Output)) {
     case TUpdateCheck::Newer:
-        FInstalledLabel->setText(NewerVersionText(FVeskVersion));
+        FInstalledLabel->setText(NewerVersionText(version));
+        FNewerFound = true;
         FUpdateNowButton->setEnabled(true);
-        FHost.ShowProblem(tr("A newer version is available."), false);
+        FHost.ShowMessage(tr("A newer version is available."));
         break;
     case TUpdateCheck::UpToDate:
-        FInstalledLabel->setText(UpToDateText(FVeskVersion));
-        FHost.ShowProblem(tr("Up to date."), false);
+        FInstalledLabel->setText(UpToDateText(version));
+        FHost.ShowMessage(tr("Up to date."));
         break;
     case TUpdateCheck::Unknown:
-        FHost.ShowProblem(tr("could not check for updates (see the text below)"), true);
+        FHost.ShowProblem(tr("could not check for updates (see the text below)"));
         break;
     }
 }
 
 void TUpdatePage::UpdateNowButtonClick()
 {
-    const QStringList arguments = VeskArgs::UpdateYes(FHost.UserName());
+    const QStringList arguments = VeskArgs::UpdateYes(FHost.Facts().UserName());
     if (FHost.RefuseNotPassable(arguments))
         return;
     // The window stays open after an update, so the note says what the user does then.
@@ -88,23 +95,36 @@ void TUpdatePage::UpdateNowButtonClick()
                     "it again."),
                  TDefaultAnswer::Yes))
         return;
-    const TLiveAction action{tr("Updating Veskara"), tr("the update")};
-    const int status = FHost.RunLiveAction(action, arguments, FUpdateOutput,
-                                           QStringLiteral("> vesk update --yes"));
-    if (FHost.IsClosing())
-        return;
-    if (status == 0) {
+    const TLiveAction action{tr("Updating Veskara"), tr("the update"),
+                             tr("Updated. Close and open the window again."),
+                             tr("the update did not finish (see the text below); nothing "
+                                "was changed if the check failed")};
+    const TLiveEnd end = FHost.RunLiveAction(action, arguments, FUpdateOutput,
+                                             QStringLiteral("> vesk update --yes"));
+    if (end == TLiveEnd::Finished)
         FInstalledLabel->setText(
             tr("Updated. Close this window and open it again to use the new version."));
-        FHost.ShowProblem(tr("Updated. Close and open the window again."), false);
-    } else if (FHost.WasStopped()) {
-        FHost.ShowProblem(tr("Stopped: %1").arg(action.What), false);
-    } else {
-        FHost.ShowProblem(tr("the update did not finish (see the text below); nothing "
-                             "was changed if the check failed"),
-                          true);
-    }
+    FHost.ReportLiveEnd(action, end);
 }
+
+void TUpdatePage::ShowInstalled()
+{
+    FInstalledLabel->setText(FHost.Facts().HasTool() ? InstalledText(FHost.Facts().Version())
+                                                     : NotFoundText());
+}
+
+QString TUpdatePage::TabName() const
+{
+    return QStringLiteral("update");
+}
+
+// The page shows the facts of the last settings read, which Reload renews.
+void TUpdatePage::Load()
+{
+    FHost.ReadFacts();
+}
+
+void TUpdatePage::Shown() {}
 
 void TUpdatePage::ApplyColours(const TColourSet &colours)
 {
@@ -116,7 +136,9 @@ void TUpdatePage::ApplyColours(const TColourSet &colours)
 
 void TUpdatePage::BusyChanged(bool busy)
 {
-    FCheckUpdateButton->setEnabled(!busy);
+    FCheckUpdateButton->setEnabled(!busy && FHost.Facts().HasTool());
+    // Another update needs another check first.
     if (busy)
-        FUpdateNowButton->setEnabled(false);
+        FNewerFound = false;
+    FUpdateNowButton->setEnabled(FNewerFound && !busy);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/page.h"
+#include "pages/page.h"
 #include <QString>
 
 class QLabel;
@@ -15,18 +15,23 @@ class TUpdatePage : public TPage
     Q_OBJECT
 
 public:
-    TUpdatePage(TPageHost &host, const QString &veskVersion, QWidget *parent);
+    TUpdatePage(TPageHost &host, QWidget *parent);
 
     void CheckUpdateButtonClick();
     void UpdateNowButtonClick();
 
+    QString TabName() const override;
+    void Load() override;
+    void Shown() override;
     void ApplyColours(const TColourSet &colours) override;
     // Update now comes back only after a check that finds a newer version.
     void BusyChanged(bool busy) override;
 
 private:
+    void ShowInstalled();
+
     TPageHost &FHost;
-    const QString FVeskVersion;
+    bool FNewerFound = false; // the last check found a newer version, and no run came since
 
     QWidget *FUpdateTopPanel = nullptr;
     QLabel *FInstalledLabel = nullptr;

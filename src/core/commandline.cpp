@@ -1,0 +1,178 @@
+#include "core/commandline.h"
+
+#include "core/rawoutput.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace {
+
+// Qt's options that take the next argument as their value.
+const QSet<QString> &OptionsWithValue()
+{
+    static const QSet<QString> options{
+        QStringLiteral("-platform"),
+        QStringLiteral("-platformpluginpath"),
+        QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),
+        QStringLiteral("-qwindowgeometry"),
+        QStringLiteral("-qwindowicon"),
+        QStringLiteral("-qwindowtitle"),
+        QStringLiteral("-session"),
+        QStringLiteral("-display"),
+        QStringLiteral("-geometry"),
+        QStringLiteral("-style"),
+        QStringLiteral("-stylesheet"),
+        QStringLiteral("-name"),
+        QStringLiteral("-title"),
+        QStringLiteral("-icon"),
+        QStringLiteral("-visual"),
+    };
+    return options;
+}
+
+const QSet<QString> &Flags()
+{
+    static const QSet<QString> flags{
+        QStringLiteral("-reverse"), QStringLiteral("-widgetcount"), QStringLiteral("-nograb"),
+        QStringLiteral("-dograb"),  QStringLiteral("-sync"),        QStringLiteral("-testability"),
+    };
+    return flags;
+}
+
+bool IsFlagWithValue(const QString &option)
+{
+    static const QStringList prefixes{QStringLiteral("-style="), QStringLiteral("-stylesheet="),
+                                      QStringLiteral("-qmljsdebugger="),
+                                      QStringLiteral("-dialogs="), QStringLiteral("-fontengine=")};
+    for (const QString &prefix : prefixes) {
+        if (option.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QList<TWindowKey> WindowKeys()
+{
+    return {
+        {QT_TRANSLATE_NOOP("TWindowKeys", "F5, Ctrl+R"),
+         QT_TRANSLATE_NOOP("TWindowKeys", "reload the page shown")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+F"),
+         QT_TRANSLATE_NOOP("TWindowKeys", "filter the settings")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+Z"),
+         QT_TRANSLATE_NOOP("TWindowKeys", "undo the last Save or Reset, outside a text field")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+C"),
+         QT_TRANSLATE_NOOP("TWindowKeys", "copy the selected row of a list")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Alt+1 to Alt+4"),
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "show the Settings, Local models, Update or Agents page")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+W, Ctrl+Q"),
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "close the window, stopping a download or update that runs")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "F1"),
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "show the window's version, the vesk it runs, its licence and "
+                           "these keys")},
+        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+L"),
+         QT_TRANSLATE_NOOP("TWindowKeys",
+                           "show the command log: every run of vesk since the window "
+                           "opened")},
+    };
+}
+
+QStringList WithoutQtOptions(const QStringList &arguments)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        // Qt accepts its options with one dash or two.
+        QString option = arguments.at(i);
+        if (option.startsWith(QStringLiteral("--")))
+            option.remove(0, 1);
+        if (OptionsWithValue().contains(option)) {
+            ++i; // Qt drops an option that stands last all the same
+            continue;
+        }
+        if (Flags().contains(option) || IsFlagWithValue(option))
+            continue;
+        rest.append(arguments.at(i));
+    }
+    return rest;
+}
+
+QStringList ArgumentsKeepingBytes(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(DecodeKeepingBytes(argv[i]));
+    return arguments;
+}
+
+QString InformationalAnswer(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return {};
+    const QString &first = arguments.first();
+    if (first == u"--version" || first == u"-V")
+        return QString::fromLatin1(kProgramName) + u' ' + QString::fromLatin1(kWindowVersion) +
+               u'\n';
+    if (first == u"--help" || first == u"-h") {
+        // The options and their values are the program's; what they are for is in the user's
+        // language.
+        QString help =
+            QStringLiteral(
+                "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n") +
+            QCoreApplication::translate("THelp",
+                                        "  a window for Veskara: settings (vesk config), local "
+                                        "models (vesk models), update (vesk update),\n"
+                                        "  agents (vesk agents, vesk connect)\n"
+                                        "Keys in the window:\n");
+        // At least one space more than the longest keys, as the English has.
+        qsizetype width = 15;
+        for (const TWindowKey &key : WindowKeys())
+            width =
+                std::max(width, QCoreApplication::translate("TWindowKeys", key.Keys).size() + 1);
+        for (const TWindowKey &key : WindowKeys())
+            help += QStringLiteral("  ") +
+                    QCoreApplication::translate("TWindowKeys", key.Keys).leftJustified(width) +
+                    u' ' + QCoreApplication::translate("TWindowKeys", key.What) + u'\n';
+        return help;
+    }
+    return {};
+}
+
+QString PlatformNamedIn(const QString &message)
+{
+    static const QRegularExpression named(QStringLiteral("Qt platform plugin \"([^\"]*)\""));
+    return named.match(message).captured(1);
+}
+
+QString NoDisplayText(const QStringList &platformsTried, const QProcessEnvironment &environment)
+{
+    const auto variable = [&environment](const QString &name) {
+        return environment.contains(name)
+                   ? QCoreApplication::translate("TStartup", "%1 is \"%2\"")
+                         .arg(name, environment.value(name))
+                   : QCoreApplication::translate("TStartup", "%1 is not set").arg(name);
+    };
+    const QString opening =
+        platformsTried.isEmpty()
+            ? QCoreApplication::translate("TStartup", "no display could be opened.")
+            : QCoreApplication::translate("TStartup",
+                                          "no display could be opened (platforms tried: %1).")
+                  .arg(platformsTried.join(QStringLiteral(", ")));
+    return QString::fromLatin1(kProgramName) + QStringLiteral(": ") + opening + u'\n' +
+           variable(QStringLiteral("DISPLAY")) + QStringLiteral(", ") +
+           variable(QStringLiteral("WAYLAND_DISPLAY")) + QStringLiteral(", ") +
+           variable(QStringLiteral("QT_QPA_PLATFORM")) + QStringLiteral(".\n") +
+           QCoreApplication::translate(
+               "TStartup",
+               "Run it inside a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) "
+               "to a display\nyou may use; QT_QPA_PLATFORM=xcb or QT_QPA_PLATFORM=wayland picks "
+               "the platform.\n--version and --help work without a display.\n");
+}

@@ -1,0 +1,292 @@
+#include "core/settings_text.h"
+
+#include "core/invocations.h"
+#include "core/rawoutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier)
+{
+    QList<TSettingEntry> entries;
+    TFieldViews fields;
+    TRepeatedWords sources, scopes, kinds, defaults;
+    // A column of few words takes the earlier entry's string, else its own word's.
+    const auto word = [](QStringView field, const QString *before, TRepeatedWords &words) {
+        return before != nullptr && *before == field ? *before : words.Take(field);
+    };
+    ForEachLine(output, [&](QStringView line) {
+        SplitAtTabs(line, fields);
+        if (fields.size() < 7)
+            return;
+        const TSettingEntry *before =
+            entries.size() < earlier.size() ? &earlier.at(entries.size()) : nullptr;
+        const auto field = [before](QString TSettingEntry::*member) {
+            return before != nullptr ? &(before->*member) : nullptr;
+        };
+        entries.append({Again(fields[0], field(&TSettingEntry::Key)),
+                        Again(fields[1], field(&TSettingEntry::Value)),
+                        word(fields[2], field(&TSettingEntry::Source), sources),
+                        word(fields[3], field(&TSettingEntry::Scope), scopes),
+                        word(fields[4], field(&TSettingEntry::Kind), kinds),
+                        word(fields[5], field(&TSettingEntry::DefaultValue), defaults),
+                        Again(fields[6], field(&TSettingEntry::Description))});
+    });
+    return entries;
+}
+
+QString SettingFromWord(const QString &source)
+{
+    // Made once: every row of a long list shows one of them. The catalogues are loaded before
+    // the first list is.
+    //: From: where a setting's value comes from
+    static const QString kDefault = QCoreApplication::translate("TSettingsPage", "default");
+    //: From: where a setting's value comes from
+    static const QString kEnvironment = QCoreApplication::translate("TSettingsPage", "environment");
+    //: From: where a setting's value comes from
+    static const QString kChanged = QCoreApplication::translate("TSettingsPage", "changed");
+    //: From: where a setting's value comes from
+    static const QString kYourFile = QCoreApplication::translate("TSettingsPage", "your file");
+    if (source == u"default")
+        return kDefault;
+    if (source.startsWith(u"environment"))
+        return kEnvironment;
+    if (source.contains(u"settings.rec"))
+        return kChanged;
+    return kYourFile;
+}
+
+QString SettingForWord(const QString &scope)
+{
+    //: For: whom a setting applies to
+    static const QString kEveryAgent = QCoreApplication::translate("TSettingsPage", "every agent");
+    //: For: whom a setting applies to
+    static const QString kYouOnly = QCoreApplication::translate("TSettingsPage", "you only");
+    return scope == u"shared" ? kEveryAgent : kYouOnly;
+}
+
+QStringList SettingRowTexts(const TSettingEntry &entry)
+{
+    return {entry.Key, entry.Value, SettingFromWord(entry.Source), SettingForWord(entry.Scope)};
+}
+
+QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t c = text.at(i).unicode();
+        qsizetype units = 1;
+        qsizetype length = 3;
+        if (c < 0x80 || IsKeptByte(c)) // a byte kept as the tool wrote it is that one byte
+            length = 1;
+        else if (c < 0x800)
+            length = 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                 QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            length = 4;
+            units = 2;
+        }
+        if (bytes + length > maxBytes)
+            break;
+        bytes += length;
+        i += units;
+    }
+    return text.left(i);
+}
+
+namespace {
+
+QString OptionsText(const QString &options)
+{
+    return CutToUtf8Bytes(options, 200).replace(u',', QStringLiteral(", "));
+}
+
+QString RangeText(const QString &range)
+{
+    QString text = CutToUtf8Bytes(range, 50);
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash >= 0)
+        //: between the two ends of a range of whole numbers: 1 to 10
+        text.replace(dash, 1, QCoreApplication::translate("TSettingsPage", " to "));
+    return text;
+}
+
+} // namespace
+
+QString KindText(const QString &kind)
+{
+    static const QString intPrefix = QStringLiteral("int:");
+    static const QString choicePrefix = QStringLiteral("choice:");
+    static const QString autointPrefix = QStringLiteral("autoint:");
+
+    if (kind.startsWith(intPrefix))
+        return QCoreApplication::translate("TSettingsPage", "A whole number from %1")
+            .arg(RangeText(kind.mid(intPrefix.size())));
+    if (kind == u"list")
+        return QCoreApplication::translate("TSettingsPage",
+                                           "Words separated by single spaces, lower case");
+    if (kind == u"slug")
+        return QCoreApplication::translate("TSettingsPage",
+                                           "Lower case letters, digits, dot, dash, underscore");
+    if (kind == u"path")
+        return QCoreApplication::translate("TSettingsPage", "The full path of a Veskara folder");
+    if (kind == u"url")
+        return QCoreApplication::translate("TSettingsPage", "An http:// or https:// address");
+    if (kind == u"name")
+        return QCoreApplication::translate(
+            "TSettingsPage", "A name: letters, digits, dot, dash, underscore, colon, slash");
+    //: "auto" is a value the user types and stays as it is
+    if (kind == u"dir")
+        return QCoreApplication::translate("TSettingsPage", "auto, or the full path of a folder");
+    if (kind.startsWith(choicePrefix))
+        return QCoreApplication::translate("TSettingsPage", "One of: %1")
+            .arg(OptionsText(kind.mid(choicePrefix.size())));
+    //: "auto" is a value the user types and stays as it is
+    if (kind.startsWith(autointPrefix))
+        return QCoreApplication::translate("TSettingsPage", "auto, or a whole number from %1")
+            .arg(RangeText(kind.mid(autointPrefix.size())));
+    return kind;
+}
+
+QStringList KindValues(const QString &kind)
+{
+    static const QString choicePrefix = QStringLiteral("choice:");
+    if (kind.startsWith(choicePrefix)) {
+        QStringList values;
+        // A menu entry without text could not be told apart, and a second one of the same text
+        // would only repeat the first.
+        for (const QString &option : kind.mid(choicePrefix.size()).split(u',')) {
+            if (!option.isEmpty() && !values.contains(option))
+                values.append(option);
+        }
+        return values;
+    }
+    if (kind == u"dir" || kind.startsWith(u"autoint:"))
+        return {QStringLiteral("auto")};
+    return {};
+}
+
+bool KindTakesFolder(const QString &kind)
+{
+    return kind == u"dir" || kind == u"path";
+}
+
+QString DescribeKind(const TSettingEntry &entry)
+{
+    QString text = KindText(entry.Kind);
+    if (entry.DefaultValue.isEmpty())
+        text += QCoreApplication::translate("TSettingsPage", ".   No default");
+    else
+        text +=
+            QCoreApplication::translate("TSettingsPage", ".   Default: %1").arg(entry.DefaultValue);
+    text += QCoreApplication::translate("TSettingsPage", ".   Stored in: %1").arg(entry.Source);
+    return text;
+}
+
+bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
+{
+    if (filter.isEmpty())
+        return true;
+    // What the row and the editor show, so whatever the user reads there can be found.
+    for (const QString &text : {entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
+                                SettingFromWord(entry.Source), SettingForWord(entry.Scope)}) {
+        if (text.contains(filter, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString LocationText(const QString &location)
+{
+    return QCoreApplication::translate("TSettingsPage", "Veskara at %1").arg(location);
+}
+
+QString LocationNotFoundText()
+{
+    return QCoreApplication::translate("TSettingsPage", "Veskara: not found");
+}
+
+QString PrivateLineText(const QString &output)
+{
+    QString text = output;
+    text.replace(u'\n', QStringLiteral("  "));
+    return QCoreApplication::translate("TSettingsPage", "Private mode: %1")
+        .arg(RemoveFirst(text, QStringLiteral("vesking: ")));
+}
+
+int PrivateLineMark(const QString &output)
+{
+    return output.contains(u"nothing is private") ? 0 : 1;
+}
+
+QString SettingsSummary(qsizetype count, const QString &userName)
+{
+    return QCoreApplication::translate("TSettingsPage",
+                                       "%n settings. Changes apply to the next vesk command. You "
+                                       "change them as \"%1\".",
+                                       nullptr, int(count))
+        .arg(userName);
+}
+
+QString SettingsShownText(qsizetype shown, qsizetype total)
+{
+    return QCoreApplication::translate("TSettingsPage", "%1 of %n settings shown", nullptr,
+                                       int(total))
+        .arg(shown);
+}
+
+QString BrowseStartFolder(const QString &value)
+{
+    if (!QDir::isAbsolutePath(value))
+        return QDir::homePath();
+    QDir folder(QDir::cleanPath(value));
+    // A folder still to be made, or a file: the chooser opens where the user can make or find it.
+    while (!folder.exists() && !folder.isRoot())
+        folder.setPath(QFileInfo(folder.path()).path());
+    return folder.path();
+}
+
+bool CameFromChangedSettings(const QString &source)
+{
+    // As the column "From" tells them apart, so that an undo gives back the word it showed.
+    return source != u"default" && !source.startsWith(u"environment") &&
+           source.contains(u"settings.rec");
+}
+
+QStringList UndoArguments(const QString &user, const TSettingEntry &before)
+{
+    // A value from the user's file or the environment, set again, would be pinned among the
+    // changed settings, where the file or the variable no longer counts.
+    if (!CameFromChangedSettings(before.Source))
+        return VeskArgs::ConfigReset(user, before.Key);
+    return VeskArgs::ConfigSet(user, before.Key, before.Value);
+}
+
+QString NotPutBackText(const TSettingEntry &before, const QList<TSettingEntry> &now)
+{
+    const auto same = std::find_if(now.begin(), now.end(), [&before](const TSettingEntry &entry) {
+        return entry.Key == before.Key;
+    });
+    if (same == now.end())
+        return QCoreApplication::translate("TSettingsPage",
+                                           "%1 was not put back as it was: vesk no longer lists it")
+            .arg(before.Key);
+    const QString from = SettingFromWord(same->Source);
+    const QString fromBefore = SettingFromWord(before.Source);
+    if (same->Value == before.Value && from == fromBefore)
+        return {};
+    //: %3 and %5: the words of the column From
+    return QCoreApplication::translate("TSettingsPage",
+                                       "%1 was not put back as it was: now \"%2\" (%3), before "
+                                       "the change \"%4\" (%5)")
+        .arg(before.Key, same->Value, from, before.Value, fromBefore);
+}
+
+QString RefusalText(const QString &output)
+{
+    return RemoveFirst(output, QStringLiteral("vesk: "));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One line of `vesk config --raw`, every field exactly as the tool wrote it.
+struct TSettingEntry
+{
+    QString Key;
+    QString Value;
+    QString Source;
+    QString Scope;
+    QString Kind;
+    QString DefaultValue;
+    QString Description;
+};
+
+// Moved as plain memory when a long list grows.
+Q_DECLARE_TYPEINFO(TSettingEntry, Q_RELOCATABLE_TYPE);
+
+// Every line of `vesk config --raw` with at least seven fields, in the tool's order; shorter
+// lines are skipped and fields after the seventh are dropped. The entries of an earlier read
+// lend their strings to the same entries where the texts are the same.
+QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier = {});
+
+// The words of the columns "From" and "For".
+QString SettingFromWord(const QString &source);
+QString SettingForWord(const QString &scope);
+
+// A row's caption and sub-items: the key, the value, the "From" word and the "For" word.
+QStringList SettingRowTexts(const TSettingEntry &entry);
+
+// The longest start of text whose UTF-8 form takes at most maxBytes, a byte kept as the tool wrote
+// it (IsKeptByte) counting as that one byte; a character that would straddle the limit is left
+// out whole.
+QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes);
+
+// What a kind code takes, in words; the first part of DescribeKind.
+QString KindText(const QString &kind);
+
+// The values a kind names, to be picked instead of typed: the options of "choice:" in their
+// order, every one however long the list (an empty or a repeated option left out), and "auto"
+// for "autoint:" and "dir". Any other kind names none.
+QStringList KindValues(const QString &kind);
+// Whether the kind takes a folder, which the user may choose with the desktop's folder chooser.
+bool KindTakesFolder(const QString &kind);
+
+// The line under the help text: the kind in words, the default and where the value is stored.
+QString DescribeKind(const TSettingEntry &entry);
+
+// Whether a row stays shown under the filter: the filter's text found, ignoring case, in the
+// key, the value, the description, the kind text or the "From" or "For" word. An empty filter
+// shows every row.
+bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);
+
+// Header line 2 from the value of the setting "location", and after a failed read.
+QString LocationText(const QString &location);
+QString LocationNotFoundText();
+
+// Header line 3 and its mark (1 when something is private) from `vesk private status`.
+QString PrivateLineText(const QString &output);
+int PrivateLineMark(const QString &output);
+
+// The status line after a successful read.
+QString SettingsSummary(qsizetype count, const QString &userName);
+// How many of the settings the filter leaves in the list, as a screen reader says it.
+QString SettingsShownText(qsizetype shown, qsizetype total);
+
+// Where the folder chooser opens for a value: the folder it names, else the nearest folder above
+// it that exists; the home folder for a value that is not a full path.
+QString BrowseStartFolder(const QString &value);
+
+// Whether a value came from the changed settings (column "From" reads "changed"), rather than
+// from the default, the environment or the user's own file.
+bool CameFromChangedSettings(const QString &source);
+
+// The change that puts a setting back as a read showed it, made as user: that value set again
+// when it came from the changed settings, else a reset, which lets the default, the environment
+// or the user's file give it again.
+QStringList UndoArguments(const QString &user, const TSettingEntry &before);
+
+// After an undo and the read that followed it: empty when the setting's first entry in now has
+// the value and the "From" word it had before the change, else what differs, for the status line.
+QString NotPutBackText(const TSettingEntry &before, const QList<TSettingEntry> &now);
+
+// The tool's refusal as the status line shows it: its first "vesk: " goes.
+QString RefusalText(const QString &output);

@@ -1,0 +1,33 @@
+#include "core/update_text.h"
+
+#include <QCoreApplication>
+
+TUpdateCheck ReadUpdateCheck(const QString &output)
+{
+    if (output.contains(QStringLiteral("newer version is available")))
+        return TUpdateCheck::Newer;
+    if (output.contains(QStringLiteral("up to date")))
+        return TUpdateCheck::UpToDate;
+    return TUpdateCheck::Unknown;
+}
+
+QString InstalledText(const QString &version)
+{
+    return QCoreApplication::translate(
+               "TUpdatePage", "Installed: %1.  Press \"Check for updates\" to look for a newer "
+                              "Veskara.")
+        .arg(version);
+}
+
+QString NewerVersionText(const QString &version)
+{
+    return QCoreApplication::translate(
+               "TUpdatePage",
+               "A newer Veskara is available.  Installed: %1.  Press \"Update now\".")
+        .arg(version);
+}
+
+QString UpToDateText(const QString &version)
+{
+    return QCoreApplication::translate("TUpdatePage", "Veskara %1 is up to date.").arg(version);
+}

@@ -1,0 +1,292 @@
+// The window's frame: start-up in its order, the header, the page tabs, the bottom bar and
+// the status line, Reload, Close and page changes.
+#include "frame/mainform.h"
+
+#include "core/invocations.h"
+#include "core/locate.h"
+#include "core/toolfacts.h"
+#include "core/version_text.h"
+#include "frame/about.h"
+#include "frame/liverun.h"
+#include "pages/agents.h"
+#include "pages/models.h"
+#include "pages/settings.h"
+#include "pages/update.h"
+#include "platform/accessible.h"
+#include "widgets/builders.h"
+#include "widgets/theme.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+    : QWidget(parent), FArguments(arguments)
+{
+    FFacts = new TToolFacts(this);
+    FFacts->SetTool(LocateVesk(arguments), {}, {});
+    FDarkTheme = true;
+    // Before any control exists, so that none is painted in another set first.
+    ApplyToolkitColours(ColourSet(FDarkTheme));
+
+    if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
+        FFacts->SetTool(FFacts->Path(), version.Output, VersionFromOutput(version.Output));
+
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(WindowTitleText(FFacts->Version()));
+
+    BuildFrame();
+    BuildShortcuts();
+    // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
+    // so Tab goes from a page's last control to it, and from it by the header's help button, above
+    // the page tabs, back to them.
+    SetTabOrder({FUndoButton, FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton});
+
+    PlaceOnScreen();
+    FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
+
+    // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
+    TPage *first = FirstPage(arguments);
+    {
+        const QSignalBlocker blocker(FPages);
+        FPages->setCurrentWidget(first);
+    }
+
+    ApplyTheme();
+    // The facts come first whatever page is shown: the header and every change need them.
+    FFactsReader->Load();
+    if (first != FFactsReader)
+        first->Shown();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::PlaceOnScreen()
+{
+    // 940 x 620 is more than some screens leave free (a laptop at 125 %, a large scale factor):
+    // the window then opens as large as the free area allows, centred on it, though never
+    // smaller than its layout needs. The frame that the desktop adds is known only once the
+    // window is shown, so room is kept for a title bar.
+    ensurePolished(); // the style's sizes, which the layout's least size is made of
+    QSize opening(940, 620);
+    FLeastSize = QSize(720, 480);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize frameRoom(16, 48);
+    if (screen != nullptr) {
+        opening = opening.boundedTo(screen->availableGeometry().size() - frameRoom);
+        FLeastSize = FLeastSize.boundedTo(opening);
+    }
+    KeepRoomForLayout();
+    opening = opening.expandedTo(minimumSize());
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        QRect frame(QPoint(), opening + frameRoom);
+        frame.moveCenter(area.center());
+        // Larger than the free area (a large font on a small screen), the window keeps its
+        // title bar on the screen, where it can be taken to move the window.
+        move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
+    }
+    resize(opening);
+}
+
+TPage *TMainForm::FirstPage(const QStringList &arguments) const
+{
+    TPage *first = FPageList.first();
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) != u"--tab")
+            continue;
+        // Naming the first page changes nothing: an earlier --tab that named another one holds.
+        for (TPage *page : FPageList.mid(1)) {
+            if (page->TabName() == arguments.at(i + 1))
+                first = page;
+        }
+    }
+    return first;
+}
+
+void TMainForm::BuildFrame()
+{
+    InstallAccessibility();
+    setAutoFillBackground(true);
+    auto *window = NewColumn(this, QMargins(8, 8, 8, 8), 8);
+
+    FHeaderPanel = NewPanel(this, QStringLiteral("FHeaderPanel"), tr("Header"));
+    FHeaderPanel->setFixedHeight(76);
+    auto *header = NewColumn(FHeaderPanel, QMargins(0, 0, 0, 0), 4);
+    FTitleLabel =
+        NewLabel(FHeaderPanel, QStringLiteral("FTitleLabel"), tr("Veskara version"), true);
+    FTitleLabel->setText(VersionHeaderText(FFacts->Version()));
+    FLocationLabel = NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), tr("Veskara folder"));
+    FPrivateLabel = NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), tr("Private mode"));
+    SetLineMark(FPrivateLabel, TLineMark::Plain);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(FTitleLabel, 1);
+    FHelpButton = NewHelpButton(
+        FHeaderPanel, [this] { ShowAbout(); }, [this] { ShowCommandLog(); });
+    titleRow->addWidget(FHelpButton, 0, Qt::AlignTop);
+    header->addLayout(titleRow);
+    header->addWidget(FLocationLabel);
+    header->addWidget(FPrivateLabel);
+    header->addStretch(1);
+
+    FBottomPanel = NewPanel(this, QStringLiteral("FBottomPanel"), tr("Bottom bar"));
+    FBottomPanel->setFixedHeight(30);
+    NewRow(FBottomPanel);
+    FCloseButton = AddButton(FBottomPanel, QStringLiteral("FCloseButton"), tr("Close"), 90, this,
+                             &TMainForm::CloseButtonClick);
+    FThemeButton = AddButton(FBottomPanel, QStringLiteral("FThemeButton"), tr("Light theme"), 110,
+                             this, &TMainForm::ThemeButtonClick);
+    FReloadButton = AddButton(FBottomPanel, QStringLiteral("FReloadButton"), tr("Reload"), 90, this,
+                              &TMainForm::ReloadButtonClick);
+    FStopButton = AddButton(FBottomPanel, QStringLiteral("FStopButton"), tr("Stop"), 80, this,
+                            &TMainForm::StopButtonClick);
+    FStopButton->hide();
+    FRunProgress = new TRunBar(FBottomPanel);
+    FRunProgress->setObjectName(QStringLiteral("FRunProgress"));
+    FRunProgress->setAccessibleName(tr("Progress"));
+    FRunProgress->setFixedWidth(260);
+    FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    FRunProgress->hide();
+    static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
+    FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
+    FRunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FRunLabel->hide();
+    static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunLabel);
+    BuildUndo(); // beside the status line, which comes next
+    FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), tr("Status"));
+    FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SetLineMark(FStatusLabel, FStatusMark);
+    // A long message must not widen the window; it is cut at the bar's edge instead.
+    FStatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FillRow(FBottomPanel, FStatusLabel);
+
+    FPages = new QTabWidget(this);
+    FPages->setObjectName(QStringLiteral("FPages"));
+    FPages->setAccessibleName(tr("Pages"));
+    BuildPages();
+    // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
+    connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
+    // The settings read fills two of the header's lines.
+    connect(FFacts, &TToolFacts::LocationChanged, this, &TMainForm::ShowLocation);
+    connect(FFacts, &TToolFacts::PrivateModeChanged, this, &TMainForm::ShowPrivateMode);
+
+    BuildNoVeskPanel();
+    window->addWidget(FHeaderPanel);
+    window->addWidget(FNoVeskPanel);
+    window->addWidget(FPages, 1);
+    window->addWidget(FBottomPanel);
+}
+
+// The one place that knows the pages by their kind. The first reads the tool's facts.
+void TMainForm::BuildPages()
+{
+    auto *settings = new TSettingsPage(*this, FPages);
+    FFactsReader = settings;
+    AddPage(settings, tr("Settings"));
+    AddPage(new TModelsPage(*this, FPages), tr("Local models"));
+    AddPage(new TUpdatePage(*this, FPages), tr("Update"));
+    AddPage(new TAgentsPage(*this, FPages), tr("Agents"));
+}
+
+void TMainForm::AddPage(TPage *page, const QString &caption)
+{
+    FPageList.append(page);
+    FPages->addTab(page, caption);
+}
+
+TPage *TMainForm::ShownPage() const
+{
+    return FPageList.at(FPages->currentIndex());
+}
+
+// Squeezed below its layout's least size, a page would run its pane under the bottom bar and
+// cut its help short. A narrower window wraps the help texts into more lines, so the least
+// height is the one that the least width needs.
+void TMainForm::KeepRoomForLayout()
+{
+    const QLayout *column = layout();
+    const int width = qMax(FLeastSize.width(), column->totalMinimumSize().width());
+    const int height =
+        std::max({FLeastSize.height(), column->totalMinimumSize().height(),
+                  column->hasHeightForWidth() ? column->totalMinimumHeightForWidth(width) : 0});
+    if (minimumSize() != QSize(width, height))
+        setMinimumSize(width, height);
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A larger font or a longer help text changes what the layout needs.
+    if (event->type() == QEvent::LayoutRequest)
+        KeepRoomForLayout();
+    return handled;
+}
+
+void TMainForm::ShowMessage(const QString &text)
+{
+    ShowStatus(text, TLineMark::Plain);
+}
+
+void TMainForm::ShowProblem(const QString &text)
+{
+    ShowStatus(tr("Problem: %1").arg(text), TLineMark::Warning);
+}
+
+void TMainForm::ShowStatus(const QString &text, TLineMark mark)
+{
+    WithdrawUndo(); // the offer belongs to the message it stands beside
+    FStatusLabel->setText(text);
+    FStatusMark = mark;
+    SetLineMark(FStatusLabel, mark);
+    AnnounceStatus(FStatusLabel, text, mark == TLineMark::Warning);
+    PaintStatus();
+}
+
+void TMainForm::ReloadButtonClick()
+{
+    WithdrawUndo();
+    if (!FFacts->HasTool()) {
+        LookAgainButtonClick();
+        return;
+    }
+    FStatusMark = TLineMark::Plain;
+    SetLineMark(FStatusLabel, FStatusMark);
+    ShownPage()->Load();
+}
+
+void TMainForm::ReadFacts()
+{
+    FFactsReader->Load();
+}
+
+void TMainForm::CloseButtonClick()
+{
+    close();
+}
+
+void TMainForm::PagesChange()
+{
+    ShownPage()->Shown();
+}
+
+// Header lines are one line high; a long folder or private-mode text is cut at the window's
+// edge, and its label's tooltip then shows all of it.
+void TMainForm::ShowLocation(const QString &text)
+{
+    FLocationLabel->setText(text);
+}
+
+void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
+{
+    FPrivateLabel->setText(text);
+    SetLineMark(FPrivateLabel, mark);
+    PaintText(FPrivateLabel, PrivateColour(ColourSet(FDarkTheme), mark));
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/runlog.h"
+#include "pages/pagehost.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TAboutBox;
+class TCommandLogWindow;
+class TDesktopBus;
+class TLiveRun;
+class TPage;
+class TRunBar;
+class TToolFacts;
+
+// The window's frame: the header, the four pages, the bottom bar with the status line, Reload,
+// the theme and Close, the busy state and the live run's strip. The pages do their own work and
+// reach the tool and the rest of the window through the TPageHost it offers them.
+class TMainForm : public QWidget, public TPageHost
+{
+    Q_OBJECT
+
+public:
+    // arguments: those after Qt's own options, without the program name.
+    explicit TMainForm(const QStringList &arguments, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    void ShowMessage(const QString &text) override;
+    void ShowProblem(const QString &text) override;
+    TLineMark StatusMark() const override { return FStatusMark; }
+    void ApplyTheme();
+    void ThemeButtonClick();
+    void ReloadButtonClick();
+    // While no vesk is found: the search again, or a program the user chooses.
+    void LookAgainButtonClick();
+    void ChooseVeskButtonClick();
+    void CloseButtonClick();
+    void PagesChange();
+    // Help: opened, or brought to the front when open already.
+    void ShowAbout();
+    void ShowCommandLog();
+
+    TRunResult RunVesk(const QStringList &arguments) override;
+    bool RefuseNotPassable(const QStringList &arguments) override;
+    // The tool shown live in pane, without the busy state around it; doing names the run in
+    // the strip. Gives its run status.
+    int RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane,
+                    const QString &doing = QString());
+    TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
+                           QPlainTextEdit *pane, const QString &echo) override;
+    void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) override;
+    void SetBusy(bool busy) override;
+    void StopButtonClick();
+    bool IsBusy() const override { return FBusy; }
+    bool IsClosing() const { return FClosing; } // closed during a live run
+    bool IsStopping() const;                    // Stop was pressed during the live run
+    // The user took the default action of the notice of a run: the window comes to the front.
+    void BringToFront(const QString &activationToken);
+
+    TToolFacts &Facts() override { return *FFacts; }
+    void ReadFacts() override;
+
+    void OfferUndo(std::function<void()> undo) override;
+    void UndoButtonClick();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildFrame();
+    void BuildNoVeskPanel();
+    void UseTool(const QString &path);
+    void BuildShortcuts();
+    void BuildUndo();
+    void WithdrawUndo();
+    void PlaceOnScreen();
+    // The pages in their order on the tabs; the one that reads the tool's facts is first.
+    void BuildPages();
+    void AddPage(TPage *page, const QString &caption);
+    TPage *ShownPage() const;
+    // The page that the last --tab naming a later page names; the first page without one.
+    TPage *FirstPage(const QStringList &arguments) const;
+    void KeepRoomForLayout();
+    void ShowStatus(const QString &text, TLineMark mark);
+    void PaintStatus();
+    void ShowLocation(const QString &text);
+    void ShowPrivateMode(const QString &text, TLineMark mark);
+    TDesktopBus &DesktopBus(); // made at the first live run
+
+    // The tool and the run
+    const QStringList FArguments; // the window's, for a new search of the tool
+    TToolFacts *FFacts = nullptr;
+    bool FDarkTheme = true;
+    TLineMark FStatusMark = TLineMark::Plain;
+    bool FBusy = false;
+    bool FClosing = false;
+    bool FLastStopped = false;   // the last live run ended by Stop
+    QString FLastLine;           // what the last live run wrote last, or why it did not start
+    QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
+    TDesktopBus *FDesktopBus = nullptr;
+    std::function<void()> FUndo; // what the Undo button runs; empty when nothing is offered
+    // Every run of the tool, for the command log; made first, as the constructor runs the tool.
+    TRunLog *FRunLog = new TRunLog(this);
+    QPointer<TAboutBox> FAboutBox;
+    QPointer<TCommandLogWindow> FCommandLogWindow;
+
+    // Frame: header, pages, bottom bar
+    QSize FLeastSize; // the least size the window is made, raised to what its layout needs
+    QWidget *FHeaderPanel = nullptr;
+    QLabel *FTitleLabel = nullptr;
+    QLabel *FLocationLabel = nullptr;
+    QLabel *FPrivateLabel = nullptr;
+    QToolButton *FHelpButton = nullptr;
+    // Shown while no vesk is found, under the header.
+    QWidget *FNoVeskPanel = nullptr;
+    QLabel *FNoVeskLabel = nullptr;
+    QLabel *FNoVeskHelpLabel = nullptr;
+    QPushButton *FChooseVeskButton = nullptr;
+    QPushButton *FLookAgainButton = nullptr;
+    QWidget *FBottomPanel = nullptr;
+    QLabel *FStatusLabel = nullptr;
+    QPushButton *FUndoButton = nullptr; // shown while an undo is offered
+    // The run strip, shown only during a live run: what runs, its progress, Stop.
+    QLabel *FRunLabel = nullptr;
+    TRunBar *FRunProgress = nullptr;
+    QPushButton *FStopButton = nullptr;
+    QPushButton *FReloadButton = nullptr;
+    QPushButton *FThemeButton = nullptr;
+    QPushButton *FCloseButton = nullptr;
+    QTabWidget *FPages = nullptr;
+    QList<TPage *> FPageList;
+    TPage *FFactsReader = nullptr; // the page whose read renews the tool's facts
+};

@@ -1,0 +1,21 @@
+#include "pages/page.h"
+
+#include <QLayout>
+
+TPage::TPage(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+}
+
+bool TPage::hasHeightForWidth() const
+{
+    return layout() != nullptr;
+}
+
+int TPage::heightForWidth(int width) const
+{
+    if (layout() == nullptr)
+        return QWidget::heightForWidth(width);
+    return layout()->hasHeightForWidth() ? layout()->totalMinimumHeightForWidth(width)
+                                         : layout()->totalMinimumSize().height();
+}

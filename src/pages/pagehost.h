@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/linemark.h"
+#include "core/run.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPlainTextEdit;
+class TToolFacts;
+
+// A long action in the words the window shows for it: in the run strip while it runs, and in the
+// status line and the desktop's notice once it has ended.
+struct TLiveAction
+{
+    QString Doing;  // "Downloading llama3.2:3b"
+    QString What;   // what ran, as it reads after "Stopped: ": "the download of llama3.2:3b"
+    QString Done;   // the message once it finished: "Done: llama3.2:3b"
+    QString Failed; // the problem once it failed
+};
+
+// How a long action ended. Closed: the window was closed during it, and nothing is reported.
+enum class TLiveEnd { Finished, Failed, Stopped, Closed };
+
+// What a page asks of the window it stands in: the tool, the status line, the busy state and
+// the tool's facts. A page reaches the rest of the window only through here, and never another
+// page.
+class TPageHost
+{
+public:
+    // The tool, waited for.
+    virtual TRunResult RunVesk(const QStringList &arguments) = 0;
+    // Before an action that sends back what the tool printed: when an argument (or the path)
+    // could not reach the tool as it is, says so in the status line and gives true.
+    virtual bool RefuseNotPassable(const QStringList &arguments) = 0;
+    // A long action shown live in the page's pane: the window busy, the echo line first when
+    // it is not empty, the run named in the strip, the window idle again on every path.
+    virtual TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
+                                   QPlainTextEdit *pane, const QString &echo) = 0;
+    // The one message of a long action's end, from its texts; nothing once the window closed.
+    virtual void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) = 0;
+    virtual void SetBusy(bool busy) = 0;
+    virtual bool IsBusy() const = 0;
+
+    // The one message of an action in the status line: an ordinary one, or a problem, which is
+    // marked and reads "Problem: " first.
+    virtual void ShowMessage(const QString &text) = 0;
+    virtual void ShowProblem(const QString &text) = 0;
+    virtual TLineMark StatusMark() const = 0;
+
+    // After a change the tool accepted: the Undo button beside the status line and Ctrl+Z run
+    // undo once, until the next message in the status line, a Reload or a long action takes the
+    // offer back. Nothing is offered while the window is busy.
+    virtual void OfferUndo(std::function<void()> undo) = 0;
+
+    // The tool's path, version, user and header lines; the settings read writes them.
+    virtual TToolFacts &Facts() = 0;
+    // The settings read again, which renews the facts: Reload on a page that shows only them.
+    virtual void ReadFacts() = 0;
+
+protected:
+    ~TPageHost() = default;
+};

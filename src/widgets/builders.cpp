@@ -1,0 +1,649 @@
+// The builders every page and the frame use, so each kind of control is made one way.
+#include "widgets/builders.h"
+
+#include "core/markup.h"
+#include "core/weblinks.h"
+#include "widgets/fitlabel.h"
+#include "widgets/theme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtMath>
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+// However low the window is made, a list keeps this many rows in view and a pane this many
+// lines: a live run's newest lines, its progress line among them, stay readable.
+constexpr int kLeastLines = 3;
+
+int ShownSelectedRow(const QTreeView *list)
+{
+    const int row = SelectedListRow(list);
+    return row >= 0 && !list->isRowHidden(row, QModelIndex()) ? row : -1;
+}
+
+// A list's header in the colours of its set (its palette's button roles, the rule below and
+// between the titles in its dark role), drawn the same under every widget style.
+class TReportHeader : public QHeaderView
+{
+public:
+    explicit TReportHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the toolkit's own header of a tree view.
+        setSectionsMovable(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        const QPalette &colours = palette();
+        painter->save();
+        painter->fillRect(rect, colours.color(QPalette::Button));
+        painter->setPen(colours.color(QPalette::Dark));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (visualIndex(logicalIndex) < count() - 1) {
+            // Fainter between the titles, where a full line would read as a letter.
+            painter->setOpacity(0.5);
+            painter->drawLine(rect.right(), rect.top() + 4, rect.right(), rect.bottom() - 4);
+            painter->setOpacity(1);
+        }
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        const QRect label = rect.adjusted(margin, 0, -margin, 0);
+        const QString caption =
+            model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        // Over a column of figures, right-aligned as they are.
+        const QVariant alignment =
+            model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+        painter->setPen(colours.color(QPalette::ButtonText));
+        painter->drawText(label,
+                          alignment.isValid() ? int(alignment.value<Qt::Alignment>())
+                                              : int(defaultAlignment()),
+                          fontMetrics().elidedText(caption, Qt::ElideRight, label.width()));
+        painter->restore();
+    }
+};
+
+// A list wants no more than its few rows: the height its page has to spare goes to it through
+// its stretch, after the page's pane has had the height it asks for. One column may take the
+// width the others leave, never less than its own.
+class TFieldList : public QTreeView, public TFieldEdge
+{
+public:
+    explicit TFieldList(QWidget *parent) : QTreeView(parent), TFieldEdge(this)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(TFieldEdge::Width);
+        setHeader(new TReportHeader(this));
+        // A column the user widens or narrows gives or takes the width of the filling one.
+        connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+            if (column != FFillColumn)
+                FitFillColumn();
+        });
+    }
+
+    void SetFillColumn(int column, int least)
+    {
+        FFillColumn = column;
+        FFillLeast = least;
+        header()->setStretchLastSection(false);
+        FitFillColumn();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const int row = qMax(fontMetrics().height(), sizeHintForRow(0));
+        // Room for a scroll bar below the rows, as the columns may be wider than the list.
+        const int height = header()->sizeHint().height() + kLeastLines * row +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
+                           2 * frameWidth();
+        return QSize(QTreeView::minimumSizeHint().width(), height);
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(QTreeView::sizeHint().width(), minimumSizeHint().height());
+    }
+
+protected:
+    // The frame is painted here; the rows, in the viewport, never reach it.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QTreeView::event(event);
+        if (event->type() == QEvent::Paint)
+            PaintEdge();
+        return handled;
+    }
+
+    // Also when a scroll bar comes or goes, which changes the viewport alone.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTreeView::resizeEvent(event);
+        FitFillColumn();
+    }
+
+private:
+    void FitFillColumn()
+    {
+        if (FFillColumn < 0 || FFillColumn >= header()->count())
+            return;
+        int others = 0;
+        for (int column = 0; column < header()->count(); ++column) {
+            if (column != FFillColumn && !header()->isSectionHidden(column))
+                others += header()->sectionSize(column);
+        }
+        const int width = qMax(FFillLeast, viewport()->width() - others);
+        if (header()->sectionSize(FFillColumn) != width)
+            header()->resizeSection(FFillColumn, width);
+    }
+
+    int FFillColumn = -1;
+    int FFillLeast = 0;
+};
+
+// The pages' lists: they copy their rows, and a cell cut short shows its whole text as its
+// tooltip.
+class TReportList : public TFieldList
+{
+    Q_DECLARE_TR_FUNCTIONS(TReportList)
+
+public:
+    explicit TReportList(QWidget *parent) : TFieldList(parent) {}
+
+    struct TCopyEntry
+    {
+        QString Caption;
+        std::function<QString(int row)> Copied;
+    };
+    QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
+
+protected:
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            ShowCutCell(static_cast<QHelpEvent *>(event));
+            return true;
+        }
+        return TFieldList::viewportEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // The view's own Copy would take the current cell alone.
+        if (event->matches(QKeySequence::Copy)) {
+            CopyRow();
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
+    // Shown without a loop of its own, so a live run going on is not held up until it closes.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction *copy = menu->addAction(tr("Copy"), this, [this] { CopyRow(); });
+        copy->setShortcut(QKeySequence::Copy);
+        for (const TCopyEntry &entry : CopyEntries)
+            menu->addAction(entry.Caption, this, [this, copied = entry.Copied] { Copy(copied); });
+        const bool any = ShownSelectedRow(this) >= 0;
+        for (QAction *action : menu->actions())
+            action->setEnabled(any);
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+
+private:
+    // As the toolkit's delegate lays a cell out: its text between two margins, on one line.
+    void ShowCutCell(const QHelpEvent *event)
+    {
+        const QModelIndex index = indexAt(event->pos());
+        const QString text = index.data().toString();
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const QRect cell = visualRect(index);
+        if (!index.isValid() ||
+            fontMetrics().horizontalAdvance(text) <= cell.width() - 2 * margin) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(event->globalPos(), PlainToolTip(text), viewport(), cell);
+    }
+
+    void CopyRow()
+    {
+        Copy([this](int) { return SelectedRowText(this); });
+    }
+    // The row is looked up when the entry is chosen: the list may have been read again while
+    // the menu was open.
+    void Copy(const std::function<QString(int row)> &copied)
+    {
+        const int row = ShownSelectedRow(this);
+        if (row >= 0)
+            QGuiApplication::clipboard()->setText(copied(row));
+    }
+};
+
+// A pane asks for the height its page gives it (none: it fills the page) when there is room,
+// and for a few lines when there is not. Its text stays plain; only a web address in it opens,
+// by a click, in the desktop's browser.
+class TOutputPane : public QPlainTextEdit, public TFieldEdge
+{
+    Q_DECLARE_TR_FUNCTIONS(TOutputPane)
+
+public:
+    TOutputPane(QWidget *parent, int height)
+        : QPlainTextEdit(parent), TFieldEdge(this), FHeight(height)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(TFieldEdge::Width);
+        viewport()->setMouseTracking(true);
+        // The text under the pointer may be gone or moved: the next move of the pointer finds
+        // what is there now.
+        connect(document(), &QTextDocument::contentsChange, this, [this] { Hover({}); });
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const int margin = qCeil(document()->documentMargin());
+        return QSize(QPlainTextEdit::minimumSizeHint().width(),
+                     kLeastLines * fontMetrics().lineSpacing() + 2 * margin + 2 * frameWidth());
+    }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QPlainTextEdit::sizeHint();
+        return FHeight > 0 ? QSize(hint.width(), qMax(FHeight, minimumSizeHint().height())) : hint;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QPlainTextEdit::event(event);
+        if (event->type() == QEvent::Paint)
+            PaintEdge();
+        return handled;
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseMoveEvent(event);
+        // A drag that selects text is not pointing at a link.
+        Hover(event->buttons() == Qt::NoButton ? LinkAt(event->position().toPoint()) : TWebLink{});
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        FPressed =
+            event->button() == Qt::LeftButton ? LinkAt(event->position().toPoint()) : TWebLink{};
+        QPlainTextEdit::mousePressEvent(event);
+    }
+    // A link opens as a browser's does: pressed and let go on it, without selecting text.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        const TWebLink pressed = std::exchange(FPressed, TWebLink{});
+        if (event->button() != Qt::LeftButton || pressed.IsEmpty() || textCursor().hasSelection())
+            return;
+        const TWebLink released = LinkAt(event->position().toPoint());
+        if (released.Start == pressed.Start && released.Url == pressed.Url)
+            QDesktopServices::openUrl(released.Url);
+    }
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::Leave)
+            Hover({});
+        return QPlainTextEdit::viewportEvent(event);
+    }
+
+    // Shown without a loop of its own, so a live run going on is not held up until it closes.
+    // From the keyboard, the link is the one at the text cursor.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const TWebLink link = event->reason() == QContextMenuEvent::Mouse
+                                  ? LinkAt(event->pos())
+                                  : LinkAtPosition(textCursor().position());
+        if (!link.IsEmpty()) {
+            auto *copyLink = new QAction(tr("Copy link address"), menu);
+            connect(copyLink, &QAction::triggered, this,
+                    [url = link.Url] { QGuiApplication::clipboard()->setText(url.toString()); });
+            // After Copy, where a browser puts it.
+            const QList<QAction *> actions = menu->actions();
+            const qsizetype copy = actions.indexOf(menu->findChild<QAction *>(
+                QStringLiteral("edit-copy"), Qt::FindDirectChildrenOnly));
+            menu->insertAction(
+                copy >= 0 && copy + 1 < actions.size() ? actions.at(copy + 1) : nullptr, copyLink);
+        }
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+
+private:
+    // The link that the character at a position of the document is part of, its Start in the
+    // document.
+    TWebLink LinkAtPosition(int position) const
+    {
+        const QTextBlock block = document()->findBlock(position);
+        return block.isValid() ? LinkInBlock(block, block.text(), position - block.position())
+                               : TWebLink{};
+    }
+    static TWebLink LinkInBlock(const QTextBlock &block, const QString &text, int index)
+    {
+        TWebLink link = WebLinkAt(text, index);
+        if (!link.IsEmpty())
+            link.Start += block.position();
+        return link;
+    }
+
+    // The link drawn under a point of the viewport: the nearest place between two characters
+    // is not enough, as the pointer may be past the end of the line or below the text.
+    TWebLink LinkAt(const QPoint &point) const
+    {
+        const QTextCursor cursor = cursorForPosition(point);
+        const QTextBlock block = cursor.block();
+        if (!block.isValid() || block.layout() == nullptr)
+            return {};
+        const QString text = block.text();
+        const QPointF origin = blockBoundingGeometry(block).translated(contentOffset()).topLeft() +
+                               block.layout()->position();
+        for (const int index : {cursor.positionInBlock() - 1, cursor.positionInBlock()}) {
+            const TWebLink link = LinkInBlock(block, text, index);
+            if (!link.IsEmpty() && CharacterRect(block, index, origin).contains(point))
+                return link;
+        }
+        return {};
+    }
+
+    static QRectF CharacterRect(const QTextBlock &block, int index, const QPointF &origin)
+    {
+        const QTextLine line = block.layout()->lineForTextPosition(index);
+        if (!line.isValid())
+            return {};
+        const qreal left = line.cursorToX(index);
+        const qreal right = index + 1 < line.textStart() + line.textLength()
+                                ? line.cursorToX(index + 1)
+                                : line.x() + line.naturalTextWidth();
+        return QRectF(qMin(left, right), line.y(), qAbs(right - left), line.height())
+            .translated(origin);
+    }
+
+    // The pointing hand over a link, and the link underlined, as a browser shows it.
+    void Hover(const TWebLink &link)
+    {
+        if (link.IsEmpty() ? FHovered.IsEmpty()
+                           : link.Start == FHovered.Start && link.Length == FHovered.Length)
+            return;
+        if (FHovered.IsEmpty())
+            FRestingCursor = viewport()->cursor();
+        FHovered = link;
+        QList<QTextEdit::ExtraSelection> selections;
+        if (link.IsEmpty()) {
+            viewport()->setCursor(FRestingCursor);
+        } else {
+            viewport()->setCursor(Qt::PointingHandCursor);
+            QTextEdit::ExtraSelection underline;
+            underline.cursor = QTextCursor(document());
+            underline.cursor.setPosition(link.Start);
+            underline.cursor.setPosition(link.Start + link.Length, QTextCursor::KeepAnchor);
+            underline.format.setFontUnderline(true);
+            selections.append(underline);
+        }
+        setExtraSelections(selections);
+    }
+
+    int FHeight;
+    TWebLink FHovered;      // the link under the pointer, its Start in the document
+    TWebLink FPressed;      // the link the left button went down on
+    QCursor FRestingCursor; // the viewport's own, while the hand shows
+};
+
+class TFieldEdit : public QLineEdit, public TFieldEdge
+{
+public:
+    explicit TFieldEdit(QWidget *parent) : QLineEdit(parent), TFieldEdge(this) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        PaintEdge();
+    }
+};
+
+} // namespace
+
+QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setAccessibleName(accessibleName);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold)
+{
+    auto *label = new TFitLabel(parent);
+    label->setObjectName(name);
+    label->setAccessibleDescription(purpose);
+    label->setTextFormat(Qt::PlainText); // the tool's texts are shown as they are, never as HTML
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QVBoxLayout *NewColumn(QWidget *owner, const QMargins &margins, int spacing)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout *NewRow(QWidget *owner)
+{
+    auto *layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    return layout;
+}
+
+QLineEdit *NewFieldEdit(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    auto *edit = new TFieldEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessibleName)
+{
+    QLineEdit *edit = NewFieldEdit(row, name, accessibleName);
+    // The toolkit would cut the text at 32,767 characters; a setting's value or a model name is
+    // taken whole, so that an unchanged value is never stored shortened.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, edit, 1);
+    return edit;
+}
+
+void FillRow(QWidget *row, QWidget *filler)
+{
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
+}
+
+QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width)
+{
+    auto *button = new QPushButton(caption, row);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    // The width the row was laid out for, or what a longer caption needs (another language, a
+    // larger font): a caption is never cut.
+    button->setFixedWidth(qMax(width, button->sizeHint().width()));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
+    button->setAutoDefault(false);
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
+    return button;
+}
+
+namespace {
+
+void SetUpList(TFieldList *list, const QString &name, const QString &accessibleName,
+               QAbstractItemModel *model)
+{
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    // Every row is one line of the same font: the view need not measure each of a long list.
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSortingEnabled(false);
+    list->setModel(model);
+    list->header()->setSectionsClickable(false);
+    list->header()->setStretchLastSection(true);
+}
+
+} // namespace
+
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths, int fillColumn)
+{
+    auto *list = new TReportList(page);
+    SetUpList(list, name, accessibleName, model);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths.at(i));
+    if (fillColumn >= 0)
+        list->SetFillColumn(fillColumn, widths.value(fillColumn));
+    return list;
+}
+
+QTreeView *NewFieldList(QWidget *parent, const QString &name, const QString &accessibleName,
+                        QAbstractItemModel *model)
+{
+    auto *list = new TFieldList(parent);
+    SetUpList(list, name, accessibleName, model);
+    return list;
+}
+
+void ConnectSelectItem(QTreeView *list, QObject *context,
+                       const std::function<void(int row, bool selected)> &handler)
+{
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, context,
+                     [list, handler] {
+                         const int row = SelectedListRow(list);
+                         if (row >= 0)
+                             handler(row, true);
+                         else
+                             handler(list->currentIndex().row(), false);
+                     });
+}
+
+int SelectedListRow(const QTreeView *list)
+{
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QString SelectedRowText(const QTreeView *list)
+{
+    const int row = ShownSelectedRow(list);
+    if (row < 0)
+        return QString();
+    const QAbstractItemModel *model = list->model();
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells.append(model->index(row, column).data().toString());
+    return cells.join(u'\t');
+}
+
+void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString(int row)> copied)
+{
+    auto *reportList = dynamic_cast<TReportList *>(list);
+    Q_ASSERT(reportList != nullptr); // a list made by NewReportList
+    reportList->CopyEntries.append({caption, std::move(copied)});
+}
+
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                              int height)
+{
+    auto *pane = new TOutputPane(page, height);
+    pane->setObjectName(name);
+    pane->setAccessibleName(accessibleName);
+    pane->setReadOnly(true);
+    pane->setUndoRedoEnabled(false); // a long download would otherwise keep every edit
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    pane->setFont(font);
+    return pane;
+}
+
+TListPageTop NewListPageTop(QWidget *page, const TListPageTexts &texts)
+{
+    const QString name = QStringLiteral("F%1%2").arg(texts.Prefix);
+    TListPageTop top{};
+    top.Panel = NewPanel(page, name.arg(u"TopPanel"), texts.About);
+    top.Panel->setMinimumHeight(texts.HelpHeight);
+    auto *column = NewColumn(top.Panel, QMargins(0, 0, 0, 0), 0);
+    top.Help = NewLabel(top.Panel, name.arg(u"HelpLabel"), QString());
+    top.Help->setWordWrap(true);
+    top.Help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    top.Help->setText(texts.Help);
+    column->addWidget(top.Help, 1);
+
+    top.ButtonRow = NewPanel(page, name.arg(u"ButtonRow"), texts.Actions);
+    top.ButtonRow->setFixedHeight(32);
+    NewRow(top.ButtonRow);
+    return top;
+}
+
+void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, QPlainTextEdit *pane)
+{
+    auto *column = NewColumn(page, QMargins(4, 4, 4, 4), 4);
+    column->addWidget(top.Panel);
+    column->addWidget(top.ButtonRow);
+    column->addWidget(list, 1);
+    column->addWidget(pane);
+}
+
+void SetTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *widget : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}

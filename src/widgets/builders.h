@@ -1,0 +1,105 @@
+#pragma once
+
+// The pieces every page and the frame are made of, so each control of a kind looks and reads
+// the same wherever it stands.
+
+#include <QMargins>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class QAbstractItemModel;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeView;
+class QVBoxLayout;
+class QWidget;
+
+QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
+// Labels show the tool's texts as they are, never as HTML, and whole or as one elided line. A
+// screen reader reads a label's text as its name, so the label gets none of its own; what it is
+// for, when that helps, goes to its description.
+QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold = false);
+QVBoxLayout *NewColumn(QWidget *owner, const QMargins &margins, int spacing);
+QHBoxLayout *NewRow(QWidget *owner);
+// An edit with the edge and focus mark of every field.
+QLineEdit *NewFieldEdit(QWidget *parent, const QString &name, const QString &accessibleName);
+// Such an edit that fills its row left of the row's buttons.
+QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessibleName);
+// The row's filling control takes the space the buttons leave to their left.
+void FillRow(QWidget *row, QWidget *filler);
+
+// Every button of the window: against the right edge of its row, left of those made before it,
+// of a fixed width and the row's full height, named by its caption for screen readers and by
+// name for the code.
+QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width);
+// The same, its clicks going to a handler of owner.
+template <typename TOwner>
+QPushButton *AddButton(QWidget *row, const QString &name, const QString &caption, int width,
+                       TOwner *owner, void (TOwner::*handler)())
+{
+    QPushButton *button = NewButton(row, name, caption, width);
+    QObject::connect(button, &QPushButton::clicked, owner,
+                     [owner, handler] { (owner->*handler)(); });
+    return button;
+}
+
+// A report list over a table model: whole rows, one selected at a time, in the model's order,
+// never edited or sorted, the columns as wide as given, and the fill column as wide as the
+// others leave room for (at least as given). A cell cut short shows its whole text as its
+// tooltip.
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths, int fillColumn);
+// Such a list with the edge of every field but none of a report list's own ways (copying, the
+// tooltips of cut cells), its last column to the list's edge.
+QTreeView *NewFieldList(QWidget *parent, const QString &name, const QString &accessibleName,
+                        QAbstractItemModel *model);
+// The list's select-item event, from its selection model: the row that became selected and
+// true, or, when the selection is left empty, the current row (-1 for none) and false.
+void ConnectSelectItem(QTreeView *list, QObject *context,
+                       const std::function<void(int row, bool selected)> &handler);
+// The selected row, also when the view hides it, or -1.
+int SelectedListRow(const QTreeView *list);
+
+// The selected row as the list shows it, its cells separated by tabs; empty when no row is
+// selected or the row is hidden.
+QString SelectedRowText(const QTreeView *list);
+// Every report list copies its selected row by Ctrl+C and by "Copy" in its context menu; this
+// adds an entry after "Copy" that copies what copied gives of the selected row. The entries are
+// off while no row the list shows is selected.
+void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString(int row)> copied);
+
+// A read-only pane of monospace text that wraps at its width and keeps no undo history. height:
+// what the pane asks for when the page has room; 0 for a pane that fills its page.
+QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
+                              int height = 0);
+
+// The shape that the pages which list records share: a panel with the page's help on top, at
+// least helpHeight high and higher when the help needs it, a row for the page's buttons below
+// it, then the list over the page's output pane. Named F<Prefix>TopPanel, F<Prefix>HelpLabel
+// and F<Prefix>ButtonRow.
+struct TListPageTexts
+{
+    QString Prefix;  // "Models"
+    QString About;   // what the top panel is, for screen readers
+    QString Actions; // what the button row is
+    QString Help;
+    int HelpHeight;
+};
+struct TListPageTop
+{
+    QWidget *Panel;
+    QLabel *Help;
+    QWidget *ButtonRow;
+};
+TListPageTop NewListPageTop(QWidget *page, const TListPageTexts &texts);
+// Lays the page out, once its buttons, list and pane are made.
+void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, QPlainTextEdit *pane);
+
+// Tab goes through the widgets in this order: each row's buttons are made from its right edge
+// inwards, so the order of making alone would send Tab backwards through every row.
+void SetTabOrder(std::initializer_list<QWidget *> widgets);

@@ -1,0 +1,48 @@
+#include "widgets/confirm.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+QList<bool> &PresetAnswers()
+{
+    static QList<bool> answers;
+    return answers;
+}
+
+QStringList &Asked()
+{
+    static QStringList asked;
+    return asked;
+}
+} // namespace
+
+bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer)
+{
+    Asked().append(text);
+    if (!PresetAnswers().isEmpty())
+        return PresetAnswers().takeFirst();
+    QMessageBox box(QMessageBox::Question,
+                    QCoreApplication::translate("TMainForm", "Veskara Settings"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    // A name with tags or entities in it is shown as it will run, not read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultAnswer == TDefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    // Closing the box by its frame or Escape counts as No.
+    return box.exec() == QMessageBox::Yes;
+}
+
+void SetConfirmAnswers(const QList<bool> &answers)
+{
+    PresetAnswers() = answers;
+}
+QStringList AskedConfirmations()
+{
+    return Asked();
+}
+void ClearAskedConfirmations()
+{
+    Asked().clear();
+}
