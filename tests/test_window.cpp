@@ -267,6 +267,7 @@ private Q_SLOTS:
     void listsAreEnteredAtTheirCurrentRow();
     void fieldsHaveTheFocusBeforeTheirCaretMoves();
     void filterSaysHowManyItShowsWhenTheTypingPauses();
+    void readersAreSparedWhatTheyDoNotSay();
     void reachableControlsHaveNameAndRole_data();
     void reachableControlsHaveNameAndRole();
     void noReachableControlIsNameless();
@@ -1217,6 +1218,45 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     QVERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
                 ->text()
                 .startsWith(QStringLiteral("2 settings.")));
+}
+
+// A reader says nothing of the text of a field the user is not in, and speaks a bar's progress at
+// its own pace: a live run's pane, rewritten many times a second, and its bar, moving by
+// thousandths, would flood it, and Orca drops the notices that come in a flood.
+void TestWindow::readersAreSparedWhatTheyDoNotSay()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    const auto textEvents = [pane] {
+        return std::count_if(TEvents::All.cbegin(), TEvents::All.cend(), [pane](const auto &seen) {
+            return seen.Object == pane && (seen.Type == QAccessible::TextInserted ||
+                                           seen.Type == QAccessible::TextRemoved ||
+                                           seen.Type == QAccessible::TextUpdated ||
+                                           seen.Type == QAccessible::TextCaretMoved);
+        });
+    };
+    TEvents::All.clear();
+    pane->appendPlainText(QStringLiteral("pulling a  10%"));
+    QCOMPARE(textEvents(), 0);
+    pane->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), pane);
+    pane->appendPlainText(QStringLiteral("pulling a  11%"));
+    QVERIFY(textEvents() > 0);
+
+    auto *bar = form.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
+    bar->show(); // as during a run
+    TEvents::All.clear();
+    for (int value = 100; value <= 110; ++value)
+        bar->setValue(value); // of 1000
+    QCOMPARE(std::count_if(TEvents::All.cbegin(), TEvents::All.cend(),
+                           [](const auto &seen) { return seen.Type == QAccessible::ValueChanged; }),
+             2);
 }
 
 void TestWindow::reachableControlsHaveNameAndRole_data()

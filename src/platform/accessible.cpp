@@ -331,10 +331,16 @@ private:
                 return;
             }
             break;
+        case QAccessible::TextInserted:
+        case QAccessible::TextRemoved:
+        case QAccessible::TextUpdated:
         case QAccessible::TextCaretMoved:
         case QAccessible::TextSelectionChanged:
-            // A field filled while the user is elsewhere moves its caret too; a reader that
-            // learns of the move only once the focus has gone there takes the move for it.
+            // Of a field the user is not in, a reader says nothing; a live run's pane rewrites
+            // its end many times a second, a flood in which Orca drops the notices that come
+            // with it, the run's end among them. And a field filled while the user is
+            // elsewhere moves its caret: a reader that learns of the move only once the focus
+            // has gone there takes the move for the focus.
             if (object != nullptr && object->isWidgetType() &&
                 !static_cast<QWidget *>(object)->hasFocus())
                 return;
@@ -344,12 +350,27 @@ private:
                 return;
             }
             break;
+        case QAccessible::ValueChanged:
+            // A bar's value moves by thousandths; a reader speaks it at its own pace, so it
+            // hears of each whole percent only.
+            if (auto *bar = qobject_cast<QProgressBar *>(object)) {
+                const int range = bar->maximum() - bar->minimum();
+                const int percent = range > 0 && bar->value() >= bar->minimum()
+                                        ? int((qint64(bar->value() - bar->minimum()) * 100) / range)
+                                        : -1;
+                if (bar->property(kReadPercent).isValid() &&
+                    bar->property(kReadPercent).toInt() == percent)
+                    return;
+                bar->setProperty(kReadPercent, percent);
+            }
+            break;
         default:
             break;
         }
         Forward(event);
     }
 
+    static constexpr const char *kReadPercent = "readerPercent";
 
     static void Forward(QAccessibleEvent *event)
     {
