@@ -7,6 +7,7 @@
 #include "fakevesk.h"
 #include "frame/commandlog.h"
 #include "frame/mainform.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
 
@@ -73,14 +74,6 @@ TRunRecord Record(const QStringList &arguments, int status = 0, const QString &o
 {
     return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output,
             {}};
-}
-
-// The window's keys act while it is the active window.
-bool ShownActive(QWidget &form)
-{
-    form.show();
-    form.activateWindow();
-    return QTest::qWaitForWindowActive(&form);
 }
 
 // The window's command log, opened as Ctrl+L opens it.

@@ -69,6 +69,7 @@ public:
 
     TToolFacts &Facts() override { return *FFacts; }
     void ReadFacts() override;
+    void RestartWindow() override;
 
     void OfferUndo(std::function<void()> undo) override;
     void UndoButtonClick();
@@ -100,6 +101,7 @@ private:
 
     // The tool and the run
     const QStringList FArguments; // the window's, for a new search of the tool
+    QString FChosenVesk;          // the program the user chose, which the arguments do not name
     TToolFacts *FFacts = nullptr;
     bool FDarkTheme = true;
     TLineMark FStatusMark = TLineMark::Plain;
