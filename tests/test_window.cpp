@@ -1048,9 +1048,7 @@ void TestWindow::messagesAreNoticesSpokenOnce()
 true
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
     value->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), value);
@@ -1142,9 +1140,7 @@ void TestWindow::listsAreEnteredAtTheirCurrentRow()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     filter->setFocus();
@@ -1175,9 +1171,7 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     QWidget *tabs = form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar();
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     QTRY_COMPARE(QApplication::focusWidget(), tabs);
@@ -1221,9 +1215,7 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     filter->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), filter);
@@ -1253,9 +1245,7 @@ void TestWindow::readersAreSparedWhatTheyDoNotSay()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
     const auto textEvents = [pane] {
         return std::count_if(TEvents::All.cbegin(), TEvents::All.cend(), [pane](const auto &seen) {
