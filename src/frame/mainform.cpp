@@ -114,7 +114,7 @@ TPage *TMainForm::FirstPage(const QStringList &arguments) const
 
 void TMainForm::BuildFrame()
 {
-    InstallStatusLineAccessible();
+    InstallAccessibility();
     setAutoFillBackground(true);
     auto *window = NewColumn(this, QMargins(8, 8, 8, 8), 8);
 
@@ -246,6 +246,7 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
     FStatusLabel->setText(text);
     FStatusMark = mark;
     SetLineMark(FStatusLabel, mark);
+    AnnounceStatus(FStatusLabel, text, mark == TLineMark::Warning);
     PaintStatus();
 }
 
