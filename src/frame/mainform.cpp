@@ -7,6 +7,7 @@
 #include "core/toolfacts.h"
 #include "core/version_text.h"
 #include "frame/about.h"
+#include "frame/framehost.h"
 #include "frame/liverun.h"
 #include "pages/agents.h"
 #include "pages/models.h"
@@ -64,7 +65,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(pa
         first->Shown();
 }
 
-TMainForm::~TMainForm() = default;
+// The pages reach the frame through their hosts to their last moment, so they go before the
+// hosts and the rest of the frame's members.
+TMainForm::~TMainForm()
+{
+    FPages->disconnect(this);
+    delete FPages;
+}
 
 void TMainForm::PlaceOnScreen()
 {
@@ -185,17 +192,24 @@ void TMainForm::BuildFrame()
 // The one place that knows the pages by their kind. The first reads the tool's facts.
 void TMainForm::BuildPages()
 {
-    auto *settings = new TSettingsPage(*this, FPages);
+    auto *settings = new TSettingsPage(NextHost(), FPages);
     FFactsReader = settings;
     AddPage(settings, tr("Settings"));
-    AddPage(new TModelsPage(*this, FPages), tr("Local models"));
-    AddPage(new TUpdatePage(*this, FPages), tr("Update"));
-    AddPage(new TAgentsPage(*this, FPages), tr("Agents"));
+    AddPage(new TModelsPage(NextHost(), FPages), tr("Local models"));
+    AddPage(new TUpdatePage(NextHost(), FPages), tr("Update"));
+    AddPage(new TAgentsPage(NextHost(), FPages), tr("Agents"));
+}
+
+TPageHost &TMainForm::NextHost()
+{
+    FHosts.push_back(std::make_unique<TFrameHost>(*this, int(FHosts.size())));
+    return *FHosts.back();
 }
 
 void TMainForm::AddPage(TPage *page, const QString &caption)
 {
     FPageList.append(page);
+    FPageStatus.append(TPageStatus());
     FPages->addTab(page, caption);
 }
 
@@ -229,12 +243,24 @@ bool TMainForm::event(QEvent *event)
 
 void TMainForm::ShowMessage(const QString &text)
 {
-    ShowStatus(text, TLineMark::Plain);
+    ShowPageStatus(FPages->currentIndex(), text, TLineMark::Plain);
 }
 
 void TMainForm::ShowProblem(const QString &text)
 {
-    ShowStatus(tr("Problem: %1").arg(text), TLineMark::Warning);
+    ShowPageStatus(FPages->currentIndex(), ProblemText(text), TLineMark::Warning);
+}
+
+QString TMainForm::ProblemText(const QString &text)
+{
+    return tr("Problem: %1").arg(text);
+}
+
+void TMainForm::ShowPageStatus(int page, const QString &text, TLineMark mark)
+{
+    FPageStatus[page] = {text, mark};
+    if (page == FPages->currentIndex())
+        ShowStatus(text, mark);
 }
 
 void TMainForm::ShowStatus(const QString &text, TLineMark mark)
@@ -250,7 +276,9 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 void TMainForm::ReloadButtonClick()
 {
     WithdrawUndo();
+    // A reload shows the page's summary again, also over a problem.
     FStatusMark = TLineMark::Plain;
+    FPageStatus[FPages->currentIndex()].Mark = FStatusMark;
     SetLineMark(FStatusLabel, FStatusMark);
     ShownPage()->Load();
 }
@@ -265,8 +293,11 @@ void TMainForm::CloseButtonClick()
     close();
 }
 
+// The page's own last message comes with it; it may read its list and say so anew.
 void TMainForm::PagesChange()
 {
+    const TPageStatus &status = FPageStatus.at(FPages->currentIndex());
+    ShowStatus(status.Text, status.Mark);
     ShownPage()->Shown();
 }
 
