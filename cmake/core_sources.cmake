@@ -7,6 +7,7 @@ set(VESK_CORE_SOURCES
   src/core/language.cpp
   src/core/livetext.cpp
   src/core/locate.cpp
+  src/core/markup.cpp
   src/core/models_text.cpp
   src/core/progress.cpp
   src/core/rawoutput.cpp
@@ -16,4 +17,5 @@ set(VESK_CORE_SOURCES
   src/core/toolfacts.cpp
   src/core/update_text.cpp
   src/core/version_text.cpp
+  src/core/weblinks.cpp
 )

@@ -81,6 +81,8 @@ private Q_SLOTS:
 
     void runOutputAndStatus_data();
     void runOutputAndStatus();
+    void captureSaysHowTheToolEnded_data();
+    void captureSaysHowTheToolEnded();
     void runReturnsSeveralMegabytesWhole();
     void runKeepsCharactersThatStraddleReads();
     void outputReadInPiecesReadsAsTheWhole_data();
@@ -318,6 +320,42 @@ void TestBridge::runOutputAndStatus()
     }
 }
 
+void TestBridge::captureSaysHowTheToolEnded_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("signal");
+
+    Row("exit 0", QByteArray("echo done"), 0, 0);
+    Row("exit 143 of its own", QByteArray("exit 143"), 143, 0);
+    Row("killed by SIGKILL", QByteArray("echo before; kill -KILL $$"), 128 + 9, 9);
+    Row("ended by SIGTERM", QByteArray("kill -TERM $$"), 128 + 15, 15);
+}
+
+// The one outcome of a captured run: the same status and output as RunVesk gives, and the
+// signal that ended the tool; only the time limit counts as stopped.
+void TestBridge::captureSaysHowTheToolEnded()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(int, status);
+    QFETCH(int, signal);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(behaviour);
+    const TRunResult capture = CaptureVesk(TFakeVesk::Path(), {});
+    QCOMPARE(capture.Status, status);
+    QCOMPARE(capture.Ending.Signal, signal);
+    QVERIFY(!capture.Ending.Stopped);
+    QString output;
+    QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), status);
+    QCOMPARE(capture.Output, output);
+
+    const TRunResult none = CaptureVesk(QString(), {});
+    QCOMPARE(none.Status, kNotStarted);
+    QCOMPARE(none.Output, NotFoundText());
+    QVERIFY(none.Ending.Signal == 0 && !none.Ending.Stopped);
+}
+
 void TestBridge::runReturnsSeveralMegabytesWhole()
 {
     TFakeVesk fake;
@@ -486,6 +524,16 @@ void TestBridge::runRefusesWhatWouldReachTheToolChanged_data()
         QStringList{"--as", Kept("Jos\xe9"), "config", "reset", "x"},
         "vesk was not run: \"" + Kept("Jos\xe9") +
             "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    // C strings end at a NUL: "llama3<NUL>-evil" would reach the tool as "llama3", another
+    // model. It is named with the NUL's picture, so that the message shows where it stands.
+    Row("an argument with a NUL", TFakeVesk::Path(),
+        QStringList{"--as", "ana", "models", "rm", QStringLiteral("llama3") + QChar(0) + "-evil",
+                    "--yes"},
+        QStringLiteral("vesk was not run: \"llama3\u2400-evil\" holds a NUL character, which "
+                       "cannot be passed to it unchanged."));
+    Row("a NUL alone", TFakeVesk::Path(), QStringList{"config", "set", "x", QString(QChar(0))},
+        QStringLiteral("vesk was not run: \"\u2400\" holds a NUL character, which cannot be "
+                       "passed to it unchanged."));
     // A vesk at the path's UTF-8 reading exists too, and is not run in its place.
     Row("the program's path", Kept("@/v\xe9sk"), QStringList{"version"},
         "Could not run " + Kept("@/v\xe9sk") +
@@ -682,10 +730,11 @@ void TestBridge::runIsStoppedAtTheLimit()
     fake.SetBehaviour(behaviour);
     QElapsedTimer timer;
     timer.start();
-    QString got;
-    const int status = RunVesk(TFakeVesk::Path(), {}, got, 1'000);
-    QCOMPARE(got, output);
-    QVERIFY2(status != 0 && status != -1, qPrintable(QString::number(status)));
+    const TRunResult capture = CaptureVesk(TFakeVesk::Path(), {}, 1'000);
+    QCOMPARE(capture.Output, output);
+    QVERIFY2(capture.Status != 0 && capture.Status != -1,
+             qPrintable(QString::number(capture.Status)));
+    QVERIFY(capture.Ending.Stopped); // also a tool that exits with 0 on SIGTERM
     // Far below the tool's minute, and below the 30 s that a wait without a limit gives up at.
     QVERIFY2(timer.elapsed() < 20'000, qPrintable(QString::number(timer.elapsed())));
 }

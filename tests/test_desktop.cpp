@@ -23,7 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,10 +38,19 @@ class TFakeDesktop : public QDBusVirtualObject
 public:
     QList<QDBusMessage> Notices;
     QList<QDBusMessage> Updates;
+    // What the server says it can do; none: it never answers the question.
+    std::optional<QStringList> Capabilities = QStringList{QStringLiteral("actions")};
+    std::atomic<int> CapabilityAsks = 0;
 
     QString introspect(const QString &) const override { return QString(); }
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
+        if (message.member() == u"GetCapabilities") {
+            ++CapabilityAsks;
+            if (Capabilities)
+                connection.send(message.createReply(QVariant(*Capabilities)));
+            return true;
+        }
         if (message.member() != u"Notify")
             return false;
         Notices.append(message);
@@ -129,6 +140,8 @@ private Q_SLOTS:
     void noticeAction();
     void noticeBody_data();
     void noticeBody();
+    void noticeMarkup_data();
+    void noticeMarkup();
     void launcherProgress();
 
 private:
@@ -173,6 +186,8 @@ void TestDesktop::init()
     ClearAskedConfirmations();
     FDesktop.Notices.clear();
     FDesktop.Updates.clear();
+    FDesktop.Capabilities = QStringList{QStringLiteral("actions")};
+    FDesktop.CapabilityAsks = 0;
 }
 
 void TestDesktop::Download(TMainForm &form)
@@ -464,6 +479,55 @@ void TestDesktop::noticeBody()
     QFETCH(QString, body);
 
     QCOMPARE(RunNoticeBody(what, TRunEnd(end), lastLine), body);
+}
+
+void TestDesktop::noticeMarkup_data()
+{
+    QTest::addColumn<QStringList>("capabilities"); // {"silent"}: no answer
+    QTest::addColumn<QString>("lastLine");         // as the notice's body carries it
+    QTest::addColumn<int>("asks");                 // of the server's capabilities, for two notices
+
+    const QString markup = QStringLiteral("<a href=\"https://example.org/\">here</a> <img src=\"/"
+                                          "tmp/x.png\"> & done");
+    const QString escaped = QStringLiteral("&lt;a href=\"https://example.org/\"&gt;here&lt;/a&gt; "
+                                           "&lt;img src=\"/tmp/x.png\"&gt; &amp; done");
+    Row("a server that reads markup", QStringList{"actions", "body", "body-markup"}, escaped, 1);
+    Row("a server that shows the body as it is", QStringList{"actions", "body"}, markup, 1);
+    Row("a server that does not say", QStringList{"silent"}, escaped, 2);
+}
+
+// The tool's markup never reaches the desktop as markup: a server that reads markup in the body
+// gets it escaped, any other gets it as it is. The server is asked once for the connection, the
+// window going on meanwhile; one that does not answer gets it escaped, and is asked again.
+void TestDesktop::noticeMarkup()
+{
+    QFETCH(QStringList, capabilities);
+    QFETCH(QString, lastLine);
+    QFETCH(int, asks);
+
+    if (capabilities == QStringList{"silent"})
+        FDesktop.Capabilities.reset();
+    else
+        FDesktop.Capabilities = capabilities;
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+[ "$1" = --as ] || return 0
+printf '%s\n' '<a href="https://example.org/">here</a> <img src="/tmp/x.png"> & done'
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QWidget elsewhere;
+    form.show();
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+
+    for (int notice = 1; notice <= 2; ++notice) {
+        Download(form);
+        QTRY_COMPARE_WITH_TIMEOUT(FDesktop.Notices.size(), notice, 3 * kDesktopBusLimitMs);
+        QCOMPARE(FDesktop.Notices.last().arguments().at(4).toString(),
+                 "The download of x finished.\n" + lastLine);
+    }
+    QCOMPARE(FDesktop.CapabilityAsks, asks);
 }
 
 // The launcher follows the tool's percentage and lets go of the bar when the run ends.

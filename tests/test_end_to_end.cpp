@@ -54,8 +54,6 @@ void TestEndToEnd::changeAndResetASetting()
     auto *edit = Find<QLineEdit>("FValueEdit");
     QVERIFY(Find<QLabel>("FTitleLabel")->text().startsWith(QStringLiteral("Veskara 2.3.1   ")));
     QVERIFY(Find<QLabel>("FLocationLabel")->text().startsWith(QStringLiteral("Veskara at ")));
-    // A folder too long for the header can still be read in full.
-    QCOMPARE(Find<QLabel>("FLocationLabel")->toolTip(), Find<QLabel>("FLocationLabel")->text());
 
     int row = RowWith(list, 0, QStringLiteral("context_tokens"));
     QVERIFY(row >= 0);

@@ -6,6 +6,7 @@
 #include "core/run.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "platform/quitsignals.h"
 #include "processes.h"
 #include "table.h"
 #include "widgets/confirm.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -108,6 +110,8 @@ private Q_SLOTS:
     void liveRunEndsThoughAGrandchildHoldsThePipe();
     void closeDuringLongAction_data();
     void closeDuringLongAction();
+    void signalWhileACapturedRunWaits_data();
+    void signalWhileACapturedRunWaits();
 };
 
 void TestFaults::init()
@@ -394,6 +398,64 @@ while :; do sleep 0.05; done
     QVERIFY(!form.isVisible());
     QCOMPARE(status->text(), statusBefore);
     QVERIFY(Find<QPushButton>(form, "FDownloadButton")->isEnabled()); // the busy state is over
+}
+
+void TestFaults::signalWhileACapturedRunWaits_data()
+{
+    QTest::addColumn<QByteArray>("signal"); // as kill names it
+    QTest::addColumn<bool>("ignoresTerm");
+    Row("SIGTERM", QByteArray("TERM"), false);
+    Row("SIGINT", QByteArray("INT"), false);
+    Row("SIGHUP", QByteArray("HUP"), false);
+    Row("SIGTERM, tool ignores it and is killed", QByteArray("TERM"), true);
+}
+
+// A signal while the window waits for a tool that hangs (a settings read) stops the tool as Stop
+// would, says so, starts nothing after it, and closes the window, rather than waiting for the
+// tool to end on its own.
+void TestFaults::signalWhileACapturedRunWaits()
+{
+    QFETCH(QByteArray, signal);
+    QFETCH(bool, ignoresTerm);
+
+    TFakeVesk fake;
+    qputenv("QUIT_SIGNAL", signal);
+    qputenv("IGNORE_TERM", ignoresTerm ? "1" : "");
+    // The tool sends the window its signal once it is under way, so the signal comes while the
+    // window waits for it; the window is its parent.
+    fake.SetBehaviour(R"sh(
+[ "$1 $2" = "config --raw" ] && [ -e "$FAKE_VESK_DIR/hang" ] || return 0
+if [ -n "$IGNORE_TERM" ]; then trap '' TERM; else trap 'echo >"$FAKE_VESK_DIR/term"; exit 1' TERM; fi
+echo $$ >"$FAKE_VESK_DIR/pid"
+echo reading
+kill -"$QUIT_SIGNAL" $PPID
+sleep 20 & wait
+echo finished
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    TQuitSignals quitSignals;
+    quitSignals.CloseOnSignal(&form);
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(WriteFile(fake.Dir() + QStringLiteral("/hang"), QByteArray(), false));
+    fake.ClearCalls();
+
+    QTimer::singleShot(0, Find<QPushButton>(form, "FReloadButton"), &QPushButton::click);
+    QTimer hang; // a window that does not close fails here instead of at the test's time limit
+    hang.setSingleShot(true);
+    connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    hang.start(20'000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(fake.CallLines(), QStringList{QStringLiteral("config --raw")});
+    QCOMPARE(status->text(),
+             QStringLiteral("Problem: reading\nvesk was stopped: the window is closing."));
+    const pid_t pid = pid_t(fake.ReadNumber(QStringLiteral("pid")));
+    QVERIFY(pid > 0);
+    QVERIFY(ProcessGone(pid));
+    QCOMPARE(QFile::exists(fake.Dir() + QStringLiteral("/term")), !ignoresTerm);
 }
 
 QTEST_MAIN(TestFaults)

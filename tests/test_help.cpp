@@ -5,13 +5,16 @@
 #include "core/run.h"
 #include "core/runlog.h"
 #include "fakevesk.h"
+#include "frame/commandlog.h"
 #include "frame/mainform.h"
+#include "table.h"
 #include "widgets/confirm.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -37,6 +41,10 @@ case "$*" in
   "--as ana config set user bob") echo "user = bob" ;;
   "--as ana config set user it"?"s me") echo "no quotes in a name"; exit 3 ;;
   "--as ana models pull llama3.2:3b") printf 'pulling  10%%\rpulling 100%%\nsuccess\n' ;;
+  "exits 143") echo "leaving as if stopped"; exit 143 ;;
+  killed) echo "going"; kill -KILL $$ ;;
+  latin) printf 'caf\351\n' ;;
+  waits) echo "waiting"; sleep 60 ;;
 esac
 )sh";
 
@@ -63,7 +71,8 @@ QList<QByteArray> Bytes(const QStringList &words)
 
 TRunRecord Record(const QStringList &arguments, int status = 0, const QString &output = {})
 {
-    return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output};
+    return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output,
+            {}};
 }
 
 // The window's keys act while it is the active window.
@@ -138,6 +147,10 @@ private Q_SLOTS:
     void logListsADownloadAsThePaneShowsIt();
     void logListsFailedStarts();
     void logRowCopies();
+    void statusText_data();
+    void statusText();
+    void logSaysHowARunEnded();
+    void logSavesEveryRunToAFile();
 };
 
 void TestHelp::shellQuoting_data()
@@ -327,16 +340,28 @@ void TestHelp::logKeepsTheLast200()
 void TestHelp::aboutBoxShowsWhatTheWindowRuns_data()
 {
     QTest::addColumn<bool>("found");
-    QTest::newRow("a vesk that answers") << true;
-    QTest::newRow("no vesk") << false;
+    QTest::addColumn<QByteArray>("version"); // how the tool answers `vesk version`
+    QTest::addColumn<QString>("line");       // the version line the box shows; empty: none
+
+    QTest::newRow("a vesk that answers")
+        << true << QByteArray("echo 'vesk 2.4.1 (Veskara)'") << "vesk 2.4.1 (Veskara)";
+    QTest::newRow("blanks around its line, more than the header shows")
+        << true << QByteArray(R"(printf ' \tvesk 2.4.1-rc1 (Veskara) build 7\n\n')")
+        << "vesk 2.4.1-rc1 (Veskara) build 7";
+    QTest::newRow("a vesk that gives no version")
+        << true << QByteArray("echo 'vesk: no such command'; exit 2")
+        << "\"vesk version\" gave no version line.";
+    QTest::newRow("no vesk") << false << QByteArray() << "";
 }
 
 void TestHelp::aboutBoxShowsWhatTheWindowRuns()
 {
     QFETCH(bool, found);
+    QFETCH(QByteArray, version);
+    QFETCH(QString, line);
 
     TFakeVesk fake;
-    fake.SetBehaviour(kTool);
+    fake.SetBehaviour("if [ \"$*\" = version ]; then " + version + "; exit $?; fi\n" + kTool);
     TMainForm form({QStringLiteral("--vesk"), found ? TFakeVesk::Path() : QString()});
     QVERIFY(ShownActive(form));
     QTest::keyClick(&form, Qt::Key_F1);
@@ -348,14 +373,16 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
         return box->findChild<QLabel *>(QLatin1String(name))->text();
     };
     QCOMPARE(text("FAboutNameLabel"), QStringLiteral("Veskara Settings 1.5.0"));
-    QCOMPARE(text("FAboutToolLabel"),
-             form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text());
-    QCOMPARE(text("FAboutToolLabel"),
-             found ? QStringLiteral("Veskara 2.4.1   (settings window 1.5.0)")
-                   : QStringLiteral("Veskara: the vesk command was not "
-                                    "found   (settings window 1.5.0)"));
     QCOMPARE(text("FAboutPathLabel"), found ? "The vesk it runs: " + TFakeVesk::Path()
                                             : QStringLiteral("The vesk it runs: none was found"));
+    // The tool's own line, under its path.
+    auto *tool = box->findChild<QLabel *>(QStringLiteral("FAboutToolLabel"));
+    QCOMPARE(tool->isVisible() ? tool->text() : QString(), line);
+    if (found) {
+        auto *column = box->layout();
+        QCOMPARE(column->indexOf(tool),
+                 column->indexOf(box->findChild<QLabel *>(QStringLiteral("FAboutPathLabel"))) + 1);
+    }
     QVERIFY(text("FAboutLicenceLabel").contains(QStringLiteral("MIT licence")));
 
     // The keys as --help lists them, line for line.
@@ -564,6 +591,133 @@ void TestHelp::logRowCopies()
     QCOMPARE(entries, (QStringList{"Copy", "Copy command line"}));
     log.List->actions().at(1)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), TFakeVesk::Path() + QStringLiteral(" version"));
+}
+
+void TestHelp::statusText_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QString>("text");
+
+    Row("finished", 0, 0, false, "0");
+    Row("failed", 3, 0, false, "3");
+    Row("exit code 143 of its own", 143, 0, false, "143");
+    Row("not started", -1, 0, false, "-1");
+    Row("killed", 137, 9, false, "signal 9");
+    Row("crashed", 139, 11, false, "signal 11");
+    Row("stopped, ended by SIGTERM", 143, 15, true, "stopped");
+    Row("stopped, exited cleanly on SIGTERM", 143, 0, true, "stopped");
+}
+
+// The status the list shows, and the record's text: the status itself only for a tool that
+// exited of its own.
+void TestHelp::statusText()
+{
+    QFETCH(int, status);
+    QFETCH(int, signal);
+    QFETCH(bool, stopped);
+    QFETCH(QString, text);
+
+    TRunRecord record = Record({QStringLiteral("version")}, status);
+    record.Ending = {signal, stopped};
+    QCOMPARE(RunStatusText(record), text);
+    QVERIFY(RunRecordText(record).contains(QStringLiteral("\nStatus: ") + text + u'\n'));
+    TRunLog log;
+    log.Add(record);
+    QCOMPARE(log.index(0, TRunLog::StatusColumn).data().toString(), text);
+}
+
+// As the window ran them: an exit with 143 of the tool's own, a tool a signal ended, and a live
+// run the user stopped.
+void TestHelp::logSaysHowARunEnded()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    QCOMPARE(form.RunVesk({QStringLiteral("exits"), QStringLiteral("143")}).Status, 143);
+    QCOMPARE(form.RunVesk({QStringLiteral("killed")}).Status, 128 + 9);
+
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &form, [&] {
+        if (pane->toPlainText().contains(u"waiting")) {
+            watch.stop();
+            stop->click();
+        }
+    });
+    watch.start(10);
+    form.RunVeskLive({QStringLiteral("waits")}, pane);
+
+    const TLog log(form);
+    QCOMPARE(log.Cell(log.Row(QStringLiteral("exits 143")), TRunLog::StatusColumn),
+             QStringLiteral("143"));
+    QCOMPARE(log.Cell(log.Row(QStringLiteral("killed")), TRunLog::StatusColumn),
+             QStringLiteral("signal 9"));
+    const int stopped = log.Row(QStringLiteral("waits"));
+    QCOMPARE(log.Cell(stopped, TRunLog::StatusColumn), QStringLiteral("stopped"));
+    QVERIFY(RunRecordText(log.Runs->At(stopped)).contains(u"\nStatus: stopped\n"));
+}
+
+// Save log... asks for a file, in Qt's own dialog here (the desktop's where it has one), and
+// writes every run into it as the log shows them, the bytes the tool wrote as it wrote them.
+// A file that cannot be written says so, and nothing is left half written.
+void TestHelp::logSavesEveryRunToAFile()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kTool);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    form.RunVesk({QStringLiteral("latin")});
+    form.RunVesk({QStringLiteral("killed")});
+    const TLog log(form);
+    auto *window = qobject_cast<TCommandLogWindow *>(log.Window);
+    QVERIFY(window != nullptr);
+    auto *save = window->findChild<QPushButton *>(QStringLiteral("FCommandLogSaveButton"));
+    auto *said = window->findChild<QLabel *>(QStringLiteral("FCommandLogSaveLabel"));
+    QCOMPARE(save->text(), QStringLiteral("Save log..."));
+    QCOMPARE(save->accessibleName(), QStringLiteral("Save log..."));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("runs.txt"));
+    save->click();
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY(dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept"); // its Save button
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QCOMPARE(said->text(), QStringLiteral("Saved to ") + path);
+    // Every row, oldest first, each whole, a blank line between them.
+    QCOMPARE(saved.count("\nCommand: "), log.Runs->Size());
+    qsizetype from = 0;
+    for (qsizetype row = 0; row < log.Runs->Size(); ++row) {
+        const QByteArray record = KeptBytes(RunRecordText(log.Runs->At(row)));
+        const qsizetype at = saved.indexOf(record, from);
+        QVERIFY2(at == from, qPrintable(QString::number(row)));
+        from = at + record.size() + 1;
+    }
+    QCOMPARE(from, saved.size() + 1);
+    QVERIFY(saved.startsWith("Time: "));
+    QVERIFY(
+        saved.contains("\nCommand: " + TFakeVesk::Path().toUtf8() + " version\nRun: captured\n"));
+    QVERIFY(saved.contains("\nStatus: 0\nOutput:\nvesk 2.4.1 (Veskara)\n\nTime: "));
+    QVERIFY(saved.contains(" latin\nRun: captured\n"));
+    QVERIFY(saved.contains("\nOutput:\ncaf\xE9\n\nTime: "));
+    QVERIFY(saved.contains("\nStatus: signal 9\nOutput:\ngoing\n"));
+
+    // A folder in the file's place: the folder stays, and the label says why nothing was saved.
+    window->SaveTo(folder.path());
+    QVERIFY(said->text().startsWith(QStringLiteral("Could not save ") + folder.path() + u':'));
+    QVERIFY(QFileInfo(folder.path()).isDir());
+    QCOMPARE(said->property("mark").toInt(), 1);
 }
 
 QTEST_MAIN(TestHelp)

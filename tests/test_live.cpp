@@ -604,7 +604,7 @@ printf '10%%'; waitfor go; exit 2
              status == 0 ? TLiveEnd::Finished : TLiveEnd::Failed);
     QCOMPARE(busyDuring, found);
     QVERIFY(!form.IsBusy());
-    QVERIFY(download->isEnabled());
+    QCOMPARE(download->isEnabled(), found); // without a tool, nothing that runs it is offered
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(output->toPlainText(), pane);
 }

@@ -5,14 +5,20 @@
 #include "table.h"
 #include "widgets/confirm.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
@@ -20,13 +26,14 @@
 namespace {
 
 // The answers of each call come from files the test writes into the fake's folder: "user" for
-// the settings read, "models" for the list, and bash snippets "pull" and "rm" for the live runs.
+// the settings read, "models" for the list, "find" for the advice, and bash snippets "pull" and
+// "rm" for the live runs.
 const QByteArray kBehaviour = R"sh(
 d=$FAKE_VESK_DIR
 case "$1 $2" in
   "config --raw") [ -f "$d/user" ] && printf 'user\t%s\tdefault\tshared\tname\t\tWho\n' "$(cat "$d/user")" ;;
   "models list") [ -f "$d/models" ] && cat "$d/models" ;;
-  "models find") printf 'Ollama: ollama.com/library\nGGUF: huggingface.co\n' ;;
+  "models find") if [ -f "$d/find" ]; then cat "$d/find"; else printf 'Ollama: ollama.com/library\nGGUF: huggingface.co\n'; fi ;;
 esac
 case "$3 $4" in
   "models pull") [ -f "$d/pull" ] && source "$d/pull" ;;
@@ -90,6 +97,86 @@ void AnswerNextBox(QMessageBox::StandardButton answer, QString *text)
 
 const QStringList kListCall{"models", "list", "--raw"};
 
+// The advice as the demo vesk gives it: addresses between words, before a ";".
+const QByteArray kAdvice = "Where to find models:\n"
+                           "  Ollama     https://ollama.com/library; type a name such as "
+                           "llama3.2:3b\n"
+                           "  llama.cpp  https://huggingface.co/models?library=gguf; type "
+                           "hf:<user>/<repo> to list its .gguf files\n"
+                           "  LocalAI    https://models.localai.io; type localai:<name>\n"
+                           "Not these: ftp://a.org file:///etc/passwd mailto:a@b.org ollama.com\n";
+
+// Stands in for the desktop's browser: every address the window opens, of every scheme the
+// tests print, comes here instead.
+class TBrowser : public QObject
+{
+    Q_OBJECT
+
+public:
+    TBrowser()
+    {
+        for (const QString &scheme : Schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~TBrowser() override
+    {
+        for (const QString &scheme : Schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QStringList Opened;
+
+public Q_SLOTS:
+    void Open(const QUrl &url) { Opened.append(url.toString()); }
+
+private:
+    static QStringList Schemes() { return {"http", "https", "ftp", "file", "mailto"}; }
+};
+
+// Where the character at a position of the pane's text is drawn: half a character right of the
+// text cursor before it, in the viewport.
+QPoint PointOf(QPlainTextEdit *pane, int position)
+{
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(position);
+    const QRect caret = pane->cursorRect(cursor);
+    return QPoint(caret.left() + pane->fontMetrics().horizontalAdvance(u'x') / 2,
+                  caret.center().y());
+}
+
+QPoint PointOf(QPlainTextEdit *pane, const QString &text)
+{
+    return PointOf(pane, int(pane->toPlainText().indexOf(text)) + 1);
+}
+
+// The pointer as a user moves it over the pane, no button held.
+void MoveTo(QPlainTextEdit *pane, const QPoint &point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, pane->viewport()->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pane->viewport(), &move);
+}
+
+// The pane's context menu as a right click at the point opens it: its entries, and the one
+// whose text is choose chosen.
+QStringList PaneMenu(QPlainTextEdit *pane, const QPoint &point, const QString &choose = {})
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, pane->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(pane->viewport(), &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return {QStringLiteral("(no menu)")};
+    QStringList entries;
+    for (QAction *action : menu->actions()) {
+        const QString text = action->text().remove(u'&').section(u'\t', 0, 0);
+        entries.append(action->isSeparator() ? QStringLiteral("-") : text);
+        if (!choose.isEmpty() && text == choose)
+            action->trigger();
+    }
+    menu->close();
+    return entries;
+}
+
 } // namespace
 
 class TestModels : public QObject
@@ -117,6 +204,10 @@ private Q_SLOTS:
     void downloadSucceedsAndReadsTheListAgain();
     void failedDownloadKeepsTheList();
     void emptyUserIsPassedAsAnEmptyArgument();
+    void enterInTheFieldDoesWhatDownloadDoes_data();
+    void enterInTheFieldDoesWhatDownloadDoes();
+    void enterAnswersTheRealBox();
+    void enterDuringADownloadStartsNothing();
     void removeReadsTheListWhateverTheStatus_data();
     void removeReadsTheListWhateverTheStatus();
     void removeAnswersTheRealBox_data();
@@ -131,6 +222,13 @@ private Q_SLOTS:
     void findModelsAppendsOnANewLine_data();
     void findModelsAppendsOnANewLine();
     void findModelsDuringADownloadVanishesAtItsNextChunk();
+    void addressesInThePaneOpenByAClick();
+    void onlyAClickOnAnAddressOpensIt_data();
+    void onlyAClickOnAnAddressOpensIt();
+    void theMenuCopiesTheAddressUnderThePointer();
+    void everyPaneOpensItsAddresses_data();
+    void everyPaneOpensItsAddresses();
+    void thePaneStaysATextToReadSelectAndCopy();
 
     void rowIsCopiedAsShown();
 };
@@ -364,6 +462,112 @@ void TestModels::emptyUserIsPassedAsAnEmptyArgument()
     QCOMPARE(calls.at(2), (QStringList{"--as", "", "models", "rm", "llama3.2:3b", "--yes"}));
 }
 
+namespace {
+
+// What an action left behind: the tool's calls, the questions asked, the status line and its
+// mark, and the pane.
+QString Outcome(const TModelsFixture &page)
+{
+    return QStringList{page.Fake.CallLines().join(u'|'), AskedConfirmations().join(u'|'),
+                       page.Status()->text(), QString::number(page.Mark()),
+                       page.Pane()->toPlainText()}
+        .join(u'\n');
+}
+
+} // namespace
+
+// Enter, on the main keys or the keypad's, with any text the field may hold and any answer to
+// the question, ends as a click on Download ends.
+void TestModels::enterInTheFieldDoesWhatDownloadDoes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("status");
+
+    const QString empty =
+        QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
+    Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: llama3.2:3b");
+    Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true, "Done: llama3.2:3b");
+    Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models.");
+    Row("Return, a name that only lists", int(Qt::Key_Return), "hf:bartowski/Llama-3.2-3B-GGUF",
+        false, "Done: hf:bartowski/Llama-3.2-3B-GGUF");
+    Row("Return, empty", int(Qt::Key_Return), "", true, empty);
+    Row("keypad Enter, blank", int(Qt::Key_Enter), "  ", true, empty);
+    Row("Return, the tool fails", int(Qt::Key_Return), "nosuch:7b", true,
+        "Problem: the download of nosuch:7b did not finish (see the text above)");
+}
+
+void TestModels::enterInTheFieldDoesWhatDownloadDoes()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(bool, yes);
+    QFETCH(QString, status);
+
+    QStringList outcomes;
+    for (const bool byKey : {false, true}) {
+        ClearAskedConfirmations();
+        TModelsFixture page;
+        page.Write("pull", "echo pulled; [ \"$5\" != nosuch:7b ] || exit 1");
+        SetConfirmAnswers({yes});
+        page.Edit()->setText(typed);
+        if (byKey)
+            QTest::keyClick(page.Edit(), Qt::Key(key));
+        else
+            page.Button("FDownloadButton")->click();
+        QCOMPARE(page.Status()->text(), status);
+        QVERIFY(page.Idle());
+        outcomes.append(Outcome(page));
+    }
+    QCOMPARE(outcomes.at(1), outcomes.at(0));
+}
+
+void TestModels::enterAnswersTheRealBox()
+{
+    TModelsFixture page;
+    page.Write("pull", "echo pulled");
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    QString asked;
+    AnswerNextBox(QMessageBox::Yes, &asked);
+    QTest::keyClick(page.Edit(), Qt::Key_Return);
+
+    QCOMPARE(asked, DownloadQuestion(QStringLiteral("llama3.2:3b")));
+    QCOMPARE(page.Fake.CallLines(),
+             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
+    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+}
+
+// Download is off while a run goes on, and so is Enter: the field stays usable, nothing more
+// starts and nothing is asked.
+void TestModels::enterDuringADownloadStartsNothing()
+{
+    TModelsFixture page;
+    // Waits (at most ten seconds) for the test to say go, so the key lands during the run.
+    page.Write("pull", "printf 'part one\\n'; for i in $(seq 200); do [ -f \"$d/go\" ] && break; "
+                       "sleep 0.05; done");
+    SetConfirmAnswers({true, true});
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!page.Pane()->toPlainText().contains(u"part one"))
+            return;
+        poll.stop();
+        page.Edit()->setText(QStringLiteral("other:1b"));
+        QTest::keyClick(page.Edit(), Qt::Key_Return);
+        page.Write("go", "");
+    });
+    poll.start();
+    page.Button("FDownloadButton")->click();
+
+    QCOMPARE(page.Fake.CallLines(),
+             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
+    QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion(QStringLiteral("llama3.2:3b"))});
+    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+    QCOMPARE(page.Edit()->text(), QStringLiteral("other:1b"));
+}
+
 void TestModels::removeReadsTheListWhateverTheStatus_data()
 {
     QTest::addColumn<QByteArray>("rm");
@@ -479,8 +683,8 @@ void TestModels::aKeyPressAnswersTheBoxsDefault()
 }
 
 // A name the tool printed goes back to it as the very bytes it printed; one with a byte that is
-// not UTF-8 (a Latin-1 file name), which QProcess would pass as U+FFFD, is not sent at all, and
-// nothing is asked first.
+// not UTF-8 (a Latin-1 file name), which QProcess would pass as U+FFFD, or with a NUL, at which
+// the argument would end, is not sent at all, and nothing is asked first.
 void TestModels::namesGoBackByteForByte_data()
 {
     QTest::addColumn<QByteArray>("user");
@@ -488,22 +692,32 @@ void TestModels::namesGoBackByteForByte_data()
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QList<QByteArray>>("sent"); // empty when nothing may be
     QTest::addColumn<QByteArray>("refused");     // the text the status line names then
+    QTest::addColumn<QString>("why");            // and what it says of it
 
     const QList<QByteArray> none;
+    const QString notUtf8 =
+        QStringLiteral("holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    const QString nul = QStringLiteral("holds a NUL character, which cannot be passed to it "
+                                       "unchanged.");
+    const QByteArray nulPicture = "\xe2\x90\x80";
     Row("Remove, a Latin-1 name", QByteArray("ana"), QByteArray("mod\xe9l.gguf"),
-        QByteArray("FRemoveButton"), none, QByteArray("mod\xe9l.gguf"));
+        QByteArray("FRemoveButton"), none, QByteArray("mod\xe9l.gguf"), notUtf8);
     Row("Download, a Latin-1 name", QByteArray("ana"), QByteArray("mod\xe9l.gguf"),
-        QByteArray("FDownloadButton"), none, QByteArray("mod\xe9l.gguf"));
+        QByteArray("FDownloadButton"), none, QByteArray("mod\xe9l.gguf"), notUtf8);
     Row("Remove, a Latin-1 user name", QByteArray("Jos\xe9"), QByteArray("llama3.2:3b"),
-        QByteArray("FRemoveButton"), none, QByteArray("Jos\xe9"));
+        QByteArray("FRemoveButton"), none, QByteArray("Jos\xe9"), notUtf8);
+    Row("Remove, a name with a NUL", QByteArray("ana"), QByteArray("llama3\0-evil", 12),
+        QByteArray("FRemoveButton"), none, "llama3" + nulPicture + "-evil", nul);
+    Row("Download, a name with a NUL", QByteArray("ana"), QByteArray("llama3\0-evil", 12),
+        QByteArray("FDownloadButton"), none, "llama3" + nulPicture + "-evil", nul);
     Row("Remove, the replacement character printed as UTF-8", QByteArray("ana"),
         QByteArray("mod\xef\xbf\xbdl.gguf"), QByteArray("FRemoveButton"),
         QList<QByteArray>{"--as", "ana", "models", "rm", "mod\xef\xbf\xbdl.gguf", "--yes"},
-        QByteArray());
+        QByteArray(), QString());
     Row("Download, Latin-1 written as UTF-8", QByteArray("Jos\xc3\xa9"),
         QByteArray("mod\xc3\xa9l.gguf"), QByteArray("FDownloadButton"),
         QList<QByteArray>{"--as", "Jos\xc3\xa9", "models", "pull", "mod\xc3\xa9l.gguf"},
-        QByteArray());
+        QByteArray(), QString());
 }
 
 void TestModels::namesGoBackByteForByte()
@@ -513,9 +727,11 @@ void TestModels::namesGoBackByteForByte()
     QFETCH(QByteArray, button);
     QFETCH(QList<QByteArray>, sent);
     QFETCH(QByteArray, refused);
+    QFETCH(QString, why);
 
     TModelsFixture page(user, "llama.cpp\t" + model + "\t2019393189\n");
     SetCurrentRow(page.List(), 0);
+    QCOMPARE(KeptBytes(page.Edit()->text()), model);
     SetConfirmAnswers({true});
     page.Button(button.constData())->click();
 
@@ -523,8 +739,7 @@ void TestModels::namesGoBackByteForByte()
         QCOMPARE(page.Fake.RawCalls().size(), 0);
         QCOMPARE(AskedConfirmations(), QStringList());
         QCOMPARE(page.Status()->text(),
-                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) +
-                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) + "\" " + why);
         QCOMPARE(page.Rows().size(), 1);
     } else {
         QCOMPARE(page.Fake.RawCalls().value(0), sent);
@@ -639,6 +854,230 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
     QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models find", "models list --raw"}));
+}
+
+// Each address the advice gives opens in the browser, with the hand over it while the pointer is
+// on it and the pane's own pointer elsewhere.
+void TestModels::addressesInThePaneOpenByAClick()
+{
+    TModelsFixture page;
+    page.Write("find", kAdvice);
+    page.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    page.Button("FFindModelsButton")->click();
+    QPlainTextEdit *pane = page.Pane();
+    QWidget *viewport = pane->viewport();
+    const Qt::CursorShape resting = viewport->cursor().shape();
+    QCOMPARE(resting, Qt::IBeamCursor);
+
+    TBrowser browser;
+    const QStringList addresses{"https://ollama.com/library",
+                                "https://huggingface.co/models?library=gguf",
+                                "https://models.localai.io"};
+    for (const QString &address : addresses) {
+        const int start = int(pane->toPlainText().indexOf(address));
+        for (const int position : {start, start + int(address.size()) - 1}) {
+            MoveTo(pane, PointOf(pane, position));
+            QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, PointOf(pane, position));
+        }
+        // The ";" after it is the text's own.
+        MoveTo(pane, PointOf(pane, start + int(address.size())));
+        QCOMPARE(viewport->cursor().shape(), resting);
+    }
+    MoveTo(pane, PointOf(pane, QStringLiteral("ollama.com")));
+    QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    QCOMPARE(viewport->cursor().shape(), resting);
+    QCOMPARE(browser.Opened, (QStringList{addresses.at(0), addresses.at(0), addresses.at(1),
+                                          addresses.at(1), addresses.at(2), addresses.at(2)}));
+    QCOMPARE(page.Fake.CallLines(), QStringList{"models find"});
+}
+
+// Nothing else opens: other schemes, a name without one, the room past a line's end or below
+// the text, a button other than the left, and a press that drags a selection off the address.
+void TestModels::onlyAClickOnAnAddressOpensIt_data()
+{
+    QTest::addColumn<QString>("where");
+
+    Row("ftp", "ftp://a.org");
+    Row("file", "file:///etc");
+    Row("mailto", "mailto:a@b.org");
+    Row("no scheme", "ollama.com\n");
+    Row("a word", "Where to find");
+    Row("past the end of a line with an address at its end", "past the end");
+    Row("below the text", "below");
+    Row("the right button", "right button");
+    Row("the middle button", "middle button");
+    Row("a drag from the address", "drag");
+}
+
+void TestModels::onlyAClickOnAnAddressOpensIt()
+{
+    QFETCH(QString, where);
+
+    TModelsFixture page;
+    page.Write("find", kAdvice + "https://a.org/end");
+    page.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    page.Button("FFindModelsButton")->click();
+    QPlainTextEdit *pane = page.Pane();
+    QWidget *viewport = pane->viewport();
+
+    TBrowser browser;
+    const QPoint onAddress = PointOf(pane, QStringLiteral("ollama.com/library"));
+    QPoint at;
+    Qt::MouseButton button = Qt::LeftButton;
+    if (where == u"past the end") {
+        const QRect end = pane->cursorRect(QTextCursor(pane->document()->lastBlock()));
+        at = QPoint(viewport->width() - 8, end.center().y());
+        QVERIFY(at.x() > pane->cursorRect().right() + 40); // well past "https://a.org/end"
+    } else if (where == u"below") {
+        at = QPoint(PointOf(pane, QStringLiteral("a.org/end")).x(), viewport->height() - 4);
+        QVERIFY(at.y() > pane->cursorRect().bottom() + 20);
+    } else if (where == u"right button" || where == u"middle button") {
+        at = onAddress;
+        button = where == u"right button" ? Qt::RightButton : Qt::MiddleButton;
+    } else if (where == u"drag") {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, onAddress);
+        QMouseEvent drag(QEvent::MouseMove, onAddress + QPoint(0, 40),
+                         viewport->mapToGlobal(onAddress + QPoint(0, 40)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drag);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, onAddress);
+        QVERIFY(pane->textCursor().hasSelection());
+    } else {
+        at = PointOf(pane, where);
+    }
+    if (where != u"drag") {
+        MoveTo(pane, at);
+        if (button == Qt::LeftButton)
+            QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
+        QTest::mouseClick(viewport, button, {}, at);
+    }
+    if (where == u"right button") {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    }
+    QCOMPARE(browser.Opened, QStringList());
+}
+
+// "Copy link address" stands after Copy in the menu only over an address, or with the text
+// cursor in one when the menu comes from the keyboard, and copies what a click would open.
+void TestModels::theMenuCopiesTheAddressUnderThePointer()
+{
+    TModelsFixture page;
+    page.Write("find", kAdvice);
+    page.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    page.Button("FFindModelsButton")->click();
+    QPlainTextEdit *pane = page.Pane();
+    QGuiApplication::clipboard()->clear();
+
+    const QStringList plain = PaneMenu(pane, PointOf(pane, QStringLiteral("type a name")));
+    QVERIFY(!plain.contains(QStringLiteral("Copy link address")));
+    QVERIFY(plain.contains(QStringLiteral("Copy")));
+    QVERIFY(!PaneMenu(pane, PointOf(pane, QStringLiteral("ftp://"))).contains("Copy link address"));
+
+    const QPoint address = PointOf(pane, QStringLiteral("huggingface.co/models"));
+    QStringList withLink = plain;
+    withLink.insert(plain.indexOf(QStringLiteral("Copy")) + 1, QStringLiteral("Copy link address"));
+    QCOMPARE(PaneMenu(pane, address, QStringLiteral("Copy link address")), withLink);
+    QCOMPARE(Clipboard(), QStringLiteral("https://huggingface.co/models?library=gguf"));
+
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(int(pane->toPlainText().indexOf(u"models.localai")));
+    pane->setTextCursor(cursor);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, pane->cursorRect().center(),
+                          pane->viewport()->mapToGlobal(pane->cursorRect().center()));
+    QApplication::sendEvent(pane->viewport(), &key);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"Copy link address")
+            action->trigger();
+    }
+    menu->close();
+    QCOMPARE(Clipboard(), QStringLiteral("https://models.localai.io"));
+}
+
+// The pane of every page is made the same way: an address in the update's or the agents' output
+// opens as well.
+void TestModels::everyPaneOpensItsAddresses_data()
+{
+    QTest::addColumn<QByteArray>("pane");
+    Row("models", QByteArray("FModelsOutput"));
+    Row("update", QByteArray("FUpdateOutput"));
+    Row("agents", QByteArray("FAgentsOutput"));
+}
+
+void TestModels::everyPaneOpensItsAddresses()
+{
+    QFETCH(QByteArray, pane);
+
+    TModelsFixture page;
+    page.Form->show();
+    auto *output = Find<QPlainTextEdit>(*page.Form, pane.constData());
+    QTabWidget *tabs = page.Form->findChild<QTabWidget *>();
+    tabs->setCurrentWidget(tabs->widget(tabs->indexOf(output->parentWidget())));
+    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QTRY_VERIFY(output->isVisible());
+    output->setPlainText(QStringLiteral("Release notes: https://veskara.example/notes/1.6\n"));
+
+    TBrowser browser;
+    QTest::mouseClick(output->viewport(), Qt::LeftButton, {},
+                      PointOf(output, QStringLiteral("veskara.example")));
+    QCOMPARE(browser.Opened, QStringList{"https://veskara.example/notes/1.6"});
+}
+
+// Links change nothing else: the pane stays read-only plain text that a drag selects, Ctrl+C
+// copies, the keys scroll and a screen reader reads whole.
+void TestModels::thePaneStaysATextToReadSelectAndCopy()
+{
+    TModelsFixture page;
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += "line " + QByteArray::number(i) + " https://a.org/" + QByteArray::number(i) + "\n";
+    page.Write("find", many);
+    page.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    page.Button("FFindModelsButton")->click();
+    QPlainTextEdit *pane = page.Pane();
+    QWidget *viewport = pane->viewport();
+    QVERIFY(pane->isReadOnly());
+    QCOMPARE(pane->document()->toHtml().contains(u"href"), false);
+    QScrollBar *bar = pane->verticalScrollBar();
+    bar->setValue(0);
+
+    TBrowser browser;
+    const QPoint from = PointOf(pane, QStringLiteral("a.org/0\n"));
+    const QPoint to = PointOf(pane, QStringLiteral("a.org/1\n"));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QCOMPARE(pane->textCursor().selectedText(), QStringLiteral(".org/0\u2029line 1 https://a"));
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), QStringLiteral(".org/0\nline 1 https://a"));
+    QCOMPARE(browser.Opened, QStringList());
+
+    bar->setValue(0);
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    const int onePage = bar->value();
+    QVERIFY(onePage > 0);
+    QTest::keyClick(pane, Qt::Key_Down);
+    QCOMPARE(bar->value(), onePage + 1);
+    QTest::keyClick(pane, Qt::Key_PageUp);
+    QCOMPARE(bar->value(), 1);
+
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pane);
+    QVERIFY(reader->textInterface() != nullptr);
+    const QString text = pane->toPlainText();
+    QCOMPARE(reader->textInterface()->text(0, reader->textInterface()->characterCount()), text);
+    QCOMPARE(int(reader->role()), int(QAccessible::EditableText));
 }
 
 // The size as the list shows it, not the tool's count of bytes.

@@ -4,6 +4,7 @@
 #include "core/models_text.h"
 #include "core/rawoutput.h"
 #include "core/settings_text.h"
+#include "core/weblinks.h"
 #include "table.h"
 
 #include <initializer_list>
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void settingsLines();
     void settingFromWord_data();
     void settingFromWord();
+    void notPutBack_data();
+    void notPutBack();
     void settingForWord_data();
     void settingForWord();
     void settingKinds_data();
@@ -48,6 +51,12 @@ private Q_SLOTS:
     // All three
     void readAgainSharesWhatDidNotChange_data();
     void readAgainSharesWhatDidNotChange();
+
+    // The output panes
+    void webLinks_data();
+    void webLinks();
+    void webLinkAtACharacter_data();
+    void webLinkAtACharacter();
 };
 
 namespace {
@@ -153,6 +162,44 @@ void TestReaders::settingFromWord()
     QFETCH(QString, source);
     QFETCH(QString, word);
     QCOMPARE(SettingFromWord(source), word);
+    // An undo sets a changed value again and resets any other, so that it reads as it did.
+    const TSettingEntry before{"k", "v", source, "p", "k", "d", "h"};
+    QCOMPARE(UndoArguments("ana", before).at(3), word == u"changed" ? "set" : "reset");
+}
+
+// What an undo left, read again, against the setting before the change: only the value and the
+// "From" word count, of the first entry with the key.
+void TestReaders::notPutBack_data()
+{
+    QTest::addColumn<QList<TSettingEntry>>("now");
+    QTest::addColumn<QString>("text");
+
+    const auto entry = [](const char *key, const char *value, const char *source) {
+        return TSettingEntry{key, value, source, "you", "int:1-9", "4", "How many"};
+    };
+    Row("as it was", QList<TSettingEntry>{entry("a", "1", "x"), entry("k", "8", "/etc/vesk")},
+        QString());
+    Row("another file, the same word",
+        QList<TSettingEntry>{entry("k", "8", "/home/ana/.vesk"), entry("k", "9", "default")},
+        QString());
+    Row("another value", QList<TSettingEntry>{entry("k", "9", "/etc/vesk")},
+        "k was not put back as it was: now \"9\" (your file), before the change \"8\" (your "
+        "file)");
+    Row("another word", QList<TSettingEntry>{entry("k", "8", "/a/settings.rec")},
+        "k was not put back as it was: now \"8\" (changed), before the change \"8\" (your file)");
+    Row("a value that reads as a placeholder", QList<TSettingEntry>{entry("k", "%1 %5", "default")},
+        "k was not put back as it was: now \"%1 %5\" (default), before the change \"8\" (your "
+        "file)");
+    Row("gone", QList<TSettingEntry>{entry("a", "8", "/etc/vesk")},
+        "k was not put back as it was: vesk no longer lists it");
+}
+
+void TestReaders::notPutBack()
+{
+    QFETCH(QList<TSettingEntry>, now);
+    QFETCH(QString, text);
+    const TSettingEntry before{"k", "8", "/etc/vesk", "you", "int:1-9", "4", "How many"};
+    QCOMPARE(NotPutBackText(before, now), text);
 }
 
 void TestReaders::settingForWord_data()
@@ -467,6 +514,109 @@ void TestReaders::readAgainSharesWhatDidNotChange()
             {&TAgentRow::Status, &TAgentRow::Name, &TAgentRow::Slug, &TAgentRow::Version,
              &TAgentRow::FoundAt});
     }
+}
+
+// Each address found as "text -> what it opens"; only http and https, ended where a URL ends in
+// plain text.
+void TestReaders::webLinks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("links");
+
+    Row("the demo's advice, before a ;",
+        "  Ollama     https://ollama.com/library; type a name such as llama3.2:3b",
+        QStringList{"https://ollama.com/library -> https://ollama.com/library"});
+    Row("a query, a port", "https://huggingface.co/models?library=gguf; or http://127.0.0.1:11434",
+        QStringList{"https://huggingface.co/models?library=gguf -> "
+                    "https://huggingface.co/models?library=gguf",
+                    "http://127.0.0.1:11434 -> http://127.0.0.1:11434"});
+    Row("at the line's ends, by a tab", "https://a.org\thttp://b.org/x",
+        QStringList{"https://a.org -> https://a.org", "http://b.org/x -> http://b.org/x"});
+    Row("the scheme and host in capitals", "HTTPS://Example.ORG/A",
+        QStringList{"HTTPS://Example.ORG/A -> https://example.org/A"});
+    Row("trailing punctuation", "see https://a.org/x... or https://b.org/?, https://c.org/!",
+        QStringList{"https://a.org/x -> https://a.org/x", "https://b.org/ -> https://b.org/",
+                    "https://c.org/ -> https://c.org/"});
+    Row("inner punctuation kept", "https://a.org/a.b,c;d:e!f?g=h",
+        QStringList{"https://a.org/a.b,c;d:e!f?g=h -> https://a.org/a.b,c;d:e!f?g=h"});
+    Row("in brackets", "(see https://a.org/x). [https://b.org/y] {https://c.org/z}",
+        QStringList{"https://a.org/x -> https://a.org/x", "https://b.org/y -> https://b.org/y",
+                    "https://c.org/z -> https://c.org/z"});
+    Row("its own brackets kept", "(https://en.wikipedia.org/wiki/Foo_(bar)) https://a.org/[1]",
+        QStringList{"https://en.wikipedia.org/wiki/Foo_(bar) -> "
+                    "https://en.wikipedia.org/wiki/Foo_(bar)",
+                    "https://a.org/[1] -> https://a.org/[1]"});
+    Row("in quotes", "\"https://a.org/q\", 'https://b.org/r' `https://c.org/s`",
+        QStringList{"https://a.org/q -> https://a.org/q", "https://b.org/r -> https://b.org/r",
+                    "https://c.org/s -> https://c.org/s"});
+    Row("its own quotes kept", "https://a.org/say\"hi\"",
+        QStringList{"https://a.org/say\"hi\" -> https://a.org/say%22hi%22"});
+    Row("in angle brackets", "<https://a.org/x>",
+        QStringList{"https://a.org/x -> https://a.org/x"});
+    Row("up to a control character", "https://a.org/x\x1b[0m done",
+        QStringList{"https://a.org/x -> https://a.org/x"});
+    Row("beyond ASCII", "https://bücher.example/straße",
+        QStringList{"https://bücher.example/straße -> https://xn--bcher-kva.example/stra%C3%9Fe"});
+    Row("an IPv6 host", "http://[::1]:8080/x",
+        QStringList{"http://[::1]:8080/x -> http://[::1]:8080/x"});
+    Row("other schemes",
+        "ftp://a.org file:///etc/passwd mailto:a@b.org javascript:alert(1) "
+        "data:text/html,x ssh://a.org",
+        QStringList{});
+    Row("no scheme", "ollama.com/library www.example.org huggingface.co", QStringList{});
+    Row("part of a word or another scheme", "xhttps://a.org git+https://a.org 1http://a.org",
+        QStringList{});
+    Row("no host", "https:// http://. https://:80/x http:/a.org https:a.org", QStringList{});
+    Row("not a URL", "https://a.org:99999/ http://[::1/", QStringList{});
+    Row("none", "", QStringList{});
+}
+
+void TestReaders::webLinks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, links);
+
+    QStringList found;
+    for (const TWebLink &link : WebLinks(text))
+        found.append(text.mid(link.Start, link.Length) + QStringLiteral(" -> ") +
+                     link.Url.toString(QUrl::FullyEncoded));
+    QCOMPARE(found, links);
+}
+
+// The address a character is part of, and none beside it, on a line of any length.
+void TestReaders::webLinkAtACharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("link");
+
+    const QString advice = QStringLiteral("  Ollama     https://ollama.com/library; type");
+    const int start = int(advice.indexOf(u'h'));
+    const int end = int(advice.indexOf(u';'));
+    Row("its first character", advice, start, "https://ollama.com/library");
+    Row("its last character", advice, end - 1, "https://ollama.com/library");
+    Row("the ; after it", advice, end, "");
+    Row("the space before it", advice, start - 1, "");
+    Row("a word before it", advice, 2, "");
+    Row("past the end", advice, int(advice.size()), "");
+    Row("before the start", advice, -1, "");
+    Row("the second of two", "https://a.org https://b.org", 20, "https://b.org");
+    Row("in a line of a million characters",
+        QString(1'000'000, u'x') + " https://a.org/" + QString(1'000'000, u'y'), 1'000'005,
+        QStringLiteral("https://a.org/") + QString(1'000'000, u'y'));
+}
+
+void TestReaders::webLinkAtACharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(QString, link);
+
+    const TWebLink found = WebLinkAt(text, index);
+    QCOMPARE(text.mid(found.Start, found.Length), link);
+    QCOMPARE(found.IsEmpty(), link.isEmpty());
+    if (!link.isEmpty())
+        QCOMPARE(found.Url, QUrl(link));
 }
 
 QTEST_GUILESS_MAIN(TestReaders)

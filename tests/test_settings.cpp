@@ -17,9 +17,12 @@
 namespace {
 
 // A vesk that keeps its settings in a file of its folder, one `config --raw` line each, and
-// changes them on `config set` and `config reset`. Flag files in the folder make it fail:
-// raw-fails (config --raw), raw-fails-after-change (from the next change on), refuse (changes,
-// printing the file), private-exit (the status of private status, which prints private).
+// changes them on `config set` and `config reset`. A value from the user's file or the
+// environment stays beneath a changed one (in fields 8 and 9, which no reader takes), and a
+// reset brings it back; one that had none goes back to its default. Flag files in the folder
+// make it fail: raw-fails (config --raw), raw-fails-after-change (from the next change on),
+// refuse (changes, printing the file), private-exit (the status of private status, which prints
+// private), reset-forgets (a reset gives the default, whatever lay beneath).
 const QByteArray kBehaviour = R"sh(
 d=$FAKE_VESK_DIR
 [ "$1" = --as ] && shift 2
@@ -36,9 +39,11 @@ config)
     set|reset)
         if [ -f "$d/refuse" ]; then cat "$d/refuse"; exit 1; fi
         if ! cut -f1 "$d/settings" | grep -qxF -- "$3"; then echo "vesk: no such setting"; exit 1; fi
-        K=$3 V=$4 A=$2 awk -F'\t' -v OFS='\t' '
+        F=$([ -f "$d/reset-forgets" ] && echo 1) K=$3 V=$4 A=$2 awk -F'\t' -v OFS='\t' '
             $1 == ENVIRON["K"] && !done {
+                if ($3 != "default" && $3 !~ /settings\.rec/) { $8 = $2; $9 = $3 }
                 if (ENVIRON["A"] == "set") { $2 = ENVIRON["V"]; $3 = "/home/ana/settings.rec" }
+                else if ($9 != "" && ENVIRON["F"] == "") { $2 = $8; $3 = $9 }
                 else { $2 = $6; $3 = "default" }
                 done = 1
             }
@@ -170,7 +175,9 @@ private Q_SLOTS:
     void undo_data();
     void undo();
     void undoIsOfferedUntilTheNextAction();
-    void ctrlZInAFieldIsTheFieldsOwn();
+    void undoIsOfferedOnlyWhenItCanBeSent_data();
+    void undoIsOfferedOnlyWhenItCanBeSent();
+    void ctrlZInTheValueField();
 
     // Copy
     void copyFromTheSettingsList();
@@ -638,32 +645,51 @@ void TestSettings::withoutASelectedRowNothingRuns()
 }
 
 // A key, a user name or a value the tool printed goes back as the very bytes it printed; one with
-// a byte that is not UTF-8 (a Latin-1 name), which QProcess would pass as U+FFFD, is not sent.
+// a byte that is not UTF-8 (a Latin-1 name), which QProcess would pass as U+FFFD, or with a NUL,
+// at which the argument would end, is not sent. Nor is a value of more than one line, which
+// `config --raw` would give back as broken lines.
 void TestSettings::namesGoBackByteForByte_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<bool>("reset");             // else Save
-    QTest::addColumn<QString>("typed");          // added to the value in the edit before Save
+    QTest::addColumn<QString>("typed");          // pasted after the value in the edit before Save
     QTest::addColumn<QList<QByteArray>>("sent"); // empty when nothing may be
-    QTest::addColumn<QByteArray>("refused");     // the text the status line names then
+    QTest::addColumn<QString>("refused");        // the text the status line names then
+    QTest::addColumn<QString>("why");            // and what it says of it
 
     const QByteArray user = "user\tana\tdefault\tshared\tname\t\tWho\n";
     const QList<QByteArray> none;
+    const QString notUtf8 =
+        QStringLiteral("holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+    const QString nul = QStringLiteral("holds a NUL character, which cannot be passed to it "
+                                       "unchanged.");
+    const QString lineBreak = QStringLiteral("holds a line break, which a setting's value cannot "
+                                             "hold.");
+    const QChar nulChar(0);
     Row("Save, a Latin-1 key", user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n", false, "2", none,
-        QByteArray("mod\xe9l"));
+        DecodeKeepingBytes("mod\xe9l"), notUtf8);
     Row("Reset, a Latin-1 key", user + "mod\xe9l\t1\tdefault\tshared\tk\t\th\n", true, "", none,
-        QByteArray("mod\xe9l"));
+        DecodeKeepingBytes("mod\xe9l"), notUtf8);
     Row("Save, a Latin-1 user name",
         QByteArray("user\tJos\xe9\tdefault\tshared\tname\t\tWho\nb\t1\td\ts\tk\t\th\n"), false, "2",
-        none, QByteArray("Jos\xe9"));
+        none, DecodeKeepingBytes("Jos\xe9"), notUtf8);
     Row("Save, a Latin-1 value typed on", user + "b\tcaf\xe9\tdefault\tshared\tk\t\th\n", false,
-        "s", none, QByteArray("caf\xe9s"));
+        "s", none, DecodeKeepingBytes("caf\xe9s"), notUtf8);
+    Row("Save, a NUL pasted into the value", user + "b\t7\tdefault\tshared\tk\t\th\n", false,
+        QString(nulChar) + u'x', none, QStringLiteral("7\u2400x"), nul);
+    Row("Reset, a key with a NUL", user + "mo" + '\0' + "de\t1\tdefault\tshared\tk\t\th\n", true,
+        "", none, QStringLiteral("mo\u2400de"), nul);
+    Row("Save, a line feed pasted into the value", user + "b\t7\tdefault\tshared\tk\t\th\n", false,
+        "\nx\n", none, QStringLiteral("7\u240Ax"), lineBreak);
+    Row("Save, a carriage return pasted into the value", user + "b\t7\tdefault\tshared\tk\t\th\n",
+        false, "\r\nx", none, QStringLiteral("7\u240D\u240Ax"), lineBreak);
     Row("Save, the replacement character printed as UTF-8",
         user + "mod\xef\xbf\xbdl\t1\tdefault\tshared\tk\t\th\n", false, "2",
-        QList<QByteArray>{"--as", "ana", "config", "set", "mod\xef\xbf\xbdl", "12"}, QByteArray());
+        QList<QByteArray>{"--as", "ana", "config", "set", "mod\xef\xbf\xbdl", "12"}, QString(),
+        QString());
     Row("Reset, Latin-1 written as UTF-8", user + "mod\xc3\xa9l\t1\tdefault\tshared\tk\t\th\n",
-        true, "", QList<QByteArray>{"--as", "ana", "config", "reset", "mod\xc3\xa9l"},
-        QByteArray());
+        true, "", QList<QByteArray>{"--as", "ana", "config", "reset", "mod\xc3\xa9l"}, QString(),
+        QString());
 }
 
 void TestSettings::namesGoBackByteForByte()
@@ -672,21 +698,21 @@ void TestSettings::namesGoBackByteForByte()
     QFETCH(bool, reset);
     QFETCH(QString, typed);
     QFETCH(QList<QByteArray>, sent);
-    QFETCH(QByteArray, refused);
+    QFETCH(QString, refused);
+    QFETCH(QString, why);
 
     TSettingsVesk fake(settings);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
     page.Select(1);
     fake.ClearCalls();
-    page.Edit->setText(page.Edit->text() + typed);
+    page.Edit->end(false);
+    page.Edit->insert(typed); // as a paste puts it there
     (reset ? page.Reset : page.Save)->click();
 
     if (sent.isEmpty()) {
         QCOMPARE(fake.RawCalls().size(), 0);
-        QCOMPARE(page.Status->text(),
-                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) +
-                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+        QCOMPARE(page.Status->text(), "Problem: vesk was not run: \"" + refused + "\" " + why);
     } else {
         QCOMPARE(fake.RawCalls().value(0), sent);
     }
@@ -1090,36 +1116,62 @@ void TestSettings::browseGivesTheChosenFolder()
 void TestSettings::undo_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("typed"); // empty: Reset in place of Save
-    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<QString>("typed");   // empty: Reset in place of Save
+    QTest::addColumn<QByteArray>("flag"); // a flag file of the fake's, written before the undo
+    QTest::addColumn<QByteArray>("flagText");
     QTest::addColumn<QStringList>("call");
     QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("row"); // afterwards
+    QTest::addColumn<QString>("row"); // afterwards; empty when the list is
 
+    const QByteArray none;
     const QStringList setThreads{"--as", "Åsa", "config", "set", "threads", "8"};
-    const QStringList resetMode{"--as", "Åsa", "config", "reset", "mode"};
-    Row("a changed value saved", "threads", "12", QByteArray(), setThreads,
+    const auto reset = [](const char *key) {
+        return QStringList{"--as", "Åsa", "config", "reset", QString::fromLatin1(key)};
+    };
+    Row("a changed value saved", "threads", "12", none, none, setThreads,
         "Undone: vesk: threads = 8", "threads|8|changed|you only");
-    Row("a value at its default saved", "mode", "slow", QByteArray(), resetMode,
+    Row("a value at its default saved", "mode", "slow", none, none, reset("mode"),
         "Undone: vesk: mode back to its default", "mode|fast|default|every agent");
-    Row("a changed value reset", "threads", "", QByteArray(), setThreads,
-        "Undone: vesk: threads = 8", "threads|8|changed|you only");
-    Row("a value at its default reset", "mode", "", QByteArray(), resetMode,
+    Row("a changed value reset", "threads", "", none, none, setThreads, "Undone: vesk: threads = 8",
+        "threads|8|changed|you only");
+    Row("a value at its default reset", "mode", "", none, none, reset("mode"),
         "Undone: vesk: mode back to its default", "mode|fast|default|every agent");
-    Row("the undo refused", "threads", "12", QByteArray("vesk: the file is locked"), setThreads,
-        "Problem: the file is locked", "threads|12|changed|you only");
+    // Set again, a value from the environment or the user's file would be pinned among the
+    // changed settings, where the variable or the file no longer counts.
+    Row("a value from the environment saved", "level", "high", none, none, reset("level"),
+        "Undone: vesk: level back to its default", "level|medium|environment|every agent");
+    Row("a value from your file saved", "style", "bold", none, none, reset("style"),
+        "Undone: vesk: style back to its default", "style|plain|your file|you only");
+    // The tool accepted the undo but the setting did not come back as it was.
+    Row("the same value from elsewhere", "level", "high", QByteArray("reset-forgets"), none,
+        reset("level"),
+        "Problem: level was not put back as it was: now \"medium\" (default), before the change "
+        "\"medium\" (environment)",
+        "level|medium|default|every agent");
+    Row("another value", "style", "bold", QByteArray("reset-forgets"), none, reset("style"),
+        "Problem: style was not put back as it was: now \"fancy\" (default), before the change "
+        "\"plain\" (your file)",
+        "style|fancy|default|you only");
+    // Whether it came back cannot be told: the read says why.
+    Row("the re-read failing", "style", "bold", QByteArray("raw-fails-after-change"), none,
+        reset("style"), "Problem: vesk: cannot read the settings", "");
+    Row("the undo refused", "threads", "12", QByteArray("refuse"),
+        QByteArray("vesk: the file is locked"), setThreads, "Problem: the file is locked",
+        "threads|12|changed|you only");
 }
 
 void TestSettings::undo()
 {
     QFETCH(QString, key);
     QFETCH(QString, typed);
-    QFETCH(QByteArray, refusal);
+    QFETCH(QByteArray, flag);
+    QFETCH(QByteArray, flagText);
     QFETCH(QStringList, call);
     QFETCH(QString, status);
     QFETCH(QString, row);
 
-    TSettingsVesk fake(kWithDefault);
+    TSettingsVesk fake(kWithDefault + "style\tplain\t/home/åsa/.config/vesk\tyou\t"
+                                      "choice:plain,fancy,bold\tfancy\tHow it looks\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
     const int at = RowWith(page.List, 0, key);
@@ -1131,22 +1183,26 @@ void TestSettings::undo()
     QCOMPARE(page.Undo->text(), QStringLiteral("Undo"));
     // Another row in the editor meanwhile: the undo still puts back the setting it changed.
     page.Select(0);
-    if (!refusal.isEmpty())
-        fake.Write("refuse", refusal);
+    if (!flag.isEmpty())
+        fake.Write(flag.constData(), flagText);
     fake.ClearCalls();
 
     page.Undo->click();
 
+    const bool refused = flag == "refuse";
+    const bool readFails = flag == "raw-fails-after-change";
     QCOMPARE(fake.Calls().first(), call);
-    QCOMPARE(fake.CallLines().mid(1), refusal.isEmpty() ? kReRead : QStringList());
+    QCOMPARE(fake.CallLines().mid(1), refused     ? QStringList()
+                                      : readFails ? QStringList{"config --raw"}
+                                                  : kReRead);
     QCOMPARE(page.Status->text(), status);
-    QCOMPARE(page.Status->property("mark").toInt(), refusal.isEmpty() ? 0 : 1);
-    QCOMPARE(page.Rows().at(at), row);
-    // Done, it is gone: one step back. Refused, nothing was put back, and it may be tried again.
-    QCOMPARE(page.Undo->isHidden(), refusal.isEmpty());
-    QCOMPARE(page.SelectedKey(), refusal.isEmpty() ? key : QStringLiteral("user"));
+    QCOMPARE(page.Status->property("mark").toInt(), status.startsWith(u"Problem: ") ? 1 : 0);
+    QCOMPARE(page.Rows().value(at), row);
+    // Sent, it is gone: one step back. Refused, nothing was put back, and it may be tried again.
+    QCOMPARE(page.Undo->isHidden(), !refused);
+    QCOMPARE(page.SelectedKey(), refused ? QStringLiteral("user") : readFails ? QString() : key);
     fake.ClearCalls();
-    if (refusal.isEmpty()) {
+    if (!refused) {
         page.Undo->click();
         QCOMPARE(fake.Calls().size(), 0);
     }
@@ -1191,9 +1247,51 @@ void TestSettings::undoIsOfferedUntilTheNextAction()
     form.SetBusy(false);
 }
 
-// Ctrl+Z is the window's undo wherever no field takes it; in a field it stays the field's own,
-// which never sends anything to the tool.
-void TestSettings::ctrlZInAFieldIsTheFieldsOwn()
+// An undo whose arguments could not reach the tool unchanged is not offered: pressing it would
+// only show the refusal. A reset sends no value, so the value's bytes do not matter then.
+void TestSettings::undoIsOfferedOnlyWhenItCanBeSent_data()
+{
+    QTest::addColumn<QByteArray>("line"); // the setting b
+    QTest::addColumn<bool>("reset");      // else Save of a new value
+    QTest::addColumn<bool>("offered");
+
+    const QByteArray changed = "\t/home/ana/settings.rec\tyou\tk\td\th\n";
+    Row("a changed value not UTF-8, saved", "b\tcaf\xe9" + changed, false, false);
+    Row("a changed value not UTF-8, reset", "b\tcaf\xe9" + changed, true, false);
+    Row("a changed value with a NUL, saved", "b\t7" + QByteArray(1, '\0') + "x" + changed, false,
+        false);
+    Row("a value not UTF-8 from your file",
+        QByteArray("b\tcaf\xe9\t/home/ana/vesk.conf\tyou\tk\td\th\n"), false, true);
+    Row("a value with a NUL at its default",
+        "b\t7" + QByteArray(1, '\0') + "x\tdefault\tyou\tk\td\th\n", false, true);
+}
+
+void TestSettings::undoIsOfferedOnlyWhenItCanBeSent()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, reset);
+    QFETCH(bool, offered);
+
+    TSettingsVesk fake("user\tana\tdefault\tshared\tname\t\tWho\n" + line);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    page.Select(1);
+    page.Edit->setText(QStringLiteral("tea"));
+    (reset ? page.Reset : page.Save)->click();
+    QCOMPARE(page.Status->text(), reset ? QStringLiteral("Reset: vesk: b back to its default")
+                                        : QStringLiteral("Saved: vesk: b = tea"));
+
+    QCOMPARE(page.Undo->isHidden(), !offered);
+    fake.ClearCalls();
+    form.UndoButtonClick(); // Ctrl+Z
+    const QStringList undo{"--as", "ana", "config", "reset", "b"};
+    QCOMPARE(fake.Calls().value(0), offered ? undo : QStringList());
+}
+
+// Ctrl+Z undoes the last Save or Reset wherever no field takes it. In the value field it is the
+// field's own undo of its typing while there is any: after a Save by Enter there is none, and
+// Ctrl+Z there undoes the Save. The filter keeps its own, which never sends anything to the tool.
+void TestSettings::ctrlZInTheValueField()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
@@ -1202,24 +1300,38 @@ void TestSettings::ctrlZInAFieldIsTheFieldsOwn()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     page.Select(2);
-    page.Edit->setFocus();
-    page.Edit->selectAll();
-    QTest::keyClicks(page.Edit, QStringLiteral("12"));
-    QTest::keyClick(page.Edit, Qt::Key_Return);
-    QVERIFY(!page.Undo->isHidden());
-    fake.ClearCalls();
+    const auto saveByEnter = [&](const char *value) {
+        page.Edit->setFocus();
+        page.Edit->selectAll();
+        QTest::keyClicks(page.Edit, QString::fromLatin1(value));
+        QTest::keyClick(page.Edit, Qt::Key_Return);
+        QVERIFY(!page.Undo->isHidden());
+        fake.ClearCalls();
+    };
+    const QStringList putBack{"--as", "Åsa", "config", "set", "threads", "8"};
 
-    QTest::keyClicks(page.Edit, QStringLiteral("3"));
+    saveByEnter("12");
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(page.Edit->text(), QStringLiteral("12"));
+    QCOMPARE(fake.Calls().value(0), putBack);
+    QCOMPARE(page.Status->text(), QStringLiteral("Undone: vesk: threads = 8"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QVERIFY(page.Undo->isHidden());
+
+    saveByEnter("13");
+    QTest::keyClicks(page.Edit, QStringLiteral("4"));
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page.Edit->text(), QStringLiteral("13"));
     QTest::keyClick(page.Filter, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fake.Calls().size(), 0);
     QVERIFY(!page.Undo->isHidden());
+    QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier); // its typing undone already
+    QCOMPARE(fake.Calls().value(0), putBack);
+    QVERIFY(page.Undo->isHidden());
 
+    saveByEnter("14");
     page.List->setFocus();
     QTest::keyClick(page.List, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "8"}));
+    QCOMPARE(fake.Calls().value(0), putBack);
     QCOMPARE(page.Status->text(), QStringLiteral("Undone: vesk: threads = 8"));
     QVERIFY(page.Undo->isHidden());
 }

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void otherwiseOpensTheWindow();
     void toolHasNoTerminalAndSignalsCloseTheWindow_data();
     void toolHasNoTerminalAndSignalsCloseTheWindow();
+    void signalWhileTheStartWaitsForTheTool();
 };
 
 void TestStartup::init()
@@ -421,6 +422,34 @@ echo 'vesk 2.0.0 (Veskara)'
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(fake.CallLines().first(), QStringLiteral("version"));
+}
+
+// A signal while the window's start waits for a tool that hangs stops the tool and ends the
+// program as after a close, with nothing more run, instead of when the tool ends by itself.
+void TestStartup::signalWhileTheStartWaitsForTheTool()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+[ "$1 $2" = "config --raw" ] || return 0
+trap 'echo >"$FAKE_VESK_DIR/term"; exit 1' TERM
+echo $$ >"$FAKE_VESK_DIR/pid"
+sleep 60 & wait
+)sh");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    const auto stop = qScopeGuard([&process] { StopIfRunning(process); });
+    process.setProcessEnvironment(environment);
+    process.start(Program(), {"--vesk", TFakeVesk::Path()});
+    QVERIFY(process.waitForStarted(30'000));
+
+    QTRY_VERIFY_WITH_TIMEOUT(fake.ReadNumber(QStringLiteral("pid")) > 0, 30'000);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(QFile::exists(fake.Dir() + QStringLiteral("/term")));
+    QCOMPARE(fake.CallLines(), QStringList({"version", "config --raw"}));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

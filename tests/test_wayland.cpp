@@ -38,8 +38,11 @@ void TestWayland::initTestCase()
 
 void TestWayland::showsFillsTheSettingsAndCloses()
 {
-    // Anything the Wayland plugin complains of (a protocol error, a missing shell) fails.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    // Anything the Wayland plugin complains of (a protocol error, a missing shell) fails, but
+    // that EGL cannot start: without Mesa's drivers the window draws in shared memory, as
+    // widgets do anyway.
+    QTest::failOnWarning(
+        QRegularExpression(QStringLiteral("^(?!Failed to initialize EGL display \\w+$)")));
 
     auto form = std::make_unique<TMainForm>(
         QStringList{QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});

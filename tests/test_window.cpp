@@ -1,6 +1,7 @@
 #include "controls.h"
 #include "core/commandline.h"
 #include "core/rawoutput.h"
+#include "core/runlog.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
 #include "platform/appicon.h"
@@ -13,6 +14,8 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
@@ -22,7 +25,10 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <private/qguiapplication_p.h>
@@ -30,7 +36,14 @@
 #include <qpa/qplatformintegration.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <functional>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +89,79 @@ QColor TextColour(const QWidget *widget, QPalette::ColorRole role = QPalette::Wi
     return widget->palette().color(group, role);
 }
 
+// A named pipe that tells whether anything opened it to read, as Qt opens the file that an image
+// names in a text it takes for HTML. A writer meets each reader at once, so no reader is held.
+class TPipeWatch
+{
+public:
+    TPipeWatch() : FPath(FDir.filePath(QStringLiteral("pipe")))
+    {
+        FMade = ::mkfifo(QFile::encodeName(FPath).constData(), 0600) == 0;
+        FWriter = std::thread([this] {
+            const QByteArray path = QFile::encodeName(FPath);
+            while (true) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC); // until a reader
+                if (fd < 0 && errno != EINTR)
+                    return;
+                if (fd >= 0)
+                    ::close(fd);
+                if (FStop)
+                    return;
+                if (fd >= 0)
+                    ++FOpens;
+            }
+        });
+    }
+    ~TPipeWatch()
+    {
+        FStop = true;
+        // A reader of its own ends the writer's wait.
+        const int fd =
+            ::open(QFile::encodeName(FPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        FWriter.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TPipeWatch(const TPipeWatch &) = delete;
+    TPipeWatch &operator=(const TPipeWatch &) = delete;
+
+    bool IsMade() const { return FMade; }
+    QString Path() const { return FPath; }
+    int Opens() const { return FOpens; } // how often it was opened to read
+
+private:
+    QTemporaryDir FDir;
+    QString FPath;
+    bool FMade = false;
+    std::atomic<bool> FStop = false;
+    std::atomic<int> FOpens = 0;
+    std::thread FWriter;
+};
+
+// The tooltip that a hover over the widget at that point shows, as given to Qt; empty for none.
+QString HoverTip(QWidget *widget, QPoint at = QPoint(2, 2))
+{
+    // A tip that was shown fades out for a while; gone at once, it is not taken for a new one.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == u"qtooltip_label")
+            top->hide();
+    }
+    QHelpEvent tip(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &tip);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// A tooltip as a user reads it: Qt takes it for HTML whenever it looks like HTML.
+QString ReadAsToolTip(const QString &tip)
+{
+    QTextDocument document;
+    if (Qt::mightBeRichText(tip))
+        document.setHtml(tip);
+    else
+        document.setPlainText(tip);
+    return document.toPlainText();
+}
+
 } // namespace
 
 // Name changes as a screen reader receives them: each with the name it reads at that moment.
@@ -109,6 +195,10 @@ private Q_SLOTS:
     void versionShowsInTitleHeaderAndUpdatePage_data();
     void versionShowsInTitleHeaderAndUpdatePage();
     void missingToolStillOpensTheWindow();
+    void missingToolShowsTheWayIn();
+    void chosenToolIsUsedForTheSession_data();
+    void chosenToolIsUsedForTheSession();
+    void lookingAgainFindsANewTool();
     void toolPathThatIsNotUtf8IsNamedNotRun_data();
     void toolPathThatIsNotUtf8IsNamedNotRun();
     void tabChoosesTheFirstPage_data();
@@ -130,6 +220,7 @@ private Q_SLOTS:
     void noReachableControlIsNameless();
     void longTextsAreDrawnWholeOrOnOneLine_data();
     void longTextsAreDrawnWholeOrOnOneLine();
+    void toolTipsShowTheToolsWordsAsTheyAre();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
     void shortcuts_data();
@@ -137,6 +228,10 @@ private Q_SLOTS:
     void buttonsNameTheirShortcuts();
     void windowIconFromTheThemeOrTheInstalledFiles_data();
     void windowIconFromTheThemeOrTheInstalledFiles();
+    void widestColumnTakesTheFreeWidth_data();
+    void widestColumnTakesTheFreeWidth();
+    void sizesStandRightAligned();
+    void cutCellShowsItsWholeTextAsItsTooltip();
 };
 
 // The toolkit sends accessibility events only while a screen reader listens; the platform is
@@ -201,6 +296,138 @@ void TestWindow::versionShowsInTitleHeaderAndUpdatePage()
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FInstalledLabel"))->text(), installed);
     QCOMPARE(fake.Calls().first(), QStringList{QStringLiteral("version")});
     QCOMPARE(form.size(), QSize(940, 620));
+}
+
+// The file dialog that code opens next, answered with path once it shows (or cancelled when
+// path is empty), as a user types it into the name field: selectFile() leaves a field that has
+// the focus as it is.
+void AnswerFileDialog(const QString &path)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->deleteLater();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start(10);
+}
+
+// Without vesk every page says so, nothing that would run it is offered, and the notice under
+// the header tells what is missing and how to get it.
+void TestWindow::missingToolShowsTheWayIn()
+{
+    TMainForm form(
+        {QStringLiteral("--vesk"), QString(), QStringLiteral("--tab"), QStringLiteral("models")});
+    auto *notice = Find<QWidget>(form, "FNoVeskPanel");
+    QVERIFY(!notice->isHidden());
+    QVERIFY(Find<QLabel>(form, "FNoVeskHelpLabel")->text().contains(u"~/.local/bin"));
+    QVERIFY(Find<QLabel>(form, "FNoVeskHelpLabel")->text().contains(u"VESK_BIN"));
+    QVERIFY(Find<QPushButton>(form, "FChooseVeskButton")->isEnabled());
+    QVERIFY(Find<QPushButton>(form, "FLookAgainButton")->isEnabled());
+    for (const char *name :
+         {"FDownloadButton", "FRemoveButton", "FModelsRefreshButton", "FFindModelsButton",
+          "FCheckUpdateButton", "FUpdateNowButton", "FAgentsRefreshButton", "FConnectButton",
+          "FSaveButton", "FResetButton"})
+        QVERIFY2(!Find<QPushButton>(form, name)->isEnabled(), name);
+    // Not the runners' empty list: the tool itself is missing.
+    QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
+             QStringLiteral("Problem: The vesk command was not found."));
+    QCOMPARE(Find<QLabel>(form, "FInstalledLabel")->text(),
+             QStringLiteral("The vesk command was not found."));
+}
+
+void TestWindow::chosenToolIsUsedForTheSession_data()
+{
+    QTest::addColumn<QString>("chosen"); // "fake", "text file", "cancel"
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("the fake vesk") << "fake" << true
+                                   << "2 settings. Changes apply to the next "
+                                      "vesk command. You change them as \"ana\".";
+    QTest::newRow("a file that does not run")
+        << "text file" << false << "Problem: %1 is not a program that can be run.";
+    QTest::newRow("cancelled") << "cancel" << false << "Problem: The vesk command was not found.";
+}
+
+// A program chosen by hand is used at once, as if it had been found at start; anything else
+// changes nothing.
+void TestWindow::chosenToolIsUsedForTheSession()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, taken);
+    QFETCH(QString, status);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    QFile(text).open(QIODevice::WriteOnly);
+    TMainForm form({QStringLiteral("--vesk"), QString()});
+    AnswerFileDialog(chosen == u"fake"     ? TFakeVesk::Path()
+                     : chosen == u"cancel" ? QString()
+                                           : text);
+    Find<QPushButton>(form, "FChooseVeskButton")->click();
+
+    QCOMPARE(Find<QWidget>(form, "FNoVeskPanel")->isHidden(), taken);
+    QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
+             status.contains(u"%1") ? status.arg(text) : status);
+    QCOMPARE(form.windowTitle(),
+             taken ? QStringLiteral("Veskara Settings 2.4.1") : QStringLiteral("Veskara Settings"));
+    QCOMPARE(Find<QPushButton>(form, "FDownloadButton")->isEnabled(), taken);
+    QCOMPARE(RowCount(Find<QTreeView>(form, "FSettingsList")), taken ? 2 : 0);
+    if (taken) {
+        QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text().contains(u"/home/ana/V"), true);
+        QCOMPARE(fake.CallLines(),
+                 QStringList({"version", "version", "config --raw", "private status"}));
+    }
+}
+
+// F5 looks for the tool again in the usual order while none is found: here VESK_BIN, set after
+// the window opened.
+void TestWindow::lookingAgainFindsANewTool()
+{
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/vesk")) ||
+        QFileInfo::exists(QStringLiteral("/bin/vesk")))
+        QSKIP("a vesk is installed on this machine");
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    QTemporaryDir home;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray homeDir = qgetenv("HOME");
+    qunsetenv("VESK_BIN");
+    qputenv("PATH", "/usr/bin:/bin"); // the fake's own tools, and no vesk
+    qputenv("HOME", home.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        qputenv("HOME", homeDir);
+        qunsetenv("VESK_BIN");
+    });
+    TMainForm form({QStringLiteral("--tab"), QStringLiteral("agents")});
+    QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTest::keyClick(&form, Qt::Key_F5);
+    QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
+             QStringLiteral("Problem: The vesk command was not found."));
+
+    qputenv("VESK_BIN", TFakeVesk::Path().toLocal8Bit());
+    QTest::keyClick(&form, Qt::Key_F5);
+    QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    // Loaded as at start, with the page shown.
+    QCOMPARE(fake.CallLines(),
+             QStringList({"version", "config --raw", "private status", "agents --all --raw"}));
+    QCOMPARE(RowCount(Find<QTreeView>(form, "FAgentsList")), 1);
+    QVERIFY(Find<QPushButton>(form, "FAgentsRefreshButton")->isEnabled());
 }
 
 void TestWindow::missingToolStillOpensTheWindow()
@@ -469,9 +696,9 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
             QCOMPARE(TextColour(help, QPalette::WindowText, group), colours.Muted);
             QCOMPARE(TextColour(privateLine, QPalette::WindowText, group), colours.Muted);
         }
-        // Buttons keep the toolkit's look.
-        QCOMPARE(button->palette().color(QPalette::Button),
-                 QApplication::palette(button).color(QPalette::Button));
+        // Buttons, and whatever else the toolkit draws, in the set too.
+        QCOMPARE(button->palette().color(QPalette::Button), colours.Button);
+        QCOMPARE(QApplication::palette().color(QPalette::Button), colours.Button);
         button->click();
     }
 }
@@ -559,7 +786,6 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     QVERIFY(help && bar);
     QCOMPARE(help->text(), description);
     QCOMPARE(bar->text(), QStringLiteral("Problem: ") + status);
-    QCOMPARE(bar->toolTip(), bar->text());
     for (const char *name :
          {"FSettingNameLabel", "FSettingHelpLabel", "FSettingKindLabel", "FStatusLabel"}) {
         auto *label = form.findChild<TFitLabel *>(QString::fromLatin1(name));
@@ -579,10 +805,88 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     if (cut) {
         QVERIFY(help->ShownText().endsWith(u'…'));
         QVERIFY(!bar->ShownText().contains(u'\n'));
-        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), help->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(help, &tip);
-        QCOMPARE(QToolTip::text(), description);
+        QCOMPARE(ReadAsToolTip(HoverTip(help)), description);
+        QCOMPARE(ReadAsToolTip(HoverTip(bar)), bar->text());
+    } else {
+        QCOMPARE(HoverTip(bar), QString());
     }
+}
+
+// Where a tooltip carries the tool's words or the user's, it reads as they are: no tag in them is
+// drawn, and no image in them is loaded, which for a named pipe would hold the window for good.
+void TestWindow::toolTipsShowTheToolsWordsAsTheyAre()
+{
+    TPipeWatch pipe;
+    QVERIFY(pipe.IsMade());
+    // Too long for any of the lines, so that each is cut and shows its whole text on a hover.
+    const QString words = QStringLiteral("<img src=\"%1\"> <b>bold</b> &amp; <a href=\"https://"
+                                         "example.org/\">link</a> & more ")
+                              .arg(pipe.Path()) +
+                          QString(300, u'x');
+    TFakeVesk fake;
+    QFile file(fake.Dir() + QStringLiteral("/words"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(words.toUtf8()) > 0);
+    file.close();
+    fake.SetBehaviour(R"sh(
+words=$(cat "$FAKE_VESK_DIR/words")
+case "$1" in
+  config) printf 'location\t%s\tdefault\tshared\tpath\t\tWhere\n' "$words" ;;
+  private) printf '%s\n' "$words" ;;
+  live) echo pulling; while [ ! -e "$FAKE_VESK_DIR/go" ]; do sleep 0.01; done ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.ShowProblem(words);
+    QApplication::processEvents();
+
+    QStringList seen; // what each hover showed that differs from the text it is over
+    const auto hover = [&](const char *where, QWidget *widget, const QString &text, QPoint at) {
+        const int opens = pipe.Opens();
+        const QString tip = HoverTip(widget, at);
+        if (pipe.Opens() != opens)
+            seen.append(QLatin1String(where) + QStringLiteral(": opened the pipe"));
+        if (ReadAsToolTip(tip) != text)
+            seen.append(QLatin1String(where) + QStringLiteral(": ") + ReadAsToolTip(tip).left(60));
+    };
+    for (const char *name : {"FLocationLabel", "FPrivateLabel", "FStatusLabel"}) {
+        auto *label = Find<TFitLabel>(form, name);
+        QVERIFY2(label->text().contains(words) && label->ShownText() != label->text(), name);
+        hover(name, label, label->text(), QPoint(2, 2));
+    }
+
+    // The run strip names the run while it goes, in the words the user typed.
+    auto *runLabel = Find<TFitLabel>(form, "FRunLabel");
+    bool hovered = false;
+    QTimer during;
+    during.setInterval(5);
+    connect(&during, &QTimer::timeout, [&] {
+        if (!runLabel->isVisible() || hovered)
+            return;
+        hovered = true;
+        QVERIFY(runLabel->ShownText() != runLabel->text());
+        hover("FRunLabel", runLabel, runLabel->text(), QPoint(2, 2));
+        QFile(fake.Dir() + QStringLiteral("/go")).open(QIODevice::WriteOnly);
+    });
+    during.start();
+    QCOMPARE(form.RunVeskLive({QStringLiteral("live"), words},
+                              Find<QPlainTextEdit>(form, "FModelsOutput"),
+                              QStringLiteral("Downloading ") + words),
+             0);
+    QVERIFY(hovered);
+
+    // The command log's command column, which holds the run's arguments.
+    form.ShowCommandLog();
+    auto *log = Find<QTreeView>(form, "FCommandLogList");
+    QVERIFY(QTest::qWaitForWindowExposed(log->window()));
+    const QModelIndex last = log->model()->index(RowCount(log) - 1, TRunLog::CommandColumn);
+    QVERIFY(last.data().toString().contains(words));
+    log->scrollTo(last);
+    hover("FCommandLogList", log->viewport(), last.data().toString(),
+          log->visualRect(last).topLeft() + QPoint(2, 2));
+
+    QCOMPARE(seen.join(u'\n'), QString());
 }
 
 // A label is read by what it shows; a name of its own would be read in place of its text, so
@@ -712,8 +1016,9 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 27 controls in the tab order, and the strip's own scroll arrows.
-    QCOMPARE(reachable, 30);
+    // The tab strip, the 27 controls in the tab order, the strip's own scroll arrows, and the
+    // two buttons of the notice shown while no vesk is found.
+    QCOMPARE(reachable, 32);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -722,8 +1027,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 17 push buttons, the help button, the two scroll arrows and the clear button
-    QCOMPARE(buttons, 21);
+    // 19 push buttons, the help button, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 23);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
@@ -912,7 +1217,7 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles_data()
     Row("installed beside the program", false, true, true);
     Row("only the SVG beside the program", false, false, true);
     Row("the theme first", true, true, true);
-    Row("nowhere", false, false, false);
+    Row("nowhere: built into the program", false, false, false);
 }
 
 void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
@@ -955,17 +1260,16 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
     QIcon::setThemeName(QStringLiteral("hicolor"));
 
     const QIcon icon = ApplicationIcon(program);
-    QCOMPARE(icon.isNull(), !inTheme && !pngsBeside && !svgBeside);
-    if (icon.isNull())
-        return;
-    // The theme's icon goes by the application id; the installed files make one of no name.
+    QVERIFY(!icon.isNull());
+    // The theme's icon goes by the application id; the installed or built-in files make one of
+    // no name.
     QCOMPARE(icon.name(), inTheme ? QStringLiteral("org.veskara.Settings") : QString());
     QList<QSize> sizes = icon.availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     // The PNGs give their sizes as they are; the SVG is drawn at any size asked for.
     if (inTheme)
         QCOMPARE(sizes, QList<QSize>{QSize(16, 16)});
-    else if (pngsBeside)
+    else if (pngsBeside || !svgBeside)
         QCOMPARE(sizes,
                  (QList<QSize>{
                      {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
@@ -977,6 +1281,128 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
     TMainForm form({QStringLiteral("--vesk"), QString()});
     QCOMPARE(form.windowIcon().name(), icon.name());
     QCOMPARE(form.windowIcon().availableSizes(), icon.availableSizes());
+}
+
+void TestWindow::widestColumnTakesTheFreeWidth_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("column"); // the widest text
+    QTest::addColumn<int>("least");  // its width in a window of the usual size
+
+    Row("settings: Value", "settings", "FSettingsList", 1, 320);
+    Row("models: Model", "models", "FModelsList", 1, 480);
+    Row("agents: the note", "agents", "FAgentsList", 4, 360);
+}
+
+// As the window grows, the widest text column takes the width the others leave, and gives it
+// back as it shrinks, never below its own width; the other columns keep theirs, also one the
+// user has dragged.
+void TestWindow::widestColumnTakesTheFreeWidth()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, list);
+    QFETCH(int, column);
+    QFETCH(int, least);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    form.resize(940, 620);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *view = Find<QTreeView>(form, list.toLatin1().constData());
+    const QHeaderView *header = view->header();
+    const auto others = [header, column] {
+        QList<int> widths;
+        for (int i = 0; i < header->count(); ++i) {
+            if (i != column)
+                widths.append(header->sectionSize(i));
+        }
+        return widths;
+    };
+    const QList<int> before = others();
+    const auto fillsTheList = [&] { return header->length() == view->viewport()->width(); };
+
+    for (const QSize size : {QSize(940, 620), QSize(1800, 1000), QSize(1200, 700)}) {
+        form.resize(size);
+        QTRY_VERIFY2(fillsTheList(), qPrintable(QStringLiteral("%1 px wide: %2 of %3 px")
+                                                    .arg(size.width())
+                                                    .arg(header->length())
+                                                    .arg(view->viewport()->width())));
+        QVERIFY(header->sectionSize(column) >= least);
+        QCOMPARE(others(), before);
+    }
+    const int wide = header->sectionSize(column);
+    QVERIFY(wide > least + 200);
+
+    // A column the user narrows gives its width to the widest one.
+    const int first = column == 0 ? 1 : 0;
+    view->header()->resizeSection(first, header->sectionSize(first) - 40);
+    QCOMPARE(header->sectionSize(column), wide + 40);
+    QVERIFY(fillsTheList());
+
+    // Narrower than the columns need, the widest keeps its own width and the list scrolls.
+    form.resize(form.minimumSize());
+    const auto rest = [&] { return header->length() - header->sectionSize(column); };
+    QTRY_COMPARE(header->sectionSize(column), std::max(least, view->viewport()->width() - rest()));
+    QCOMPARE(others().at(0), before.at(0) - 40);
+}
+
+void TestWindow::sizesStandRightAligned()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    auto *list = Find<QTreeView>(form, "FModelsList");
+    const QAbstractItemModel *model = list->model();
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    const auto alignment = [](const QVariant &value) {
+        return value.isValid() ? value.value<Qt::Alignment>() : Qt::Alignment();
+    };
+    QCOMPARE(alignment(model->index(0, 2).data(Qt::TextAlignmentRole)),
+             Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(alignment(model->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole)),
+             Qt::AlignRight | Qt::AlignVCenter);
+    for (const int text : {0, 1})
+        QCOMPARE(alignment(model->index(0, text).data(Qt::TextAlignmentRole)), Qt::Alignment());
+}
+
+// A cell cut short with "…" shows its whole text as its tooltip, as plain text: what looks like
+// markup reads as it is. A cell shown whole has none.
+void TestWindow::cutCellShowsItsWholeTextAsItsTooltip()
+{
+    const QString value = QStringLiteral("<b>not bold</b>  &amp; ") + QString(200, u'x');
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  "config --raw") printf 'user\tana\tdefault\tshared\tname\t\tWho\nlong\t%s\tdefault\tshared\tpath\t\tWhere\n' "<b>not bold</b>  &amp; $(printf 'x%.0s' $(seq 200))" ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.resize(940, 620);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *list = Find<QTreeView>(form, "FSettingsList");
+    QCOMPARE(Cell(list, 1, 1), value);
+
+    const auto hover = [list](int row, int column) {
+        const QPoint at = list->visualRect(list->model()->index(row, column)).center();
+        QHelpEvent tip(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &tip);
+    };
+    hover(1, 1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), value);
+    QVERIFY(Qt::mightBeRichText(QToolTip::text())); // so it is read as the escaped text it is
+
+    hover(0, 1); // "ana", whole
+    QTRY_VERIFY(!QToolTip::isVisible());
+    hover(1, 0); // "long", whole
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 QTEST_MAIN(TestWindow)

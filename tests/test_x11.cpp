@@ -160,9 +160,12 @@ void TestX11::windowCarriesTheIcon_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("dataFolders");
 
-    // The build's own program has no icon files beside it: only the theme can give the icon.
+    // The build's own program has no icon files beside it: the theme gives the icon, or without
+    // one the icon built into the program, as when scripts/demo opens it.
     Row("found by the icon theme", QStringLiteral(VESK_BUILD_DIR "/vesk-settings"),
         FRoot.filePath("usr/share"));
+    Row("built into the program", QStringLiteral(VESK_BUILD_DIR "/vesk-settings"),
+        FHome.filePath("nothing"));
     // An install under a prefix that no data folder names, as under /opt.
     Row("beside the installed program", FRoot.filePath("usr/bin/vesk-settings"),
         FHome.filePath("nothing"));

@@ -23,6 +23,22 @@
         <source>vesk did not finish within %1 s and was stopped.</source>
         <translation>vesk war nach %1 s nicht fertig und wurde gestoppt.</translation>
     </message>
+    <message>
+        <source>vesk was not run: &quot;%1&quot; holds a NUL character, which cannot be passed to it unchanged.</source>
+        <translation>vesk wurde nicht ausgeführt: »%1« enthält ein NUL-Zeichen, das nicht unverändert übergeben werden kann.</translation>
+    </message>
+    <message>
+        <source>vesk was not run: &quot;%1&quot; holds a line break, which a setting&apos;s value cannot hold.</source>
+        <translation>vesk wurde nicht ausgeführt: »%1« enthält einen Zeilenumbruch, den der Wert einer Einstellung nicht enthalten kann.</translation>
+    </message>
+    <message>
+        <source>vesk was not run: the window is closing.</source>
+        <translation>vesk wurde nicht ausgeführt: Das Fenster wird geschlossen.</translation>
+    </message>
+    <message>
+        <source>vesk was stopped: the window is closing.</source>
+        <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -57,6 +73,10 @@
     <message>
         <source>Keys in the window</source>
         <translation>Tasten im Fenster</translation>
+    </message>
+    <message>
+        <source>&quot;vesk version&quot; gave no version line.</source>
+        <translation>»vesk version« hat keine Versionszeile ausgegeben.</translation>
     </message>
 </context>
 <context>
@@ -182,6 +202,42 @@
     <message>
         <source>Copy command line</source>
         <translation>Befehlszeile kopieren</translation>
+    </message>
+    <message>
+        <source>Save log...</source>
+        <translation>Protokoll speichern …</translation>
+    </message>
+    <message>
+        <source>Save every run with its command line and output to a text file</source>
+        <translation>Jeden Lauf mit seiner Befehlszeile und Ausgabe in eine Textdatei speichern</translation>
+    </message>
+    <message>
+        <source>Where the log was saved</source>
+        <translation>Wohin das Protokoll gespeichert wurde</translation>
+    </message>
+    <message>
+        <source>Save the command log</source>
+        <translation>Befehlsprotokoll speichern</translation>
+    </message>
+    <message>
+        <source>vesk-command-log.txt</source>
+        <translation>vesk-befehlsprotokoll.txt</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.log)</source>
+        <translation>Textdateien (*.txt *.log)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Gespeichert in %1</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
     </message>
 </context>
 <context>
@@ -368,6 +424,34 @@ Tasten im Fenster:
         <source>Stopped: %1</source>
         <translation>Gestoppt: %1</translation>
     </message>
+    <message>
+        <source>vesk not found</source>
+        <translation>vesk nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Veskara keeps a folder that your AI agents share, and vesk is its command-line tool: this window shows and changes what vesk reports. Install Veskara, or choose its vesk program here. To have it found at every start, put vesk (or a link to it) in ~/.local/bin, or set VESK_BIN to its path.</source>
+        <translation>Veskara führt einen Ordner, den Ihre KI-Agenten teilen, und vesk ist sein Befehlszeilenprogramm: Dieses Fenster zeigt und ändert, was vesk meldet. Installieren Sie Veskara oder wählen Sie hier sein Programm vesk. Damit es bei jedem Start gefunden wird, legen Sie vesk (oder eine Verknüpfung darauf) in ~/.local/bin ab oder setzen Sie VESK_BIN auf seinen Pfad.</translation>
+    </message>
+    <message>
+        <source>vesk actions</source>
+        <translation>vesk-Aktionen</translation>
+    </message>
+    <message>
+        <source>Look again</source>
+        <translation>Erneut suchen</translation>
+    </message>
+    <message>
+        <source>Choose vesk...</source>
+        <translation>vesk wählen …</translation>
+    </message>
+    <message>
+        <source>Choose the vesk program</source>
+        <translation>Das Programm vesk wählen</translation>
+    </message>
+    <message>
+        <source>%1 is not a program that can be run.</source>
+        <translation>%1 ist kein Programm, das ausgeführt werden kann.</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -488,6 +572,13 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TOutputPane</name>
+    <message>
+        <source>Copy link address</source>
+        <translation>Link-Adresse kopieren</translation>
+    </message>
+</context>
+<context>
     <name>TReportList</name>
     <message>
         <source>Copy</source>
@@ -555,6 +646,14 @@ Ausgabe:
     <message>
         <source>Command</source>
         <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>signal %1</source>
+        <translation>Signal %1</translation>
     </message>
 </context>
 <context>
@@ -770,6 +869,15 @@ Ausgabe:
     <message>
         <source>Undone: %1</source>
         <translation>Rückgängig gemacht: %1</translation>
+    </message>
+    <message>
+        <source>%1 was not put back as it was: vesk no longer lists it</source>
+        <translation>%1 wurde nicht wie vorher wiederhergestellt: vesk führt die Einstellung nicht mehr auf</translation>
+    </message>
+    <message>
+        <source>%1 was not put back as it was: now &quot;%2&quot; (%3), before the change &quot;%4&quot; (%5)</source>
+        <extracomment>%3 and %5: the words of the column From</extracomment>
+        <translation>%1 wurde nicht wie vorher wiederhergestellt: jetzt »%2« (%3), vor der Änderung »%4« (%5)</translation>
     </message>
 </context>
 <context>

@@ -10,14 +10,20 @@
 // A report list's rows over a page's records: one row per record, in the order the tool gave
 // them, each column a caption and the text it shows of a record. The records are the only copy
 // of the facts; what a row shows is made from its record when the view draws it.
+// How a column takes its share of a list's width and lines its text up: a plain one is as wide
+// as given; the fill column takes what the others leave; figures (sizes) stand right-aligned,
+// so that their digits line up.
+enum class TColumnShape { Plain, Fill, Figures };
+
 template <typename TRecord> class TRecordModel : public QAbstractTableModel
 {
 public:
     struct TColumn
     {
         QString Caption;
-        int Width; // the view's, in pixels
+        int Width; // the view's, in pixels; for the fill column its least
         QString (*Text)(const TRecord &record);
+        TColumnShape Shape = TColumnShape::Plain;
     };
 
     TRecordModel(QList<TColumn> columns, QObject *parent)
@@ -34,6 +40,16 @@ public:
         for (const TColumn &column : FColumns)
             widths.append(column.Width);
         return widths;
+    }
+
+    // The column that takes the width the others leave, or -1.
+    int FillColumn() const
+    {
+        for (int i = 0; i < FColumns.size(); ++i) {
+            if (FColumns.at(i).Shape == TColumnShape::Fill)
+                return i;
+        }
+        return -1;
     }
 
     // A whole new read: one model reset, so the view lays its rows out once.
@@ -55,17 +71,26 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole) ||
+            !checkIndex(index, CheckIndexOption::IndexIsValid))
             return QVariant();
-        return FColumns.at(index.column()).Text(FRecords.at(index.row()));
+        const TColumn &column = FColumns.at(index.column());
+        if (role == Qt::DisplayRole)
+            return column.Text(FRecords.at(index.row()));
+        if (role == Qt::TextAlignmentRole && column.Shape == TColumnShape::Figures)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-            section >= FColumns.size())
+        if (orientation != Qt::Horizontal || section < 0 || section >= FColumns.size())
             return QVariant();
-        return FColumns.at(section).Caption;
+        if (role == Qt::DisplayRole)
+            return FColumns.at(section).Caption;
+        if (role == Qt::TextAlignmentRole && FColumns.at(section).Shape == TColumnShape::Figures)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
     }
 
     Qt::ItemFlags flags(const QModelIndex &index) const override

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -37,14 +38,45 @@ QString NotPassableText(const QString &program, const QStringList &arguments)
                                                   "Name vesk by a path in UTF-8 (a link to it will "
                                                   "do).")
             .arg(program);
+    return NotPassableText(arguments);
+}
+
+QString NotPassableText(const QStringList &arguments)
+{
     for (const QString &argument : arguments) {
         if (!PassesUnchanged(argument))
             return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a byte that "
                                                       "is not UTF-8, which cannot be passed to it "
                                                       "unchanged.")
                 .arg(argument);
+        // An argument reaches the tool as a C string, which ends at the first NUL.
+        if (argument.contains(QChar(0)))
+            return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a NUL "
+                                                      "character, which cannot be passed to it "
+                                                      "unchanged.")
+                .arg(WithControlPictures(argument));
     }
     return {};
+}
+
+QString NotOneLineText(const QString &value)
+{
+    if (!value.contains(u'\n') && !value.contains(u'\r'))
+        return {};
+    return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a line break, which "
+                                              "a setting's value cannot hold.")
+        .arg(WithControlPictures(value));
+}
+
+QString WithControlPictures(QString text)
+{
+    // The status line has room for one line, and the session bus that carries it to a screen
+    // reader takes no NUL in a text.
+    for (QChar &c : text) {
+        if (c == QChar(0) || c == u'\n' || c == u'\r')
+            c = QChar(char16_t(0x2400 + c.unicode()));
+    }
+    return text;
 }
 
 QString ProgramToRun(const QString &program)
@@ -77,6 +109,11 @@ int RunStatus(const QProcess &process)
     if (process.exitStatus() == QProcess::CrashExit)
         return 128 + process.exitCode(); // exitCode() is the signal number here
     return process.exitCode();
+}
+
+int EndSignal(const QProcess &process)
+{
+    return process.exitStatus() == QProcess::CrashExit ? process.exitCode() : 0;
 }
 
 namespace {
@@ -245,16 +282,63 @@ void AwaitStoppedGroups()
     StoppedGroups().Await();
 }
 
+namespace {
+
+// Set inside a signal handler: lock-free, so that setting it takes no lock the interrupted
+// thread may hold.
+std::atomic<bool> RunsEnded{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// How long a captured run waits for the tool between two looks at RunsEnded. No event loop runs
+// during a captured run, so nothing else could tell it of a quit.
+constexpr qint64 kQuitLookMs = 100;
+
+int NextWaitMs(const QDeadlineTimer &deadline)
+{
+    const qint64 left = deadline.remainingTime(); // -1: no limit
+    return int(left < 0 ? kQuitLookMs : std::min(left, kQuitLookMs));
+}
+
+} // namespace
+
+void EndCapturedRuns()
+{
+    RunsEnded.store(true);
+}
+
+void ResumeCapturedRuns()
+{
+    RunsEnded.store(false);
+}
+
+bool CapturedRunsEnded()
+{
+    return RunsEnded.load();
+}
+
 int RunVesk(const QString &program, const QStringList &arguments, QString &output, int limitMs)
 {
-    output.clear();
+    output.clear(); // not held beside the new output
+    TRunResult capture = CaptureVesk(program, arguments, limitMs);
+    output = std::move(capture.Output);
+    return capture.Status;
+}
+
+TRunResult CaptureVesk(const QString &program, const QStringList &arguments, int limitMs)
+{
+    TRunResult capture;
+    QString &output = capture.Output;
     if (program.isEmpty()) {
         output = NotFoundText();
-        return kNotStarted;
+        return capture;
     }
     output = NotPassableText(program, arguments);
     if (!output.isEmpty())
-        return kNotStarted;
+        return capture;
+    if (CapturedRunsEnded()) {
+        output = QCoreApplication::translate("Run", "vesk was not run: the window is closing.");
+        return capture;
+    }
 
     QProcess process;
     PrepareVesk(process, program, arguments);
@@ -262,7 +346,7 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
     // A failed start reports errorOccurred and never finished, so it is asked for here.
     if (!process.waitForStarted(-1)) {
         output = CouldNotRunText(program, process);
-        return kNotStarted;
+        return capture;
     }
 
     // The output is decoded as it comes, so it is held once, as text, rather than also whole as
@@ -271,25 +355,36 @@ int RunVesk(const QString &program, const QStringList &arguments, QString &outpu
     // pipe cannot keep the window waiting.
     const QDeadlineTimer deadline(limitMs);
     TOutputText text;
-    while (process.waitForReadyRead(int(deadline.remainingTime())))
-        text.Add(process.readAll());
-    // The pipe has closed, the child has ended, or the time is up.
-    const bool stopped = !process.waitForFinished(int(deadline.remainingTime())) &&
+    bool quit = false;
+    while (!(quit = CapturedRunsEnded())) {
+        if (process.waitForReadyRead(NextWaitMs(deadline)))
+            text.Add(process.readAll());
+        else if (process.state() == QProcess::NotRunning || deadline.hasExpired())
+            break;
+    }
+    // The child has ended, the time is up, or the program is quitting.
+    const bool running = !process.waitForFinished(quit ? 0 : int(deadline.remainingTime())) &&
                          process.state() != QProcess::NotRunning;
-    if (stopped)
-        StopProcess(process, kRunGraceMs);
+    const bool late = running && !quit;
+    const bool ended = running && quit; // a tool that had ended already reports its own end
+    if (running)
+        StopProcess(process, ended ? kStopGraceMs : kRunGraceMs);
     text.Add(process.readAll());
     output = text.Finish();
 
-    int status = RunStatus(process);
-    if (stopped) {
+    capture.Started = true;
+    capture.Status = RunStatus(process);
+    capture.Ending = {EndSignal(process), running};
+    if (running) {
         if (!output.isEmpty())
             output += u'\n';
-        output += QCoreApplication::translate("Run", "vesk did not finish within %1 s and was "
-                                                     "stopped.")
-                      .arg(limitMs / 1000);
-        if (status == 0)
-            status = 128 + 15;
+        output += late ? QCoreApplication::translate("Run", "vesk did not finish within %1 s and "
+                                                            "was stopped.")
+                             .arg(limitMs / 1000)
+                       : QCoreApplication::translate("Run", "vesk was stopped: the window is "
+                                                            "closing.");
+        if (capture.Status == 0)
+            capture.Status = 128 + 15;
     }
-    return status;
+    return capture;
 }

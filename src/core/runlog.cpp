@@ -1,5 +1,6 @@
 #include "core/runlog.h"
 
+#include "core/markup.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
 
@@ -98,13 +99,22 @@ QString DurationText(qint64 milliseconds)
     return TRunLog::tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
 }
 
+QString RunStatusText(const TRunRecord &record)
+{
+    if (record.Ending.Stopped)
+        return TRunLog::tr("stopped");
+    if (record.Ending.Signal > 0)
+        return TRunLog::tr("signal %1").arg(record.Ending.Signal);
+    return QString::number(record.Status);
+}
+
 QString RunRecordText(const TRunRecord &record)
 {
     QString text =
         TRunLog::tr("Time: %1\nCommand: %2\nRun: %3\nTook: %4\nStatus: %5\nOutput:\n")
             .arg(StartedText(record.StartedMs, QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                  ShellCommandLine(record.Program, record.Arguments), KindText(record.Kind),
-                 DurationText(record.Milliseconds), QString::number(record.Status));
+                 DurationText(record.Milliseconds), RunStatusText(record));
     text += record.Output;
     if (!record.Output.isEmpty() && !record.Output.endsWith(u'\n'))
         text += u'\n';
@@ -117,11 +127,11 @@ TRunClock::TRunClock() : FStartedMs(QDateTime::currentMSecsSinceEpoch())
 }
 
 TRunRecord TRunClock::Record(const QString &program, const QStringList &arguments, TRunKind kind,
-                             int status, const QString &output) const
+                             int status, const QString &output, TRunEnding ending) const
 {
     // The program as it was started, so that its command line runs the same file from a shell.
     return {FStartedMs, ProgramToRun(program), arguments, kind, FTimer.elapsed(),
-            status,     KeptOutput(output)};
+            status,     KeptOutput(output),    ending};
 }
 
 void TRunLog::Add(TRunRecord record)
@@ -134,6 +144,14 @@ void TRunLog::Add(TRunRecord record)
     beginInsertRows({}, int(Size()), int(Size()));
     FRuns.push_back(std::move(record));
     endInsertRows();
+}
+
+QString TRunLog::Text() const
+{
+    QStringList records;
+    for (const TRunRecord &record : FRuns)
+        records.append(RunRecordText(record));
+    return records.join(u'\n');
 }
 
 int TRunLog::rowCount(const QModelIndex &parent) const
@@ -151,7 +169,9 @@ QVariant TRunLog::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const TRunRecord &run = At(index.row());
-    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == CommandColumn)) {
+    if (role == Qt::ToolTipRole && index.column() == CommandColumn)
+        return PlainToolTip(ShellCommandLine(run.Program, run.Arguments));
+    if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case TimeColumn:
             return StartedText(run.StartedMs, QStringLiteral("HH:mm:ss"));
@@ -160,7 +180,7 @@ QVariant TRunLog::data(const QModelIndex &index, int role) const
         case TookColumn:
             return DurationText(run.Milliseconds);
         case StatusColumn:
-            return QString::number(run.Status);
+            return RunStatusText(run);
         case CommandColumn:
             return ShellCommandLine(run.Program, run.Arguments);
         default:

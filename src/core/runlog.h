@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/run.h"
+
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QString>
@@ -28,6 +30,7 @@ struct TRunRecord
     qint64 Milliseconds = 0; // from the start to the end of the run
     int Status = 0;
     QString Output; // as the window received it, cut by KeptOutput
+    TRunEnding Ending;
 };
 
 // How much of one run's output a record keeps: a full log of runs that each printed megabytes
@@ -40,6 +43,9 @@ inline constexpr qsizetype kKeptOutputLimit = 64 * 1024;
 QString KeptOutput(const QString &output, qsizetype limit = kKeptOutputLimit);
 
 QString DurationText(qint64 milliseconds);
+// How the run ended: "stopped" for a run the window stopped, "signal N" for one a signal ended,
+// else its status.
+QString RunStatusText(const TRunRecord &record);
 // The whole record as text, for the clipboard and the log's detail pane.
 QString RunRecordText(const TRunRecord &record);
 
@@ -49,7 +55,7 @@ class TRunClock
 public:
     TRunClock();
     TRunRecord Record(const QString &program, const QStringList &arguments, TRunKind kind,
-                      int status, const QString &output) const;
+                      int status, const QString &output, TRunEnding ending = {}) const;
 
 private:
     qint64 FStartedMs;
@@ -72,6 +78,8 @@ public:
     void Add(TRunRecord record);
     qsizetype Size() const { return qsizetype(FRuns.size()); }
     const TRunRecord &At(qsizetype row) const { return FRuns.at(size_t(row)); }
+    // Every run, oldest first, each as RunRecordText gives it, a blank line between them.
+    QString Text() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QList<TSettingEntry> ReadSettings(const QString &output, const QList<TSettingEntry> &earlier)
 {
     QList<TSettingEntry> entries;
@@ -241,11 +243,40 @@ QString BrowseStartFolder(const QString &value)
     return folder.path();
 }
 
+bool CameFromChangedSettings(const QString &source)
+{
+    // As the column "From" tells them apart, so that an undo gives back the word it showed.
+    return source != u"default" && !source.startsWith(u"environment") &&
+           source.contains(u"settings.rec");
+}
+
 QStringList UndoArguments(const QString &user, const TSettingEntry &before)
 {
-    if (before.Source == u"default")
+    // A value from the user's file or the environment, set again, would be pinned among the
+    // changed settings, where the file or the variable no longer counts.
+    if (!CameFromChangedSettings(before.Source))
         return VeskArgs::ConfigReset(user, before.Key);
     return VeskArgs::ConfigSet(user, before.Key, before.Value);
+}
+
+QString NotPutBackText(const TSettingEntry &before, const QList<TSettingEntry> &now)
+{
+    const auto same = std::find_if(now.begin(), now.end(), [&before](const TSettingEntry &entry) {
+        return entry.Key == before.Key;
+    });
+    if (same == now.end())
+        return QCoreApplication::translate("TSettingsPage",
+                                           "%1 was not put back as it was: vesk no longer lists it")
+            .arg(before.Key);
+    const QString from = SettingFromWord(same->Source);
+    const QString fromBefore = SettingFromWord(before.Source);
+    if (same->Value == before.Value && from == fromBefore)
+        return {};
+    //: %3 and %5: the words of the column From
+    return QCoreApplication::translate("TSettingsPage",
+                                       "%1 was not put back as it was: now \"%2\" (%3), before "
+                                       "the change \"%4\" (%5)")
+        .arg(before.Key, same->Value, from, before.Value, fromBefore);
 }
 
 QString RefusalText(const QString &output)

@@ -69,9 +69,18 @@ QString SettingsSummary(qsizetype count, const QString &userName);
 // it that exists; the home folder for a value that is not a full path.
 QString BrowseStartFolder(const QString &value);
 
-// The change that puts a setting back as a read showed it: a reset when its value then came
-// from the default, else that value set again, made as user.
+// Whether a value came from the changed settings (column "From" reads "changed"), rather than
+// from the default, the environment or the user's own file.
+bool CameFromChangedSettings(const QString &source);
+
+// The change that puts a setting back as a read showed it, made as user: that value set again
+// when it came from the changed settings, else a reset, which lets the default, the environment
+// or the user's file give it again.
 QStringList UndoArguments(const QString &user, const TSettingEntry &before);
+
+// After an undo and the read that followed it: empty when the setting's first entry in now has
+// the value and the "From" word it had before the change, else what differs, for the status line.
+QString NotPutBackText(const TSettingEntry &before, const QList<TSettingEntry> &now);
 
 // The tool's refusal as the status line shows it: its first "vesk: " goes.
 QString RefusalText(const QString &output);

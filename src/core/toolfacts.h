@@ -17,6 +17,8 @@ public:
     explicit TToolFacts(QObject *parent = nullptr) : QObject(parent) {}
 
     const QString &Path() const { return FVeskPath; }
+    // Some vesk was found or given; without one nothing the tool does can be offered.
+    bool HasTool() const { return !FVeskPath.isEmpty(); }
     // What `vesk version` printed, trimmed; empty when it failed.
     const QString &VersionLine() const { return FVersionLine; }
     // The version as the title, the header and the Update page show it.

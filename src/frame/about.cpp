@@ -1,7 +1,6 @@
 #include "frame/about.h"
 
 #include "core/commandline.h"
-#include "core/version_text.h"
 #include "widgets/builders.h"
 
 #include <QCoreApplication>
@@ -36,7 +35,7 @@ QLabel *AddLine(QWidget *box, QLayout *layout, const QString &name, const QStrin
 
 } // namespace
 
-TAboutBox::TAboutBox(const QString &toolVersion, const QString &toolPath, QWidget *parent)
+TAboutBox::TAboutBox(const QString &versionLine, const QString &toolPath, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FAboutBox"));
@@ -49,10 +48,14 @@ TAboutBox::TAboutBox(const QString &toolVersion, const QString &toolPath, QWidge
             true);
     AddLine(this, column, QStringLiteral("FAboutPurposeLabel"),
             tr("A window over vesk, the command-line tool of Veskara."));
-    AddLine(this, column, QStringLiteral("FAboutToolLabel"), VersionHeaderText(toolVersion));
     AddLine(this, column, QStringLiteral("FAboutPathLabel"),
             toolPath.isEmpty() ? tr("The vesk it runs: none was found")
                                : tr("The vesk it runs: %1").arg(toolPath));
+    QLabel *version = AddLine(
+        this, column, QStringLiteral("FAboutToolLabel"),
+        !versionLine.isEmpty() ? versionLine : tr("\"vesk version\" gave no version line."));
+    if (toolPath.isEmpty())
+        version->hide();
     AddLine(this, column, QStringLiteral("FAboutLicenceLabel"),
             tr("Copyright 2026 The Veskara developers. Free software under the MIT licence."));
 
@@ -100,7 +103,6 @@ QToolButton *NewHelpButton(QWidget *parent, const std::function<void()> &about,
     button->setToolTip(QCoreApplication::translate(
         "THelpButton", "Help: about this window (F1), the command log (Ctrl+L)"));
     button->setPopupMode(QToolButton::InstantPopup);
-    KeepToolkitLook(button);
 
     auto *menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("FHelpMenu"));

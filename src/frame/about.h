@@ -7,15 +7,16 @@
 
 class QToolButton;
 
-// What the window is and what it runs: its name and version, the tool's version line as the
-// header shows it, the tool's path, the licence, and the window's keys as --help lists them.
-// Only shown; nothing in it reaches the tool.
+// What the window is and what it runs: its name and version, the tool's path and its version
+// line as the tool printed it, the licence, and the window's keys as --help lists them. Only
+// shown; nothing in it reaches the tool.
 class TAboutBox : public QDialog
 {
     Q_OBJECT
 
 public:
-    TAboutBox(const QString &toolVersion, const QString &toolPath, QWidget *parent);
+    // versionLine: what `vesk version` printed, trimmed; empty when it failed or printed nothing.
+    TAboutBox(const QString &versionLine, const QString &toolPath, QWidget *parent);
 };
 
 // The header's small help button: its menu opens the About box and the command log.

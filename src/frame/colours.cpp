@@ -2,6 +2,7 @@
 #include "frame/mainform.h"
 
 #include "core/toolfacts.h"
+#include "frame/commandlog.h"
 #include "pages/page.h"
 #include "widgets/theme.h"
 
@@ -11,18 +12,24 @@
 void TMainForm::ApplyTheme()
 {
     const TColourSet &colours = ColourSet(FDarkTheme);
+    ApplyToolkitColours(colours);
     FThemeButton->setText(FDarkTheme ? tr("Light theme") : tr("Dark theme"));
     FThemeButton->setAccessibleName(FThemeButton->text());
 
     for (QWidget *widget : {static_cast<QWidget *>(this), FHeaderPanel, FBottomPanel})
         PaintBackground(widget, colours.Background);
     PaintText(FTitleLabel, colours.Text);
+    PaintBackground(FNoVeskPanel, colours.Field);
+    PaintText(FNoVeskLabel, colours.Warning);
+    PaintText(FNoVeskHelpLabel, colours.Text);
     PaintText(FLocationLabel, colours.Text);
     PaintText(FPrivateLabel, PrivateColour(colours, FFacts->PrivateMark()));
     PaintText(FStatusLabel, StatusColour(colours, FStatusMark));
     PaintText(FRunLabel, colours.Text);
     for (TPage *page : FPageList)
         page->ApplyColours(colours);
+    if (FCommandLogWindow != nullptr)
+        FCommandLogWindow->ApplyColours(colours);
 }
 
 void TMainForm::ThemeButtonClick()

@@ -1,16 +1,23 @@
 #include "frame/commandlog.h"
 
 #include "core/commandline.h"
+#include "core/rawoutput.h"
 #include "core/runlog.h"
+#include "widgets/builders.h"
+#include "widgets/theme.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -35,48 +42,43 @@ TCommandLogWindow::TCommandLogWindow(TRunLog *log, QWidget *parent)
     column->addWidget(help);
 
     auto *split = new QSplitter(Qt::Vertical, this);
-    FCommandLogList = new QTreeView(split);
-    FCommandLogList->setObjectName(QStringLiteral("FCommandLogList"));
-    FCommandLogList->setAccessibleName(tr("Runs of vesk"));
-    FCommandLogList->setRootIsDecorated(false);
-    FCommandLogList->setItemsExpandable(false);
-    FCommandLogList->setUniformRowHeights(true);
-    FCommandLogList->setSelectionMode(QAbstractItemView::SingleSelection);
-    FCommandLogList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FCommandLogList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FCommandLogList->setModel(FLog);
-    FCommandLogList->header()->setSectionsClickable(false);
-    FCommandLogList->header()->setStretchLastSection(true);
+    FCommandLogList =
+        NewFieldList(split, QStringLiteral("FCommandLogList"), tr("Runs of vesk"), FLog);
     for (const auto &[column, width] : {std::pair{TRunLog::TimeColumn, 80},
                                         {TRunLog::KindColumn, 80},
                                         {TRunLog::TookColumn, 80},
-                                        {TRunLog::StatusColumn, 60}})
+                                        {TRunLog::StatusColumn, 80}})
         FCommandLogList->setColumnWidth(column, width);
-    // The run chosen stays marked when the focus goes to its text below.
-    QPalette palette = FCommandLogList->palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    FCommandLogList->setPalette(palette);
 
-    FCommandLogOutput = new QPlainTextEdit(split);
-    FCommandLogOutput->setObjectName(QStringLiteral("FCommandLogOutput"));
-    FCommandLogOutput->setAccessibleName(tr("The run chosen"));
-    FCommandLogOutput->setReadOnly(true);
-    FCommandLogOutput->setUndoRedoEnabled(false);
-    FCommandLogOutput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    FCommandLogOutput->setFont(font);
+    FCommandLogOutput =
+        NewOutputPane(split, QStringLiteral("FCommandLogOutput"), tr("The run chosen"));
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
+    split->setSizes({150, 300}); // the list's own wish is its least, a few rows
     column->addWidget(split, 1);
 
+    auto *buttons = new QHBoxLayout;
+    FCommandLogSaveButton = new QPushButton(tr("Save log..."), this);
+    FCommandLogSaveButton->setObjectName(QStringLiteral("FCommandLogSaveButton"));
+    FCommandLogSaveButton->setAccessibleName(FCommandLogSaveButton->text());
+    FCommandLogSaveButton->setAccessibleDescription(
+        tr("Save every run with its command line and output to a text file"));
+    FCommandLogSaveButton->setAutoDefault(false);
+    connect(FCommandLogSaveButton, &QPushButton::clicked, this,
+            &TCommandLogWindow::SaveButtonClick);
+    FCommandLogSaveLabel =
+        NewLabel(this, QStringLiteral("FCommandLogSaveLabel"), tr("Where the log was saved"));
+    // A long path must not widen the window; it is cut at the row's edge instead.
+    FCommandLogSaveLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("FCommandLogCloseButton"));
     close->setAccessibleName(close->text());
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    column->addWidget(close, 0, Qt::AlignRight);
+    buttons->addWidget(FCommandLogSaveButton);
+    buttons->addWidget(FCommandLogSaveLabel, 1);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
@@ -143,4 +145,46 @@ void TCommandLogWindow::CopyCommandLine()
     if (row >= 0)
         QGuiApplication::clipboard()->setText(
             ShellCommandLine(FLog->At(row).Program, FLog->At(row).Arguments));
+}
+
+void TCommandLogWindow::SaveButtonClick()
+{
+    // Qt's dialog goes through the desktop's portal or its own chooser where one runs. Opened
+    // without a loop of its own, so that a live run going on ends when it ends; the log is
+    // taken as it is when a file is chosen.
+    auto *dialog = new QFileDialog(this, tr("Save the command log"),
+                                   QDir(QDir::homePath()).filePath(tr("vesk-command-log.txt")));
+    dialog->setObjectName(QStringLiteral("FCommandLogSaveDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters({tr("Text files (*.txt *.log)"), tr("All files (*)")});
+    connect(dialog, &QFileDialog::fileSelected, this, &TCommandLogWindow::SaveTo);
+    dialog->open();
+}
+
+void TCommandLogWindow::SaveTo(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    // Written whole or not at all: a file that was there stays as it was when the write fails.
+    QSaveFile file(path);
+    const QByteArray bytes = KeptBytes(FLog->Text()); // the bytes the tool wrote, as it wrote them
+    const bool saved =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const QString shown = QDir::toNativeSeparators(path);
+    FCommandLogSaveLabel->setText(saved
+                                      ? tr("Saved to %1").arg(shown)
+                                      : tr("Could not save %1: %2").arg(shown, file.errorString()));
+    FSaveMark = saved ? TLineMark::Plain : TLineMark::Warning;
+    SetLineMark(FCommandLogSaveLabel, FSaveMark);
+    if (FColours != nullptr)
+        ApplyColours(*FColours);
+}
+
+void TCommandLogWindow::ApplyColours(const TColourSet &colours)
+{
+    FColours = &colours;
+    PaintField(FCommandLogList, colours);
+    PaintField(FCommandLogOutput, colours);
+    PaintText(FCommandLogSaveLabel, StatusColour(colours, FSaveMark));
 }

@@ -5,11 +5,12 @@
 #include "core/toolfacts.h"
 #include "frame/about.h"
 #include "frame/commandlog.h"
+#include "widgets/theme.h"
 
 void TMainForm::ShowAbout()
 {
     if (FAboutBox == nullptr)
-        FAboutBox = new TAboutBox(FFacts->Version(), FFacts->Path(), this);
+        FAboutBox = new TAboutBox(FFacts->VersionLine(), FFacts->Path(), this);
     FAboutBox->show();
     FAboutBox->raise();
     FAboutBox->activateWindow();
@@ -19,6 +20,7 @@ void TMainForm::ShowCommandLog()
 {
     if (FCommandLogWindow == nullptr) {
         FCommandLogWindow = new TCommandLogWindow(FRunLog, this);
+        FCommandLogWindow->ApplyColours(ColourSet(FDarkTheme));
         FCommandLogWindow->ChooseNewest();
     }
     FCommandLogWindow->show();

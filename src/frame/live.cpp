@@ -29,11 +29,9 @@ TDesktopBus &TMainForm::DesktopBus()
 TRunResult TMainForm::RunVesk(const QStringList &arguments)
 {
     const TRunClock clock;
-    TRunResult result;
-    result.Status = ::RunVesk(FFacts->Path(), arguments, result.Output);
-    result.Started = result.Status != kNotStarted;
-    FRunLog->Add(
-        clock.Record(FFacts->Path(), arguments, TRunKind::Captured, result.Status, result.Output));
+    TRunResult result = CaptureVesk(FFacts->Path(), arguments);
+    FRunLog->Add(clock.Record(FFacts->Path(), arguments, TRunKind::Captured, result.Status,
+                              result.Output, result.Ending));
     return result;
 }
 
@@ -57,14 +55,14 @@ int TMainForm::RunVeskLive(const QStringList &arguments, QPlainTextEdit *pane, c
     if (const QString problem = NotPassableText(program, arguments); !problem.isEmpty())
         return refused(problem);
     FRunLabel->setText(doing);
-    FRunLabel->setToolTip(doing); // the whole text, when the bar cuts it
     TLiveRun run(program, arguments, pane, {FRunLabel, FRunProgress, FStopButton}, DesktopBus());
     FLiveRun = &run;
     const int status = run.Exec();
     FLiveRun = nullptr;
     FLastStopped = run.IsStopping();
     FLastLine = LastLine(run.Shown()).toString();
-    FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, status, run.Shown()));
+    FRunLog->Add(
+        clock.Record(program, arguments, TRunKind::Live, status, run.Shown(), run.Ending()));
     return status;
 }
 

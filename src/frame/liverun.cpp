@@ -32,8 +32,6 @@ constexpr double kLivePartMs = 6;
 constexpr qsizetype kLivePartFirst = 32 * 1024;
 constexpr qsizetype kLivePartMin = 4 * 1024;
 constexpr qsizetype kLivePartMax = 1024 * 1024;
-// Stop and closing the window end a live run as closing a terminal ends its command.
-constexpr int kCloseGraceMs = 3'000;
 constexpr int kProgressTickMs = 1'000;
 // A tool that writes without pause moves the pulse no faster than this, which still reads as
 // steady motion.
@@ -245,7 +243,7 @@ int TLiveRun::Exec()
     FTick.stop();
     FLater.stop();
     if (FProcess.state() != QProcess::NotRunning) // the application is ending without a close
-        StopProcess(FProcess, kCloseGraceMs);
+        StopProcess(FProcess, kStopGraceMs);
     if (!FClosing)
         WriteRest();
     return Status();
@@ -256,13 +254,13 @@ void TLiveRun::Stop()
     if (FStopping || FProcess.state() == QProcess::NotRunning)
         return; // its grace period runs on
     FStopping = true;
-    StopProcessLater(FProcess, kCloseGraceMs);
+    StopProcessLater(FProcess, kStopGraceMs);
 }
 
 void TLiveRun::Close()
 {
     FClosing = true;
-    StopProcess(FProcess, kCloseGraceMs);
+    StopProcess(FProcess, kStopGraceMs);
     FLoop.quit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/livetext.h"
 #include "core/progress.h"
+#include "core/run.h"
 #include "platform/desktop.h"
 
 #include <QElapsedTimer>
@@ -132,6 +133,9 @@ public:
     void Close();
 
     bool IsStopping() const { return FStopping; }
+    // Once Exec has returned: the signal that ended the tool, and whether Stop or a close of the
+    // window did.
+    TRunEnding Ending() const { return {EndSignal(FProcess), FStopping || FClosing}; }
     // What the run put in its pane: the tool's output as the pane shows it, or why it did not
     // start.
     const QString &Shown() const { return FNotStarted.isEmpty() ? FLive.Text() : FNotStarted; }

@@ -29,11 +29,14 @@
 
 #include <algorithm>
 
-TMainForm::TMainForm(const QStringList &arguments, QWidget *parent) : QWidget(parent)
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+    : QWidget(parent), FArguments(arguments)
 {
     FFacts = new TToolFacts(this);
     FFacts->SetTool(LocateVesk(arguments), {}, {});
     FDarkTheme = true;
+    // Before any control exists, so that none is painted in another set first.
+    ApplyToolkitColours(ColourSet(FDarkTheme));
 
     if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
         FFacts->SetTool(FFacts->Path(), version.Output, VersionFromOutput(version.Output));
@@ -158,7 +161,6 @@ void TMainForm::BuildFrame()
     FRunProgress->setAccessibleName(tr("Progress"));
     FRunProgress->setFixedWidth(260);
     FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    KeepToolkitLook(FRunProgress);
     FRunProgress->hide();
     static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
     FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
@@ -176,7 +178,6 @@ void TMainForm::BuildFrame()
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("FPages"));
     FPages->setAccessibleName(tr("Pages"));
-    KeepToolkitLook(FPages);
     BuildPages();
     // currentChanged also fires when code picks the page; --tab blocks it, so this is the user.
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
@@ -184,7 +185,9 @@ void TMainForm::BuildFrame()
     connect(FFacts, &TToolFacts::LocationChanged, this, &TMainForm::ShowLocation);
     connect(FFacts, &TToolFacts::PrivateModeChanged, this, &TMainForm::ShowPrivateMode);
 
+    BuildNoVeskPanel();
     window->addWidget(FHeaderPanel);
+    window->addWidget(FNoVeskPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
 }
@@ -267,7 +270,6 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 {
     WithdrawUndo(); // the offer belongs to the message it stands beside
     FStatusLabel->setText(text);
-    FStatusLabel->setToolTip(text); // the whole text, when the bar cuts it
     FStatusMark = mark;
     SetLineMark(FStatusLabel, mark);
     PaintStatus();
@@ -276,6 +278,10 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 void TMainForm::ReloadButtonClick()
 {
     WithdrawUndo();
+    if (!FFacts->HasTool()) {
+        LookAgainButtonClick();
+        return;
+    }
     // A reload shows the page's summary again, also over a problem.
     FStatusMark = TLineMark::Plain;
     FPageStatus[FPages->currentIndex()].Mark = FStatusMark;
@@ -302,17 +308,15 @@ void TMainForm::PagesChange()
 }
 
 // Header lines are one line high; a long folder or private-mode text is cut at the window's
-// edge, so the tooltip holds all of it.
+// edge, and its label's tooltip then shows all of it.
 void TMainForm::ShowLocation(const QString &text)
 {
     FLocationLabel->setText(text);
-    FLocationLabel->setToolTip(text);
 }
 
 void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
 {
     FPrivateLabel->setText(text);
-    FPrivateLabel->setToolTip(text);
     SetLineMark(FPrivateLabel, mark);
     PaintText(FPrivateLabel, PrivateColour(ColourSet(FDarkTheme), mark));
 }

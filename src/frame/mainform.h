@@ -52,6 +52,9 @@ public:
     void ApplyTheme();
     void ThemeButtonClick();
     void ReloadButtonClick();
+    // While no vesk is found: the search again, or a program the user chooses.
+    void LookAgainButtonClick();
+    void ChooseVeskButtonClick();
     void CloseButtonClick();
     void PagesChange();
     // Help: opened, or brought to the front when open already.
@@ -89,6 +92,8 @@ protected:
 
 private:
     void BuildFrame();
+    void BuildNoVeskPanel();
+    void UseTool(const QString &path);
     void BuildShortcuts();
     void BuildUndo();
     void WithdrawUndo();
@@ -108,6 +113,7 @@ private:
     TDesktopBus &DesktopBus(); // made at the first live run
 
     // The tool and the run
+    const QStringList FArguments; // the window's, for a new search of the tool
     TToolFacts *FFacts = nullptr;
     bool FDarkTheme = true;
     TLineMark FStatusMark = TLineMark::Plain;
@@ -130,6 +136,12 @@ private:
     QLabel *FLocationLabel = nullptr;
     QLabel *FPrivateLabel = nullptr;
     QToolButton *FHelpButton = nullptr;
+    // Shown while no vesk is found, under the header.
+    QWidget *FNoVeskPanel = nullptr;
+    QLabel *FNoVeskLabel = nullptr;
+    QLabel *FNoVeskHelpLabel = nullptr;
+    QPushButton *FChooseVeskButton = nullptr;
+    QPushButton *FLookAgainButton = nullptr;
     QWidget *FBottomPanel = nullptr;
     QLabel *FStatusLabel = nullptr;
     QPushButton *FUndoButton = nullptr; // shown while an undo is offered

@@ -15,7 +15,8 @@ void TMainForm::BuildUndo()
     FUndoButton->setToolTip(tr("Undo (Ctrl+Z)"));
     FUndoButton->hide();
     // A window shortcut gives way to a field that has the focus: there Ctrl+Z is the field's own
-    // undo of its typing, and never sends a change to the tool.
+    // undo of its typing, unless the field lets it through (the value field does once it has no
+    // typing left to undo).
     auto *keys = new QShortcut(QKeySequence::Undo, this);
     keys->setContext(Qt::WindowShortcut);
     connect(keys, &QShortcut::activated, this, &TMainForm::UndoButtonClick);

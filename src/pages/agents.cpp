@@ -2,6 +2,7 @@
 #include "pages/agents.h"
 
 #include "core/invocations.h"
+#include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
 #include "widgets/pane.h"
@@ -26,7 +27,8 @@ const QList<TAgentColumn> &AgentColumns()
         {TAgentsPage::tr("Agent"), 190, [](const TAgentRow &row) { return row.Name; }},
         {TAgentsPage::tr("Slug"), 90, [](const TAgentRow &row) { return row.Slug; }},
         {TAgentsPage::tr("Version"), 80, [](const TAgentRow &row) { return row.Version; }},
-        {TAgentsPage::tr("Found at / note"), 360, [](const TAgentRow &row) { return row.FoundAt; }},
+        {TAgentsPage::tr("Found at / note"), 360, [](const TAgentRow &row) { return row.FoundAt; },
+         TColumnShape::Fill},
     };
     return columns;
 }
@@ -59,26 +61,34 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     FAgents = new TRecordModel<TAgentRow>(AgentColumns(), this);
     FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), tr("Agents"), FAgents,
-                                FAgents->Widths());
+                                FAgents->Widths(), FAgents->FillColumn());
     FAgentsOutput = NewOutputPane(this, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
 
     LayOutListPage(this, top, FAgentsList, FAgentsOutput);
 
     ConnectSelectItem(FAgentsList, this,
                       [this](int row, bool selected) { AgentsListSelectItem(row, selected); });
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this,
+            [this] { BusyChanged(FHost.IsBusy()); });
+    BusyChanged(false);
     SetTabOrder({FConnectButton, FAgentsRefreshButton, FAgentsList, FAgentsOutput});
 }
 
 void TAgentsPage::LoadAgents()
 {
+    TRunResult list;
     {
         // The wait pointer while the read blocks the window, restored however it ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        const TRunResult list = FHost.RunVesk(VeskArgs::AgentsList());
+        list = FHost.RunVesk(VeskArgs::AgentsList());
         FAgents->Reset(ReadAgents(list.Output, FAgents->Records()));
     }
     FConnectButton->setEnabled(false);
+    if (!list.Started) {
+        FHost.ShowProblem(list.Output);
+        return;
+    }
     bool problem = false;
     const QString summary = AgentsSummary(FAgents->Records(), &problem);
     if (problem)
@@ -146,7 +156,7 @@ void TAgentsPage::ApplyColours(const TColourSet &colours)
 
 void TAgentsPage::BusyChanged(bool busy)
 {
-    FAgentsRefreshButton->setEnabled(!busy);
+    FAgentsRefreshButton->setEnabled(!busy && FHost.Facts().HasTool());
     if (busy)
         FConnectButton->setEnabled(false);
 }

@@ -12,6 +12,7 @@
 #include "widgets/theme.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,8 +27,10 @@ const QList<TModelColumn> &ModelColumns()
 {
     static const QList<TModelColumn> columns{
         {TModelsPage::tr("Runner"), 110, [](const TModelRow &row) { return row.Runner; }},
-        {TModelsPage::tr("Model"), 480, [](const TModelRow &row) { return row.Name; }},
-        {TModelsPage::tr("Size"), 110, [](const TModelRow &row) { return row.Size; }},
+        {TModelsPage::tr("Model"), 480, [](const TModelRow &row) { return row.Name; },
+         TColumnShape::Fill},
+        {TModelsPage::tr("Size"), 110, [](const TModelRow &row) { return row.Size; },
+         TColumnShape::Figures},
     };
     return columns;
 }
@@ -66,13 +69,22 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 
     FModels = new TRecordModel<TModelRow>(ModelColumns(), this);
     FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"), FModels,
-                                FModels->Widths());
+                                FModels->Widths(), FModels->FillColumn());
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
     LayOutListPage(this, top, FModelsList, FModelsOutput);
 
+    FModelEdit->installEventFilter(this);
     ConnectSelectItem(FModelsList, this,
                       [this](int row, bool selected) { ModelsListSelectItem(row, selected); });
+    // "Where to find models" is a short run that a long one leaves usable: only a missing tool
+    // turns it off.
+    const auto toolChanged = [this] {
+        FFindModelsButton->setEnabled(FHost.Facts().HasTool());
+        BusyChanged(FHost.IsBusy());
+    };
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
+    toolChanged();
     SetTabOrder({FModelEdit, FDownloadButton, FRemoveButton, FModelsRefreshButton,
                  FFindModelsButton, FModelsList, FModelsOutput});
 }
@@ -81,7 +93,11 @@ void TModelsPage::LoadModels()
 {
     const TRunResult list = FHost.RunVesk(VeskArgs::ModelsList());
     FModels->Reset(ReadModels(list.Output, FModels->Records()));
-    FHost.ShowMessage(ModelsSummary(FModels->Size()));
+    // Without a tool the empty list would send the user after the runners instead.
+    if (!list.Started)
+        FHost.ShowProblem(list.Output);
+    else
+        FHost.ShowMessage(ModelsSummary(FModels->Size()));
 }
 
 void TModelsPage::ModelsRefreshButtonClick()
@@ -123,6 +139,15 @@ void TModelsPage::DownloadButtonClick()
     if (end == TLiveEnd::Finished)
         LoadModels();
     FHost.ReportLiveEnd(action, end);
+}
+
+void TModelsPage::ModelEditKeyDown(int &key)
+{
+    if (key != Qt::Key_Return)
+        return;
+    // Through the button, so that Enter is off whenever Download is (during a run, say).
+    FDownloadButton->click();
+    key = kKeyConsumed;
 }
 
 void TModelsPage::RemoveButtonClick()
@@ -180,8 +205,22 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
     PaintText(FModelsHelpLabel, colours.Muted);
 }
 
+bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == FModelEdit) {
+        // The keypad's Enter is a key of its own.
+        const int pressed = static_cast<QKeyEvent *>(event)->key();
+        int key = pressed == Qt::Key_Enter ? int(Qt::Key_Return) : pressed;
+        ModelEditKeyDown(key);
+        if (key == kKeyConsumed)
+            return true;
+    }
+    return TPage::eventFilter(watched, event);
+}
+
 void TModelsPage::BusyChanged(bool busy)
 {
+    const bool found = FHost.Facts().HasTool();
     for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton})
-        button->setEnabled(!busy);
+        button->setEnabled(found && !busy);
 }

@@ -25,6 +25,8 @@ public:
     void ModelsRefreshButtonClick();
     void ModelsListSelectItem(int row, bool selected);
     void DownloadButtonClick();
+    // Enter in the model field does what a click on Download would.
+    void ModelEditKeyDown(int &key);
     void RemoveButtonClick();
     void FindModelsButtonClick();
 
@@ -33,6 +35,9 @@ public:
     void Shown() override;
     void ApplyColours(const TColourSet &colours) override;
     void BusyChanged(bool busy) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TPageHost &FHost;

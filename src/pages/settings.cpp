@@ -3,6 +3,7 @@
 
 #include "core/invocations.h"
 #include "core/rawoutput.h"
+#include "core/run.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
@@ -27,7 +28,8 @@ const QList<TSettingColumn> &SettingColumns()
 {
     static const QList<TSettingColumn> columns{
         {TSettingsPage::tr("Setting"), 170, [](const TSettingEntry &entry) { return entry.Key; }},
-        {TSettingsPage::tr("Value"), 320, [](const TSettingEntry &entry) { return entry.Value; }},
+        {TSettingsPage::tr("Value"), 320, [](const TSettingEntry &entry) { return entry.Value; },
+         TColumnShape::Fill},
         {TSettingsPage::tr("From"), 110,
          [](const TSettingEntry &entry) { return SettingFromWord(entry.Source); }},
         {TSettingsPage::tr("For"), 120,
@@ -54,7 +56,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
 
     FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"), FSettings,
-                                  FSettings->Widths());
+                                  FSettings->Widths(), FSettings->FillColumn());
 
     FEditorPanel = NewPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"));
     FEditorPanel->setFixedHeight(150);
@@ -113,6 +115,12 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
                  [this](int row) { return FSettings->Record(row).Key; });
     AddCopyEntry(FSettingsList, tr("Copy value"),
                  [this](int row) { return FSettings->Record(row).Value; });
+    // Without a tool nothing is offered that would run it; the first read after one is found
+    // sets them by the selection.
+    if (!FHost.Facts().HasTool()) {
+        FSaveButton->setEnabled(false);
+        FResetButton->setEnabled(false);
+    }
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
 }
@@ -319,6 +327,10 @@ void TSettingsPage::SaveButtonClick()
     }
 
     // The window's own message, shown whole rather than as a refusal of the tool's.
+    if (const QString problem = NotOneLineText(value); !problem.isEmpty()) {
+        FHost.ShowProblem(problem);
+        return;
+    }
     const std::optional<QString> answer =
         SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value));
     if (!answer)
@@ -363,6 +375,9 @@ std::optional<QString> TSettingsPage::SendChange(const QStringList &arguments)
 
 void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
 {
+    // Pressed, an undo that cannot be sent would only show the refusal.
+    if (!NotPassableText(UndoArguments(FHost.Facts().UserName(), before)).isEmpty())
+        return;
     FHost.OfferUndo([this, before] { UndoChange(before); });
 }
 
@@ -385,7 +400,13 @@ void TSettingsPage::UndoChange(const TSettingEntry &before)
         }
     }
     LoadSettings();
-    FHost.ShowMessage(undone);
+    // A read that failed says so, and leaves nothing to tell whether the setting is back.
+    if (FHost.StatusMark() != TLineMark::Plain)
+        return;
+    if (const QString notBack = NotPutBackText(before, FSettings->Records()); !notBack.isEmpty())
+        FHost.ShowProblem(notBack);
+    else
+        FHost.ShowMessage(undone);
 }
 
 void TSettingsPage::ValueEditKeyDown(int &key)
@@ -493,6 +514,12 @@ bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
         if (key == kKeyConsumed)
             return true;
     }
+    // Once the field has none of its own to undo (a Save by Enter leaves it so), Ctrl+Z goes on
+    // to the window's undo of the last Save or Reset.
+    if (event->type() == QEvent::ShortcutOverride && watched == FValueEdit &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) &&
+        !FValueEdit->isUndoAvailable())
+        return true;
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
         const auto *press = static_cast<QKeyEvent *>(event);

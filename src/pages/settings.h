@@ -65,8 +65,9 @@ private:
     void ShowValuePicker(const QString &kind);
     void FillValueChoices();
     void BrowseFolderChosen(const QString &key, const QString &folder);
-    // After a change the tool accepted: the frame may put the setting back as it was before.
     std::optional<QString> SendChange(const QStringList &arguments);
+    // After a change the tool accepted: the frame may put the setting back as it was before,
+    // when the undo's arguments can reach the tool.
     void OfferUndoOf(const TSettingEntry &before);
     void UndoChange(const TSettingEntry &before);
     // The first row the filter shows; -1 for none.

@@ -34,7 +34,7 @@ TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FInstalledLabel =
         NewLabel(FUpdateTopPanel, QStringLiteral("FInstalledLabel"), tr("Installed version"), true);
     FInstalledLabel->setWordWrap(true);
-    FInstalledLabel->setText(InstalledText(FHost.Facts().Version()));
+    ShowInstalled();
     FillRow(FUpdateTopPanel, FInstalledLabel);
 
     FUpdateOutput = NewOutputPane(this, QStringLiteral("FUpdateOutput"), tr("Update output"));
@@ -46,6 +46,12 @@ TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     page->addWidget(FUpdateTopPanel);
     page->addWidget(FUpdateOutput, 1);
 
+    // A tool found later is shown as the one installed.
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, [this] {
+        ShowInstalled();
+        BusyChanged(FHost.IsBusy());
+    });
+    BusyChanged(false);
     SetTabOrder({FCheckUpdateButton, FUpdateNowButton, FUpdateOutput});
 }
 
@@ -101,6 +107,12 @@ void TUpdatePage::UpdateNowButtonClick()
     FHost.ReportLiveEnd(action, end);
 }
 
+void TUpdatePage::ShowInstalled()
+{
+    FInstalledLabel->setText(FHost.Facts().HasTool() ? InstalledText(FHost.Facts().Version())
+                                                     : NotFoundText());
+}
+
 QString TUpdatePage::TabName() const
 {
     return QStringLiteral("update");
@@ -124,7 +136,7 @@ void TUpdatePage::ApplyColours(const TColourSet &colours)
 
 void TUpdatePage::BusyChanged(bool busy)
 {
-    FCheckUpdateButton->setEnabled(!busy);
+    FCheckUpdateButton->setEnabled(!busy && FHost.Facts().HasTool());
     // Another update needs another check first.
     if (busy)
         FNewerFound = false;

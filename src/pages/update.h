@@ -28,6 +28,8 @@ public:
     void BusyChanged(bool busy) override;
 
 private:
+    void ShowInstalled();
+
     TPageHost &FHost;
     bool FNewerFound = false; // the last check found a newer version, and no run came since
 

@@ -27,5 +27,13 @@ QIcon ApplicationIcon(const QString &programFolder)
     const QString svg = hicolor + QStringLiteral("scalable/apps/") + id + QStringLiteral(".svg");
     if (installed.isNull() && QFileInfo::exists(svg))
         installed.addFile(svg);
-    return installed;
+    if (!installed.isNull())
+        return installed;
+
+    QIcon builtIn;
+    for (const int size : {VESK_ICON_SIZES})
+        builtIn.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/").arg(size) + id +
+                            QStringLiteral(".png"),
+                        QSize(size, size));
+    return builtIn;
 }

@@ -1,5 +1,7 @@
 #include "platform/desktop.h"
 
+#include "core/markup.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
@@ -266,6 +268,59 @@ void TDesktopBus::Send(const QDBusMessage &message)
 
 void TDesktopBus::Notify(const QString &summary, const QString &body)
 {
+    if (FState == TState::None || (FState == TState::Connected && !FBus->isConnected()))
+        return;
+    FNoticesWaiting.append({summary, body});
+    if (FState == TState::Connected)
+        SendNotices();
+}
+
+// Only a server that says it reads markup in the body gets it escaped: to any other, an escaped
+// `&` would show as "&amp;". One that does not say, in time or at all, gets it escaped too, and
+// is asked again at the next notice: no markup of the tool's ever reaches a server as markup.
+void TDesktopBus::SendNotices()
+{
+    if (FBodyMarkup == TMarkup::Asking || FNoticesWaiting.isEmpty())
+        return;
+    if (FBodyMarkup == TMarkup::Unknown) {
+        FBodyMarkup = TMarkup::Asking;
+        const QDBusMessage ask = QDBusMessage::createMethodCall(
+            kNotifications, kNotificationsPath, kNotifications, QStringLiteral("GetCapabilities"));
+        auto *watcher = new QDBusPendingCallWatcher(FBus->asyncCall(ask, kDesktopBusLimitMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, connection = FName](QDBusPendingCallWatcher *watcher) {
+                    Told(watcher, connection);
+                });
+        return;
+    }
+    DeliverNotices(FBodyMarkup == TMarkup::Read);
+}
+
+void TDesktopBus::DeliverNotices(bool escaped)
+{
+    for (const auto &[summary, body] : std::exchange(FNoticesWaiting, {}))
+        Deliver(NoticeCall(summary, escaped ? EscapeMarkup(body) : body));
+}
+
+void TDesktopBus::Told(QDBusPendingCallWatcher *watcher, const QString &connection)
+{
+    watcher->deleteLater();
+    // An answer over a connection given up since: the notices wait for the one there now.
+    if (FState != TState::Connected || connection != FName)
+        return;
+    const QDBusPendingReply<QStringList> reply = *watcher;
+    if (reply.isError()) {
+        FBodyMarkup = TMarkup::Unknown;
+        DeliverNotices(true);
+        return;
+    }
+    FBodyMarkup =
+        reply.value().contains(QStringLiteral("body-markup")) ? TMarkup::Read : TMarkup::NotRead;
+    DeliverNotices(FBodyMarkup == TMarkup::Read);
+}
+
+QDBusMessage TDesktopBus::NoticeCall(const QString &summary, const QString &body) const
+{
     QDBusMessage call = QDBusMessage::createMethodCall(kNotifications, kNotificationsPath,
                                                        kNotifications, QStringLiteral("Notify"));
     const QString id = QGuiApplication::desktopFileName();
@@ -276,7 +331,7 @@ void TDesktopBus::Notify(const QString &summary, const QString &body)
     call << QCoreApplication::translate("TMainForm", "Veskara Settings") << uint(0) << id << summary
          << body << QStringList{QStringLiteral("default"), tr("Show the window")} << hints
          << int(-1);
-    Send(call);
+    return call;
 }
 
 void TDesktopBus::Looked()
@@ -296,14 +351,17 @@ void TDesktopBus::Looked()
     const QList<QDBusMessage> waiting = std::exchange(FWaiting, {});
     if (!attempt->Bus) {
         FState = TState::None;
+        FNoticesWaiting.clear();
         return;
     }
     FBus = attempt->Bus;
     FName = attempt->Name;
     FState = TState::Connected;
+    FBodyMarkup = TMarkup::Unknown;
     Listen();
     for (const QDBusMessage &message : waiting)
         Deliver(message);
+    SendNotices();
 }
 
 // The hooks name no sender: for a well-known name the toolkit would ask the bus who owns it and
@@ -365,6 +423,7 @@ void TDesktopBus::GiveUp()
         return;
     FState = TState::None;
     FWaiting.clear();
+    FNoticesWaiting.clear();
 }
 
 TLauncherProgress::TLauncherProgress(TDesktopBus &bus) : FBus(bus)

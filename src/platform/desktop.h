@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDBusPendingCallWatcher;
 class QThread;
@@ -53,7 +54,9 @@ public:
     void Connect();
     void Send(const QDBusMessage &message);
     // A desktop notice with a default action, which NoticeActivated reports when the user takes
-    // it. The server's answer, which names the notice, is awaited without blocking.
+    // it. The server's answer, which names the notice, is awaited without blocking. Both texts
+    // are plain: to a server that reads markup in the body, the body goes escaped. Whether it
+    // does is asked once a connection, before its first notice, also without blocking.
     void Notify(const QString &summary, const QString &body);
 
 Q_SIGNALS:
@@ -71,12 +74,21 @@ private:
     void Deliver(const QDBusMessage &message);
     void Listen();
     void Answered(QDBusPendingCallWatcher *watcher);
+    void SendNotices();
+    void DeliverNotices(bool escaped);
+    void Told(QDBusPendingCallWatcher *watcher, const QString &connection);
+    QDBusMessage NoticeCall(const QString &summary, const QString &body) const;
 
     enum class TState { None, Connecting, Connected };
     TState FState = TState::None;
     std::optional<QDBusConnection> FBus;
     QString FName; // of the connection FBus, for closing it
     QList<QDBusMessage> FWaiting;
+    // Whether the server on FBus reads markup in a notice's body, and the notices that wait to
+    // know it, each its summary and body.
+    enum class TMarkup { Unknown, Asking, Read, NotRead };
+    TMarkup FBodyMarkup = TMarkup::Unknown;
+    QList<std::pair<QString, QString>> FNoticesWaiting;
     // The notices the server has named, each with the token it gave for a click, and the
     // server's own name on the bus: another program's notices, or signals sent in the server's
     // name by anyone else, are not the window's.

@@ -1,5 +1,7 @@
 #include "platform/quitsignals.h"
 
+#include "core/run.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -15,10 +17,12 @@ constexpr int kQuitSignals[] = {SIGINT, SIGHUP, SIGTERM};
 
 int WriteEnd = -1;
 
-// Runs inside the signal: only what is safe there, the rest follows in the event loop.
+// Runs inside the signal: only what is safe there, the rest follows in the event loop. A
+// captured run holds the window's thread without an event loop, so it is told here.
 extern "C" void OnQuitSignal(int signal)
 {
     const int saved = errno;
+    EndCapturedRuns();
     const char number = char(signal);
     if (::write(WriteEnd, &number, 1) < 0) {
         // A full socket already holds a signal that closes the window.
@@ -56,6 +60,7 @@ TQuitSignals::~TQuitSignals()
     for (int i = 0; i < 3; ++i)
         ::sigaction(kQuitSignals[i], &FEarlier[i], nullptr);
     WriteEnd = -1;
+    ResumeCapturedRuns();
     delete FNotifier;
     ::close(FSockets[0]);
     ::close(FSockets[1]);

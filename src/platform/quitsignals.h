@@ -11,8 +11,9 @@ class QWidget;
 // SIGINT, SIGHUP and SIGTERM (Ctrl+C or a hang-up of the terminal the window was started from, a
 // kill, the end of the desktop session) close the window as its close control does, so a live
 // run and its tool's group are stopped before the application ends. Left to their default
-// action they would end the window alone and leave the tool running. One at a time; the handlers
-// that were there before come back when it is destroyed.
+// action they would end the window alone and leave the tool running. A captured run that waits
+// for the tool is stopped first, and none starts after it. One at a time; the handlers that were
+// there before, and captured runs, come back when it is destroyed.
 class TQuitSignals : public QObject
 {
     Q_OBJECT

@@ -1,30 +1,40 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "widgets/builders.h"
 
+#include "core/markup.h"
+#include "core/weblinks.h"
 #include "widgets/fitlabel.h"
 #include "widgets/theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -68,33 +78,43 @@ protected:
         const QRect label = rect.adjusted(margin, 0, -margin, 0);
         const QString caption =
             model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        // Over a column of figures, right-aligned as they are.
+        const QVariant alignment =
+            model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
         painter->setPen(colours.color(QPalette::ButtonText));
-        painter->drawText(label, int(defaultAlignment()),
+        painter->drawText(label,
+                          alignment.isValid() ? int(alignment.value<Qt::Alignment>())
+                                              : int(defaultAlignment()),
                           fontMetrics().elidedText(caption, Qt::ElideRight, label.width()));
         painter->restore();
     }
 };
 
 // A list wants no more than its few rows: the height its page has to spare goes to it through
-// its stretch, after the page's pane has had the height it asks for.
-class TReportList : public QTreeView, public TFieldEdge
+// its stretch, after the page's pane has had the height it asks for. One column may take the
+// width the others leave, never less than its own.
+class TFieldList : public QTreeView, public TFieldEdge
 {
-    Q_DECLARE_TR_FUNCTIONS(TReportList)
-
 public:
-    explicit TReportList(QWidget *parent) : QTreeView(parent), TFieldEdge(this)
+    explicit TFieldList(QWidget *parent) : QTreeView(parent), TFieldEdge(this)
     {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(TFieldEdge::Width);
         setHeader(new TReportHeader(this));
+        // A column the user widens or narrows gives or takes the width of the filling one.
+        connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+            if (column != FFillColumn)
+                FitFillColumn();
+        });
     }
 
-    struct TCopyEntry
+    void SetFillColumn(int column, int least)
     {
-        QString Caption;
-        std::function<QString(int row)> Copied;
-    };
-    QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
+        FFillColumn = column;
+        FFillLeast = least;
+        header()->setStretchLastSection(false);
+        FitFillColumn();
+    }
 
     QSize minimumSizeHint() const override
     {
@@ -118,6 +138,58 @@ protected:
         if (event->type() == QEvent::Paint)
             PaintEdge();
         return handled;
+    }
+
+    // Also when a scroll bar comes or goes, which changes the viewport alone.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTreeView::resizeEvent(event);
+        FitFillColumn();
+    }
+
+private:
+    void FitFillColumn()
+    {
+        if (FFillColumn < 0 || FFillColumn >= header()->count())
+            return;
+        int others = 0;
+        for (int column = 0; column < header()->count(); ++column) {
+            if (column != FFillColumn && !header()->isSectionHidden(column))
+                others += header()->sectionSize(column);
+        }
+        const int width = qMax(FFillLeast, viewport()->width() - others);
+        if (header()->sectionSize(FFillColumn) != width)
+            header()->resizeSection(FFillColumn, width);
+    }
+
+    int FFillColumn = -1;
+    int FFillLeast = 0;
+};
+
+// The pages' lists: they copy their rows, and a cell cut short shows its whole text as its
+// tooltip.
+class TReportList : public TFieldList
+{
+    Q_DECLARE_TR_FUNCTIONS(TReportList)
+
+public:
+    explicit TReportList(QWidget *parent) : TFieldList(parent) {}
+
+    struct TCopyEntry
+    {
+        QString Caption;
+        std::function<QString(int row)> Copied;
+    };
+    QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
+
+protected:
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            ShowCutCell(static_cast<QHelpEvent *>(event));
+            return true;
+        }
+        return TFieldList::viewportEvent(event);
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -148,6 +220,21 @@ protected:
     }
 
 private:
+    // As the toolkit's delegate lays a cell out: its text between two margins, on one line.
+    void ShowCutCell(const QHelpEvent *event)
+    {
+        const QModelIndex index = indexAt(event->pos());
+        const QString text = index.data().toString();
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const QRect cell = visualRect(index);
+        if (!index.isValid() ||
+            fontMetrics().horizontalAdvance(text) <= cell.width() - 2 * margin) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(event->globalPos(), PlainToolTip(text), viewport(), cell);
+    }
+
     void CopyRow()
     {
         Copy([this](int) { return SelectedRowText(this); });
@@ -163,15 +250,22 @@ private:
 };
 
 // A pane asks for the height its page gives it (none: it fills the page) when there is room,
-// and for a few lines when there is not.
+// and for a few lines when there is not. Its text stays plain; only a web address in it opens,
+// by a click, in the desktop's browser.
 class TOutputPane : public QPlainTextEdit, public TFieldEdge
 {
+    Q_DECLARE_TR_FUNCTIONS(TOutputPane)
+
 public:
     TOutputPane(QWidget *parent, int height)
         : QPlainTextEdit(parent), TFieldEdge(this), FHeight(height)
     {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(TFieldEdge::Width);
+        viewport()->setMouseTracking(true);
+        // The text under the pointer may be gone or moved: the next move of the pointer finds
+        // what is there now.
+        connect(document(), &QTextDocument::contentsChange, this, [this] { Hover({}); });
     }
 
     QSize minimumSizeHint() const override
@@ -195,8 +289,137 @@ protected:
         return handled;
     }
 
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseMoveEvent(event);
+        // A drag that selects text is not pointing at a link.
+        Hover(event->buttons() == Qt::NoButton ? LinkAt(event->position().toPoint()) : TWebLink{});
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        FPressed =
+            event->button() == Qt::LeftButton ? LinkAt(event->position().toPoint()) : TWebLink{};
+        QPlainTextEdit::mousePressEvent(event);
+    }
+    // A link opens as a browser's does: pressed and let go on it, without selecting text.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        const TWebLink pressed = std::exchange(FPressed, TWebLink{});
+        if (event->button() != Qt::LeftButton || pressed.IsEmpty() || textCursor().hasSelection())
+            return;
+        const TWebLink released = LinkAt(event->position().toPoint());
+        if (released.Start == pressed.Start && released.Url == pressed.Url)
+            QDesktopServices::openUrl(released.Url);
+    }
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::Leave)
+            Hover({});
+        return QPlainTextEdit::viewportEvent(event);
+    }
+
+    // Shown without a loop of its own, so a live run going on is not held up until it closes.
+    // From the keyboard, the link is the one at the text cursor.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const TWebLink link = event->reason() == QContextMenuEvent::Mouse
+                                  ? LinkAt(event->pos())
+                                  : LinkAtPosition(textCursor().position());
+        if (!link.IsEmpty()) {
+            auto *copyLink = new QAction(tr("Copy link address"), menu);
+            connect(copyLink, &QAction::triggered, this,
+                    [url = link.Url] { QGuiApplication::clipboard()->setText(url.toString()); });
+            // After Copy, where a browser puts it.
+            const QList<QAction *> actions = menu->actions();
+            const qsizetype copy = actions.indexOf(menu->findChild<QAction *>(
+                QStringLiteral("edit-copy"), Qt::FindDirectChildrenOnly));
+            menu->insertAction(
+                copy >= 0 && copy + 1 < actions.size() ? actions.at(copy + 1) : nullptr, copyLink);
+        }
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+
 private:
+    // The link that the character at a position of the document is part of, its Start in the
+    // document.
+    TWebLink LinkAtPosition(int position) const
+    {
+        const QTextBlock block = document()->findBlock(position);
+        return block.isValid() ? LinkInBlock(block, block.text(), position - block.position())
+                               : TWebLink{};
+    }
+    static TWebLink LinkInBlock(const QTextBlock &block, const QString &text, int index)
+    {
+        TWebLink link = WebLinkAt(text, index);
+        if (!link.IsEmpty())
+            link.Start += block.position();
+        return link;
+    }
+
+    // The link drawn under a point of the viewport: the nearest place between two characters
+    // is not enough, as the pointer may be past the end of the line or below the text.
+    TWebLink LinkAt(const QPoint &point) const
+    {
+        const QTextCursor cursor = cursorForPosition(point);
+        const QTextBlock block = cursor.block();
+        if (!block.isValid() || block.layout() == nullptr)
+            return {};
+        const QString text = block.text();
+        const QPointF origin = blockBoundingGeometry(block).translated(contentOffset()).topLeft() +
+                               block.layout()->position();
+        for (const int index : {cursor.positionInBlock() - 1, cursor.positionInBlock()}) {
+            const TWebLink link = LinkInBlock(block, text, index);
+            if (!link.IsEmpty() && CharacterRect(block, index, origin).contains(point))
+                return link;
+        }
+        return {};
+    }
+
+    static QRectF CharacterRect(const QTextBlock &block, int index, const QPointF &origin)
+    {
+        const QTextLine line = block.layout()->lineForTextPosition(index);
+        if (!line.isValid())
+            return {};
+        const qreal left = line.cursorToX(index);
+        const qreal right = index + 1 < line.textStart() + line.textLength()
+                                ? line.cursorToX(index + 1)
+                                : line.x() + line.naturalTextWidth();
+        return QRectF(qMin(left, right), line.y(), qAbs(right - left), line.height())
+            .translated(origin);
+    }
+
+    // The pointing hand over a link, and the link underlined, as a browser shows it.
+    void Hover(const TWebLink &link)
+    {
+        if (link.IsEmpty() ? FHovered.IsEmpty()
+                           : link.Start == FHovered.Start && link.Length == FHovered.Length)
+            return;
+        if (FHovered.IsEmpty())
+            FRestingCursor = viewport()->cursor();
+        FHovered = link;
+        QList<QTextEdit::ExtraSelection> selections;
+        if (link.IsEmpty()) {
+            viewport()->setCursor(FRestingCursor);
+        } else {
+            viewport()->setCursor(Qt::PointingHandCursor);
+            QTextEdit::ExtraSelection underline;
+            underline.cursor = QTextCursor(document());
+            underline.cursor.setPosition(link.Start);
+            underline.cursor.setPosition(link.Start + link.Length, QTextCursor::KeepAnchor);
+            underline.format.setFontUnderline(true);
+            selections.append(underline);
+        }
+        setExtraSelections(selections);
+    }
+
     int FHeight;
+    TWebLink FHovered;      // the link under the pointer, its Start in the document
+    TWebLink FPressed;      // the link the left button went down on
+    QCursor FRestingCursor; // the viewport's own, while the hand shows
 };
 
 class TFieldEdit : public QLineEdit, public TFieldEdge
@@ -213,11 +436,6 @@ protected:
 };
 
 } // namespace
-
-void KeepToolkitLook(QWidget *widget)
-{
-    widget->setPalette(QApplication::palette(widget));
-}
 
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName)
 {
@@ -291,15 +509,15 @@ QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption
     button->setFixedWidth(qMax(width, button->sizeHint().width()));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
     button->setAutoDefault(false);
-    KeepToolkitLook(button);
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
     return button;
 }
 
-QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
-                         QAbstractItemModel *model, const QList<int> &widths)
+namespace {
+
+void SetUpList(TFieldList *list, const QString &name, const QString &accessibleName,
+               QAbstractItemModel *model)
 {
-    auto *list = new TReportList(page);
     list->setObjectName(name);
     list->setAccessibleName(accessibleName);
     list->setRootIsDecorated(false);
@@ -313,10 +531,27 @@ QTreeView *NewReportList(QWidget *page, const QString &name, const QString &acce
     list->setModel(model);
     list->header()->setSectionsClickable(false);
     list->header()->setStretchLastSection(true);
+}
+
+} // namespace
+
+QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
+                         QAbstractItemModel *model, const QList<int> &widths, int fillColumn)
+{
+    auto *list = new TReportList(page);
+    SetUpList(list, name, accessibleName, model);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths.at(i));
-    KeepToolkitLook(list->verticalScrollBar());
-    KeepToolkitLook(list->horizontalScrollBar());
+    if (fillColumn >= 0)
+        list->SetFillColumn(fillColumn, widths.value(fillColumn));
+    return list;
+}
+
+QTreeView *NewFieldList(QWidget *parent, const QString &name, const QString &accessibleName,
+                        QAbstractItemModel *model)
+{
+    auto *list = new TFieldList(parent);
+    SetUpList(list, name, accessibleName, model);
     return list;
 }
 
@@ -372,8 +607,6 @@ QPlainTextEdit *NewOutputPane(QWidget *page, const QString &name, const QString 
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
     pane->setFont(font);
-    KeepToolkitLook(pane->verticalScrollBar());
-    KeepToolkitLook(pane->horizontalScrollBar());
     return pane;
 }
 

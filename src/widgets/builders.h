@@ -19,9 +19,6 @@ class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
-// Buttons, the tab strip and scroll bars keep the toolkit's look in both colour sets: pinning
-// their palette stops them from inheriting the window's colours.
-void KeepToolkitLook(QWidget *widget);
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
 // Labels show the tool's texts as they are, never as HTML, and whole or as one elided line. A
 // screen reader reads a label's text as its name, so the label gets none of its own; what it is
@@ -52,9 +49,15 @@ QPushButton *AddButton(QWidget *row, const QString &name, const QString &caption
 }
 
 // A report list over a table model: whole rows, one selected at a time, in the model's order,
-// never edited or sorted, the columns as wide as given and the last one to the list's edge.
+// never edited or sorted, the columns as wide as given, and the fill column as wide as the
+// others leave room for (at least as given). A cell cut short shows its whole text as its
+// tooltip.
 QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
-                         QAbstractItemModel *model, const QList<int> &widths);
+                         QAbstractItemModel *model, const QList<int> &widths, int fillColumn);
+// Such a list with the edge of every field but none of a report list's own ways (copying, the
+// tooltips of cut cells), its last column to the list's edge.
+QTreeView *NewFieldList(QWidget *parent, const QString &name, const QString &accessibleName,
+                        QAbstractItemModel *model);
 // The list's select-item event, from its selection model: the row that became selected and
 // true, or, when the selection is left empty, the current row (-1 for none) and false.
 void ConnectSelectItem(QTreeView *list, QObject *context,

@@ -1,6 +1,8 @@
 // A label whose text is drawn whole or as one clean elided line, never cut through.
 #include "widgets/fitlabel.h"
 
+#include "core/markup.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -53,7 +55,8 @@ bool TFitLabel::event(QEvent *event)
     // A label with a tooltip of its own keeps it; the others show their whole text when cut.
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         if (ShownText() != text())
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), PlainToolTip(text()),
+                               this);
         else
             QToolTip::hideText();
         return true;

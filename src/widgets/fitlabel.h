@@ -1,8 +1,8 @@
 #pragma once
 
 // A label that never draws a line cut through: a text that does not fit its room is drawn as
-// one line ending in "…", with the whole text in its tooltip. What the label holds stays the
-// whole text, for the code that reads it and for screen readers.
+// one line ending in "…", with the whole text in its tooltip, as plain text. What the label holds
+// stays the whole text, for the code that reads it and for screen readers.
 
 #include <QLabel>
 

@@ -1,10 +1,16 @@
 #include "widgets/theme.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <cmath>
@@ -28,21 +34,40 @@ QColor Blend(const QColor &from, const QColor &to, double share)
                   channel(from.blue(), to.blue()));
 }
 
-// Enough for the edge to stay clear of 3:1, the least that a control's outline needs, on a
-// screen that shows the colours a little off; more would draw every field in a heavy line.
+// The first colour on the way from one colour to another that stands ratio against a third; the
+// end of the way when none does.
+QColor Towards(const QColor &from, const QColor &to, const QColor &against, double ratio)
+{
+    constexpr int kSteps = 256;
+    for (int step = 0; step <= kSteps; ++step) {
+        const QColor colour = Blend(from, to, double(step) / kSteps);
+        if (ContrastRatio(colour, against) >= ratio)
+            return colour;
+    }
+    return to;
+}
+
+// Enough for an edge or a disabled text to stay clear of 3:1, the least that a control's outline
+// and text that is off need, on a screen that shows the colours a little off; more would draw
+// every field in a heavy line.
 constexpr double kEdgeContrast = 3.5;
+// A button's face against its panel. On a light panel the toolkit's darker outline marks a
+// button, and its face need only be a shade off the panel; on a dark one that outline is lost,
+// and the face itself stands apart.
+constexpr double kButtonContrastLight = 1.1;
+constexpr double kButtonContrastDark = 1.5;
+// A selected row against the rows around it.
+constexpr double kSelectionContrast = 2.0;
 
 TColourSet MakeSet(QColor background, QColor field, QColor text, QColor muted, QColor warning,
                    QColor accent)
 {
-    constexpr int kSteps = 256;
-    QColor edge = muted;
-    for (int step = 1; step <= kSteps; ++step) {
-        edge = Blend(background, muted, double(step) / kSteps);
-        if (ContrastRatio(edge, background) >= kEdgeContrast)
-            break;
-    }
-    return TColourSet{background, field, text, muted, warning, accent, edge};
+    const QColor edge = Towards(background, muted, background, kEdgeContrast);
+    const bool light = RelativeLuminance(background) > 0.5;
+    const QColor button =
+        Towards(background, muted, background, light ? kButtonContrastLight : kButtonContrastDark);
+    const QColor selection = Towards(field, accent, field, kSelectionContrast);
+    return TColourSet{background, field, text, muted, warning, accent, edge, button, selection};
 }
 
 } // namespace
@@ -63,6 +88,107 @@ double ContrastRatio(const QColor &a, const QColor &b)
     const double first = RelativeLuminance(a);
     const double second = RelativeLuminance(b);
     return (qMax(first, second) + 0.05) / (qMin(first, second) + 0.05);
+}
+
+namespace {
+
+void SetRole(QPalette &palette, QPalette::ColorRole role, const QColor &colour)
+{
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+}
+
+// Whether a style paints a button's face in the palette's button colour, as Fusion and Qt's
+// Windows style do, give or take their shading; a style that draws the desktop's own pictures
+// keeps its light buttons on the dark panels.
+bool PaintsButtonsInPalette(const QStyle *style, const QPalette &palette)
+{
+    QStyleOptionButton option;
+    option.rect = QRect(0, 0, 48, 24);
+    option.palette = palette;
+    option.state = QStyle::State_Enabled | QStyle::State_Raised;
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(palette.color(QPalette::Window));
+    {
+        QPainter painter(&image);
+        style->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, nullptr);
+    }
+    return ContrastRatio(image.pixelColor(option.rect.center()), palette.color(QPalette::Button)) <
+           1.5;
+}
+
+} // namespace
+
+QPalette ToolkitPalette(const TColourSet &colours)
+{
+    // The button's own shades (light, mid, dark, shadow) as the toolkit makes them.
+    QPalette palette(colours.Button, colours.Background);
+    const std::pair<QPalette::ColorRole, QColor> roles[] = {
+        {QPalette::Window, colours.Background},
+        {QPalette::WindowText, colours.Text},
+        {QPalette::Base, colours.Field},
+        {QPalette::AlternateBase, Blend(colours.Field, colours.Background, 0.5)},
+        {QPalette::Text, colours.Text},
+        {QPalette::PlaceholderText, colours.Muted},
+        {QPalette::Button, colours.Button},
+        {QPalette::ButtonText, colours.Text},
+        {QPalette::Dark, colours.Edge},
+        {QPalette::Highlight, colours.Selection},
+        {QPalette::HighlightedText, colours.Text},
+        {QPalette::ToolTipBase, colours.Field},
+        {QPalette::ToolTipText, colours.Text},
+        {QPalette::Link, colours.Accent},
+        {QPalette::LinkVisited, colours.Accent},
+    };
+    for (const auto &[role, colour] : roles) {
+        SetRole(palette, role, colour);
+        palette.setColor(QPalette::Disabled, role, colour);
+    }
+    // Text that is off, standing 3:1 against what it is drawn on, and no more.
+    const auto off = [&colours](const QColor &on) {
+        return Towards(on, colours.Muted, on, kEdgeContrast);
+    };
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ToolTipText})
+        palette.setColor(QPalette::Disabled, role, off(colours.Background));
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::PlaceholderText})
+        palette.setColor(QPalette::Disabled, role, off(colours.Field));
+    // A style may shade a button's face up to half again lighter than its colour (Fusion does
+    // on the dark set), and a caption that is off stands out from all of it.
+    const QColor shaded = colours.Button.lighter(150);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     Towards(off(colours.Button), colours.Muted, shaded, kEdgeContrast));
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText, off(colours.Selection));
+    return palette;
+}
+
+void ApplyToolkitColours(const TColourSet &colours)
+{
+    static QPointer<QStyle> probed;
+    static const TColourSet *applied = nullptr;
+    const bool newStyle = QApplication::style() != probed;
+    if (newStyle) {
+        // Probed with the dark set, where a style that keeps its own look shows it most.
+        if (!PaintsButtonsInPalette(QApplication::style(), ToolkitPalette(ColourSet(true))))
+            QApplication::setStyle(QStringLiteral("Fusion"));
+        probed = QApplication::style();
+    }
+    if (!newStyle && applied == &colours)
+        return;
+    applied = &colours;
+    const QPalette palette = ToolkitPalette(colours);
+    QApplication::setPalette(palette);
+    // A menu stands over the panels, where the toolkit's outline of it is lost on the dark set:
+    // its face is the buttons'.
+    QPalette menus = palette;
+    const QColor off = Towards(colours.Button, colours.Muted, colours.Button, kEdgeContrast);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        menus.setColor(group, QPalette::Base, colours.Button);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        menus.setColor(QPalette::Disabled, role, off);
+    QApplication::setPalette(menus, "QMenu");
+    // Tooltips keep a palette of their own, which the application's does not reach.
+    QToolTip::setPalette(palette);
 }
 
 void TFieldEdge::SetEdgeColours(const QColor &edge, const QColor &focus)
@@ -97,16 +223,6 @@ void SetLineMark(QLabel *label, TLineMark mark)
     label->setProperty("mark", int(mark));
 }
 
-namespace {
-
-void SetRole(QPalette &palette, QPalette::ColorRole role, const QColor &colour)
-{
-    palette.setColor(QPalette::Active, role, colour);
-    palette.setColor(QPalette::Inactive, role, colour);
-}
-
-} // namespace
-
 void PaintBackground(QWidget *widget, const QColor &background)
 {
     QPalette palette = widget->palette();
@@ -119,11 +235,6 @@ void PaintField(QWidget *widget, const TColourSet &colours)
     QPalette palette = widget->palette();
     SetRole(palette, QPalette::Base, colours.Field);
     SetRole(palette, QPalette::Text, colours.Text);
-    // Lists keep their selected row as visible when they lose the focus.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
     widget->setPalette(palette);
     if (auto *edged = dynamic_cast<TFieldEdge *>(widget))
         edged->SetEdgeColours(colours.Edge, colours.Accent);

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+class QPalette;
+
 struct TColourSet
 {
     QColor Background; // window, panels, tab pages
@@ -16,6 +18,12 @@ struct TColourSet
     // to the panels' for the toolkit's outline to show, so the edge is the muted colour blended
     // into the background just far enough to stand 3.5:1 against it.
     QColor Edge;
+    // The face of buttons, tabs and scroll-bar handles, a shade off the panels (more on the dark
+    // ones, where the toolkit's outline of a button is lost).
+    QColor Button;
+    // Selected rows and text, under the text colour: the field blended towards the accent just
+    // far enough to stand 2:1 against the rows around it.
+    QColor Selection;
 };
 
 const TColourSet &ColourSet(bool dark);
@@ -23,6 +31,16 @@ const TColourSet &ColourSet(bool dark);
 // The contrast of two opaque colours as the Web Content Accessibility Guidelines define it,
 // from 1 (the same) to 21 (black on white).
 double ContrastRatio(const QColor &a, const QColor &b);
+
+// The toolkit's palette made from a set, for everything the window and its dialogs draw with
+// the toolkit's own controls (buttons, tabs, menus, boxes, tooltips, scroll bars, Qt's own file
+// dialog): the same in the active and the inactive group, disabled text standing 3:1 against
+// what it is drawn on.
+QPalette ToolkitPalette(const TColourSet &colours);
+// The set over the whole application. The first time, the style becomes Fusion when the
+// desktop's own does not draw a button in the palette's colours. Only a change of the set
+// reaches the widgets: the theme is applied on every message.
+void ApplyToolkitColours(const TColourSet &colours);
 
 class QLabel;
 class QLineEdit;
@@ -58,8 +76,7 @@ private:
 
 // Each control's colours from a set, the same in the active and the inactive group so that an
 // unfocused window keeps its look: the window and its panels, the fields (lists, edits, output
-// panes, whose selected row stays as visible without the focus; their edge and focus mark; a
-// list's header), a label's text, and an edit's hint.
+// panes; their edge and focus mark; a list's header), a label's text, and an edit's hint.
 void PaintBackground(QWidget *widget, const QColor &background);
 void PaintField(QWidget *widget, const TColourSet &colours);
 void PaintText(QLabel *label, const QColor &text);

@@ -1,0 +1,96 @@
+// The frame's way in for a user without vesk: a notice under the header that says what is
+// missing and how to get it, with a choice of the program by hand and a new search.
+#include "frame/mainform.h"
+
+#include "core/invocations.h"
+#include "core/locate.h"
+#include "core/run.h"
+#include "core/toolfacts.h"
+#include "core/version_text.h"
+#include "pages/page.h"
+#include "widgets/builders.h"
+#include "widgets/theme.h"
+
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+void TMainForm::BuildNoVeskPanel()
+{
+    FNoVeskPanel = NewPanel(this, QStringLiteral("FNoVeskPanel"), tr("vesk not found"));
+    auto *column = NewColumn(FNoVeskPanel, QMargins(8, 6, 8, 6), 4);
+    FNoVeskLabel = NewLabel(FNoVeskPanel, QStringLiteral("FNoVeskLabel"), QString(), true);
+    FNoVeskLabel->setText(NotFoundText());
+    FNoVeskHelpLabel = NewLabel(FNoVeskPanel, QStringLiteral("FNoVeskHelpLabel"), QString());
+    FNoVeskHelpLabel->setWordWrap(true);
+    FNoVeskHelpLabel->setText(
+        tr("Veskara keeps a folder that your AI agents share, and vesk is its command-line tool: "
+           "this window shows and changes what vesk reports. Install Veskara, or choose its vesk "
+           "program here. To have it found at every start, put vesk (or a link to it) in "
+           "~/.local/bin, or set VESK_BIN to its path."));
+    auto *buttons = NewPanel(FNoVeskPanel, QStringLiteral("FNoVeskButtonRow"), tr("vesk actions"));
+    buttons->setFixedHeight(30);
+    NewRow(buttons);
+    FLookAgainButton = AddButton(buttons, QStringLiteral("FLookAgainButton"), tr("Look again"), 110,
+                                 this, &TMainForm::LookAgainButtonClick);
+    FChooseVeskButton =
+        AddButton(buttons, QStringLiteral("FChooseVeskButton"), tr("Choose vesk..."), 130, this,
+                  &TMainForm::ChooseVeskButtonClick);
+    static_cast<QBoxLayout *>(buttons->layout())->insertStretch(0, 1);
+    column->addWidget(FNoVeskLabel);
+    column->addWidget(FNoVeskHelpLabel);
+    column->addWidget(buttons);
+    FNoVeskPanel->setVisible(!FFacts->HasTool());
+}
+
+void TMainForm::LookAgainButtonClick()
+{
+    const QString found = LocateVesk(FArguments);
+    if (found.isEmpty()) {
+        ShowProblem(NotFoundText());
+        return;
+    }
+    UseTool(found);
+}
+
+void TMainForm::ChooseVeskButtonClick()
+{
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, tr("Choose the vesk program"), QDir::homePath());
+    if (chosen.isEmpty())
+        return;
+    // Only a program that starts is taken: a text file or one without the right to run it
+    // would leave every page failing with no better word than now.
+    const QFileInfo file(chosen);
+    if (!file.isFile() || !file.isExecutable()) {
+        ShowProblem(tr("%1 is not a program that can be run.").arg(chosen));
+        return;
+    }
+    TRunResult version;
+    version.Status = ::RunVesk(chosen, VeskArgs::Version(), version.Output);
+    if (version.Status == kNotStarted) {
+        ShowProblem(version.Output);
+        return;
+    }
+    UseTool(chosen);
+}
+
+// From now on the window runs this tool, for the rest of the session: it loads as it does at
+// start, with the page shown.
+void TMainForm::UseTool(const QString &path)
+{
+    FFacts->SetTool(path, {}, {});
+    if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
+        FFacts->SetTool(path, version.Output, VersionFromOutput(version.Output));
+    setWindowTitle(WindowTitleText(FFacts->Version()));
+    FTitleLabel->setText(VersionHeaderText(FFacts->Version()));
+    FNoVeskPanel->hide();
+    // The pages' summaries take the place of the missing tool's problem.
+    FStatusMark = TLineMark::Plain;
+    SetLineMark(FStatusLabel, FStatusMark);
+    FFactsReader->Load();
+    if (ShownPage() != FFactsReader)
+        ShownPage()->Shown();
+}
