@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <QWidget>
 
@@ -146,6 +149,16 @@ inline QString Clipboard()
 }
 
 // --- pages -------------------------------------------------------------------------------
+
+// As the user brings a page to the front: a click on its tab.
+inline void ClickTab(const QWidget &window, const char *page)
+{
+    auto *pages = Find<QTabWidget>(window, "FPages");
+    const int index = pages->indexOf(Find<QWidget>(window, page));
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(index).center());
+    QCOMPARE(pages->currentIndex(), index);
+}
 
 // The Settings page's controls and the header lines its reads fill.
 struct TSettingsControls

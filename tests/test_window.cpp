@@ -4,6 +4,7 @@
 #include "core/runlog.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "pages/agents.h"
 #include "platform/appicon.h"
 #include "table.h"
 #include "widgets/fitlabel.h"
@@ -162,6 +163,20 @@ QString ReadAsToolTip(const QString &tip)
     return document.toPlainText();
 }
 
+// Besides every page's reads: a change that the tool refuses (the value "bad") or accepts, a
+// connect that starts, and a check for updates that fails.
+const QByteArray kPageActions = R"sh(
+case "$*" in
+  "--as ana config set user bad") echo "vesk: user takes one word"; exit 1 ;;
+  "--as ana config set user "*) echo "user = $6" ;;
+  "connect claude") echo "a terminal opens" ;;
+  "update --check") echo "no network"; exit 1 ;;
+esac
+)sh";
+
+const QString kSettingsSummary = QStringLiteral(
+    "2 settings. Changes apply to the next vesk command. You change them as \"ana\".");
+
 } // namespace
 
 // Name changes as a screen reader receives them: each with the name it reads at that moment.
@@ -208,6 +223,9 @@ private Q_SLOTS:
     void pageChangeLoadsEmptyListsAndAlwaysTheSettings();
     void reloadReadsThePageShown();
     void reloadClearsTheMarkButKeepsTheText();
+    void messagesStayOnTheirPage();
+    void reloadShowsThePageSummaryAgain_data();
+    void reloadShowsThePageSummaryAgain();
     void showProblemMarksAndColours_data();
     void showProblemMarksAndColours();
     void themeButtonSwitchesEveryColourRole();
@@ -615,6 +633,120 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
     form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
     QCOMPARE(status->text(), QStringLiteral("Problem: vesk: broken"));
     QCOMPARE(status->property("mark").toInt(), 1);
+}
+
+// Each page keeps its own last message: a page brought to the front shows what was said on it,
+// never what another page said, and the offer to undo goes with the message it stood beside.
+void TestWindow::messagesStayOnTheirPage()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    auto *undo = Find<QPushButton>(form, "FUndoButton");
+    auto *value = Find<QLineEdit>(form, "FValueEdit");
+    auto *save = Find<QPushButton>(form, "FSaveButton");
+    const QString models = QStringLiteral("1 local models.");
+    const QString agents = QStringLiteral("1 agents listed, 0 installed but not connected.");
+    const QString refused = QStringLiteral("Problem: user takes one word");
+    const QString started = QStringLiteral("Started: claude (see the text below).");
+    QCOMPARE(status->text(), kSettingsSummary);
+
+    value->setText(QStringLiteral("bo"));
+    save->click();
+    QCOMPARE(status->text(), QStringLiteral("Saved: user = bo"));
+    QVERIFY(!undo->isHidden());
+    ClickTab(form, "FModelsTab");
+    QCOMPARE(status->text(), models);
+    QVERIFY(undo->isHidden());
+    // Settings is read again as it comes back, and says so; the offer stays withdrawn.
+    ClickTab(form, "FSettingsTab");
+    QCOMPARE(status->text(), kSettingsSummary);
+    QVERIFY(undo->isHidden());
+
+    value->setText(QStringLiteral("bad"));
+    save->click();
+    QCOMPARE(status->text(), refused);
+    ClickTab(form, "FModelsTab");
+    QCOMPARE(status->text(), models);
+    QCOMPARE(status->property("mark").toInt(), 0);
+    ClickTab(form, "FAgentsTab");
+    QCOMPARE(status->text(), agents);
+    SelectRow(Find<QTreeView>(form, "FAgentsList"), 0);
+    Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    QCOMPARE(status->text(), started);
+    // Nothing was said on the Update page yet.
+    ClickTab(form, "FUpdateTab");
+    QCOMPARE(status->text(), QString());
+    QCOMPARE(status->property("mark").toInt(), 0);
+    ClickTab(form, "FModelsTab");
+    QCOMPARE(status->text(), models);
+    ClickTab(form, "FAgentsTab");
+    QCOMPARE(status->text(), started);
+    // The read as Settings comes back leaves its problem standing, marked.
+    ClickTab(form, "FSettingsTab");
+    QCOMPARE(status->text(), refused);
+    QCOMPARE(status->property("mark").toInt(), 1);
+    QCOMPARE(TextColour(status), ColourSet(true).Warning);
+}
+
+void TestWindow::reloadShowsThePageSummaryAgain_data()
+{
+    QTest::addColumn<QString>("page"); // after --tab
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("settings") << "settings"
+                              << "Problem: user takes one word" << kSettingsSummary;
+    QTest::newRow("models") << "models"
+                            << "Problem: Type a model name first (see \"Where to find models\")."
+                            << "1 local models.";
+    QTest::newRow("agents") << "agents"
+                            << "Problem: Pick an agent in the list first."
+                            << "1 agents listed, 0 installed but not connected.";
+    // Reload there reads the settings, whose summary it then shows.
+    QTest::newRow("update") << "update"
+                            << "Problem: could not check for updates (see the text below)"
+                            << kSettingsSummary;
+}
+
+// A problem from the page's own action gives way to its summary once Reload has read it again,
+// also after a visit to another page.
+void TestWindow::reloadShowsThePageSummaryAgain()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, problem);
+    QFETCH(QString, summary);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    if (page == u"settings") {
+        Find<QLineEdit>(form, "FValueEdit")->setText(QStringLiteral("bad"));
+        Find<QPushButton>(form, "FSaveButton")->click();
+    } else if (page == u"models") {
+        Find<QPushButton>(form, "FDownloadButton")->click();
+    } else if (page == u"agents") {
+        Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    } else {
+        Find<QPushButton>(form, "FCheckUpdateButton")->click();
+    }
+    QCOMPARE(status->text(), problem);
+    const char *other = page == u"models" ? "FAgentsTab" : "FModelsTab";
+    const char *own = page == u"settings" ? "FSettingsTab"
+                      : page == u"models" ? "FModelsTab"
+                      : page == u"agents" ? "FAgentsTab"
+                                          : "FUpdateTab";
+    ClickTab(form, other);
+    ClickTab(form, own);
+    QCOMPARE(status->text(), problem);
+    QCOMPARE(status->property("mark").toInt(), 1);
+
+    Find<QPushButton>(form, "FReloadButton")->click();
+    QCOMPARE(status->text(), summary);
+    QCOMPARE(status->property("mark").toInt(), 0);
+    QCOMPARE(TextColour(status), ColourSet(true).Accent);
 }
 
 void TestWindow::showProblemMarksAndColours_data()

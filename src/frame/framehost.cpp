@@ -64,5 +64,5 @@ TToolFacts &TFrameHost::Facts()
 
 void TFrameHost::ReadFacts()
 {
-    FForm.ReadFacts();
+    FForm.ReadFactsFor(FPage);
 }

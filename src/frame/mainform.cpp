@@ -22,12 +22,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QWidget(parent), FArguments(arguments)
@@ -62,10 +64,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     }
 
     ApplyTheme();
-    // The facts come first whatever page is shown: the header and every change need them.
-    FFactsReader->Load();
-    if (first != FFactsReader)
-        first->Shown();
+    LoadShownPage();
 }
 
 // The pages reach the frame through their hosts to their last moment, so they go before the
@@ -261,8 +260,14 @@ QString TMainForm::ProblemText(const QString &text)
 
 void TMainForm::ShowPageStatus(int page, const QString &text, TLineMark mark)
 {
-    FPageStatus[page] = {text, mark};
-    if (page == FPages->currentIndex())
+    page = SpeakingPage(page);
+    TPageStatus &status = FPageStatus[page];
+    // What a page said while another was shown (a download that ended) is news as the page
+    // comes back: the read it then makes may add a problem, but its summary does not cover it.
+    if (page == FComingBack && status.Unseen && mark == TLineMark::Plain)
+        return;
+    status = {text, mark, page != FPages->currentIndex()};
+    if (!status.Unseen)
         ShowStatus(text, mark);
 }
 
@@ -289,9 +294,24 @@ void TMainForm::ReloadButtonClick()
     ShownPage()->Load();
 }
 
-void TMainForm::ReadFacts()
+// The facts come first whatever page is shown: the header and every change need them.
+void TMainForm::LoadShownPage()
 {
+    ReadFactsFor(FPages->currentIndex());
+    if (ShownPage() != FFactsReader)
+        ShownPage()->Shown();
+}
+
+void TMainForm::ReadFactsFor(int page)
+{
+    const int before = std::exchange(FFactsFor, page);
+    const auto restore = qScopeGuard([this, before] { FFactsFor = before; });
     FFactsReader->Load();
+}
+
+int TMainForm::SpeakingPage(int page) const
+{
+    return FFactsFor >= 0 && FPageList.at(page) == FFactsReader ? FFactsFor : page;
 }
 
 void TMainForm::CloseButtonClick()
@@ -302,9 +322,14 @@ void TMainForm::CloseButtonClick()
 // The page's own last message comes with it; it may read its list and say so anew.
 void TMainForm::PagesChange()
 {
-    const TPageStatus &status = FPageStatus.at(FPages->currentIndex());
-    ShowStatus(status.Text, status.Mark);
-    ShownPage()->Shown();
+    const int page = FPages->currentIndex();
+    ShowStatus(FPageStatus.at(page).Text, FPageStatus.at(page).Mark);
+    {
+        const int before = std::exchange(FComingBack, page);
+        const auto restore = qScopeGuard([this, before] { FComingBack = before; });
+        ShownPage()->Shown();
+    }
+    FPageStatus[page].Unseen = false;
 }
 
 // Header lines are one line high; a long folder or private-mode text is cut at the window's

@@ -48,7 +48,7 @@ public:
     TLineMark StatusMark() const { return FStatusMark; }
     // A page's message: kept for it, and shown now when it is the page shown.
     void ShowPageStatus(int page, const QString &text, TLineMark mark);
-    TLineMark PageStatusMark(int page) const { return FPageStatus.at(page).Mark; }
+    TLineMark PageStatusMark(int page) const { return FPageStatus.at(SpeakingPage(page)).Mark; }
     void ApplyTheme();
     void ThemeButtonClick();
     void ReloadButtonClick();
@@ -81,7 +81,8 @@ public:
     void BringToFront(const QString &activationToken);
 
     TToolFacts &Facts() { return *FFacts; }
-    void ReadFacts();
+    // The facts read again at a page's request; what the read says stands on that page.
+    void ReadFactsFor(int page);
 
     void OfferUndo(std::function<void()> undo);
     void UndoButtonClick();
@@ -105,7 +106,13 @@ private:
     TPage *ShownPage() const;
     // The page that the last --tab naming a later page names; the first page without one.
     TPage *FirstPage(const QStringList &arguments) const;
+    // The facts, for the page shown, then what that page shows beyond them.
+    void LoadShownPage();
+    // The page whose status line a page's messages go to: the one that asked for the facts
+    // while they are read for it, else the page itself.
+    int SpeakingPage(int page) const;
     void KeepRoomForLayout();
+    // The one writer of the status line.
     void ShowStatus(const QString &text, TLineMark mark);
     void PaintStatus();
     void ShowLocation(const QString &text);
@@ -159,7 +166,10 @@ private:
     {
         QString Text;
         TLineMark Mark = TLineMark::Plain;
+        bool Unseen = false; // said while another page was shown
     };
     QList<TPageStatus> FPageStatus; // each page's last message
     TPage *FFactsReader = nullptr;  // the page whose read renews the tool's facts
+    int FFactsFor = -1;             // the page the facts are being read for, during the read
+    int FComingBack = -1;           // the page brought to the front, while it reads
 };
