@@ -934,8 +934,9 @@ void TestModels::onlyAClickOnAnAddressOpensIt()
         at = QPoint(viewport->width() - 8, end.center().y());
         QVERIFY(at.x() > pane->cursorRect().right() + 40); // well past "https://a.org/end"
     } else if (where == u"below") {
+        // The pane takes its room once it holds text, as the page lays itself out again.
+        QTRY_VERIFY(viewport->height() - 4 > pane->cursorRect().bottom() + 20);
         at = QPoint(PointOf(pane, QStringLiteral("a.org/end")).x(), viewport->height() - 4);
-        QVERIFY(at.y() > pane->cursorRect().bottom() + 20);
     } else if (where == u"right button" || where == u"middle button") {
         at = onAddress;
         button = where == u"right button" ? Qt::RightButton : Qt::MiddleButton;
@@ -1020,7 +1021,10 @@ void TestModels::everyPaneOpensItsAddresses()
     page.Form->show();
     auto *output = Find<QPlainTextEdit>(*page.Form, pane.constData());
     QTabWidget *tabs = page.Form->findChild<QTabWidget *>();
-    tabs->setCurrentWidget(tabs->widget(tabs->indexOf(output->parentWidget())));
+    QWidget *own = output;
+    while (tabs->indexOf(own) < 0)
+        own = own->parentWidget();
+    tabs->setCurrentWidget(own);
     QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
     QTRY_VERIFY(output->isVisible());
     output->setPlainText(QStringLiteral("Release notes: https://veskara.example/notes/1.6\n"));

@@ -8,6 +8,7 @@
 #include "platform/appicon.h"
 #include "table.h"
 #include "widgets/fitlabel.h"
+#include "widgets/pane.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -177,6 +179,18 @@ esac
 const QString kSettingsSummary = QStringLiteral(
     "2 settings. Changes apply to the next vesk command. You change them as \"ana\".");
 
+// The handle dragged by dy pixels, as the mouse does it.
+void DragHandle(QSplitterHandle *handle, int dy)
+{
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, dy)),
+                     QPointF(handle->mapToGlobal(from + QPoint(0, dy))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
+}
+
 } // namespace
 
 // Name changes as a screen reader receives them: each with the name it reads at that moment.
@@ -250,6 +264,10 @@ private Q_SLOTS:
     void widestColumnTakesTheFreeWidth();
     void sizesStandRightAligned();
     void cutCellShowsItsWholeTextAsItsTooltip();
+    void handleSharesTheRoomOfListAndPane_data();
+    void handleSharesTheRoomOfListAndPane();
+    void emptyPaneStartsAtAFewLines_data();
+    void emptyPaneStartsAtAFewLines();
 };
 
 // The toolkit sends accessibility events only while a screen reader listens; the platform is
@@ -1535,6 +1553,129 @@ esac
     QTRY_VERIFY(!QToolTip::isVisible());
     hover(1, 0); // "long", whole
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestWindow::handleSharesTheRoomOfListAndPane_data()
+{
+    QTest::addColumn<QString>("page"); // after --tab
+    QTest::addColumn<QString>("splitter");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("divider");
+
+    Row("settings", "settings", "FSettingsSplitter", "FSettingsList", "FEditorPanel",
+        "Divider between the settings and the editor");
+    Row("models", "models", "FModelsSplitter", "FModelsList", "FModelsOutput",
+        "Divider between the models and their output");
+    Row("agents", "agents", "FAgentsSplitter", "FAgentsList", "FAgentsOutput",
+        "Divider between the agents and their output");
+}
+
+// A drag of the handle gives the one what it takes from the other, never shutting either; the
+// height the user chose stays as text comes into the pane, and the list takes what the window
+// gains.
+void TestWindow::handleSharesTheRoomOfListAndPane()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, splitter);
+    QFETCH(QString, list);
+    QFETCH(QString, pane);
+    QFETCH(QString, divider);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *split = form.findChild<QSplitter *>(splitter);
+    QVERIFY(split);
+    QWidget *above = split->widget(0);
+    QWidget *below = split->widget(1);
+    QCOMPARE(above->objectName(), list);
+    QCOMPARE(below->objectName(), pane);
+    QVERIFY(!split->childrenCollapsible());
+
+    QSplitterHandle *handle = split->handle(1);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(handle);
+    QCOMPARE(reader->text(QAccessible::Name), divider);
+    QCOMPARE(reader->role(), QAccessible::Grip);
+    QAccessibleInterface *splitReader = QAccessible::queryAccessibleInterface(split);
+    QCOMPARE(splitReader->indexOfChild(reader) >= 0, true);
+
+    const int room = above->height() + below->height();
+    const int listBefore = above->height();
+    const int paneBefore = below->height();
+    DragHandle(handle, -40);
+    QCOMPARE(above->height(), listBefore - 40);
+    QCOMPARE(below->height(), paneBefore + 40);
+    DragHandle(handle, 25);
+    QCOMPARE(above->height(), listBefore - 15);
+    QCOMPARE(below->height(), paneBefore + 15);
+    QCOMPARE(above->height() + below->height(), room);
+
+    if (auto *output = qobject_cast<QPlainTextEdit *>(below)) {
+        for (int i = 0; i < 20; ++i)
+            AppendLine(output, QStringLiteral("line %1").arg(i));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(below->height(), paneBefore + 15);
+    }
+    form.resize(form.width(), form.height() + 60);
+    QTRY_COMPARE(above->height(), listBefore - 15 + 60);
+    QCOMPARE(below->height(), paneBefore + 15);
+
+    // Neither side shuts: each keeps the least it asks for.
+    DragHandle(handle, -2000);
+    QCOMPARE(above->height(), above->minimumSizeHint().height());
+    QVERIFY(above->height() > 0);
+    DragHandle(handle, 4000);
+    QCOMPARE(below->height(), below->minimumSizeHint().height());
+    QVERIFY(below->height() > 0);
+}
+
+void TestWindow::emptyPaneStartsAtAFewLines_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("button"); // the action that writes into the pane
+    QTest::addColumn<int>("height");     // what the pane then asks for
+
+    Row("models", "models", "FModelsOutput", "FFindModelsButton", 150);
+    Row("agents", "agents", "FAgentsOutput", "FConnectButton", 130);
+}
+
+// An empty pane keeps a few lines and leaves the rest to the list; once it holds text it takes
+// the height it asks for, and the list the rest.
+void TestWindow::emptyPaneStartsAtAFewLines()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, pane);
+    QFETCH(QString, button);
+    QFETCH(int, height);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + "[ \"$*\" = 'models find' ] && echo 'ollama.com/library'\n" +
+                      kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.size() == QSize(940, 620));
+    auto *output = form.findChild<QPlainTextEdit *>(pane);
+    auto *split = qobject_cast<QSplitter *>(output->parentWidget());
+    QVERIFY(split);
+    QWidget *list = split->widget(0);
+    const int room = list->height() + output->height();
+    QVERIFY(output->document()->isEmpty());
+    const int lines = output->viewport()->height() / output->fontMetrics().lineSpacing();
+    QVERIFY2(lines >= 3 && lines <= 4, qPrintable(QString::number(lines)));
+    QCOMPARE(list->height(), room - output->height());
+
+    SelectRow(Find<QTreeView>(form, qPrintable(list->objectName())), 0);
+    auto *write = form.findChild<QPushButton *>(button);
+    write->setEnabled(true);
+    write->click();
+    QVERIFY(!output->document()->isEmpty());
+    QTRY_COMPARE(output->height(), height);
+    QCOMPARE(list->height(), room - height);
 }
 
 QTEST_MAIN(TestWindow)

@@ -172,6 +172,10 @@
         <source>could not connect %1 (see the text below)</source>
         <translation>%1 konnte nicht verbunden werden (siehe den Text unten)</translation>
     </message>
+    <message>
+        <source>Divider between the agents and their output</source>
+        <translation>Trennlinie zwischen den Agenten und ihrer Ausgabe</translation>
+    </message>
 </context>
 <context>
     <name>TCommandLogWindow</name>
@@ -570,6 +574,10 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>the removal of %1</source>
         <translation>das Entfernen von %1</translation>
     </message>
+    <message>
+        <source>Divider between the models and their output</source>
+        <translation>Trennlinie zwischen den Modellen und ihrer Ausgabe</translation>
+    </message>
 </context>
 <context>
     <name>TOutputPane</name>
@@ -878,6 +886,10 @@ Ausgabe:
         <source>%1 was not put back as it was: now &quot;%2&quot; (%3), before the change &quot;%4&quot; (%5)</source>
         <extracomment>%3 and %5: the words of the column From</extracomment>
         <translation>%1 wurde nicht wie vorher wiederhergestellt: jetzt »%2« (%3), vor der Änderung »%4« (%5)</translation>
+    </message>
+    <message>
+        <source>Divider between the settings and the editor</source>
+        <translation>Trennlinie zwischen den Einstellungen und ihrer Bearbeitung</translation>
     </message>
 </context>
 <context>

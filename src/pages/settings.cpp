@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -58,8 +59,8 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"), FSettings,
                                   FSettings->Widths(), FSettings->FillColumn());
 
-    FEditorPanel = NewPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"));
-    FEditorPanel->setFixedHeight(150);
+    // As high as its texts need; past the height it once had, the description is cut to a line.
+    FEditorPanel = NewFittedPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"), 150);
     auto *editor = NewColumn(FEditorPanel, QMargins(0, 6, 0, 0), 4);
     FSettingNameLabel =
         NewLabel(FEditorPanel, QStringLiteral("FSettingNameLabel"), tr("Setting name"), true);
@@ -98,8 +99,10 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     editor->addWidget(FEditRow);
 
     page->addWidget(FSettingsFilterEdit);
-    page->addWidget(FSettingsList, 1);
-    page->addWidget(FEditorPanel);
+    page->addWidget(NewListSplit(this, QStringLiteral("FSettingsSplitter"),
+                                 tr("Divider between the settings and the editor"), FSettingsList,
+                                 FEditorPanel),
+                    1);
 
     FSettingsFilterEdit->installEventFilter(this);
     connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this] { ApplySettingsFilter(); });
