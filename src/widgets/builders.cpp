@@ -435,6 +435,26 @@ private:
     QCursor FRestingCursor; // the viewport's own, while the hand shows
 };
 
+// Its dots in the set's muted colour, which stands out of both sets' backgrounds as the style's
+// faint ones do not.
+class TGripHandle : public QSplitterHandle
+{
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor dots = palette().color(QPalette::PlaceholderText);
+        constexpr int kDots = 6, kDot = 2, kGap = 3;
+        const int width = kDots * kDot + (kDots - 1) * kGap;
+        const QPoint start = rect().center() - QPoint(width / 2, kDot / 2);
+        for (int i = 0; i < kDots; ++i)
+            painter.fillRect(QRect(start + QPoint(i * (kDot + kGap), 0), QSize(kDot, kDot)), dots);
+    }
+};
+
 // The handle's name reaches screen readers, which show it as a grip between the two.
 class TListSplit : public QSplitter
 {
@@ -465,6 +485,7 @@ protected:
         QSplitter::resizeEvent(event);
         Fit();
     }
+    QSplitterHandle *createHandle() override { return new TGripHandle(orientation(), this); }
 
 private:
     // Until the user has moved the handle, the pane has the height it asks for, as far as the
