@@ -12,6 +12,7 @@ set(VESK_CORE_SOURCES
   src/core/progress.cpp
   src/core/rawoutput.cpp
   src/core/run.cpp
+  src/core/searchindex.cpp
   src/core/runlog.cpp
   src/core/settings_text.cpp
   src/core/toolfacts.cpp

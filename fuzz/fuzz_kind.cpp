@@ -1,5 +1,7 @@
 // The line under a setting's help: the kind in words, the default, the source; the cut of long
-// ranges and choices by their UTF-8 size; and the values a kind offers to pick.
+// ranges and choices by their UTF-8 size; the values a kind offers to pick; and the filter, which
+// finds a setting by those words and the rest of what its row shows.
+#include "core/searchindex.h"
 #include "core/settings_text.h"
 #include "fuzz.h"
 
@@ -54,6 +56,32 @@ void CheckValues(const QString &kind)
     FUZZ_CHECK(KindTakesFolder(kind) == (kind == u"dir" || kind == u"path"));
 }
 
+// The folded texts of a read find a setting exactly when a plain search that ignores case finds
+// the filter in one of the texts its row and the editor show, each row on its own. A read's
+// fields never hold a line end, which stands between the texts.
+void CheckFilter(TSettingEntry entry, TSettingEntry other, const QString &filter)
+{
+    for (TSettingEntry *setting : {&entry, &other}) {
+        for (QString *field : {&setting->Key, &setting->Value, &setting->Description,
+                               &setting->Kind, &setting->Source, &setting->Scope})
+            field->remove(u'\n');
+    }
+    const auto plain = [&filter](const TSettingEntry &setting) {
+        bool found = filter.isEmpty();
+        for (const QString &text :
+             {setting.Key, setting.Value, setting.Description, KindText(setting.Kind),
+              SettingFromWord(setting.Source), SettingForWord(setting.Scope)})
+            found = found || text.contains(filter, Qt::CaseInsensitive);
+        return found;
+    };
+    FUZZ_CHECK(SettingMatchesFilter(entry, filter) == plain(entry));
+    TSearchIndex index;
+    AddSettingSearchTexts({entry, other}, index);
+    const QBitArray found = index.Matches(filter);
+    FUZZ_CHECK(found.size() == 2);
+    FUZZ_CHECK(found.testBit(0) == plain(entry) && found.testBit(1) == plain(other));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -66,10 +94,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string kind = input.ConsumeRandomLengthString(400);
     entry.Kind += DecodeKeepingBytes(QByteArrayView(kind.data(), qsizetype(kind.size())));
     entry.DefaultValue = Utf8(input.ConsumeRandomLengthString(40));
+    const QString filter = Utf8(input.ConsumeRandomLengthString(12));
+    const TSettingEntry other{Utf8(input.ConsumeRandomLengthString(20)),
+                              Utf8(input.ConsumeRandomLengthString(20)),
+                              QStringLiteral("default"),
+                              QStringLiteral("shared"),
+                              QStringLiteral("choice:") + filter,
+                              QString(),
+                              Utf8(input.ConsumeRandomLengthString(40))};
+    entry.Key = Utf8(input.ConsumeRandomLengthString(20));
+    entry.Value = Utf8(input.ConsumeRandomLengthString(20));
+    entry.Description = Utf8(input.ConsumeRandomLengthString(40));
+    entry.Scope = Utf8(input.ConsumeRandomLengthString(8));
     entry.Source = Utf8(input.ConsumeRemainingBytesAsString());
 
     CheckCut(entry.Kind, maxBytes);
     CheckValues(entry.Kind);
+    CheckFilter(entry, other, filter);
 
     const QString text = DescribeKind(entry);
     const QString tail =

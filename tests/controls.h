@@ -78,8 +78,7 @@ inline void SelectRow(QTreeView *list, int row)
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-// Asked of the selection itself, which also holds a row that the filter hides: -1 for none,
-// -2 for more than one.
+// Asked of the selection itself: -1 for none, -2 for more than one.
 inline int SelectedRow(const QTreeView *list)
 {
     const QModelIndexList selected = list->selectionModel()->selectedRows();
@@ -93,13 +92,15 @@ inline bool IsRowSelected(const QTreeView *list, int row)
     return list->selectionModel()->isRowSelected(row, QModelIndex());
 }
 
-// The first cells of the rows that are not hidden.
+// The first cells of the rows the list shows: those of its model, as a filter in front of the
+// records leaves them, for the view hides no row itself.
 inline QStringList ShownRows(const QTreeView *list)
 {
     QStringList shown;
     for (int row = 0; row < RowCount(list); ++row) {
-        if (!list->isRowHidden(row, QModelIndex()))
-            shown.append(Cell(list, row, 0));
+        if (list->isRowHidden(row, QModelIndex()))
+            shown.append(QStringLiteral("(hidden by the view)"));
+        shown.append(Cell(list, row, 0));
     }
     return shown;
 }
@@ -184,7 +185,7 @@ struct TSettingsControls
     int SelectedRow() const { return ::SelectedRow(List); }
     // The keys of the rows the filter leaves shown.
     QStringList Shown() const { return ShownRows(List); }
-    // The key of the selected row, shown or hidden; empty when none is.
+    // The key of the selected row; empty when none is.
     QString SelectedKey() const
     {
         const int row = SelectedRow();

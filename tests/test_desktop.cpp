@@ -4,6 +4,7 @@
 #include "frame/mainform.h"
 #include "pages/models.h"
 #include "platform/desktop.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
 
@@ -433,9 +434,7 @@ void TestDesktop::noticeAction()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     QWidget elsewhere;
     form.show();
-    elsewhere.show();
-    elsewhere.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(ShownActive(elsewhere));
     Download(form);
     QTRY_COMPARE(FDesktop.Notices.size(), 1);
     QVERIFY(!form.isActiveWindow());
@@ -538,9 +537,7 @@ printf '%s\n' '<a href="https://example.org/">here</a> <img src="/tmp/x.png"> & 
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     QWidget elsewhere;
     form.show();
-    elsewhere.show();
-    elsewhere.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(ShownActive(elsewhere));
 
     for (int notice = 1; notice <= 2; ++notice) {
         Download(form);

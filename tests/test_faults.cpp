@@ -8,6 +8,7 @@
 #include "frame/mainform.h"
 #include "platform/quitsignals.h"
 #include "processes.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
 
@@ -375,8 +376,7 @@ while :; do sleep 0.05; done
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(output->parentWidget());
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     const QString statusBefore = status->text();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
 
     start->setEnabled(true);
     SetConfirmAnswers({true});
@@ -436,8 +436,7 @@ echo finished
     TQuitSignals quitSignals;
     quitSignals.CloseOnSignal(&form);
     auto *status = Find<QLabel>(form, "FStatusLabel");
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     QVERIFY(WriteFile(fake.Dir() + QStringLiteral("/hang"), QByteArray(), false));
     fake.ClearCalls();
 

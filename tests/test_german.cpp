@@ -3,6 +3,7 @@
 // its control. The English of the catalogue is what must not be seen.
 #include "core/language.h"
 #include "frame/mainform.h"
+#include "shown.h"
 #include "widgets/confirm.h"
 
 #include <QAbstractButton>
@@ -320,8 +321,7 @@ private:
         FForm = std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"),
                                                         QStringLiteral(VESK_BUILD_DIR "/demo/vesk"),
                                                         QStringLiteral("--tab"), tab});
-        FForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+        QVERIFY(Shown(*FForm));
     }
     void CheckGerman(const char *when)
     {

@@ -7,6 +7,7 @@
 #include "fakevesk.h"
 #include "frame/commandlog.h"
 #include "frame/mainform.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
 
@@ -73,14 +74,6 @@ TRunRecord Record(const QStringList &arguments, int status = 0, const QString &o
 {
     return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output,
             {}};
-}
-
-// The window's keys act while it is the active window.
-bool ShownActive(QWidget &form)
-{
-    form.show();
-    form.activateWindow();
-    return QTest::qWaitForWindowActive(&form);
 }
 
 // The window's command log, opened as Ctrl+L opens it.
@@ -687,7 +680,9 @@ void TestHelp::logSavesEveryRunToAFile()
     QFileDialog *dialog = nullptr;
     QTRY_VERIFY(dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-    dialog->selectFile(path);
+    // As a user types it: selectFile() leaves the name field as it is once that has the focus,
+    // which the dialog gives it as it becomes active.
+    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
     QMetaObject::invokeMethod(dialog, "accept"); // its Save button
     QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
 

@@ -8,6 +8,7 @@
 #include "pages/update.h"
 #include "platform/quitsignals.h"
 #include "processes.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
 #include "widgets/pane.h"
@@ -652,9 +653,7 @@ while :; do sleep 0.05; done
     auto *updateNow = form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const QString statusBefore = status->text();
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
 
     updateNow->setEnabled(true);
     SetConfirmAnswers({true});
@@ -700,8 +699,7 @@ void TestLive::signalWhileAQuestionIsOpen()
     TQuitSignals quitSignals;
     quitSignals.CloseOnSignal(&form);
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     fake.ClearCalls();
 
     auto *models = Find<TModelsPage>(form, "FModelsTab");
@@ -910,8 +908,7 @@ printf 'b 1.5 MB/s'; waitfor go4
 printf '\rb 20%% 2 MB/s'; waitfor go5
 )sh");
     TMainForm form(FakeArguments());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
     auto *bar = Find<TRunBar>(form, "FRunProgress");
     const TPaintCount paints(bar);

@@ -2,6 +2,7 @@
 #include "core/rawoutput.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
 
@@ -862,8 +863,7 @@ void TestModels::addressesInThePaneOpenByAClick()
 {
     TModelsFixture page;
     page.Write("find", kAdvice);
-    page.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
     QPlainTextEdit *pane = page.Pane();
     QWidget *viewport = pane->viewport();
@@ -919,8 +919,7 @@ void TestModels::onlyAClickOnAnAddressOpensIt()
 
     TModelsFixture page;
     page.Write("find", kAdvice + "https://a.org/end");
-    page.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
     QPlainTextEdit *pane = page.Pane();
     QWidget *viewport = pane->viewport();
@@ -970,8 +969,7 @@ void TestModels::theMenuCopiesTheAddressUnderThePointer()
 {
     TModelsFixture page;
     page.Write("find", kAdvice);
-    page.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
     QPlainTextEdit *pane = page.Pane();
     QGuiApplication::clipboard()->clear();
@@ -1044,8 +1042,7 @@ void TestModels::thePaneStaysATextToReadSelectAndCopy()
     for (int i = 0; i < 200; ++i)
         many += "line " + QByteArray::number(i) + " https://a.org/" + QByteArray::number(i) + "\n";
     page.Write("find", many);
-    page.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
+    QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
     QPlainTextEdit *pane = page.Pane();
     QWidget *viewport = pane->viewport();

@@ -6,6 +6,7 @@
 #include "frame/mainform.h"
 #include "pages/agents.h"
 #include "pages/models.h"
+#include "shown.h"
 #include "widgets/fitlabel.h"
 #include "widgets/pane.h"
 
@@ -115,8 +116,7 @@ void TestScreen::opensWhollyOnTheScreenAndCentred()
     QTemporaryDir home;
     qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     QVERIFY(form.findChild<QTreeView *>(QStringLiteral("FSettingsList"))->model()->rowCount() > 0);
 
     const QRect frame = form.frameGeometry();
@@ -178,8 +178,7 @@ void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
     QTemporaryDir home;
     qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     Find<TModelsPage>(form, "FModelsTab")->LoadModels();
     Find<TAgentsPage>(form, "FAgentsTab")->LoadAgents();
     for (auto *pane : form.findChildren<QPlainTextEdit *>()) {
@@ -232,8 +231,7 @@ void TestScreen::longHeaderLinesNeverWidenTheWindow()
     QTemporaryDir home;
     qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     const QSize least = form.minimumSize();
     const QSize size = form.size();
 

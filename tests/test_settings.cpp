@@ -2,12 +2,14 @@
 #include "core/rawoutput.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "shown.h"
 #include "table.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -95,10 +97,40 @@ const QStringList kReRead{QStringLiteral("config --raw"), QStringLiteral("privat
 const QByteArray kWithDefault = kSettings + "mode\tfast\tdefault\tshared\tchoice:fast,slow\t"
                                             "fast\tHow fast\n";
 
-// Opens FValueChoices' menu as a click does, and gives the value of each entry; an entry's text
-// must be its value as shown, a "&" doubled so that it marks no letter. With pick, that entry is
-// chosen by the keys a user would press; else the menu is closed with Escape.
-QStringList OpenChoices(QPushButton *choices, const QString &pick = QString())
+// The values a list view shows, in its order.
+QStringList ListValues(const QAbstractItemView *list)
+{
+    QStringList values;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        values.append(list->model()->index(row, 0).data().toString());
+    return values;
+}
+
+// The values it marks as the setting's own.
+QStringList MarkedValues(const QAbstractItemView *list)
+{
+    QStringList marked;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(Qt::CheckStateRole) == Qt::Checked)
+            marked.append(index.data().toString());
+    }
+    return marked;
+}
+
+// A key pressed where the keyboard's focus is, as a user presses it.
+void Press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// Opens FValueChoices as a click does, and gives the values it offers. A small kind's menu: an
+// entry's text must be its value as shown, a "&" doubled so that it marks no letter, and the
+// entries checked go to marked. With pick, that entry is chosen by the keys a user would press;
+// else the menu is closed with Escape. A kind of many values opens the list in its place, which
+// is closed with Escape.
+QStringList OpenChoices(QPushButton *choices, const QString &pick = QString(),
+                        QStringList *marked = nullptr)
 {
     QStringList values;
     // The menu's own loop runs until it closes; the timer fires in it, once the menu is shown.
@@ -109,12 +141,20 @@ QStringList OpenChoices(QPushButton *choices, const QString &pick = QString())
             const QString value = action->data().toString();
             values.append(value);
             QCOMPARE(action->text(), QString(value).replace(u'&', QStringLiteral("&&")));
+            if (marked != nullptr && action->isChecked())
+                marked->append(value);
             if (!pick.isNull() && value == pick)
                 menu->setActiveAction(action);
         }
         QTest::keyClick(menu, pick.isNull() ? Qt::Key_Escape : Qt::Key_Return);
     });
     choices->click();
+    if (auto *popup = QApplication::activePopupWidget()) {
+        values = ListValues(Find<QListView>(*popup, "FValueChoicesList"));
+        Press(Qt::Key_Escape);
+        if (QApplication::activePopupWidget() != nullptr)
+            values.append(QStringLiteral("(not closed by Escape)"));
+    }
     return values;
 }
 
@@ -155,20 +195,22 @@ private Q_SLOTS:
     void namesGoBackByteForByte();
 
     // The filter
-    void filterHidesRowsAndLeavesTheEditor();
+    void filterShowsOnlyTheRowsItFinds();
+    void filterAfterTheSelectionWasTakenAway();
     void reloadKeepsTheFilter();
     void reloadUnderAFilterSelectsAShownRow_data();
     void reloadUnderAFilterSelectsAShownRow();
     void keysInTheFilter();
     void downFromTheFilter_data();
     void downFromTheFilter();
-    void arrowsFromAHiddenRow_data();
-    void arrowsFromAHiddenRow();
+    void arrowsFromARowTheFilterHid_data();
+    void arrowsFromARowTheFilterHid();
 
     // Picking a value
     void valuesOffered_data();
     void valuesOffered();
     void pickIsTypedNotSaved();
+    void manyValuesOpenAListToFilter();
     void browseGivesTheChosenFolder();
 
     // Undo
@@ -718,9 +760,10 @@ void TestSettings::namesGoBackByteForByte()
     }
 }
 
-// Rows are hidden, never removed: the selection, the editor, Save and Reset stay on the row
-// the user chose, whether the filter shows it or not.
-void TestSettings::filterHidesRowsAndLeavesTheEditor()
+// The list holds only the rows the filter finds, and the editor only a setting it shows: when
+// the selected row goes, the first row shown takes its place, and with none shown the editor
+// empties, so Save, Enter and Reset never act on a setting the user cannot see.
+void TestSettings::filterShowsOnlyTheRowsItFinds()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
@@ -728,48 +771,84 @@ void TestSettings::filterHidesRowsAndLeavesTheEditor()
     QCOMPARE(page.Filter->placeholderText(), QStringLiteral("Filter settings"));
     QVERIFY(page.Filter->isClearButtonEnabled());
     page.Select(2);
-    const QString editor = page.Editor();
-    const QStringList rows = page.Rows();
     const QString status = page.Status->text();
 
     page.Filter->setText(QStringLiteral("CAREFUL"));
-    QCOMPARE(page.Shown(), QStringList{"level"});
-    QCOMPARE(page.Rows(), rows);
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Editor(), editor);
+    QCOMPARE(page.Rows(), QStringList{"level|medium|environment|every agent"});
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    QCOMPARE(page.Editor(), QStringLiteral("level|How careful|One of: low, medium, high.   "
+                                           "Default: medium.   Stored in: environment "
+                                           "VESK_LEVEL|medium|save|reset"));
     QCOMPARE(page.Status->text(), status);
     QVERIFY(page.List->updatesEnabled());
 
     page.Filter->setText(QStringLiteral("åsa"));
     QCOMPARE(page.Shown(), (QStringList{"user", "location"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+    page.Select(1);
+    // A row still shown keeps the selection and the editor, typed text and all.
+    page.Edit->setText(QStringLiteral("/home/åsa/Ny"));
     page.Filter->setText(QStringLiteral("every agent"));
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("location"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("/home/åsa/Ny"));
 
-    // The hidden row is the one saved and reset; the re-read that follows selects a row the
-    // filter shows.
+    // Save and Reset act on the row shown and selected, and the re-read keeps it.
     fake.ClearCalls();
-    page.Edit->setText(QStringLiteral("16"));
-    page.Save->click();
-    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "16"}));
-    QCOMPARE(page.Shown(), (QStringList{"user", "location", "level"}));
-    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
-    QCOMPARE(page.Edit->text(), QStringLiteral("Åsa"));
-    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 16"));
     page.Select(2);
+    page.Edit->setText(QStringLiteral("high"));
+    page.Save->click();
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "high"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("high"));
+    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: level = high"));
     fake.ClearCalls();
     page.Reset->click();
-    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "threads"}));
-    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "level"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
 
-    // No row left: the list shows none, and the field says so to a screen reader.
+    // No row left: the list shows none, the editor is empty, nothing is saved or reset, and the
+    // field says so to a screen reader.
     QCOMPARE(page.Filter->accessibleDescription(), QString());
     page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(page.Shown(), QStringList{});
     QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
-    QCOMPARE(page.SelectedRow(), 0);
+    QCOMPARE(page.SelectedRow(), -1);
+    QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
+    fake.ClearCalls();
+    page.Edit->setText(QStringLiteral("16"));
+    page.Save->click();
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+    page.Reset->click();
+    QCOMPARE(fake.Calls().size(), 0);
+
     page.Filter->clear();
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
     QCOMPARE(page.Filter->accessibleDescription(), QString());
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+    QCOMPARE(page.Name->text(), QStringLiteral("user"));
+}
+
+// A click that only took the selection away leaves the editor on its setting while the filter
+// shows it; once the filter hides that setting, the first row shown takes its place.
+void TestSettings::filterAfterTheSelectionWasTakenAway()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    page.Select(2);
+    page.List->clearSelection();
+    const QString editor = page.Editor();
+
+    page.Filter->setText(QStringLiteral("how many"));
+    QCOMPARE(page.Shown(), QStringList{"threads"});
+    QCOMPARE(page.SelectedRow(), -1);
+    QCOMPARE(page.Editor(), editor);
+
+    page.List->clearSelection();
+    page.Filter->setText(QStringLiteral("careful"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    QCOMPARE(page.Name->text(), QStringLiteral("level"));
 }
 
 void TestSettings::reloadKeepsTheFilter()
@@ -810,9 +889,7 @@ void TestSettings::keysInTheFilter()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     fake.ClearCalls();
 
     // Enter takes the first row shown into the editor and the focus to its value.
@@ -821,24 +898,27 @@ void TestSettings::keysInTheFilter()
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
     QTest::keyClicks(page.Filter, QStringLiteral("ny"));
     QCOMPARE(page.Shown(), QStringList{"threads"});
-    QCOMPARE(page.SelectedRow(), 0);
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    page.Edit->setText(QStringLiteral("typed"));
     QTest::keyClick(page.Filter, Qt::Key_Return);
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("typed")); // the setting was in the editor already
+    QCOMPARE(page.Edit->selectedText(), QStringLiteral("typed"));
     QCOMPARE(QApplication::focusWidget(), page.Edit);
     QCOMPARE(fake.Calls().size(), 0); // nothing is saved
 
-    // With nothing shown, Enter leaves the selection, the editor and the focus alone.
+    // With nothing shown, Enter leaves the empty editor and the focus alone.
     page.Filter->setFocus();
     page.Filter->setText(QStringLiteral("no such thing"));
     QTest::keyClick(page.Filter, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(page.SelectedRow(), 2);
-    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    QCOMPARE(page.SelectedRow(), -1);
+    QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
     QCOMPARE(QApplication::focusWidget(), page.Filter);
 
     QTest::keyClick(page.Filter, Qt::Key_Escape);
     QCOMPARE(page.Filter->text(), QString());
     QCOMPARE(page.Shown().size(), 4);
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
     QCOMPARE(QApplication::focusWidget(), page.Filter);
     QCOMPARE(fake.Calls().size(), 0);
 }
@@ -887,8 +967,8 @@ void TestSettings::reloadUnderAFilterSelectsAShownRow()
     QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
 }
 
-// Down in the filter goes into the list at a row the user can see, selecting it as a click would
-// when the selected row is hidden; the list's own Down then goes on from there.
+// Down in the filter goes into the list at the selected row, which the filter shows; the list's
+// own Down then goes on from there.
 void TestSettings::downFromTheFilter_data()
 {
     QTest::addColumn<int>("selected");
@@ -899,7 +979,7 @@ void TestSettings::downFromTheFilter_data()
     Row("selected row hidden", 2, "every agent", "user", "location");
     Row("selected row shown", 1, "every agent", "location", "level");
     Row("one row shown", 2, "CAREFUL", "level", "level");
-    Row("nothing shown", 2, "no such thing", "threads", "threads");
+    Row("nothing shown", 2, "no such thing", "", "");
 }
 
 void TestSettings::downFromTheFilter()
@@ -912,9 +992,7 @@ void TestSettings::downFromTheFilter()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(selected);
     page.Filter->setFocus();
     page.Filter->setText(filter);
@@ -928,16 +1006,17 @@ void TestSettings::downFromTheFilter()
     QCOMPARE(page.Name->text(), nextDown);
 }
 
-// Reached with the selected row hidden (by Tab, say), the list's arrows start from the rows the
-// filter shows: none is skipped, and a single one shown is selected by any of them.
-void TestSettings::arrowsFromAHiddenRow_data()
+// Reached by Tab once the filter has hidden the row that was selected, the list's arrows start
+// from the first row shown, which took its place: none is skipped, and a single one shown stays
+// selected whichever is pressed.
+void TestSettings::arrowsFromARowTheFilterHid_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expected");
 
     const QString three = QStringLiteral("every agent"); // user, location and level
-    Row("Down", three, int(Qt::Key_Down), "user");
+    Row("Down", three, int(Qt::Key_Down), "location");
     Row("Up", three, int(Qt::Key_Up), "user");
     Row("Home", three, int(Qt::Key_Home), "user");
     Row("End", three, int(Qt::Key_End), "level");
@@ -948,7 +1027,7 @@ void TestSettings::arrowsFromAHiddenRow_data()
     Row("one shown, End", one, int(Qt::Key_End), "level");
 }
 
-void TestSettings::arrowsFromAHiddenRow()
+void TestSettings::arrowsFromARowTheFilterHid()
 {
     QFETCH(QString, filter);
     QFETCH(int, key);
@@ -957,9 +1036,7 @@ void TestSettings::arrowsFromAHiddenRow()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(2);
     page.Filter->setText(filter);
     page.List->setFocus(Qt::TabFocusReason);
@@ -1029,9 +1106,7 @@ void TestSettings::pickIsTypedNotSaved()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(3); // level: choice:low,medium,high, now medium
     fake.ClearCalls();
     // Tab goes from the value to the picker and on to the buttons of the row.
@@ -1040,8 +1115,10 @@ void TestSettings::pickIsTypedNotSaved()
     QCOMPARE(page.Browse->nextInFocusChain(), page.Save);
     QCOMPARE(page.Choices->accessibleName(), QStringLiteral("Choose"));
 
-    QCOMPARE(OpenChoices(page.Choices, QStringLiteral("high")),
+    QStringList marked;
+    QCOMPARE(OpenChoices(page.Choices, QStringLiteral("high"), &marked),
              (QStringList{"low", "medium", "high"}));
+    QCOMPARE(marked, QStringList{"medium"});
     QCOMPARE(page.Edit->text(), QStringLiteral("high"));
     QCOMPARE(form.focusWidget(), page.Edit); // the window's, to go to once the menu is gone
     QCOMPARE(fake.Calls().size(), 0);
@@ -1049,6 +1126,18 @@ void TestSettings::pickIsTypedNotSaved()
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(page.Edit->text(), QStringLiteral("medium"));
     OpenChoices(page.Choices, QStringLiteral("low"));
+    // The value in the field is the one marked, picked or typed, as Save would send it.
+    marked.clear();
+    OpenChoices(page.Choices, QString(), &marked);
+    QCOMPARE(marked, QStringList{"low"});
+    QTest::keyClicks(page.Edit, QStringLiteral(" "));
+    marked.clear();
+    OpenChoices(page.Choices, QString(), &marked);
+    QCOMPARE(marked, QStringList{"low"});
+    QTest::keyClicks(page.Edit, QStringLiteral("er"));
+    marked.clear();
+    OpenChoices(page.Choices, QString(), &marked);
+    QCOMPARE(marked, QStringList{});
     QTest::keyClick(page.Edit, Qt::Key_Escape);
     QCOMPARE(page.Edit->text(), QStringLiteral("medium"));
     QCOMPARE(fake.Calls().size(), 0);
@@ -1059,6 +1148,103 @@ void TestSettings::pickIsTypedNotSaved()
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "low"}));
     QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: level = low"));
     QCOMPARE(page.Rows().at(3), QStringLiteral("level|low|changed|every agent"));
+}
+
+// Beyond a few dozen values a menu would take seconds to open and be read through entry by
+// entry: the values come in a list under a field that narrows it, picked by keys or a click.
+void TestSettings::manyValuesOpenAListToFilter()
+{
+    QStringList values;
+    for (int i = 0; i < 40; ++i)
+        values.append(QStringLiteral("opt%1").arg(i));
+    TSettingsVesk fake("plain\tx\tdefault\tshared\tname\t\tFirst\n"
+                       "big\topt25\tdefault\tshared\tchoice:" +
+                       values.join(u',').toUtf8() + "\t\tMany\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    const TSettingsControls page(form);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    page.Select(1);
+    fake.ClearCalls();
+
+    const auto open = [&]() -> QListView * {
+        // A menu in its place would hold the test in its loop.
+        QTimer::singleShot(0, page.Choices, [] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                menu->close();
+        });
+        page.Choices->click();
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup == nullptr || popup->objectName() != u"FValueChoicesPopup")
+            return nullptr;
+        return Find<QListView>(*popup, "FValueChoicesList");
+    };
+    QListView *list = open();
+    QVERIFY(list != nullptr);
+    auto *field = Find<QLineEdit>(*list->window(), "FValueChoicesFilter");
+    QCOMPARE(field->accessibleName(), QStringLiteral("Filter values"));
+    QCOMPARE(list->accessibleName(), QStringLiteral("Values"));
+    QCOMPARE(list->window()->accessibleName(), QStringLiteral("Values"));
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(ListValues(list), values);
+    QCOMPARE(MarkedValues(list), QStringList{"opt25"});
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("opt25"));
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+
+    // Typing narrows the list; Down goes into it, Up from its first value back to the field.
+    QTest::keyClicks(field, QStringLiteral("3"));
+    QCOMPARE(ListValues(list),
+             (QStringList{"opt3", "opt13", "opt23", "opt30", "opt31", "opt32", "opt33", "opt34",
+                          "opt35", "opt36", "opt37", "opt38", "opt39"}));
+    QCOMPARE(MarkedValues(list), QStringList{});
+    Press(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("opt3"));
+    Press(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), field);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("opt13"));
+    // Enter takes it into the field, as if typed there, and closes the list.
+    Press(Qt::Key_Return);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(page.Edit->text(), QStringLiteral("opt13"));
+    QCOMPARE(QApplication::focusWidget(), page.Edit);
+
+    // Opened again, it marks the value in the field; Escape closes it and leaves the field.
+    list = open();
+    QVERIFY(list != nullptr);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(MarkedValues(list), QStringList{"opt13"});
+    QTest::keyClicks(field, QStringLiteral("xyz"));
+    QCOMPARE(ListValues(list), QStringList{});
+    Press(Qt::Key_Return); // nothing to take
+    QVERIFY(list->isVisible());
+    Press(Qt::Key_Escape);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(page.Edit->text(), QStringLiteral("opt13"));
+
+    // Enter in the field takes the first value that holds the text, in any case.
+    list = open();
+    QVERIFY(list != nullptr);
+    QTest::keyClicks(field, QStringLiteral("PT2"));
+    Press(Qt::Key_Enter);
+    QCOMPARE(page.Edit->text(), QStringLiteral("opt2"));
+
+    // A click takes the value clicked.
+    list = open();
+    QVERIFY(list != nullptr);
+    const QModelIndex seventh = list->model()->index(7, 0);
+    list->scrollTo(seventh);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(seventh).center());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(page.Edit->text(), QStringLiteral("opt7"));
+    QCOMPARE(fake.Calls().size(), 0);
+
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+    QCOMPARE(fake.Calls().first(), (QStringList{"--as", "", "config", "set", "big", "opt7"}));
 }
 
 // The chooser is Qt's own where no desktop offers one, as here; the test answers it as a user
@@ -1074,8 +1260,7 @@ void TestSettings::browseGivesTheChosenFolder()
                        "other\tx\tdefault\tshared\tname\t\tSomething else\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     fake.ClearCalls();
 
     const auto openChooser = [&]() -> QFileDialog * {
@@ -1296,9 +1481,7 @@ void TestSettings::ctrlZInTheValueField()
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     const TSettingsControls page(form);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
     page.Select(2);
     const auto saveByEnter = [&](const char *value) {
         page.Edit->setFocus();
@@ -1358,9 +1541,15 @@ void TestSettings::copyFromTheSettingsList()
     QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Clipboard(), QStringLiteral("location\t/home/åsa/Väskara\tdefault\tevery agent"));
 
-    // A selected row the filter hides is not copied.
+    // A row the filter hides is never the one copied: the row shown that took its place is, and
+    // with none shown nothing is.
     page.Filter->setText(QStringLiteral("medium"));
-    QCOMPARE(page.SelectedKey(), QStringLiteral("location"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), QStringLiteral("level\tmedium\tenvironment\tevery agent"));
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy value")));
+    QCOMPARE(Clipboard(), QStringLiteral("medium"));
+    page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(ContextMenuEntries(page.List),
              (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)"}));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));

@@ -3,6 +3,7 @@
 
 #include "frame/mainform.h"
 #include "processes.h"
+#include "shown.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -44,8 +45,7 @@ void TestSoak::manyRunsLeaveNothingBehind()
     auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
 
     // Each reload of the settings runs the tool twice, captured.
     const auto captured = [&](int runs) {

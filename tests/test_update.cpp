@@ -1,6 +1,12 @@
 #include "controls.h"
+#include "core/commandline.h"
+#include "core/rawoutput.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "frame/restart.h"
+#include "pagehost.h"
+#include "pages/update.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
 
@@ -14,14 +20,39 @@
 
 namespace {
 
+using TMessage = TFakePageHost::TMessage;
+
 const QString kIntro = QStringLiteral(
     "The update downloads the new version, checks its sha256 and runs its setup on this\n"
     "Veskara folder. Your files stay; only the program is replaced (the old one is kept in "
     "vesk/old/).\n");
 
-struct TUpdateFixture : TUpdateControls
+const QString kUpdated =
+    QStringLiteral("Updated. Close this window and open it again to use the new version.");
+
+// The Update page alone, on a host that runs the fake tool: vesk 1.9, changes made as "ana".
+struct TUpdatePageFixture : TUpdateControls
 {
-    explicit TUpdateFixture(const QStringList &arguments) : Form(arguments) { Window = &Form; }
+    explicit TUpdatePageFixture(const QString &version = QStringLiteral("1.9"))
+        : Host(TFakeVesk::Path(), QStringLiteral("vesk %1 (Veskara)").arg(version), version),
+          Page(Host, nullptr)
+    {
+        Window = &Page;
+        Host.Serve(&Page);
+        Host.Facts().SetUserName(QStringLiteral("ana"));
+    }
+
+    TFakePageHost Host;
+    TUpdatePage Page;
+};
+
+// The whole window on the Update page, for what the frame does around it.
+struct TUpdateWindowFixture : TUpdateControls
+{
+    explicit TUpdateWindowFixture(const QStringList &arguments) : Form(arguments)
+    {
+        Window = &Form;
+    }
     TMainForm Form;
 };
 
@@ -30,6 +61,36 @@ QStringList FakeArguments()
     return {QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
             QStringLiteral("update")};
 }
+
+// The behaviour of a tool that has a newer version, and an update that gives status.
+QByteArray NewerVersionTool(const QByteArray &update)
+{
+    return "case \"$*\" in version) echo 'vesk 1.9 (Veskara)' ;; 'config --raw') "
+           "printf 'user\\tana\\tdefault\\tshared\\tname\\t\\tWho\\n' ;; 'update "
+           "--check') echo 'newer version is available' ;; '--as ana update --yes') " +
+           update + " ;; esac; true";
+}
+
+// The window's start of a new one, caught, so that no second window opens: each command line it
+// was given, and the answer it gets.
+class TCaughtStart
+{
+public:
+    explicit TCaughtStart(bool starts = true, const QString &error = QString())
+    {
+        SetWindowStarter([this, starts, error](const QString &program, const QStringList &arguments,
+                                               QString &reason) {
+            Calls.append(QStringList{program} + arguments);
+            reason = error;
+            return starts;
+        });
+    }
+    ~TCaughtStart() { SetWindowStarter({}); }
+    TCaughtStart(const TCaughtStart &) = delete;
+    TCaughtStart &operator=(const TCaughtStart &) = delete;
+
+    QList<QStringList> Calls;
+};
 
 } // namespace
 
@@ -46,56 +107,61 @@ private Q_SLOTS:
     void updateNow();
     void declinedUpdateRunsNothing();
     void userNameThatIsNotUtf8RunsNothing();
+    void restartIsOfferedOnceAnUpdateSucceeded();
+    void restartCommandLine_data();
+    void restartCommandLine();
+    void restartStartsTheWindowAgainAndCloses();
+    void restartThatCannotStartKeepsTheWindow_data();
+    void restartThatCannotStartKeepsTheWindow();
 };
 
 void TestUpdate::check_data()
 {
-    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QString>("version");
     QTest::addColumn<QByteArray>("check");
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("updateNow");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
 
     const QString start =
         QStringLiteral("Installed: 1.9.  Press \"Check for updates\" to look for a newer Veskara.");
-    Row("newer", QByteArray("echo 'vesk 1.9 (Veskara)'"),
-        QByteArray("echo 'A newer version is available: 2.0'"),
+    Row("newer", QStringLiteral("1.9"), QByteArray("echo 'A newer version is available: 2.0'"),
         "A newer Veskara is available.  Installed: 1.9.  Press \"Update now\".", true,
-        "A newer version is available.");
-    Row("both phrases", QByteArray("echo 'vesk 1.9 (Veskara)'"),
+        TMessage{"A newer version is available."});
+    Row("both phrases", QStringLiteral("1.9"),
         QByteArray("echo 'up to date? no: newer version is "
                    "available'"),
         "A newer Veskara is available.  Installed: 1.9.  Press "
         "\"Update now\".",
-        true, "A newer version is available.");
-    Row("current, failing", QByteArray("echo 'vesk 1.9 (Veskara)'"),
+        true, TMessage{"A newer version is available."});
+    Row("current, failing", QStringLiteral("1.9"),
         QByteArray("echo 'Veskara is up to date'; exit 4"), "Veskara 1.9 is up to date.", false,
-        "Up to date.");
-    Row("no version", QByteArray("exit 1"), QByteArray("echo 'up to date'"),
-        "Veskara  is up to date.", false, "Up to date.");
-    Row("capital U", QByteArray("echo 'vesk 1.9 (Veskara)'"), QByteArray("echo 'Up to date'"),
-        start, false, "Problem: could not check for updates (see the text below)");
+        TMessage{"Up to date."});
+    Row("no version", QString(), QByteArray("echo 'up to date'"), "Veskara  is up to date.", false,
+        TMessage{"Up to date."});
+    Row("capital U", QStringLiteral("1.9"), QByteArray("echo 'Up to date'"), start, false,
+        TMessage{"could not check for updates (see the text below)", TLineMark::Warning});
 }
 
 void TestUpdate::check()
 {
-    QFETCH(QByteArray, version);
+    QFETCH(QString, version);
     QFETCH(QByteArray, check);
     QFETCH(QString, label);
     QFETCH(bool, updateNow);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
 
     TFakeVesk fake;
-    fake.SetBehaviour("case \"$1\" in version) " + version + " ;; update) " + check +
-                      " ;; esac; true");
-    TUpdateFixture page(FakeArguments());
+    fake.SetBehaviour("case \"$1\" in update) " + check + " ;; esac; true");
+    TUpdatePageFixture page(version);
 
     page.Button("FCheckUpdateButton")->click();
 
-    QCOMPARE(fake.Calls().last(), (QStringList{"update", "--check"}));
+    QCOMPARE(fake.Calls(), (QList<QStringList>{{"update", "--check"}}));
+    QCOMPARE(page.Host.BusyCalls, (QList<bool>{true, false}));
     QCOMPARE(page.Label("FInstalledLabel")->text(), label);
     QCOMPARE(page.Button("FUpdateNowButton")->isEnabled(), updateNow);
-    QCOMPARE(page.Label("FStatusLabel")->text(), status);
+    QCOMPARE(page.Host.Messages, QList<TMessage>{status});
     QVERIFY(page.Pane().startsWith(kIntro));
     QVERIFY(page.Button("FCheckUpdateButton")->isEnabled());
 }
@@ -104,7 +170,7 @@ void TestUpdate::checkTwiceKeepsBothOutputs()
 {
     TFakeVesk fake;
     fake.SetBehaviour(R"sh([ "$1" = update ] && printf 'line one\nup to date\n'; true)sh");
-    TUpdateFixture page(FakeArguments());
+    TUpdatePageFixture page;
 
     page.Button("FCheckUpdateButton")->click();
     page.Button("FCheckUpdateButton")->click();
@@ -116,31 +182,32 @@ void TestUpdate::updateNow_data()
 {
     QTest::addColumn<QByteArray>("behaviour");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
+    QTest::addColumn<bool>("restart"); // Restart now offered
 
-    Row("done", QByteArray("echo installed"),
-        "Updated. Close this window and open it again to use the new version.",
-        "Updated. Close and open the window again.");
+    Row("done", QByteArray("echo installed"), kUpdated,
+        TMessage{"Updated. Close and open the window again."}, true);
     Row("failed", QByteArray("echo 'vesk: checksum mismatch'; exit 1"),
         "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
         "now\".",
-        "Problem: the update did not finish (see the text below); "
-        "nothing was changed if the check failed");
+        TMessage{"the update did not finish (see the text below); "
+                 "nothing was changed if the check failed",
+                 TLineMark::Warning},
+        false);
 }
 
 void TestUpdate::updateNow()
 {
     QFETCH(QByteArray, behaviour);
     QFETCH(QString, label);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
+    QFETCH(bool, restart);
 
     TFakeVesk fake;
-    fake.SetBehaviour("case \"$*\" in version) echo 'vesk 1.9 (Veskara)' ;; 'config --raw') "
-                      "printf 'user\\tana\\tdefault\\tshared\\tname\\t\\tWho\\n' ;; 'update "
-                      "--check') echo 'newer version is available' ;; '--as ana update --yes') " +
-                      behaviour + " ;; esac; true");
-    TUpdateFixture page(FakeArguments());
+    fake.SetBehaviour(NewerVersionTool(behaviour));
+    TUpdatePageFixture page;
     page.Button("FCheckUpdateButton")->click();
+    page.Host.BusyCalls.clear();
 
     // The real box, answered Yes.
     QTimer::singleShot(0, [] {
@@ -155,18 +222,21 @@ void TestUpdate::updateNow()
              QStringList{"Update Veskara now?\n\nYour files stay; only the program is replaced. "
                          "When it is done, close this window and open it again."});
     QCOMPARE(fake.Calls().last(), (QStringList{"--as", "ana", "update", "--yes"}));
+    QCOMPARE(page.Host.LiveActions, QStringList{"Updating Veskara"});
+    QCOMPARE(page.Host.BusyCalls, (QList<bool>{true, false}));
     QVERIFY(page.Pane().contains(QStringLiteral("> vesk update --yes\n")));
     QCOMPARE(page.Label("FInstalledLabel")->text(), label);
-    QCOMPARE(page.Label("FStatusLabel")->text(), status);
+    QCOMPARE(page.Host.Messages.last(), status);
     QVERIFY(!page.Button("FUpdateNowButton")->isEnabled());
-    QCOMPARE(page.Form.windowTitle(), QStringLiteral("Veskara Settings 1.9"));
+    QCOMPARE(!page.Button("FRestartButton")->isHidden(), restart);
+    QCOMPARE(page.Button("FRestartButton")->isEnabled(), restart);
 }
 
 void TestUpdate::declinedUpdateRunsNothing()
 {
     TFakeVesk fake;
     fake.SetBehaviour(R"sh([ "$1" = update ] && echo 'newer version is available'; true)sh");
-    TUpdateFixture page(FakeArguments());
+    TUpdatePageFixture page;
     page.Button("FCheckUpdateButton")->click();
     const QString before = page.Pane();
     const qsizetype calls = fake.Calls().size();
@@ -177,17 +247,18 @@ void TestUpdate::declinedUpdateRunsNothing()
     QCOMPARE(fake.Calls().size(), calls);
     QCOMPARE(page.Pane(), before);
     QVERIFY(page.Button("FUpdateNowButton")->isEnabled());
+    QVERIFY(page.Button("FRestartButton")->isHidden());
 }
 
 // The name after "--as" would reach the tool as U+FFFD, so the update is neither asked about nor
-// run.
+// run. The name comes from the settings read, so the whole window is there.
 void TestUpdate::userNameThatIsNotUtf8RunsNothing()
 {
     TFakeVesk fake;
     fake.SetBehaviour(
         "case \"$1\" in config) printf 'user\\tJos\\351\\tdefault\\tshared\\tname\\t\\tW' "
         ";; update) echo 'newer version is available' ;; esac; true");
-    TUpdateFixture page(FakeArguments());
+    TUpdateWindowFixture page(FakeArguments());
     page.Button("FCheckUpdateButton")->click();
     const QString before = page.Pane();
     fake.ClearCalls();
@@ -202,6 +273,157 @@ void TestUpdate::userNameThatIsNotUtf8RunsNothing()
              QStringLiteral("Problem: vesk was not run: \"Jos") + QChar(0xDCE9) +
                  QStringLiteral("\" holds a byte that is not UTF-8, which cannot be passed to it "
                                 "unchanged."));
+}
+
+// Restart now stands on the page only once an update has succeeded, and is off while any run
+// goes on: a restart then would cut that run off.
+void TestUpdate::restartIsOfferedOnceAnUpdateSucceeded()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(NewerVersionTool("echo installed"));
+    TUpdatePageFixture page;
+    QPushButton *restart = page.Button("FRestartButton");
+    QCOMPARE(restart->text(), QStringLiteral("Restart now"));
+    QVERIFY(restart->isHidden());
+    page.Button("FCheckUpdateButton")->click();
+    QVERIFY(restart->isHidden());
+
+    SetConfirmAnswers({true});
+    page.Button("FUpdateNowButton")->click();
+    QVERIFY(!restart->isHidden());
+    QVERIFY(restart->isEnabled());
+    // The page's own label and message stay as they were.
+    QCOMPARE(page.Label("FInstalledLabel")->text(), kUpdated);
+
+    page.Host.SetBusy(true); // a run on this page or another
+    QVERIFY(!restart->isEnabled());
+    restart->click();
+    QCOMPARE(page.Host.Restarts, 0);
+    page.Host.SetBusy(false);
+    QVERIFY(restart->isEnabled());
+    // A later check leaves the offer: the new version still shows only after a restart.
+    page.Button("FCheckUpdateButton")->click();
+    QVERIFY(restart->isEnabled());
+
+    restart->click();
+    QCOMPARE(page.Host.Restarts, 1);
+}
+
+void TestUpdate::restartCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QStringList>("expected"); // after the program
+
+    Row("no arguments", QStringList(), "update", QStringList{"--tab", "update"});
+    Row("--vesk", QStringList{"--vesk", "/opt/v"}, "update",
+        QStringList{"--vesk", "/opt/v", "--tab", "update"});
+    Row("--tab replaced", QStringList{"--vesk", "/opt/v", "--tab", "models"}, "update",
+        QStringList{"--vesk", "/opt/v", "--tab", "update"});
+    Row("every --tab", QStringList{"--tab", "agents", "--vesk", "/opt/v", "--tab", "models"},
+        "update", QStringList{"--vesk", "/opt/v", "--tab", "update"});
+    Row("the page shown", QStringList{"--tab", "update"}, "settings",
+        QStringList{"--tab", "settings"});
+    Row("a lone --tab at the end", QStringList{"--vesk", "/opt/v", "--tab"}, "update",
+        QStringList{"--vesk", "/opt/v", "--tab", "update"});
+    Row("a --tab naming --tab", QStringList{"--tab", "--tab", "models"}, "update",
+        QStringList{"--tab", "update"});
+    Row("others stay in their order", QStringList{"x", "--vesk", "/opt/v", "y", "--vesk", "/w"},
+        "update", QStringList{"x", "--vesk", "/opt/v", "y", "--vesk", "/w", "--tab", "update"});
+    Row("an empty --vesk", QStringList{"--vesk", ""}, "update",
+        QStringList{"--vesk", "", "--tab", "update"});
+    // A --tab with no value of its own before --vesk: the window reads the --vesk.
+    Row("a --tab before --vesk", QStringList{"--tab", "--vesk", "/opt/v"}, "update",
+        QStringList{"--vesk", "/opt/v", "--tab", "update"});
+    // The window reads "--tab" here as the path of vesk; the new --tab then has none.
+    Row("a vesk named --tab", QStringList{"--vesk", "--tab"}, "update",
+        QStringList{"--vesk", "--tab", "--tab", "update"});
+    // It would take the new --tab as its path.
+    Row("a --vesk with nothing after it", QStringList{"--tab", "models", "--vesk"}, "update",
+        QStringList{"--tab", "update"});
+    // As the first argument it would answer in place of the window.
+    Row("--help brought to the front", QStringList{"--tab", "models", "--help", "-V", "x"},
+        "agents", QStringList{"x", "--tab", "agents"});
+}
+
+void TestUpdate::restartCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, tab);
+    QFETCH(QStringList, expected);
+
+    const TCommandLine line = RestartCommandLine(arguments, tab);
+
+    QCOMPARE(line.Program, QCoreApplication::applicationFilePath());
+    QCOMPARE(line.Arguments, expected);
+}
+
+// The press starts this program again on the Update page, with the window's own arguments, and
+// this window closes as its Close does. Nothing of the update's end is changed by the offer.
+void TestUpdate::restartStartsTheWindowAgainAndCloses()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(NewerVersionTool("echo installed"));
+    TUpdateWindowFixture page({QStringLiteral("--tab"), QStringLiteral("models"),
+                               QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                               QStringLiteral("update")});
+    QVERIFY(Shown(page.Form));
+    page.Button("FCheckUpdateButton")->click();
+    SetConfirmAnswers({true});
+    page.Button("FUpdateNowButton")->click();
+    QCOMPARE(page.Label("FStatusLabel")->text(),
+             QStringLiteral("Updated. Close and open the window again."));
+    QCOMPARE(page.Form.windowTitle(), QStringLiteral("Veskara Settings 1.9"));
+    QPushButton *restart = page.Button("FRestartButton");
+    QVERIFY(restart->isVisible());
+    page.Form.SetBusy(true);
+    QVERIFY(!restart->isEnabled());
+    page.Form.SetBusy(false);
+    QVERIFY(restart->isEnabled());
+    const qsizetype calls = fake.Calls().size();
+
+    TCaughtStart start;
+    restart->click();
+
+    QCOMPARE(start.Calls, (QList<QStringList>{{QCoreApplication::applicationFilePath(), "--vesk",
+                                               TFakeVesk::Path(), "--tab", "update"}}));
+    QVERIFY(!page.Form.isVisible());
+    QCOMPARE(fake.Calls().size(), calls);
+}
+
+void TestUpdate::restartThatCannotStartKeepsTheWindow_data()
+{
+    QTest::addColumn<QString>("extra"); // an argument of the window's beside --vesk
+    QTest::addColumn<int>("starts");    // the tries at a start
+    QTest::addColumn<QString>("status");
+
+    Row("the start fails", QStringLiteral("x"), 1,
+        QStringLiteral("Problem: Could not start the window again (execv: No such file or "
+                       "directory). Close this window and open it again."));
+    // QProcess would pass it on as U+FFFD.
+    Row("an argument that is not UTF-8", DecodeKeepingBytes("caf\xE9"), 0,
+        QStringLiteral("Problem: The window was not started again: \"caf") + QChar(0xDCE9) +
+            QStringLiteral("\" holds a byte that is not UTF-8, which cannot be passed on "
+                           "unchanged. Close this window and open it again."));
+}
+
+void TestUpdate::restartThatCannotStartKeepsTheWindow()
+{
+    QFETCH(QString, extra);
+    QFETCH(int, starts);
+    QFETCH(QString, status);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(NewerVersionTool("echo installed"));
+    TUpdateWindowFixture page(FakeArguments() << extra);
+    QVERIFY(Shown(page.Form));
+    TCaughtStart start(false, QStringLiteral("execv: No such file or directory"));
+
+    page.Form.RestartWindow();
+
+    QCOMPARE(start.Calls.size(), starts);
+    QVERIFY(page.Form.isVisible());
+    QCOMPARE(page.Label("FStatusLabel")->text(), status);
 }
 
 QTEST_MAIN(TestUpdate)

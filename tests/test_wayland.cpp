@@ -3,6 +3,7 @@
 
 #include "core/commandline.h"
 #include "frame/mainform.h"
+#include "shown.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -46,8 +47,7 @@ void TestWayland::showsFillsTheSettingsAndCloses()
 
     auto form = std::make_unique<TMainForm>(
         QStringList{QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(Shown(*form));
 
     QCOMPARE(form->findChild<QTreeView *>(QStringLiteral("FSettingsList"))->model()->rowCount(),
              15);

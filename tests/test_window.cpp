@@ -4,8 +4,10 @@
 #include "core/runlog.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
+#include "frame/restart.h"
 #include "pages/agents.h"
 #include "platform/appicon.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/fitlabel.h"
 #include "widgets/pane.h"
@@ -191,7 +193,22 @@ void DragHandle(QSplitterHandle *handle, int dy)
     QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
 }
 
+// A key pressed in the window, and what it did.
+struct TShortcutCase
+{
+    QString Start;     // the page shown first
+    QString From = {}; // the control with the focus; empty: the page tabs
+    QString Keys;
+    bool Busy = false;      // pressed while a run goes on
+    QStringList Calls = {}; // the tool's calls it made
+    QString Page;           // shown afterwards
+    QString Focus = {};     // afterwards; empty: not looked at
+    bool Closed = false;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TShortcutCase)
 
 // Name changes as a screen reader receives them: each with the name it reads at that moment.
 struct TEvents
@@ -423,6 +440,17 @@ void TestWindow::chosenToolIsUsedForTheSession()
         QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text().contains(u"/home/ana/V"), true);
         QCOMPARE(fake.CallLines(),
                  QStringList({"version", "version", "config --raw", "private status"}));
+        // A restart after an update runs the same program again, which the arguments do not name.
+        QList<QStringList> started;
+        SetWindowStarter([&](const QString &program, const QStringList &arguments, QString &) {
+            started.append(QStringList{program} + arguments);
+            return true;
+        });
+        const auto realStart = qScopeGuard([] { SetWindowStarter({}); });
+        form.RestartWindow();
+        QCOMPARE(started,
+                 (QList<QStringList>{{QCoreApplication::applicationFilePath(), "--vesk",
+                                      TFakeVesk::Path(), "--vesk", "", "--tab", "settings"}}));
     }
 }
 
@@ -448,8 +476,7 @@ void TestWindow::lookingAgainFindsANewTool()
     });
     TMainForm form({QStringLiteral("--tab"), QStringLiteral("agents")});
     QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
 
     QTest::keyClick(&form, Qt::Key_F5);
     QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
@@ -925,8 +952,7 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
                       "int:1-64\\t4\\t%s\\n' '" +
                       description.toUtf8() + "'; true");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     SelectRow(Find<QTreeView>(form, "FSettingsList"), 0);
     form.ShowProblem(status);
     QApplication::processEvents();
@@ -986,8 +1012,7 @@ case "$1" in
 esac
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     form.ShowProblem(words);
     QApplication::processEvents();
 
@@ -1095,8 +1120,7 @@ void TestWindow::statusLineIsTheStatusBar()
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i));
     };
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     walk(QAccessible::queryAccessibleInterface(&form));
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->object(), status);
@@ -1166,9 +1190,10 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 27 controls in the tab order, the strip's own scroll arrows, and the
-    // two buttons of the notice shown while no vesk is found.
-    QCOMPARE(reachable, 32);
+    // The tab strip, the 28 controls in the tab order (Restart now among them, shown once an
+    // update succeeded), the strip's own scroll arrows, the two buttons of the notice shown while
+    // no vesk is found, and the field and list of the popup that a kind of many values opens.
+    QCOMPARE(reachable, 35);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -1177,8 +1202,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 19 push buttons, the help button, the two scroll arrows and the clear button
-    QCOMPARE(buttons, 23);
+    // 20 push buttons, the help button, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 24);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
@@ -1220,9 +1245,7 @@ void TestWindow::tabFollowsTheScreen()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShownActive(form));
 
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
@@ -1238,14 +1261,7 @@ void TestWindow::tabFollowsTheScreen()
 
 void TestWindow::shortcuts_data()
 {
-    QTest::addColumn<QString>("start"); // the page shown first
-    QTest::addColumn<QString>("from");  // the control with the focus; empty: the page tabs
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<bool>("busy");
-    QTest::addColumn<QStringList>("calls");
-    QTest::addColumn<QString>("page");  // shown afterwards
-    QTest::addColumn<QString>("focus"); // afterwards; empty: not looked at
-    QTest::addColumn<bool>("closed");
+    QTest::addColumn<TShortcutCase>("row");
 
     const QStringList none;
     const QStringList settings{"config --raw", "private status"};
@@ -1253,83 +1269,88 @@ void TestWindow::shortcuts_data()
         const char *mode = busy ? " busy" : "";
         // Reload is off during a live run, and so are its keys.
         for (const char *keys : {"F5", "Ctrl+R"})
-            QTest::addRow("%s%s", keys, mode)
-                << "update"
-                << "" << keys << busy << (busy ? none : settings) << "FUpdateTab"
-                << "" << false;
-        QTest::addRow("Alt+1%s", mode) << "update"
-                                       << ""
-                                       << "Alt+1" << busy << settings << "FSettingsTab"
-                                       << "" << false;
-        QTest::addRow("Alt+2%s", mode)
-            << "update"
-            << ""
-            << "Alt+2" << busy << QStringList{"models list --raw"} << "FModelsTab"
-            << "" << false;
-        QTest::addRow("Alt+3%s", mode) << "agents"
-                                       << ""
-                                       << "Alt+3" << busy << none << "FUpdateTab"
-                                       << "" << false;
-        QTest::addRow("Alt+4%s", mode)
-            << "update"
-            << ""
-            << "Alt+4" << busy << QStringList{"agents --all --raw"} << "FAgentsTab"
-            << "" << false;
-        QTest::addRow("Ctrl+F%s", mode) << "update"
-                                        << ""
-                                        << "Ctrl+F" << busy << settings << "FSettingsTab"
-                                        << "FSettingsFilterEdit" << false;
+            QTest::addRow("%s%s", keys, mode) << TShortcutCase{.Start = "update",
+                                                               .Keys = keys,
+                                                               .Busy = busy,
+                                                               .Calls = busy ? none : settings,
+                                                               .Page = "FUpdateTab"};
+        QTest::addRow("Alt+1%s", mode) << TShortcutCase{.Start = "update",
+                                                        .Keys = "Alt+1",
+                                                        .Busy = busy,
+                                                        .Calls = settings,
+                                                        .Page = "FSettingsTab"};
+        QTest::addRow("Alt+2%s", mode) << TShortcutCase{.Start = "update",
+                                                        .Keys = "Alt+2",
+                                                        .Busy = busy,
+                                                        .Calls = {"models list --raw"},
+                                                        .Page = "FModelsTab"};
+        QTest::addRow("Alt+3%s", mode) << TShortcutCase{
+            .Start = "agents", .Keys = "Alt+3", .Busy = busy, .Page = "FUpdateTab"};
+        QTest::addRow("Alt+4%s", mode) << TShortcutCase{.Start = "update",
+                                                        .Keys = "Alt+4",
+                                                        .Busy = busy,
+                                                        .Calls = {"agents --all --raw"},
+                                                        .Page = "FAgentsTab"};
+        QTest::addRow("Ctrl+F%s", mode) << TShortcutCase{.Start = "update",
+                                                         .Keys = "Ctrl+F",
+                                                         .Busy = busy,
+                                                         .Calls = settings,
+                                                         .Page = "FSettingsTab",
+                                                         .Focus = "FSettingsFilterEdit"};
         // As the frame's close control, which a live run does not turn off.
         for (const char *keys : {"Ctrl+W", "Ctrl+Q"})
-            QTest::addRow("%s%s", keys, mode) << "update"
-                                              << "" << keys << busy << none << "FUpdateTab"
-                                              << "" << true;
+            QTest::addRow("%s%s", keys, mode) << TShortcutCase{.Start = "update",
+                                                               .Keys = keys,
+                                                               .Busy = busy,
+                                                               .Page = "FUpdateTab",
+                                                               .Closed = true};
     }
-    Row("Ctrl+F on the Settings page", "settings", "FValueEdit", "Ctrl+F", false, none,
-        "FSettingsTab", "FSettingsFilterEdit", false);
-    Row("F5 while typing a filter", "settings", "FSettingsFilterEdit", "F5", false, settings,
-        "FSettingsTab", "", false);
-    Row("Alt+3 while typing a value", "settings", "FValueEdit", "Alt+3", false, none, "FUpdateTab",
-        "", false);
-    Row("Ctrl+W while typing a model", "models", "FModelEdit", "Ctrl+W", false, none, "FModelsTab",
-        "", true);
+    QTest::newRow("Ctrl+F on the Settings page") << TShortcutCase{.Start = "settings",
+                                                                  .From = "FValueEdit",
+                                                                  .Keys = "Ctrl+F",
+                                                                  .Page = "FSettingsTab",
+                                                                  .Focus = "FSettingsFilterEdit"};
+    QTest::newRow("F5 while typing a filter") << TShortcutCase{.Start = "settings",
+                                                               .From = "FSettingsFilterEdit",
+                                                               .Keys = "F5",
+                                                               .Calls = settings,
+                                                               .Page = "FSettingsTab"};
+    QTest::newRow("Alt+3 while typing a value") << TShortcutCase{
+        .Start = "settings", .From = "FValueEdit", .Keys = "Alt+3", .Page = "FUpdateTab"};
+    QTest::newRow("Ctrl+W while typing a model") << TShortcutCase{.Start = "models",
+                                                                  .From = "FModelEdit",
+                                                                  .Keys = "Ctrl+W",
+                                                                  .Page = "FModelsTab",
+                                                                  .Closed = true};
 }
 
 void TestWindow::shortcuts()
 {
-    QFETCH(QString, start);
-    QFETCH(QString, from);
-    QFETCH(QString, keys);
-    QFETCH(bool, busy);
-    QFETCH(QStringList, calls);
-    QFETCH(QString, page);
-    QFETCH(QString, focus);
-    QFETCH(bool, closed);
+    QFETCH(TShortcutCase, row);
 
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
-    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), start});
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    if (!from.isEmpty())
-        form.findChild<QWidget *>(from)->setFocus();
-    if (busy)
+    TMainForm form(
+        {QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), row.Start});
+    QVERIFY(ShownActive(form));
+    if (!row.From.isEmpty())
+        form.findChild<QWidget *>(row.From)->setFocus();
+    if (row.Busy)
         form.SetBusy(true);
     fake.ClearCalls();
 
-    QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(row.Keys));
     const bool wasClosed = !form.isVisible();
     const QString focused =
         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     form.SetBusy(false);
 
-    QCOMPARE(fake.CallLines(), calls);
+    QCOMPARE(fake.CallLines(), row.Calls);
     QCOMPARE(form.findChild<QTabWidget *>(QStringLiteral("FPages"))->currentWidget()->objectName(),
-             page);
-    if (!focus.isEmpty())
-        QCOMPARE(focused, focus);
-    QCOMPARE(wasClosed, closed);
+             row.Page);
+    if (!row.Focus.isEmpty())
+        QCOMPARE(focused, row.Focus);
+    QCOMPARE(wasClosed, row.Closed);
 }
 
 // The keys are told where the mouse user looks, since the captions carry no mnemonics.
@@ -1459,8 +1480,7 @@ void TestWindow::widestColumnTakesTheFreeWidth()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
     form.resize(940, 620);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     auto *view = Find<QTreeView>(form, list.toLatin1().constData());
     const QHeaderView *header = view->header();
     const auto others = [header, column] {
@@ -1532,8 +1552,7 @@ esac
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     form.resize(940, 620);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(Shown(form));
     auto *list = Find<QTreeView>(form, "FSettingsList");
     QCOMPARE(Cell(list, 1, 1), value);
 

@@ -456,6 +456,14 @@ Tasten im Fenster:
         <source>%1 is not a program that can be run.</source>
         <translation>%1 ist kein Programm, das ausgeführt werden kann.</translation>
     </message>
+    <message>
+        <source>The window was not started again: &quot;%1&quot; holds a byte that is not UTF-8, which cannot be passed on unchanged. Close this window and open it again.</source>
+        <translation>Das Fenster wurde nicht neu gestartet: »%1« enthält ein Byte, das kein UTF-8 ist und nicht unverändert weitergegeben werden kann. Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Could not start the window again (%1). Close this window and open it again.</source>
+        <translation>Das Fenster konnte nicht neu gestartet werden (%1). Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -1003,6 +1011,21 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>the update</source>
         <translation>die Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Restart now</source>
+        <translation>Jetzt neu starten</translation>
+    </message>
+</context>
+<context>
+    <name>TValuePicker</name>
+    <message>
+        <source>Values</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <source>Filter values</source>
+        <translation>Werte filtern</translation>
     </message>
 </context>
 <context>

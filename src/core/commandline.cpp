@@ -113,6 +113,42 @@ QStringList ArgumentsKeepingBytes(int argc, const char *const *argv)
     return arguments;
 }
 
+TCommandLine RestartCommandLine(const QStringList &arguments, const QString &tab)
+{
+    const qsizetype size = arguments.size();
+    // The window reads the first --vesk that has a value, as LocateVesk does.
+    qsizetype vesk = -1;
+    for (qsizetype i = 0; i + 1 < size && vesk < 0; ++i) {
+        if (arguments.at(i) == u"--vesk")
+            vesk = i;
+    }
+    const auto isVesk = [vesk](qsizetype i) { return vesk >= 0 && (i == vesk || i == vesk + 1); };
+    // Every --tab takes the argument after it as its value, as the window reads them.
+    QList<bool> keep(size, true);
+    for (qsizetype i = 0; i < size; ++i) {
+        if (arguments.at(i) != u"--tab")
+            continue;
+        keep[i] = isVesk(i);
+        if (i + 1 < size)
+            keep[i + 1] = isVesk(i + 1);
+    }
+    qsizetype last = size - 1;
+    while (last >= 0 && !keep.at(last))
+        --last;
+    if (last >= 0 && !isVesk(last) && arguments.at(last) == u"--vesk")
+        keep[last] = false;
+
+    QStringList rest;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (keep.at(i))
+            rest.append(arguments.at(i));
+    }
+    while (!InformationalAnswer(rest).isEmpty())
+        rest.removeFirst();
+    rest << QStringLiteral("--tab") << tab;
+    return {QCoreApplication::applicationFilePath(), rest};
+}
+
 QString InformationalAnswer(const QStringList &arguments)
 {
     if (arguments.isEmpty())

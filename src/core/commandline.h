@@ -34,6 +34,20 @@ QStringList WithoutQtOptions(const QStringList &arguments);
 // replace it.
 QStringList ArgumentsKeepingBytes(int argc, const char *const *argv);
 
+// A program and the arguments it is started with, each as it is: no shell, no quoting.
+struct TCommandLine
+{
+    QString Program;
+    QStringList Arguments;
+};
+
+// This program again, with the window's arguments, opening on the page named tab: each --tab
+// and what follows it taken out, then "--tab" and tab. The --vesk that the window reads stays
+// as it is, also where a --tab stood before it; a --vesk left with nothing after it, or a
+// --version or --help that comes to the front, is dropped, since in the new place it would take
+// the new --tab as its path or answer in place of the window.
+TCommandLine RestartCommandLine(const QStringList &arguments, const QString &tab);
+
 // What --version or --help as the first argument prints, or an empty text when the window
 // should open.
 QString InformationalAnswer(const QStringList &arguments);

@@ -2,10 +2,13 @@
 
 #include "core/invocations.h"
 #include "core/rawoutput.h"
+#include "core/searchindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -157,11 +160,15 @@ QStringList KindValues(const QString &kind)
     static const QString choicePrefix = QStringLiteral("choice:");
     if (kind.startsWith(choicePrefix)) {
         QStringList values;
-        // A menu entry without text could not be told apart, and a second one of the same text
-        // would only repeat the first.
-        for (const QString &option : kind.mid(choicePrefix.size()).split(u',')) {
-            if (!option.isEmpty() && !values.contains(option))
-                values.append(option);
+        // An entry without text could not be told apart, and a second one of the same text would
+        // only repeat the first. The options seen are looked up by hash: a kind may name tens of
+        // thousands.
+        QSet<QStringView> seen;
+        for (QStringView option : QStringView(kind).sliced(choicePrefix.size()).tokenize(u',')) {
+            if (option.isEmpty() || seen.contains(option))
+                continue;
+            seen.insert(option);
+            values.append(option.toString());
         }
         return values;
     }
@@ -187,17 +194,29 @@ QString DescribeKind(const TSettingEntry &entry)
     return text;
 }
 
+void AddSettingSearchTexts(const QList<TSettingEntry> &entries, TSearchIndex &index)
+{
+    qsizetype characters = 0;
+    for (const TSettingEntry &entry : entries)
+        characters += entry.Key.size() + entry.Value.size() + entry.Description.size() + 60;
+    index.Clear(characters);
+    // Most settings share a few kinds, and the words of a kind are the slow part to make.
+    QHash<QString, QString> kindTexts;
+    for (const TSettingEntry &entry : entries) {
+        auto kind = kindTexts.constFind(entry.Kind);
+        if (kind == kindTexts.cend())
+            kind = kindTexts.insert(entry.Kind, KindText(entry.Kind));
+        // What the row and the editor show, so whatever the user reads there can be found.
+        index.AddRow({entry.Key, entry.Value, entry.Description, *kind,
+                      SettingFromWord(entry.Source), SettingForWord(entry.Scope)});
+    }
+}
+
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
 {
-    if (filter.isEmpty())
-        return true;
-    // What the row and the editor show, so whatever the user reads there can be found.
-    for (const QString &text : {entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
-                                SettingFromWord(entry.Source), SettingForWord(entry.Scope)}) {
-        if (text.contains(filter, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    TSearchIndex index;
+    AddSettingSearchTexts({entry}, index);
+    return index.Matches(filter).testBit(0);
 }
 
 QString LocationText(const QString &location)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TSearchIndex;
+
 // One line of `vesk config --raw`, every field exactly as the tool wrote it.
 struct TSettingEntry
 {
@@ -49,9 +51,11 @@ bool KindTakesFolder(const QString &kind);
 // The line under the help text: the kind in words, the default and where the value is stored.
 QString DescribeKind(const TSettingEntry &entry);
 
-// Whether a row stays shown under the filter: the filter's text found, ignoring case, in the
-// key, the value, the description, the kind text or the "From" or "For" word. An empty filter
-// shows every row.
+// What the filter looks through, for every entry of a read: the key, the value, the description,
+// the kind text and the "From" and "For" words, the text of each kind made once.
+void AddSettingSearchTexts(const QList<TSettingEntry> &entries, TSearchIndex &index);
+// Whether a row stays shown under the filter: the filter's text found, ignoring case, in one of
+// those texts. An empty filter shows every row.
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);
 
 // Header line 2 from the value of the setting "location", and after a failed read.

@@ -66,3 +66,8 @@ void TFrameHost::ReadFacts()
 {
     FForm.ReadFactsFor(FPage);
 }
+
+void TFrameHost::RestartWindow()
+{
+    FForm.RestartWindow();
+}

@@ -25,6 +25,7 @@ public:
     void OfferUndo(std::function<void()> undo) override;
     TToolFacts &Facts() override;
     void ReadFacts() override;
+    void RestartWindow() override;
 
 private:
     TMainForm &FForm;

@@ -83,6 +83,7 @@ public:
     TToolFacts &Facts() { return *FFacts; }
     // The facts read again at a page's request; what the read says stands on that page.
     void ReadFactsFor(int page);
+    void RestartWindow();
 
     void OfferUndo(std::function<void()> undo);
     void UndoButtonClick();
@@ -121,6 +122,7 @@ private:
 
     // The tool and the run
     const QStringList FArguments; // the window's, for a new search of the tool
+    QString FChosenVesk;          // the program the user chose, which the arguments do not name
     TToolFacts *FFacts = nullptr;
     bool FDarkTheme = true;
     TLineMark FStatusMark = TLineMark::Plain;

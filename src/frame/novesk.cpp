@@ -74,6 +74,7 @@ void TMainForm::ChooseVeskButtonClick()
         ShowProblem(version.Output);
         return;
     }
+    FChosenVesk = chosen;
     UseTool(chosen);
 }
 

@@ -60,6 +60,11 @@ public:
     // The settings read again, which renews the facts: Reload on a page that shows only them.
     virtual void ReadFacts() = 0;
 
+    // The window started again with its arguments on the page shown, so that a new version of
+    // the tool shows; this one closes once the new one has started, and stays, saying why, when
+    // it could not start.
+    virtual void RestartWindow() = 0;
+
 protected:
     ~TPageHost() = default;
 };

@@ -7,6 +7,7 @@
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
+#include "widgets/valuepicker.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -22,6 +23,10 @@
 #include <QTreeView>
 
 namespace {
+
+// A kind that names more values than this offers them in a list to filter: a menu of thousands
+// of entries takes seconds to open, and is read through one by one.
+constexpr int kMenuMostValues = 30;
 
 using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
 
@@ -55,9 +60,10 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     for (QToolButton *clear : FSettingsFilterEdit->findChildren<QToolButton *>())
         clear->setAccessibleName(tr("Clear filter"));
 
-    FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this);
-    FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"), FSettings,
-                                  FSettings->Widths(), FSettings->FillColumn());
+    FSettings = new TRecordModel<TSettingEntry>(SettingColumns(), this, &AddSettingSearchTexts);
+    FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
+    FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
+                                  FShownSettings, FSettings->Widths(), FSettings->FillColumn());
 
     // As high as its texts need; past the height it once had, the description is cut to a line.
     FEditorPanel = NewFittedPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"), 150);
@@ -89,6 +95,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FValueChoicesMenu->setAccessibleName(tr("Values"));
     FValueChoices->setMenu(FValueChoicesMenu);
     FValueChoices->hide();
+    FValueChoicesPopup = new TValuePicker(this);
     FBrowseButton->hide();
     FValueEdit = NewLineEdit(FEditRow, QStringLiteral("FValueEdit"), tr("Value"));
     editor->addWidget(FSettingNameLabel);
@@ -109,15 +116,17 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     ConnectSelectItem(FSettingsList, this,
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
-    FSettingsList->installEventFilter(this);
-    // A long list of choices is made into entries only when the menu opens.
+    // The entries are made only when the menu opens.
     connect(FValueChoicesMenu, &QMenu::aboutToShow, this, [this] { FillValueChoices(); });
     connect(FValueChoicesMenu, &QMenu::triggered, this,
             [this](QAction *action) { ValueChoicesPick(action->data().toString()); });
+    connect(FValueChoices, &QPushButton::clicked, this, [this] { ValueChoicesClick(); });
+    connect(FValueChoicesPopup, &TValuePicker::Picked, this,
+            [this](const QString &value) { ValueChoicesPick(value); });
     AddCopyEntry(FSettingsList, tr("Copy name"),
-                 [this](int row) { return FSettings->Record(row).Key; });
+                 [this](int row) { return FShownSettings->Record(row).Key; });
     AddCopyEntry(FSettingsList, tr("Copy value"),
-                 [this](int row) { return FSettings->Record(row).Value; });
+                 [this](int row) { return FShownSettings->Record(row).Value; });
     // Without a tool nothing is offered that would run it; the first read after one is found
     // sets them by the selection.
     if (!FHost.Facts().HasTool()) {
@@ -135,17 +144,17 @@ void TSettingsPage::LoadSettings()
 
     const TRunResult config = FHost.RunVesk(VeskArgs::ConfigRaw());
     const bool read = config.Succeeded();
-    // The last read lends its strings to the entries that did not change.
+    // The last read lends its strings to the entries that did not change. The filter goes on
+    // showing the rows it finds among the new ones.
     FSettings->Reset(read ? ReadSettings(config.Output, FSettings->Records())
                           : QList<TSettingEntry>());
+    DescribeFilterOutcome();
     if (!read) {
         FHost.Facts().SetLocation(LocationNotFoundText());
         FHost.ShowProblem(config.Output);
-        ApplySettingsFilter(); // the filter matches no row now
         return;
     }
     TakeUserAndLocation();
-    ApplySettingsFilter();
     ReadPrivateMode();
     SelectByKey(selectedKey);
     ShowSelectedSetting();
@@ -177,32 +186,43 @@ void TSettingsPage::ReadPrivateMode()
 }
 
 // The setting selected before a read stays selected by its key, of two rows with that key the
-// later. Only a row the filter shows is selected, so that Save and Enter never act on a setting
-// the user cannot see; with none shown the editor stays empty.
+// later, else the first row shown is; with none shown the editor stays empty. The list holds only
+// the rows the filter shows, so Save and Enter never act on a setting the user cannot see.
 void TSettingsPage::SelectByKey(const QString &key)
 {
     int keep = -1;
     if (!key.isEmpty()) {
-        for (int row = 0; row < FSettings->Size(); ++row) {
-            if (!FSettingsList->isRowHidden(row, QModelIndex()) &&
-                FSettings->Record(row).Key == key)
+        for (int row = 0; row < FShownSettings->rowCount(); ++row) {
+            if (FShownSettings->Record(row).Key == key)
                 keep = row;
         }
     }
-    if (keep < 0)
-        keep = FirstShownSettingRow();
-    if (keep >= 0)
-        FSettingsList->setCurrentIndex(FSettings->index(keep, 0));
+    SelectShownRow(qMax(keep, 0));
+}
+
+int TSettingsPage::ShownRowOf(const QString &key) const
+{
+    for (int row = 0; row < FShownSettings->rowCount(); ++row) {
+        if (FShownSettings->Record(row).Key == key)
+            return row;
+    }
+    return -1;
+}
+
+// A row past the end selects none.
+void TSettingsPage::SelectShownRow(int row)
+{
+    if (row >= 0 && row < FShownSettings->rowCount())
+        FSettingsList->setCurrentIndex(FShownSettings->index(row, 0));
 }
 
 int TSettingsPage::SelectedSettingIndex() const
 {
-    // Asked of the selection itself, which also holds a row that the filter hides: the editor
-    // goes on working on that row. The entry is the first with the row's key.
+    // The entry is the first with the selected row's key.
     const int row = SelectedListRow(FSettingsList);
     if (row < 0)
         return -1;
-    const QString &key = FSettings->Record(row).Key;
+    const QString &key = FShownSettings->Record(row).Key;
     for (qsizetype i = 0; i < FSettings->Size(); ++i) {
         if (FSettings->Record(int(i)).Key == key)
             return int(i);
@@ -215,6 +235,7 @@ void TSettingsPage::ShowSelectedSetting()
     const int i = SelectedSettingIndex();
     FSaveButton->setEnabled(i >= 0);
     FResetButton->setEnabled(i >= 0 && FSettings->Record(i).Key != u"location");
+    FEditedKey = i >= 0 ? FSettings->Record(i).Key : QString();
     if (i < 0) {
         FSettingNameLabel->clear();
         FSettingHelpLabel->clear();
@@ -233,20 +254,39 @@ void TSettingsPage::ShowSelectedSetting()
 
 void TSettingsPage::ShowValuePicker(const QString &kind)
 {
-    FChoiceValues = KindValues(kind);
+    // A read gives the kind of the setting in the editor again as the same text, and a kind may
+    // name tens of thousands of values: they are made again only for another kind.
+    if (kind != FChoiceKind) {
+        FChoiceKind = kind;
+        FChoiceValues = KindValues(kind);
+    }
     FValueChoices->setVisible(!FChoiceValues.isEmpty());
+    // Without a menu the button's click opens the list instead.
+    FValueChoices->setMenu(FChoiceValues.size() <= kMenuMostValues ? FValueChoicesMenu : nullptr);
     FBrowseButton->setVisible(KindTakesFolder(kind));
 }
 
+// The value in the field, as Save would send it, is the one marked.
 void TSettingsPage::FillValueChoices()
 {
     FValueChoicesMenu->clear();
+    const QString current = TrimControl(FValueEdit->text());
     for (const QString &value : FChoiceValues) {
         // The entry reads as the value itself: a "&" would otherwise mark the next letter.
         QAction *action =
             FValueChoicesMenu->addAction(QString(value).replace(u'&', QStringLiteral("&&")));
         action->setData(value);
+        // Only the value marked is checkable, so that the menu reads as a list of values, not
+        // of boxes to tick.
+        action->setCheckable(value == current);
+        action->setChecked(value == current);
     }
+}
+
+void TSettingsPage::ValueChoicesClick()
+{
+    if (FValueChoices->menu() == nullptr && !FChoiceValues.isEmpty())
+        FValueChoicesPopup->Open(FValueChoices, FChoiceValues, TrimControl(FValueEdit->text()));
 }
 
 void TSettingsPage::ValueChoicesPick(const QString &value)
@@ -284,30 +324,6 @@ void TSettingsPage::BrowseFolderChosen(const QString &key, const QString &folder
     const int i = SelectedSettingIndex();
     if (i >= 0 && FSettings->Record(i).Key == key && !folder.isEmpty())
         ValueChoicesPick(QDir::toNativeSeparators(folder));
-}
-
-int TSettingsPage::FirstShownSettingRow() const
-{
-    for (int row = 0; row < FSettings->Size(); ++row) {
-        if (!FSettingsList->isRowHidden(row, QModelIndex()))
-            return row;
-    }
-    return -1;
-}
-
-void TSettingsPage::SettingsListKeyDown(int &key)
-{
-    // From a hidden current row the list's own Down counts as if it stood on the first row
-    // shown and moves on to the second, skipping the first; Up, Home and End already land on a
-    // row shown.
-    const QModelIndex current = FSettingsList->currentIndex();
-    if (key != Qt::Key_Down || !current.isValid() ||
-        !FSettingsList->isRowHidden(current.row(), QModelIndex()))
-        return;
-    const int first = FirstShownSettingRow();
-    if (first >= 0)
-        FSettingsList->setCurrentIndex(FSettings->index(first, 0));
-    key = kKeyConsumed;
 }
 
 void TSettingsPage::SettingsListSelectItem(int, bool selected)
@@ -395,13 +411,7 @@ void TSettingsPage::UndoChange(const TSettingEntry &before)
     const QString undone = tr("Undone: %1").arg(*answer);
     FHost.ShowMessage(undone);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
-    for (int row = 0; row < FSettings->Size(); ++row) {
-        if (FSettings->Record(row).Key == before.Key &&
-            !FSettingsList->isRowHidden(row, QModelIndex())) {
-            FSettingsList->setCurrentIndex(FSettings->index(row, 0));
-            break;
-        }
-    }
+    SelectShownRow(ShownRowOf(before.Key));
     LoadSettings();
     // A read that failed says so, and leaves nothing to tell whether the setting is back.
     if (FHost.StatusMark() != TLineMark::Plain)
@@ -423,43 +433,44 @@ void TSettingsPage::ValueEditKeyDown(int &key)
     }
 }
 
+// The editor never works on a setting the filter hides: when the selected row goes, the first
+// row shown takes its place, or with none shown the editor empties. A setting left in the editor
+// by a click that only took the selection away stays while the filter shows it.
 void TSettingsPage::ApplySettingsFilter()
 {
-    const QString filter = FSettingsFilterEdit->text();
-    bool anyShown = false;
-    // Rows are only hidden, never taken out: row i stays entry i, and a hidden row that is
-    // selected stays selected, so the editor and its buttons go on working on it. A row is
-    // touched only when it changes, so a read with no filter costs nothing here.
-    for (int row = 0; row < FSettings->Size(); ++row) {
-        const bool shown = SettingMatchesFilter(FSettings->Record(row), filter);
-        if (FSettingsList->isRowHidden(row, QModelIndex()) == shown)
-            FSettingsList->setRowHidden(row, QModelIndex(), !shown);
-        anyShown = anyShown || shown;
-    }
+    FShownSettings->SetFilter(FSettingsFilterEdit->text());
+    DescribeFilterOutcome();
+    if (SelectedListRow(FSettingsList) >= 0 ||
+        (!FEditedKey.isEmpty() && ShownRowOf(FEditedKey) >= 0))
+        return;
+    if (FShownSettings->rowCount() > 0)
+        SelectShownRow(0);
+    else
+        ShowSelectedSetting();
+}
+
+void TSettingsPage::DescribeFilterOutcome()
+{
     // Without this a screen reader hears nothing when the list empties under the typing.
-    FSettingsFilterEdit->setAccessibleDescription(
-        anyShown || filter.isEmpty() ? QString() : tr("No setting matches the filter"));
+    const bool none = FShownSettings->rowCount() == 0 && !FSettingsFilterEdit->text().isEmpty();
+    FSettingsFilterEdit->setAccessibleDescription(none ? tr("No setting matches the filter")
+                                                       : QString());
 }
 
 void TSettingsPage::SettingsFilterEditKeyDown(int &key)
 {
     if (key == Qt::Key_Return) {
-        const int first = FirstShownSettingRow();
-        if (first >= 0) {
-            FSettingsList->setCurrentIndex(FSettings->index(first, 0));
+        if (FShownSettings->rowCount() > 0) {
+            SelectShownRow(0);
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
             FValueEdit->selectAll();
         }
         key = kKeyConsumed;
     } else if (key == Qt::Key_Down) {
-        // The list is entered at a row the user can see: the selected one when the filter shows
-        // it, else the first one shown, selected and in the editor as a click would put it.
-        const int selected = SelectedListRow(FSettingsList);
-        if (selected < 0 || FSettingsList->isRowHidden(selected, QModelIndex())) {
-            const int first = FirstShownSettingRow();
-            if (first >= 0)
-                FSettingsList->setCurrentIndex(FSettings->index(first, 0));
-        }
+        // The list is entered at the selected row, else at the first, selected and in the editor
+        // as a click would put it.
+        if (SelectedListRow(FSettingsList) < 0)
+            SelectShownRow(0);
         FSettingsList->setFocus(Qt::TabFocusReason);
         key = kKeyConsumed;
     } else if (key == Qt::Key_Escape) {
@@ -504,6 +515,7 @@ void TSettingsPage::ApplyColours(const TColourSet &colours)
     PaintField(FValueEdit, colours);
     // The filter's hint: the toolkit's grey would be lost on the dark field.
     PaintHint(FSettingsFilterEdit, colours.Muted);
+    FValueChoicesPopup->ApplyColours(colours);
     PaintText(FSettingNameLabel, colours.Text);
     PaintText(FSettingHelpLabel, colours.Text);
     PaintText(FSettingKindLabel, colours.Muted);
@@ -511,12 +523,6 @@ void TSettingsPage::ApplyColours(const TColourSet &colours)
 
 bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == FSettingsList) {
-        int key = static_cast<QKeyEvent *>(event)->key();
-        SettingsListKeyDown(key);
-        if (key == kKeyConsumed)
-            return true;
-    }
     // Once the field has none of its own to undo (a Save by Enter leaves it so), Ctrl+Z goes on
     // to the window's undo of the last Save or Reset.
     if (event->type() == QEvent::ShortcutOverride && watched == FValueEdit &&

@@ -15,6 +15,7 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class TPageHost;
+class TValuePicker;
 
 // The Settings page: every setting the tool reports, a filter over them, and the editor of the
 // selected one, which saves or resets it. Its reads also give the header's folder and
@@ -33,12 +34,14 @@ public:
     void SaveButtonClick();
     void ResetButtonClick();
     void ValueEditKeyDown(int &key);
-    // A value picked from FValueChoices' menu, or a folder from the chooser, into the field.
+    // The values of a kind that names more than a menu holds, in a list to filter.
+    void ValueChoicesClick();
+    // A value picked from FValueChoices' menu or list, or a folder from the chooser, into the
+    // field.
     void ValueChoicesPick(const QString &value);
     void BrowseButtonClick();
     void ApplySettingsFilter();
     void SettingsFilterEditKeyDown(int &key);
-    void SettingsListKeyDown(int &key);
 
     // The filter with the focus and its text selected, to type over.
     void FocusFilter();
@@ -60,6 +63,10 @@ private:
     void TakeUserAndLocation();
     void ReadPrivateMode();
     void SelectByKey(const QString &key);
+    // The first row the filter shows with the key; -1 for none.
+    int ShownRowOf(const QString &key) const;
+    void SelectShownRow(int row);
+    void DescribeFilterOutcome();
     // The values FValueChoices offers and whether Browse is shown, for the kind of the setting
     // in the editor; an empty kind hides both.
     void ShowValuePicker(const QString &kind);
@@ -70,11 +77,12 @@ private:
     // when the undo's arguments can reach the tool.
     void OfferUndoOf(const TSettingEntry &before);
     void UndoChange(const TSettingEntry &before);
-    // The first row the filter shows; -1 for none.
-    int FirstShownSettingRow() const;
 
     TPageHost &FHost;
-    TRecordModel<TSettingEntry> *FSettings = nullptr; // the list's rows, as the last read gave them
+    TRecordModel<TSettingEntry> *FSettings = nullptr; // every setting, as the last read gave them
+    // The list's rows: those of FSettings that the filter finds.
+    TRecordFilter<TSettingEntry> *FShownSettings = nullptr;
+    QString FEditedKey; // the key of the setting in the editor; empty when it is empty
 
     QLineEdit *FSettingsFilterEdit = nullptr;
     QTreeView *FSettingsList = nullptr;
@@ -86,7 +94,9 @@ private:
     QLineEdit *FValueEdit = nullptr;
     QPushButton *FValueChoices = nullptr;
     QMenu *FValueChoicesMenu = nullptr;
-    QStringList FChoiceValues; // what the menu offers for the setting in the editor
+    TValuePicker *FValueChoicesPopup = nullptr;
+    QString FChoiceKind;
+    QStringList FChoiceValues; // what FValueChoices offers for FChoiceKind
     QPushButton *FBrowseButton = nullptr;
     QPushButton *FSaveButton = nullptr;
     QPushButton *FResetButton = nullptr;

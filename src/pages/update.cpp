@@ -25,6 +25,10 @@ TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FUpdateTopPanel = NewPanel(this, QStringLiteral("FUpdateTopPanel"), tr("Installed version"));
     FUpdateTopPanel->setMinimumHeight(64); // higher when the label's text needs it
     NewRow(FUpdateTopPanel);
+    // Rightmost, after Update now: the step that comes after it.
+    FRestartButton = AddButton(FUpdateTopPanel, QStringLiteral("FRestartButton"), tr("Restart now"),
+                               120, this, &TUpdatePage::RestartButtonClick);
+    FRestartButton->hide();
     FUpdateNowButton = AddButton(FUpdateTopPanel, QStringLiteral("FUpdateNowButton"),
                                  tr("Update now"), 120, this, &TUpdatePage::UpdateNowButtonClick);
     FUpdateNowButton->setEnabled(false);
@@ -52,7 +56,7 @@ TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
         BusyChanged(FHost.IsBusy());
     });
     BusyChanged(false);
-    SetTabOrder({FCheckUpdateButton, FUpdateNowButton, FUpdateOutput});
+    SetTabOrder({FCheckUpdateButton, FUpdateNowButton, FRestartButton, FUpdateOutput});
 }
 
 void TUpdatePage::CheckUpdateButtonClick()
@@ -101,10 +105,20 @@ void TUpdatePage::UpdateNowButtonClick()
                                 "was changed if the check failed")};
     const TLiveEnd end = FHost.RunLiveAction(action, arguments, FUpdateOutput,
                                              QStringLiteral("> vesk update --yes"));
-    if (end == TLiveEnd::Finished)
+    if (end == TLiveEnd::Finished) {
         FInstalledLabel->setText(
             tr("Updated. Close this window and open it again to use the new version."));
+        FUpdated = true;
+        FRestartButton->show();
+        BusyChanged(FHost.IsBusy());
+    }
     FHost.ReportLiveEnd(action, end);
+}
+
+void TUpdatePage::RestartButtonClick()
+{
+    if (!FHost.IsBusy())
+        FHost.RestartWindow();
 }
 
 void TUpdatePage::ShowInstalled()
@@ -141,4 +155,5 @@ void TUpdatePage::BusyChanged(bool busy)
     if (busy)
         FNewerFound = false;
     FUpdateNowButton->setEnabled(FNewerFound && !busy);
+    FRestartButton->setEnabled(FUpdated && !busy);
 }

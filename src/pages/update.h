@@ -19,12 +19,14 @@ public:
 
     void CheckUpdateButtonClick();
     void UpdateNowButtonClick();
+    void RestartButtonClick();
 
     QString TabName() const override;
     void Load() override;
     void Shown() override;
     void ApplyColours(const TColourSet &colours) override;
-    // Update now comes back only after a check that finds a newer version.
+    // Update now comes back only after a check that finds a newer version; Restart now after a
+    // run, once an update has succeeded.
     void BusyChanged(bool busy) override;
 
 private:
@@ -32,10 +34,12 @@ private:
 
     TPageHost &FHost;
     bool FNewerFound = false; // the last check found a newer version, and no run came since
+    bool FUpdated = false;    // an update succeeded: the new version shows after a restart
 
     QWidget *FUpdateTopPanel = nullptr;
     QLabel *FInstalledLabel = nullptr;
     QPushButton *FCheckUpdateButton = nullptr;
     QPushButton *FUpdateNowButton = nullptr;
+    QPushButton *FRestartButton = nullptr; // shown once an update has succeeded
     QPlainTextEdit *FUpdateOutput = nullptr;
 };

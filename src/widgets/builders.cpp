@@ -44,12 +44,6 @@ namespace {
 // lines: a live run's newest lines, its progress line among them, stay readable.
 constexpr int kLeastLines = 3;
 
-int ShownSelectedRow(const QTreeView *list)
-{
-    const int row = SelectedListRow(list);
-    return row >= 0 && !list->isRowHidden(row, QModelIndex()) ? row : -1;
-}
-
 // A list's header in the colours of its set (its palette's button roles, the rule below and
 // between the titles in its dark role), drawn the same under every widget style.
 class TReportHeader : public QHeaderView
@@ -214,7 +208,7 @@ protected:
         copy->setShortcut(QKeySequence::Copy);
         for (const TCopyEntry &entry : CopyEntries)
             menu->addAction(entry.Caption, this, [this, copied = entry.Copied] { Copy(copied); });
-        const bool any = ShownSelectedRow(this) >= 0;
+        const bool any = SelectedListRow(this) >= 0;
         for (QAction *action : menu->actions())
             action->setEnabled(any);
         menu->popup(event->globalPos());
@@ -245,7 +239,7 @@ private:
     // the menu was open.
     void Copy(const std::function<QString(int row)> &copied)
     {
-        const int row = ShownSelectedRow(this);
+        const int row = SelectedListRow(this);
         if (row >= 0)
             QGuiApplication::clipboard()->setText(copied(row));
     }
@@ -713,7 +707,7 @@ int SelectedListRow(const QTreeView *list)
 
 QString SelectedRowText(const QTreeView *list)
 {
-    const int row = ShownSelectedRow(list);
+    const int row = SelectedListRow(list);
     if (row < 0)
         return QString();
     const QAbstractItemModel *model = list->model();

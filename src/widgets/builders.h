@@ -63,15 +63,16 @@ QTreeView *NewFieldList(QWidget *parent, const QString &name, const QString &acc
 // true, or, when the selection is left empty, the current row (-1 for none) and false.
 void ConnectSelectItem(QTreeView *list, QObject *context,
                        const std::function<void(int row, bool selected)> &handler);
-// The selected row, also when the view hides it, or -1.
+// The selected row, or -1. A list hides no rows of its own: a filter stands in front of its
+// model, so the row is one the list shows.
 int SelectedListRow(const QTreeView *list);
 
 // The selected row as the list shows it, its cells separated by tabs; empty when no row is
-// selected or the row is hidden.
+// selected.
 QString SelectedRowText(const QTreeView *list);
 // Every report list copies its selected row by Ctrl+C and by "Copy" in its context menu; this
 // adds an entry after "Copy" that copies what copied gives of the selected row. The entries are
-// off while no row the list shows is selected.
+// off while no row is selected.
 void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString(int row)> copied);
 
 // A read-only pane of monospace text that wraps at its width and keeps no undo history. height:

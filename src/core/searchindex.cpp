@@ -1,0 +1,115 @@
+#include "core/searchindex.h"
+
+namespace {
+
+// As a search that ignores case compares them: each character by its simple case folding, which
+// keeps the length, a pair of surrogates as the one character it stands for. A text all in ASCII,
+// most of what a list holds, goes by the short way. Returns the end of what it wrote.
+char16_t *Fold(QStringView part, char16_t *out)
+{
+    const char16_t *in = part.utf16();
+    const qsizetype size = part.size();
+    // Both loops of a text all in ASCII go through many characters a step.
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= in[i];
+    if (any < 0x80) {
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = in[i];
+            out[i] = char16_t(c + (char16_t(c - u'A') < 26 ? u'a' - u'A' : 0));
+        }
+        return out + size;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(in[i + 1])) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, in[i + 1]));
+            out[i] = QChar::highSurrogate(folded);
+            out[++i] = QChar::lowSurrogate(folded);
+        } else {
+            out[i] = QChar::toCaseFolded(c);
+        }
+    }
+    return out + size;
+}
+
+QString Folded(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    Fold(text, reinterpret_cast<char16_t *>(folded.data()));
+    return folded;
+}
+
+// How often a character stands in the words of a list, from the most to the least: a search
+// stops only where the filter's rarest character stands. Characters beyond ASCII count as rare.
+int Commonness(QChar c)
+{
+    static constexpr QStringView kByCommonness = u" etaoinsrhldcu\n.mfpgwyb0v1-2k_:/3456789,x=jqz";
+    const qsizetype at = c.unicode() < 0x80 ? kByCommonness.indexOf(c) : -1;
+    return at < 0 ? 0 : int(kByCommonness.size() - at);
+}
+
+} // namespace
+
+void TSearchIndex::Clear(qsizetype characters)
+{
+    // The memory of the last read is written again: first touching fresh memory costs more than
+    // the folding itself.
+    FText.resize(0);
+    FRowEnds.resize(0);
+    FText.reserve(characters);
+}
+
+void TSearchIndex::AddRow(std::initializer_list<QStringView> texts)
+{
+    const qsizetype at = FText.size();
+    qsizetype size = 0;
+    for (QStringView text : texts)
+        size += text.size() + 1;
+    FText.resize(at + size);
+    char16_t *out = reinterpret_cast<char16_t *>(FText.data()) + at;
+    for (QStringView text : texts) {
+        out = Fold(text, out);
+        *out++ = u'\n';
+    }
+    FRowEnds.append(FText.size());
+}
+
+QBitArray TSearchIndex::Matches(QStringView filter) const
+{
+    QBitArray matched(Rows(), filter.isEmpty());
+    if (filter.isEmpty() || Rows() == 0)
+        return matched;
+    const QString needle = Folded(filter);
+    if (needle.contains(u'\n'))
+        return matched; // a line end stands only between the texts
+    // The search stops only where the filter's rarest character stands, found by the toolkit's
+    // quick search for one character, and compares the rest there.
+    qsizetype pivot = 0;
+    for (qsizetype i = 1; i < needle.size(); ++i) {
+        if (Commonness(needle.at(i)) < Commonness(needle.at(pivot)))
+            pivot = i;
+    }
+    const QStringView text(FText);
+    // From each place the filter's text is found, the search goes on at the next row: a row is
+    // found once, and a filter that every row holds costs one short search a row.
+    qsizetype from = 0; // where the filter's text may begin
+    qsizetype row = 0;
+    while (row < Rows()) {
+        const qsizetype at = text.indexOf(needle.at(pivot), from + pivot);
+        if (at < 0)
+            break;
+        const qsizetype start = at - pivot;
+        if (start + needle.size() > text.size())
+            break;
+        if (text.sliced(start, needle.size()) != needle) {
+            from = start + 1;
+            continue;
+        }
+        while (FRowEnds.at(row) <= start)
+            ++row;
+        matched.setBit(row);
+        from = FRowEnds.at(row++);
+    }
+    return matched;
+}

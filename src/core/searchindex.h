@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QBitArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+
+// What a list's filter looks through: the texts of each row, case folded once when the list is
+// read, one after another in a single text, so that a key typed in the filter costs one search
+// through it rather than a fold of every text.
+class TSearchIndex
+{
+public:
+    // Empties it; characters: about how many the rows will hold, to grow the text once.
+    void Clear(qsizetype characters = 0);
+    // The next row's texts. None may hold a line end, which stands between them (a row read from
+    // a line of the tool's output never does).
+    void AddRow(std::initializer_list<QStringView> texts);
+    qsizetype Rows() const { return FRowEnds.size(); }
+
+    // For each row, whether one of its texts holds filter, in any case; an empty filter is held
+    // by every row.
+    QBitArray Matches(QStringView filter) const;
+
+private:
+    QString FText;
+    QList<qsizetype> FRowEnds; // where each row's texts end in FText
+};
