@@ -382,12 +382,19 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
     auto *grid = qobject_cast<QGridLayout *>(
         box->findChild<QWidget *>(QStringLiteral("FAboutKeys"))->layout());
     QStringList shown;
+    QStringList spoken; // a screen reader reads each half of a row as the whole row
     for (int row = 0; row < grid->rowCount(); ++row) {
         const auto cell = [grid, row](int column) {
-            return qobject_cast<QLabel *>(grid->itemAtPosition(row, column)->widget())->text();
+            return qobject_cast<QLabel *>(grid->itemAtPosition(row, column)->widget());
         };
-        shown.append(QStringLiteral("  ") + cell(0).leftJustified(15) + u' ' + cell(1));
+        shown.append(QStringLiteral("  ") + cell(0)->text().leftJustified(15) + u' ' +
+                     cell(1)->text());
+        QCOMPARE(cell(0)->accessibleName(), cell(1)->accessibleName());
+        spoken.append(cell(1)->accessibleName());
     }
+    QCOMPARE(spoken.first(), QStringLiteral("F5, Ctrl+R: reload the page shown"));
+    QCOMPARE(spoken.last(), QStringLiteral("Ctrl+L: show the command log: every run of vesk "
+                                           "since the window opened"));
     const QString help = InformationalAnswer({QStringLiteral("--help")});
     QStringList listed = help.sliced(help.indexOf(u"Keys in the window:\n") + 20).split(u'\n');
     listed.removeLast();

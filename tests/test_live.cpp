@@ -13,6 +13,8 @@
 #include "widgets/confirm.h"
 #include "widgets/pane.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
@@ -824,12 +826,19 @@ printf '\rpulling b [......]   3%%'; waitfor go4
         int Maximum;
         int Value;
         QString Text;
+        // As a screen reader reads the bar: whether the amount is known, and its value of what.
+        bool Unknown;
+        double ReadValue;
+        double ReadMaximum;
     };
     QList<TSeen> seen;
     const auto look = [&] {
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(bar);
         seen.append({!bar->isHidden() && !stop->isHidden() && stop->isEnabled(),
                      static_cast<TRunBar *>(bar)->IsPulsing(), bar->maximum(), bar->value(),
-                     bar->text()});
+                     bar->text(), bool(reader->state().checkStateMixed),
+                     reader->valueInterface()->currentValue().toDouble(),
+                     reader->valueInterface()->maximumValue().toDouble()});
     };
     TDuringRun during;
     const auto step = [&](const char *shown, const char *go) {
@@ -851,7 +860,12 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     QVERIFY(seen.at(0).Pulsing);
     QVERIFY(seen.at(0).Maximum > 0); // never the toolkit's busy bar, which animates by itself
     QCOMPARE(seen.at(0).Text, QString());
+    // ...though a screen reader is told the amount is not known yet, not that it is 0 %.
+    QVERIFY(seen.at(0).Unknown);
+    QCOMPARE(seen.at(0).ReadMaximum, 0.0);
     QVERIFY(!seen.at(1).Pulsing);
+    QVERIFY(!seen.at(1).Unknown);
+    QCOMPARE(seen.at(1).ReadValue / seen.at(1).ReadMaximum, 0.1);
     QCOMPARE(seen.at(1).Value * 100 / seen.at(1).Maximum, 10);
     QCOMPARE(seen.at(1).Text, QStringLiteral("10%"));
     QCOMPARE(seen.at(2).Value * 1000 / seen.at(2).Maximum, 425);

@@ -91,6 +91,14 @@ QString Summary(int count, const QString &user)
         .arg(user);
 }
 
+// What the filter is for, as a screen reader hears it, and what it adds when no row is left.
+QString FilterPurpose()
+{
+    return QStringLiteral("Shows only the settings that hold this text in their name, value, "
+                          "description, kind, From or For");
+}
+const QString kNoMatch = QStringLiteral("\nNo setting matches the filter");
+
 const QStringList kReRead{QStringLiteral("config --raw"), QStringLiteral("private status")};
 
 // The settings above and one at its default, which a change moves away from it.
@@ -809,10 +817,10 @@ void TestSettings::filterShowsOnlyTheRowsItFinds()
 
     // No row left: the list shows none, the editor is empty, nothing is saved or reset, and the
     // field says so to a screen reader.
-    QCOMPARE(page.Filter->accessibleDescription(), QString());
+    QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose());
     page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(page.Shown(), QStringList{});
-    QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
+    QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose() + kNoMatch);
     QCOMPARE(page.SelectedRow(), -1);
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
     fake.ClearCalls();
@@ -824,7 +832,7 @@ void TestSettings::filterShowsOnlyTheRowsItFinds()
 
     page.Filter->clear();
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
-    QCOMPARE(page.Filter->accessibleDescription(), QString());
+    QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose());
     QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
     QCOMPARE(page.Name->text(), QStringLiteral("user"));
 }
@@ -870,18 +878,18 @@ void TestSettings::reloadKeepsTheFilter()
     fake.Write("settings", "b\t2\ts\tp\tk\td\tnot this\n");
     form.ReloadButtonClick();
     QCOMPARE(page.Shown(), QStringList{});
-    QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
+    QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose() + kNoMatch);
     QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
 
     // A failed read leaves no row to match either.
     page.Filter->setText(QStringLiteral("b"));
     QCOMPARE(page.Shown(), QStringList{"b"});
-    QCOMPARE(page.Filter->accessibleDescription(), QString());
+    QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose());
     fake.Write("raw-fails", "");
     form.ReloadButtonClick();
     QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Filter->text(), QStringLiteral("b"));
-    QCOMPARE(page.Filter->accessibleDescription(), QStringLiteral("No setting matches the filter"));
+    QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose() + kNoMatch);
 }
 
 void TestSettings::keysInTheFilter()

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
@@ -35,6 +36,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -210,15 +212,59 @@ struct TShortcutCase
 
 Q_DECLARE_METATYPE(TShortcutCase)
 
-// Name changes as a screen reader receives them: each with the name it reads at that moment.
+// Events as a screen reader receives them: name changes each with the name it reads at that
+// moment; every event with what it is about as the reader sees it then.
 struct TEvents
 {
     static inline QList<QPair<QObject *, QString>> Names;
 
+    struct TSeen
+    {
+        QAccessible::Event Type;
+        QObject *Object;
+        QString Name; // of the object, or of its child that the event names
+        QAccessible::Role Role;
+        QAccessible::Role ParentRole;
+    };
+    static inline QList<TSeen> All;
+
     static void Handler(QAccessibleEvent *event)
     {
+        QAccessibleInterface *reader = event->accessibleInterface();
         if (event->type() == QAccessible::NameChanged)
-            Names.append({event->object(), event->accessibleInterface()->text(QAccessible::Name)});
+            Names.append({event->object(), reader->text(QAccessible::Name)});
+        QAccessibleInterface *parent = reader != nullptr ? reader->parent() : nullptr;
+        All.append({event->type(), event->object(),
+                    reader != nullptr ? reader->text(QAccessible::Name) : QString(),
+                    reader != nullptr ? reader->role() : QAccessible::NoRole,
+                    parent != nullptr ? parent->role() : QAccessible::NoRole});
+    }
+
+    // The notices that appeared, each after where it belongs: "status bar: " or "window: ".
+    static QStringList Notices()
+    {
+        QStringList notices;
+        for (const TSeen &seen : std::as_const(All)) {
+            if (seen.Type != QAccessible::ObjectShow || seen.Role != QAccessible::Notification)
+                continue;
+            const QString owner =
+                seen.ParentRole == QAccessible::StatusBar ? QStringLiteral("status bar")
+                : seen.ParentRole == QAccessible::Window  ? QStringLiteral("window")
+                                                          : QStringLiteral("?");
+            notices.append(owner + QStringLiteral(": ") + seen.Name);
+        }
+        return notices;
+    }
+
+    // What the focus events said took the focus, in their order.
+    static QStringList Focused()
+    {
+        QStringList focused;
+        for (const TSeen &seen : std::as_const(All)) {
+            if (seen.Type == QAccessible::Focus)
+                focused.append(seen.Name);
+        }
+        return focused;
     }
 
     static QStringList NamesOf(QObject *object)
@@ -264,6 +310,13 @@ private Q_SLOTS:
     void labelsAreReadByTheirText_data();
     void labelsAreReadByTheirText();
     void statusLineIsTheStatusBar();
+    void messagesAreNoticesSpokenOnce();
+    void windowIsAFrameOfNamedPages();
+    void valueFieldNamesItsSetting();
+    void listsAreEnteredAtTheirCurrentRow();
+    void fieldsHaveTheFocusBeforeTheirCaretMoves();
+    void filterSaysHowManyItShowsWhenTheTypingPauses();
+    void readersAreSparedWhatTheyDoNotSay();
     void reachableControlsHaveNameAndRole_data();
     void reachableControlsHaveNameAndRole();
     void noReachableControlIsNameless();
@@ -1134,6 +1187,242 @@ void TestWindow::statusLineIsTheStatusBar()
              (QStringList{"Saved: user = bo", "Problem: no such setting"}));
 }
 
+// Every message is said once as it appears, without the focus moving: an ordinary one as a notice
+// of the status bar, a problem as a notification of the window. The messages of one action are
+// one message, its last; a reader that reads the status bar reads the message, not the notice.
+void TestWindow::messagesAreNoticesSpokenOnce()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + R"sh(
+[ "$1 $2 $3" = "--as ana config" ] && [ "$4" = set ] && { echo "user is now $6"; exit 0; }
+true
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    value->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), value);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    // Save by Enter: "Saved", the summary of the read after it, then "Saved" again.
+    value->setText(QStringLiteral("bo"));
+    QTest::keyClick(value, Qt::Key_Return);
+    auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    QCOMPARE(status->text(), QStringLiteral("Saved: user is now bo"));
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Saved: user is now bo"});
+
+    form.ShowProblem(QStringLiteral("no such setting"));
+    QTRY_COMPARE(TEvents::Notices(), (QStringList{"status bar: Saved: user is now bo",
+                                                  "window: Problem: no such setting"}));
+    QCOMPARE(QApplication::focusWidget(), value);
+    QVERIFY(TEvents::Focused().isEmpty());
+
+    // The same message again is a new message, said again.
+    form.ShowProblem(QStringLiteral("no such setting"));
+    QTRY_COMPARE(TEvents::Notices().size(), 3);
+
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(status);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Problem: no such setting"));
+    for (int i = 0; i < bar->childCount(); ++i)
+        QVERIFY(bar->child(i)->state().invisible);
+
+    // A message given just before a reader listens, as the window's first is while the toolkit
+    // still connects to the reader, is said once it does.
+    QPlatformAccessibility *platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    platform->setActive(false);
+    form.ShowMessage(QStringLiteral("2 settings."));
+    QCoreApplication::processEvents();
+    platform->setActive(true);
+    QTRY_COMPARE(TEvents::Notices().size(), 4);
+    QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 2 settings."));
+}
+
+// The window is a frame, where a reader looks for its title and status bar; each page a page
+// named after its tab, which a reader says as the focus goes into it; the stack that holds the
+// pages no container of its own ("layered pane").
+void TestWindow::windowIsAFrameOfNamedPages()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), form.windowTitle());
+
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(pages->currentWidget()->parentWidget())->role(),
+             QAccessible::Client);
+    for (int i = 0; i < pages->count(); ++i) {
+        QAccessibleInterface *page = QAccessible::queryAccessibleInterface(pages->widget(i));
+        QCOMPARE(page->role(), QAccessible::PropertyPage);
+        QCOMPARE(page->text(QAccessible::Name), pages->tabText(i));
+    }
+}
+
+// The value field says what it edits: the setting by name, and the help and kind line that the
+// labels above it show, which Tab passes by.
+void TestWindow::valueFieldNamesItsSetting()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
+    QAccessibleInterface *value = QAccessible::queryAccessibleInterface(
+        form.findChild<QLineEdit *>(QStringLiteral("FValueEdit")));
+    const auto kindLine = [&] {
+        return form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"))->text();
+    };
+
+    QCOMPARE(value->text(QAccessible::Name), QStringLiteral("Value of user"));
+    QCOMPARE(value->text(QAccessible::Description), QStringLiteral("Who\n") + kindLine());
+    SetCurrentRow(list, 1);
+    QCOMPARE(value->text(QAccessible::Name), QStringLiteral("Value of location"));
+    QCOMPARE(value->text(QAccessible::Description), QStringLiteral("Where\n") + kindLine());
+}
+
+// A list that takes the focus says so at its current row, read with its columns' names; a
+// current row that moves while the list does not hold the focus says nothing, or the reader
+// would leave the field the user is in.
+void TestWindow::listsAreEnteredAtTheirCurrentRow()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
+    auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
+    filter->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), filter);
+    TEvents::All.clear();
+
+    SetCurrentRow(list, 1);
+    QCOMPARE(TEvents::Focused(), QStringList());
+
+    QTest::keyClick(filter, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(TEvents::Focused(), QStringList{"Setting: location"});
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(TEvents::Focused(), (QStringList{"Setting: location", "Setting: user"}));
+
+    QAccessibleInterface *cells = QAccessible::queryAccessibleInterface(list);
+    QStringList row;
+    for (int column = 0; column < 4; ++column)
+        row.append(cells->tableInterface()->cellAt(0, column)->text(QAccessible::Name));
+    QCOMPARE(row,
+             (QStringList{"Setting: user", "Value: ana", "From: default", "For: every agent"}));
+}
+
+// A field that takes the focus moves its caret as it selects its text; a reader would take that
+// move for the field being entered and then not say the field. The move comes after the focus.
+void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    QWidget *tabs = form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar();
+    auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
+    QTRY_COMPARE(QApplication::focusWidget(), tabs);
+    TEvents::All.clear();
+
+    // The focus and the moves of the caret (and of the selection, with selections) of a field.
+    const auto order = [](const QObject *field, bool selections) {
+        QStringList order;
+        for (const TEvents::TSeen &seen : std::as_const(TEvents::All)) {
+            if (seen.Object != field)
+                continue;
+            if (seen.Type == QAccessible::Focus)
+                order.append(QStringLiteral("focus"));
+            else if (seen.Type == QAccessible::TextCaretMoved ||
+                     (selections && seen.Type == QAccessible::TextSelectionChanged))
+                order.append(QStringLiteral("caret"));
+        }
+        return order;
+    };
+
+    // The first time a field takes the focus its caret moves, if only to where it is. (The
+    // selection may go first: a reader says the text selected, and then the field.)
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), filter);
+    QCOMPARE(order(filter, false), (QStringList{"focus", "caret"}));
+
+    // Enter in the filter fills the value field and then puts the focus there.
+    auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    QTest::keyClicks(filter, QStringLiteral("loc"));
+    TEvents::All.clear();
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), value);
+    QCOMPARE(value->text(), QStringLiteral("/home/ana/V"));
+    QVERIFY(!order(value, false).isEmpty());
+    QCOMPARE(order(value, false).first(), QStringLiteral("focus"));
+}
+
+// A pause in the typing says how many settings the filter leaves, once.
+void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
+    filter->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), filter);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    QTest::keyClicks(filter, QStringLiteral("loc"));
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: 1 of 2 settings shown"});
+    QTest::keyClicks(filter, QStringLiteral("zz"));
+    QTRY_COMPARE(TEvents::Notices().size(), 2);
+    QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 0 of 2 settings shown"));
+    QCOMPARE(filter->accessibleDescription(),
+             QStringLiteral("Shows only the settings that hold this text in their name, value, "
+                            "description, kind, From or For\nNo setting matches the filter"));
+    // The status line itself keeps its message.
+    QVERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
+                ->text()
+                .startsWith(QStringLiteral("2 settings.")));
+}
+
+// A reader says nothing of the text of a field the user is not in, and speaks a bar's progress at
+// its own pace: a live run's pane, rewritten many times a second, and its bar, moving by
+// thousandths, would flood it, and Orca drops the notices that come in a flood.
+void TestWindow::readersAreSparedWhatTheyDoNotSay()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    auto *pane = form.findChild<QPlainTextEdit *>(QStringLiteral("FModelsOutput"));
+    const auto textEvents = [pane] {
+        return std::count_if(TEvents::All.cbegin(), TEvents::All.cend(), [pane](const auto &seen) {
+            return seen.Object == pane && (seen.Type == QAccessible::TextInserted ||
+                                           seen.Type == QAccessible::TextRemoved ||
+                                           seen.Type == QAccessible::TextUpdated ||
+                                           seen.Type == QAccessible::TextCaretMoved);
+        });
+    };
+    TEvents::All.clear();
+    pane->appendPlainText(QStringLiteral("pulling a  10%"));
+    QCOMPARE(textEvents(), 0);
+    pane->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), pane);
+    pane->appendPlainText(QStringLiteral("pulling a  11%"));
+    QVERIFY(textEvents() > 0);
+
+    auto *bar = form.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
+    bar->show(); // as during a run
+    TEvents::All.clear();
+    for (int value = 100; value <= 110; ++value)
+        bar->setValue(value); // of 1000
+    QCOMPARE(std::count_if(TEvents::All.cbegin(), TEvents::All.cend(),
+                           [](const auto &seen) { return seen.Type == QAccessible::ValueChanged; }),
+             2);
+}
+
 void TestWindow::reachableControlsHaveNameAndRole_data()
 {
     QTest::addColumn<QString>("field");
@@ -1144,7 +1433,7 @@ void TestWindow::reachableControlsHaveNameAndRole_data()
     const int list = QAccessible::Tree;
     Row("filter", "FSettingsFilterEdit", "Filter settings", edit);
     Row("settings", "FSettingsList", "Settings", list);
-    Row("value", "FValueEdit", "Value", edit);
+    Row("value", "FValueEdit", "Value of user", edit);
     Row("model", "FModelEdit", "Model", edit);
     Row("models", "FModelsList", "Local models", list);
     Row("agents", "FAgentsList", "Agents", list);

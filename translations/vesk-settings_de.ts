@@ -75,6 +75,10 @@
         <translation>Tasten im Fenster</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>&quot;vesk version&quot; gave no version line.</source>
         <translation>»vesk version« hat keine Versionszeile ausgegeben.</translation>
     </message>
@@ -176,6 +180,10 @@
         <source>Divider between the agents and their output</source>
         <translation>Trennlinie zwischen den Agenten und ihrer Ausgabe</translation>
     </message>
+    <message>
+        <source>The AI agents found on this computer and whether each is connected; choose one that is not to connect it</source>
+        <translation>Die auf diesem Rechner gefundenen KI-Agenten und ob jeder verbunden ist; einen nicht verbundenen auswählen, um ihn zu verbinden</translation>
+    </message>
 </context>
 <context>
     <name>TCommandLogWindow</name>
@@ -206,6 +214,10 @@
     <message>
         <source>Copy command line</source>
         <translation>Befehlszeile kopieren</translation>
+    </message>
+    <message>
+        <source>Every run of vesk since the window opened, newest last; the one chosen is shown below</source>
+        <translation>Jede Ausführung von vesk seit dem Öffnen des Fensters, die neueste zuletzt; die gewählte steht darunter</translation>
     </message>
     <message>
         <source>Save log...</source>
@@ -586,12 +598,27 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>Divider between the models and their output</source>
         <translation>Trennlinie zwischen den Modellen und ihrer Ausgabe</translation>
     </message>
+    <message>
+        <source>The model that Download fetches or Remove deletes; choosing one in the list puts its name here</source>
+        <translation>Das Modell, das »Herunterladen« holt oder »Entfernen« entfernt; ein Modell der Liste zu wählen setzt seinen Namen hier ein</translation>
+    </message>
+    <message>
+        <source>The models that Ollama, llama.cpp and LocalAI hold on this computer; choosing one puts its name in the model field</source>
+        <translation>Die Modelle, die Ollama, llama.cpp und LocalAI auf diesem Rechner haben; eines zu wählen setzt seinen Namen in das Modellfeld</translation>
+    </message>
 </context>
 <context>
     <name>TOutputPane</name>
     <message>
         <source>Copy link address</source>
         <translation>Link-Adresse kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>TRecordModel</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -885,6 +912,25 @@ Ausgabe:
     <message>
         <source>Undone: %1</source>
         <translation>Rückgängig gemacht: %1</translation>
+    </message>
+    <message>
+        <source>Every setting of vesk config; the one chosen is shown below, to change or reset</source>
+        <translation>Jede Einstellung von vesk config; die gewählte steht darunter, zum Ändern oder Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Value of %1</source>
+        <translation>Wert von %1</translation>
+    </message>
+    <message>
+        <source>Shows only the settings that hold this text in their name, value, description, kind, From or For</source>
+        <translation>Zeigt nur die Einstellungen, die diesen Text in Name, Wert, Beschreibung, Art, Herkunft oder Gilt für enthalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n settings shown</source>
+        <translation>
+            <numerusform>%1 von %n Einstellung angezeigt</numerusform>
+            <numerusform>%1 von %n Einstellungen angezeigt</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 was not put back as it was: vesk no longer lists it</source>

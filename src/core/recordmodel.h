@@ -5,20 +5,28 @@
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QBitArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <utility>
 
-// A report list's rows over a page's records: one row per record, in the order the tool gave
-// them, each column a caption and the text it shows of a record. The records are the only copy
-// of the facts; what a row shows is made from its record when the view draws it.
+// A cell as a screen reader reads it: after its column's caption, for a reader reads a row's
+// cells one after the other and names no column.
+inline QString CellReadAloud(const QString &caption, const QString &text)
+{
+    return QCoreApplication::translate("TRecordModel", "%1: %2").arg(caption, text);
+}
+
 // How a column takes its share of a list's width and lines its text up: a plain one is as wide
 // as given; the fill column takes what the others leave; figures (sizes) stand right-aligned,
 // so that their digits line up.
 enum class TColumnShape { Plain, Fill, Figures };
 
+// A report list's rows over a page's records: one row per record, in the order the tool gave
+// them, each column a caption and the text it shows of a record. The records are the only copy
+// of the facts; what a row shows is made from its record when the view draws it.
 template <typename TRecord> class TRecordModel : public QAbstractTableModel
 {
 public:
@@ -90,12 +98,15 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole) ||
+        if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole &&
+             role != Qt::AccessibleTextRole) ||
             !checkIndex(index, CheckIndexOption::IndexIsValid))
             return QVariant();
         const TColumn &column = FColumns.at(index.column());
         if (role == Qt::DisplayRole)
             return column.Text(FRecords.at(index.row()));
+        if (role == Qt::AccessibleTextRole)
+            return CellReadAloud(column.Caption, column.Text(FRecords.at(index.row())));
         if (role == Qt::TextAlignmentRole && column.Shape == TColumnShape::Figures)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();

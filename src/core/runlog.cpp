@@ -2,6 +2,7 @@
 
 #include "core/markup.h"
 #include "core/rawoutput.h"
+#include "core/recordmodel.h"
 #include "core/run.h"
 
 #include <QDateTime>
@@ -187,6 +188,9 @@ QVariant TRunLog::data(const QModelIndex &index, int role) const
             break;
         }
     }
+    if (role == Qt::AccessibleTextRole)
+        return CellReadAloud(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
+                             data(index, Qt::DisplayRole).toString());
     if (role == Qt::TextAlignmentRole &&
         (index.column() == TookColumn || index.column() == StatusColumn))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -251,6 +251,13 @@ QString SettingsSummary(qsizetype count, const QString &userName)
         .arg(userName);
 }
 
+QString SettingsShownText(qsizetype shown, qsizetype total)
+{
+    return QCoreApplication::translate("TSettingsPage", "%1 of %n settings shown", nullptr,
+                                       int(total))
+        .arg(shown);
+}
+
 QString BrowseStartFolder(const QString &value)
 {
     if (!QDir::isAbsolutePath(value))

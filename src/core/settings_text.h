@@ -68,6 +68,8 @@ int PrivateLineMark(const QString &output);
 
 // The status line after a successful read.
 QString SettingsSummary(qsizetype count, const QString &userName);
+// How many of the settings the filter leaves in the list, as a screen reader says it.
+QString SettingsShownText(qsizetype shown, qsizetype total);
 
 // Where the folder chooser opens for a value: the folder it names, else the nearest folder above
 // it that exists; the home folder for a value that is not a full path.

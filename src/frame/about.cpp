@@ -71,9 +71,13 @@ TAboutBox::TAboutBox(const QString &versionLine, const QString &toolPath, QWidge
     for (const TWindowKey &key : WindowKeys()) {
         auto *what = new QLabel(QCoreApplication::translate("TWindowKeys", key.What), keys);
         auto *which = new QLabel(QCoreApplication::translate("TWindowKeys", key.Keys), keys);
+        // A screen reader reads the box's lines one by one and passes over those of a word or
+        // two, as the keys alone are: each half of a row reads as the whole row.
+        const QString spoken = tr("%1: %2").arg(which->text(), what->text());
         for (QLabel *label : {which, what}) {
             label->setTextFormat(Qt::PlainText);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            label->setAccessibleName(spoken);
         }
         what->setWordWrap(true);
         grid->addWidget(which, row, 0, Qt::AlignTop);

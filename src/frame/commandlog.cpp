@@ -44,6 +44,9 @@ TCommandLogWindow::TCommandLogWindow(TRunLog *log, QWidget *parent)
     auto *split = new QSplitter(Qt::Vertical, this);
     FCommandLogList =
         NewFieldList(split, QStringLiteral("FCommandLogList"), tr("Runs of vesk"), FLog);
+    FCommandLogList->setAccessibleDescription(
+        tr("Every run of vesk since the window opened, newest last; the one chosen is shown "
+           "below"));
     for (const auto &[column, width] : {std::pair{TRunLog::TimeColumn, 80},
                                         {TRunLog::KindColumn, 80},
                                         {TRunLog::TookColumn, 80},

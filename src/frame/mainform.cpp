@@ -120,7 +120,7 @@ TPage *TMainForm::FirstPage(const QStringList &arguments) const
 
 void TMainForm::BuildFrame()
 {
-    InstallStatusLineAccessible();
+    InstallAccessibility();
     setAutoFillBackground(true);
     auto *window = NewColumn(this, QMargins(8, 8, 8, 8), 8);
 
@@ -277,6 +277,10 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
     FStatusLabel->setText(text);
     FStatusMark = mark;
     SetLineMark(FStatusLabel, mark);
+    // Also a page's message as the page comes back: a run that ended there is news. A page that
+    // has said nothing yet leaves the reader silent.
+    if (!text.isEmpty())
+        AnnounceStatus(FStatusLabel, text, mark == TLineMark::Warning);
     PaintStatus();
 }
 

@@ -62,6 +62,9 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FAgents = new TRecordModel<TAgentRow>(AgentColumns(), this);
     FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), tr("Agents"), FAgents,
                                 FAgents->Widths(), FAgents->FillColumn());
+    FAgentsList->setAccessibleDescription(
+        tr("The AI agents found on this computer and whether each is connected; choose one that "
+           "is not to connect it"));
     FAgentsOutput = NewOutputPane(this, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
 
     LayOutListPage(this, top, FAgentsList, FAgentsOutput);

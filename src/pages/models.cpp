@@ -64,10 +64,16 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FDownloadButton = AddButton(FModelsButtonRow, QStringLiteral("FDownloadButton"), tr("Download"),
                                 100, this, &TModelsPage::DownloadButtonClick);
     FModelEdit = NewLineEdit(FModelsButtonRow, QStringLiteral("FModelEdit"), tr("Model"));
+    FModelEdit->setAccessibleDescription(
+        tr("The model that Download fetches or Remove deletes; choosing one in the list puts its "
+           "name here"));
 
     FModels = new TRecordModel<TModelRow>(ModelColumns(), this);
     FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"), FModels,
                                 FModels->Widths(), FModels->FillColumn());
+    FModelsList->setAccessibleDescription(
+        tr("The models that Ollama, llama.cpp and LocalAI hold on this computer; choosing one "
+           "puts its name in the model field"));
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
     LayOutListPage(this, top, FModelsList, FModelsOutput);

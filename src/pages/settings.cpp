@@ -6,6 +6,7 @@
 #include "core/run.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
+#include "platform/accessible.h"
 #include "widgets/builders.h"
 #include "widgets/valuepicker.h"
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -29,6 +31,9 @@ namespace {
 constexpr int kMenuMostValues = 30;
 
 using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
+
+// A screen reader hears how many settings the filter leaves once the typing pauses this long.
+constexpr int kFilterPauseMs = 700;
 
 const QList<TSettingColumn> &SettingColumns()
 {
@@ -64,6 +69,8 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
                                   FShownSettings, FSettings->Widths(), FSettings->FillColumn());
+    FSettingsList->setAccessibleDescription(
+        tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
 
     // As high as its texts need; past the height it once had, the description is cut to a line.
     FEditorPanel = NewFittedPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"), 150);
@@ -112,7 +119,19 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
                     1);
 
     FSettingsFilterEdit->installEventFilter(this);
-    connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this] { ApplySettingsFilter(); });
+    auto *filterPause = new QTimer(this);
+    filterPause->setSingleShot(true);
+    filterPause->setInterval(kFilterPauseMs);
+    connect(FSettingsFilterEdit, &QLineEdit::textChanged, this, [this, filterPause] {
+        ApplySettingsFilter();
+        filterPause->start();
+    });
+    connect(filterPause, &QTimer::timeout, this, [this] {
+        if (!FSettingsFilterEdit->hasFocus())
+            return; // the user has gone on, and hears where to
+        Announce(FSettingsFilterEdit,
+                 SettingsShownText(FShownSettings->rowCount(), FSettings->Size()));
+    });
     ConnectSelectItem(FSettingsList, this,
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
@@ -135,6 +154,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     }
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
+    DescribeFilterOutcome();
 }
 
 void TSettingsPage::LoadSettings()
@@ -241,6 +261,7 @@ void TSettingsPage::ShowSelectedSetting()
         FSettingHelpLabel->clear();
         FSettingKindLabel->clear();
         FValueEdit->clear();
+        NameValueEdit(tr("Value"), QString());
         ShowValuePicker(QString());
         return;
     }
@@ -249,7 +270,20 @@ void TSettingsPage::ShowSelectedSetting()
     FSettingHelpLabel->setText(entry.Description);
     FSettingKindLabel->setText(DescribeKind(entry));
     FValueEdit->setText(entry.Value);
+    // The field is reached by Tab past the labels above it, which a screen reader does not say.
+    QStringList about{entry.Description, FSettingKindLabel->text()};
+    about.removeAll(QString());
+    NameValueEdit(tr("Value of %1").arg(entry.Key), about.join(u'\n'));
     ShowValuePicker(entry.Kind);
+}
+
+// Each change is an event a screen reader hears of, so only a change is made.
+void TSettingsPage::NameValueEdit(const QString &name, const QString &description)
+{
+    if (FValueEdit->accessibleName() != name)
+        FValueEdit->setAccessibleName(name);
+    if (FValueEdit->accessibleDescription() != description)
+        FValueEdit->setAccessibleDescription(description);
 }
 
 void TSettingsPage::ShowValuePicker(const QString &kind)
@@ -451,10 +485,13 @@ void TSettingsPage::ApplySettingsFilter()
 
 void TSettingsPage::DescribeFilterOutcome()
 {
-    // Without this a screen reader hears nothing when the list empties under the typing.
-    const bool none = FShownSettings->rowCount() == 0 && !FSettingsFilterEdit->text().isEmpty();
-    FSettingsFilterEdit->setAccessibleDescription(none ? tr("No setting matches the filter")
-                                                       : QString());
+    // What the field is for, and that nothing matches when the list empties under the typing.
+    QString description = tr("Shows only the settings that hold this text in their name, value, "
+                             "description, kind, From or For");
+    if (FShownSettings->rowCount() == 0 && !FSettingsFilterEdit->text().isEmpty())
+        description += u'\n' + tr("No setting matches the filter");
+    if (FSettingsFilterEdit->accessibleDescription() != description)
+        FSettingsFilterEdit->setAccessibleDescription(description);
 }
 
 void TSettingsPage::SettingsFilterEditKeyDown(int &key)
@@ -463,7 +500,10 @@ void TSettingsPage::SettingsFilterEditKeyDown(int &key)
         if (FShownSettings->rowCount() > 0) {
             SelectShownRow(0);
             FValueEdit->setFocus(Qt::ShortcutFocusReason);
-            FValueEdit->selectAll();
+            // Taking the focus selects the whole text; a second selection would hide from a
+            // screen reader the value the first one made it say.
+            if (FValueEdit->selectedText() != FValueEdit->text())
+                FValueEdit->selectAll();
         }
         key = kKeyConsumed;
     } else if (key == Qt::Key_Down) {

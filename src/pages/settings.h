@@ -70,6 +70,7 @@ private:
     // The values FValueChoices offers and whether Browse is shown, for the kind of the setting
     // in the editor; an empty kind hides both.
     void ShowValuePicker(const QString &kind);
+    void NameValueEdit(const QString &name, const QString &description);
     void FillValueChoices();
     void BrowseFolderChosen(const QString &key, const QString &folder);
     std::optional<QString> SendChange(const QStringList &arguments);

@@ -1,40 +1,445 @@
 #include "platform/accessible.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include <utility>
 
 namespace {
 
-// The status line as a status bar whose name is the message it shows; a label's own interface
-// would give it the static-text role, which no reader looks at for the status.
-class TStatusLineAccessible : public QAccessibleWidget
+// A notice that a screen reader speaks as it appears. It has no widget, so nothing on the
+// screen moves; the widget it belongs to (the status line, the window) lists it among its
+// accessible children, where the reader looks for it.
+class TNotice : public QObject
 {
 public:
-    explicit TStatusLineAccessible(QLabel *label) : QAccessibleWidget(label, QAccessible::StatusBar)
+    explicit TNotice(QWidget *owner) : QObject(owner) {}
+
+    QWidget *Owner() const { return static_cast<QWidget *>(parent()); }
+
+    QString Text;
+};
+
+// The notices among an owner's children, in the order they were made.
+QList<TNotice *> NoticesOf(const QObject *owner)
+{
+    QList<TNotice *> notices;
+    for (QObject *child : owner->children()) {
+        if (auto *notice = dynamic_cast<TNotice *>(child))
+            notices.append(notice);
+    }
+    return notices;
+}
+
+class TNoticeAccessible : public QAccessibleObject
+{
+public:
+    explicit TNoticeAccessible(TNotice *notice) : QAccessibleObject(notice) {}
+
+    TNotice *Notice() const { return static_cast<TNotice *>(object()); }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(Notice()->Owner());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? Notice()->Text : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    // Never on the screen: a reader's "read the status bar" reads the status line's own text,
+    // not the notice again, while the notice's appearing is spoken all the same.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+    QRect rect() const override
+    {
+        const QAccessibleInterface *owner = parent();
+        return owner != nullptr ? owner->rect() : QRect();
+    }
+};
+
+// A widget whose accessible children are its child widgets and then its notices. The status
+// line is a status bar whose name is the message it shows: a label's own interface would give
+// it the static-text role, which no reader looks at for the status.
+class TNoticeOwnerAccessible : public QAccessibleWidget
+{
+public:
+    TNoticeOwnerAccessible(QWidget *widget, QAccessible::Role role, bool namedByText)
+        : QAccessibleWidget(widget, role), FNamedByText(namedByText)
     {}
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+        if (FNamedByText && kind == QAccessible::Name && widget()->accessibleName().isEmpty())
             return static_cast<const QLabel *>(widget())->text();
         return QAccessibleWidget::text(kind);
     }
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + int(NoticesOf(widget()).size());
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const QList<TNotice *> notices = NoticesOf(widget());
+        return index - widgets < notices.size()
+                   ? QAccessible::queryAccessibleInterface(notices.at(index - widgets))
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int index =
+            int(NoticesOf(widget()).indexOf(dynamic_cast<TNotice *>(child->object())));
+        return index >= 0 ? QAccessibleWidget::childCount() + index
+                          : QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    bool FNamedByText;
 };
 
-QAccessibleInterface *StatusLineFactory(const QString &key, QObject *object)
+// A bar without a value (before the tool's first percentage) is said to have an amount that is
+// not known yet, rather than 0 %; it keeps its range on the screen, so it is still there.
+class TProgressAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
-    if (key != u"QLabel" || object->objectName() != u"FStatusLabel")
+public:
+    explicit TProgressAccessible(QProgressBar *bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {}
+
+    QProgressBar *Bar() const { return static_cast<QProgressBar *>(widget()); }
+    bool Known() const { return Bar()->value() >= Bar()->minimum() && Bar()->maximum() > 0; }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return Known() ? Bar()->text() : QString();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkStateMixed = !Known();
+        return state;
+    }
+
+    QVariant currentValue() const override { return Known() ? Bar()->value() : 0; }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return Known() ? Bar()->maximum() : 0; }
+    QVariant minimumValue() const override { return Known() ? Bar()->minimum() : 0; }
+    QVariant minimumStepSize() const override { return 0; }
+};
+
+QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
+{
+    if (key == u"QObject") {
+        if (auto *notice = dynamic_cast<TNotice *>(object))
+            return new TNoticeAccessible(notice);
         return nullptr;
-    return new TStatusLineAccessible(static_cast<QLabel *>(object));
+    }
+    if (!object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (key == u"QLabel" && object->objectName() == u"FStatusLabel")
+        return new TNoticeOwnerAccessible(widget, QAccessible::StatusBar, true);
+    // A window of plain widgets is a frame, as one of a main-window class would be: a reader
+    // looks for the status bar and the title in the frame.
+    if (key == u"QWidget" && widget->isWindow())
+        return new TNoticeOwnerAccessible(widget, QAccessible::Window, false);
+    // The tab widget's stack of pages holds nothing to read, so it is no container of its own;
+    // each page is one, named after its tab, which a reader says as the focus goes into it.
+    if (key == u"QStackedWidget" && object->objectName() == u"qt_tabwidget_stackedwidget")
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    if (key == u"TPage")
+        return new QAccessibleWidget(widget, QAccessible::PropertyPage);
+    if (key == u"QProgressBar")
+        return new TProgressAccessible(static_cast<QProgressBar *>(widget));
+    return nullptr;
+}
+
+// Raises the notice of the last message given since the window last handled its events. A
+// message given just before a reader began to listen (the window's first, as it opens, while the
+// toolkit still connects to the reader) is said once the reader listens.
+class TAnnouncer : public QObject, public QAccessible::ActivationObserver
+{
+public:
+    explicit TAnnouncer(QLabel *statusLine) : QObject(statusLine), FStatusLine(statusLine)
+    {
+        FLater.setSingleShot(true);
+        FLater.setInterval(0);
+        connect(&FLater, &QTimer::timeout, this, &TAnnouncer::Raise);
+        QAccessible::installActivationObserver(this);
+    }
+    ~TAnnouncer() override { QAccessible::removeActivationObserver(this); }
+
+    void Say(const QString &text, bool problem)
+    {
+        FText = text;
+        FProblem = problem;
+        FGiven.start();
+        FLater.start();
+    }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active && FGiven.isValid() && FGiven.elapsed() < kLateMs)
+            FLater.start();
+    }
+
+private:
+    static constexpr qint64 kLateMs = 10'000;
+
+    static TNotice *NoticeOf(QWidget *owner)
+    {
+        const QList<TNotice *> notices = NoticesOf(owner);
+        if (!notices.isEmpty())
+            return notices.first();
+        auto *notice = new TNotice(owner);
+        // The owner has one more child.
+        QAccessibleEvent created(notice, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&created);
+        return notice;
+    }
+
+    // An ordinary message is a notice of the status bar, which a reader says as it is; a
+    // problem one of the window, which it says as a notification.
+    void Raise()
+    {
+        if (!QAccessible::isActive())
+            return;
+        FGiven.invalidate(); // said
+        TNotice *notice = NoticeOf(FProblem ? FStatusLine->window() : FStatusLine);
+        notice->Text = FText;
+        QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+    QLabel *FStatusLine;
+    QTimer FLater;
+    QString FText;
+    bool FProblem = false;
+    QElapsedTimer FGiven; // since the message not yet said was given
+};
+
+// The child of a tree view that its current cell is, as the view's own interface counts its
+// children: the header's cells first, then the shown rows' cells, row by row.
+int CurrentCellChild(const QTreeView *view)
+{
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || view->isRowHidden(current.row(), current.parent()))
+        return -1;
+    int row = 0;
+    for (int above = 0; above < current.row(); ++above) {
+        if (!view->isRowHidden(above, current.parent()))
+            ++row;
+    }
+    const QHeaderView *header = view->header();
+    return (row + (header->isHidden() ? 0 : 1)) * header->count() +
+           header->visualIndex(current.column());
+}
+
+// What the toolkit tells screen readers, put right where the reader would be misled.
+class TReaderEvents : public QObject
+{
+public:
+    static void Install()
+    {
+        static TReaderEvents *events = nullptr;
+        if (events != nullptr || qApp == nullptr)
+            return;
+        events = new TReaderEvents(qApp);
+        qApp->installEventFilter(events);
+        FNext = QAccessible::installUpdateHandler(&TReaderEvents::Handle);
+    }
+
+protected:
+    // A field that takes the focus moves its caret before the toolkit says it has the focus; a
+    // reader takes the move for the field being entered, and then says nothing of the field
+    // when the focus arrives. So the move waits for the focus. (The selection of its text may
+    // go first: the reader says the text selected, and the field once the focus arrives.)
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive() &&
+            (qobject_cast<QLineEdit *>(watched) != nullptr ||
+             qobject_cast<QPlainTextEdit *>(watched) != nullptr ||
+             qobject_cast<QTextEdit *>(watched) != nullptr)) {
+            Enter(watched);
+            // A focus the toolkit does not announce (the window coming back to the front)
+            // lets the move go after the event.
+            QTimer::singleShot(0, this, [] { Entered(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+
+    static void Handle(QAccessibleEvent *event)
+    {
+        QObject *object = event->object();
+        switch (event->type()) {
+        case QAccessible::Focus:
+            if (auto *view = qobject_cast<QTreeView *>(object)) {
+                // The toolkit says the focus went to each new current row, also while the view
+                // does not hold the focus: the reader would leave the field the user is in.
+                if (!view->hasFocus())
+                    return;
+                // A list that takes the focus is entered at its current row, which is read.
+                if (event->child() < 0) {
+                    const int cell = CurrentCellChild(view);
+                    if (cell >= 0) {
+                        QAccessibleEvent entered(view, QAccessible::Focus);
+                        entered.setChild(cell);
+                        Forward(&entered);
+                        return;
+                    }
+                }
+            }
+            if (object == FEntering) {
+                Forward(event);
+                Entered();
+                return;
+            }
+            break;
+        case QAccessible::TextInserted:
+        case QAccessible::TextRemoved:
+        case QAccessible::TextUpdated:
+        case QAccessible::TextCaretMoved:
+        case QAccessible::TextSelectionChanged:
+            // Of a field the user is not in, a reader says nothing; a live run's pane rewrites
+            // its end many times a second, a flood in which Orca drops the notices that come
+            // with it, the run's end among them. And a field filled while the user is
+            // elsewhere moves its caret: a reader that learns of the move only once the focus
+            // has gone there takes the move for the focus.
+            if (object != nullptr && object->isWidgetType() &&
+                !static_cast<QWidget *>(object)->hasFocus())
+                return;
+            if (event->type() == QAccessible::TextCaretMoved && object != nullptr &&
+                object == FEntering) {
+                FCaretMoved = true;
+                return;
+            }
+            break;
+        case QAccessible::ValueChanged:
+            // A bar's value moves by thousandths; a reader speaks it at its own pace, so it
+            // hears of each whole percent only.
+            if (auto *bar = qobject_cast<QProgressBar *>(object)) {
+                const int range = bar->maximum() - bar->minimum();
+                const int percent = range > 0 && bar->value() >= bar->minimum()
+                                        ? int((qint64(bar->value() - bar->minimum()) * 100) / range)
+                                        : -1;
+                if (bar->property(kReadPercent).isValid() &&
+                    bar->property(kReadPercent).toInt() == percent)
+                    return;
+                bar->setProperty(kReadPercent, percent);
+            }
+            break;
+        default:
+            break;
+        }
+        Forward(event);
+    }
+
+    static constexpr const char *kReadPercent = "readerPercent";
+
+    static void Forward(QAccessibleEvent *event)
+    {
+        if (FNext != nullptr) {
+            FNext(event);
+            return;
+        }
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(&TReaderEvents::Handle);
+    }
+
+    static void Enter(QObject *field)
+    {
+        Entered();
+        FEntering = field;
+    }
+
+    // The move held back, to where the caret is now.
+    static void Entered()
+    {
+        const QPointer<QObject> field = FEntering;
+        FEntering = nullptr;
+        if (!std::exchange(FCaretMoved, false) || field == nullptr)
+            return;
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(field);
+        if (reader == nullptr || reader->textInterface() == nullptr)
+            return;
+        QAccessibleTextCursorEvent caret(field, reader->textInterface()->cursorPosition());
+        Forward(&caret);
+    }
+
+    static inline QAccessible::UpdateHandler FNext = nullptr;
+    static inline QPointer<QObject> FEntering;
+    static inline bool FCaretMoved = false;
+};
+
+} // namespace
+
+void InstallAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowFactory);
+        return true;
+    }();
+    (void)installed;
+    TReaderEvents::Install();
+}
+
+namespace {
+
+TAnnouncer *AnnouncerOf(QLabel *statusLine)
+{
+    for (QObject *child : statusLine->children()) {
+        if (auto *announcer = dynamic_cast<TAnnouncer *>(child))
+            return announcer;
+    }
+    return new TAnnouncer(statusLine);
 }
 
 } // namespace
 
-void InstallStatusLineAccessible()
+void AnnounceStatus(QLabel *statusLine, const QString &text, bool problem)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(StatusLineFactory);
-        return true;
-    }();
-    (void)installed;
+    AnnouncerOf(statusLine)->Say(text, problem);
+}
+
+void Announce(const QWidget *widget, const QString &text)
+{
+    if (auto *statusLine = widget->window()->findChild<QLabel *>(QStringLiteral("FStatusLabel")))
+        AnnouncerOf(statusLine)->Say(text, false);
 }

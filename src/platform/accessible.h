@@ -1,7 +1,22 @@
 #pragma once
 
-// Makes the status line known to screen readers as the window's status bar, so their "read
-// status bar" command finds it and reads its message. The label raises the name-change event
-// at each new text by itself, as long as it has no accessible name of its own. Safe to call
-// more than once.
-void InstallStatusLineAccessible();
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// What the window tells screen readers beyond what the toolkit's own interfaces say: the window
+// is a frame with a status bar, each page is a named page, the page stack is no container of its
+// own, and a progress bar without a value says its amount is unknown. Safe to call more than
+// once.
+void InstallAccessibility();
+
+// Says a new message of the status line to a screen reader once, as the message appears,
+// without moving the focus: an ordinary one as a notice of the status bar, a problem as an
+// alert. Messages given before the window next handles its events are one message, the last.
+void AnnounceStatus(QLabel *statusLine, const QString &text, bool problem);
+
+// Says text once to a screen reader as an ordinary message of the status line is said, and
+// shows it nowhere: what a control would have heard that the screen shows in its own way (how
+// many rows a filter leaves). widget: any widget of the window.
+void Announce(const QWidget *widget, const QString &text);

@@ -1,0 +1,246 @@
+// What a user of the Orca screen reader hears: tests/under-orca starts a private desktop session
+// with Orca listening and runs this program in it, which starts the real window on the demo
+// vesk, drives it by keys alone as a blind user would (xdotool), and reads what Orca said from
+// its debug log. Each step waits for the words it expects, with bounds generous enough for a
+// loaded machine and the sanitizer build, never for a fixed time.
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A wait for Orca: it handles the window's events at its own pace, after the window's.
+constexpr int kHeardMs = 60'000;
+
+// Orca's utterances, read from its debug log as it grows. Each is a "SPEECH OUTPUT: '...'" line;
+// one with line breaks goes on over lines indented by 18 spaces, and ends at the quote before
+// the voice that Orca gives it, if any.
+class TOrcaLog
+{
+public:
+    explicit TOrcaLog(const QString &path) : FFile(path) {}
+
+    bool Open() { return FFile.open(QIODevice::ReadOnly); }
+
+    const QStringList &Said()
+    {
+        FRest += FFile.readAll();
+        qsizetype end;
+        while ((end = FRest.indexOf('\n')) >= 0) {
+            Take(QString::fromUtf8(FRest.first(end)));
+            FRest.remove(0, end + 1);
+        }
+        return FSaid;
+    }
+
+private:
+    void Take(const QString &line)
+    {
+        static const QRegularExpression head(
+            QStringLiteral(R"(^[0-9:.]+ - SPEECH OUTPUT: '(.*)$)"));
+        static const QRegularExpression tail(QStringLiteral(R"(^(.*)' ?(\{.*\})?$)"));
+        QString text;
+        if (FOpen) {
+            if (!line.startsWith(QString(18, u' '))) {
+                FSaid.append(FPart.join(u' '));
+                FOpen = false;
+                Take(line);
+                return;
+            }
+            text = line.mid(18);
+        } else {
+            const QRegularExpressionMatch match = head.match(line);
+            if (!match.hasMatch())
+                return;
+            text = match.captured(1);
+        }
+        const QRegularExpressionMatch last = tail.match(text);
+        if (last.hasMatch()) {
+            FPart.append(last.captured(1));
+            FSaid.append(FPart.join(u' '));
+            FPart.clear();
+            FOpen = false;
+        } else {
+            FPart.append(text);
+            FOpen = true;
+        }
+    }
+
+    QFile FFile;
+    QByteArray FRest;
+    QStringList FSaid;
+    QStringList FPart;
+    bool FOpen = false;
+};
+
+} // namespace
+
+class TestOrca : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void heardByKeysAlone();
+
+private:
+    // Keys as xdotool names them, pressed in turn.
+    void Press(const QStringList &keys);
+    void Type(const QString &text);
+    // The utterances since the mark, and whether one holds the phrase.
+    QStringList SaidSince(qsizetype mark);
+    bool Heard(qsizetype mark, const QString &phrase);
+    qsizetype Mark() { return FLog->Said().size(); }
+
+    std::unique_ptr<TOrcaLog> FLog;
+    QTemporaryDir FHome;
+};
+
+void TestOrca::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("ORCA_LOG") && !qEnvironmentVariableIsEmpty("DISPLAY"),
+             "run through tests/under-orca");
+    FLog = std::make_unique<TOrcaLog>(qEnvironmentVariable("ORCA_LOG"));
+    QVERIFY(FLog->Open());
+    QVERIFY(FHome.isValid());
+}
+
+void TestOrca::Press(const QStringList &keys)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", "80"} + keys);
+    QVERIFY(xdotool.waitForFinished(30'000));
+    QCOMPARE(xdotool.exitCode(), 0);
+}
+
+void TestOrca::Type(const QString &text)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {"type", "--delay", "120", text});
+    QVERIFY(xdotool.waitForFinished(60'000));
+    QCOMPARE(xdotool.exitCode(), 0);
+}
+
+QStringList TestOrca::SaidSince(qsizetype mark)
+{
+    return FLog->Said().mid(mark);
+}
+
+bool TestOrca::Heard(qsizetype mark, const QString &phrase)
+{
+    const QStringList said = SaidSince(mark);
+    return std::any_of(said.cbegin(), said.cend(),
+                       [&phrase](const QString &text) { return text.contains(phrase); });
+}
+
+#define HEARD(mark, phrase)                                                                        \
+    QTRY_VERIFY2_WITH_TIMEOUT(Heard(mark, QStringLiteral(phrase)),                                 \
+                              qPrintable(QStringLiteral("not heard: \"" phrase "\"; heard: ") +    \
+                                         SaidSince(mark).join(QStringLiteral(" | "))),             \
+                              kHeardMs)
+
+void TestOrca::heardByKeysAlone()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VESK_DEMO_HOME"), FHome.filePath(QStringLiteral("demo")));
+    // As a desktop with a screen reader on tells the program.
+    environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.setProcessChannelMode(QProcess::ForwardedChannels);
+    qsizetype mark = Mark();
+    window.start(QStringLiteral(VESK_BUILD_DIR "/vesk-settings"),
+                 {QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    QVERIFY2(window.waitForStarted(30'000), qPrintable(window.errorString()));
+    const auto stop = qScopeGuard([&window] {
+        window.terminate();
+        if (!window.waitForFinished(30'000)) {
+            window.kill();
+            window.waitForFinished(-1);
+        }
+    });
+
+    // The window comes up with the page tabs holding the focus.
+    HEARD(mark, "Settings page tab list");
+
+    // The filter, and a pause in the typing; Down into the list reads the row with its columns.
+    mark = Mark();
+    Press({"ctrl+f"});
+    HEARD(mark, "Filter settings text");
+    mark = Mark();
+    Type(QStringLiteral("thr"));
+    HEARD(mark, "1 of 15 settings shown");
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "Setting: threads");
+    HEARD(mark, "Value: 8");
+
+    // The value field says which setting it edits and what that setting takes.
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Value of threads text");
+    HEARD(mark, "CPU threads that a local model may use.");
+
+    // Save by Enter: the message is said once, and the focus stays in the field.
+    Press({"ctrl+a"});
+    Type(QStringLiteral("4"));
+    const qsizetype saved = Mark();
+    Press({"Return"});
+    HEARD(saved, "Saved: threads is now 4");
+
+    // A page by its key says its name; a problem is said as a notification.
+    mark = Mark();
+    Press({"alt+2"});
+    HEARD(mark, "Local models page tab");
+    HEARD(mark, "Model text");
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Download push button");
+    mark = Mark();
+    Press({"space"});
+    HEARD(mark, "notification Problem: Type a model name first");
+
+    // A download, asked and answered by keys; its end is said.
+    mark = Mark();
+    Press({"shift+Tab"});
+    HEARD(mark, "Model text");
+    Type(QStringLiteral("llama3.2:1b"));
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Download push button");
+    mark = Mark();
+    Press({"space"});
+    HEARD(mark, "Download llama3.2:1b?");
+    HEARD(mark, "Yes push button");
+    mark = Mark();
+    Press({"alt+y"});
+    HEARD(mark, "Done: llama3.2:1b");
+
+    // The About box reads each key with what it does.
+    mark = Mark();
+    Press({"F1"});
+    HEARD(mark, "About Veskara Settings dialog");
+    HEARD(mark, "F5, Ctrl+R: reload the page shown");
+    HEARD(mark, "Ctrl+L: show the command log");
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Veskara Settings");
+
+    // The Save was said once, and nothing said the focus left the value field for the list.
+    QCOMPARE(SaidSince(saved).filter(QStringLiteral("Saved: ")).size(), 1);
+    QCOMPARE(SaidSince(saved).filter(QStringLiteral("Settings tree")).size(), 0);
+
+    QVERIFY2(window.state() == QProcess::Running, "the window ended on its own");
+    window.terminate(); // as a desktop's logout closes it
+    QVERIFY(window.waitForFinished(60'000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestOrca)
+#include "test_orca.moc"
