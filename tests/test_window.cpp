@@ -311,6 +311,7 @@ private Q_SLOTS:
     void labelsAreReadByTheirText();
     void statusLineIsTheStatusBar();
     void messagesAreNoticesSpokenOnce();
+    void pageComingBackSaysItsMessage();
     void windowIsAFrameOfNamedPages();
     void valueFieldNamesItsSetting();
     void listsAreEnteredAtTheirCurrentRow();
@@ -1237,6 +1238,28 @@ true
     platform->setActive(true);
     QTRY_COMPARE(TEvents::Notices().size(), 4);
     QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 2 settings."));
+}
+
+// A page brought to the front says its own message again, as the status line shows it anew; a
+// page that has said nothing yet says nothing.
+void TestWindow::pageComingBackSaysItsMessage()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    QVERIFY(ShownActive(form));
+    SelectRow(Find<QTreeView>(form, "FAgentsList"), 0);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    const QString started = QStringLiteral("status bar: Started: claude (see the text below).");
+    QTRY_COMPARE(TEvents::Notices(), QStringList{started});
+    ClickTab(form, "FUpdateTab");
+    QCoreApplication::processEvents();
+    ClickTab(form, "FAgentsTab");
+    QTRY_COMPARE(TEvents::Notices(), (QStringList{started, started}));
 }
 
 // The window is a frame, where a reader looks for its title and status bar; each page a page
