@@ -16,6 +16,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <QWidget>
 
@@ -148,6 +151,16 @@ inline QString Clipboard()
 }
 
 // --- pages -------------------------------------------------------------------------------
+
+// As the user brings a page to the front: a click on its tab.
+inline void ClickTab(const QWidget &window, const char *page)
+{
+    auto *pages = Find<QTabWidget>(window, "FPages");
+    const int index = pages->indexOf(Find<QWidget>(window, page));
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(index).center());
+    QCOMPARE(pages->currentIndex(), index);
+}
 
 // The Settings page's controls and the header lines its reads fill.
 struct TSettingsControls

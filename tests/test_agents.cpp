@@ -132,7 +132,8 @@ void TestAgents::connect()
 
 void TestAgents::connectWithoutSelection()
 {
-    TMainForm form({QStringLiteral("--vesk"), QString()});
+    TMainForm form(
+        {QStringLiteral("--vesk"), QString(), QStringLiteral("--tab"), QStringLiteral("agents")});
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Problem: Pick an agent in the list first."));

@@ -1,4 +1,5 @@
 #include "controls.h"
+#include "core/settings_text.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
 #include "pages/models.h"
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -191,8 +193,11 @@ void TestDesktop::init()
     FDesktop.CapabilityAsks = 0;
 }
 
+// As a user does it: the page to the front, a model typed, Download.
 void TestDesktop::Download(TMainForm &form)
 {
+    form.findChild<QTabWidget *>(QStringLiteral("FPages"))
+        ->setCurrentWidget(Find<TModelsPage>(form, "FModelsTab"));
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
@@ -326,12 +331,16 @@ void TestDesktop::notice_data()
     QTest::addColumn<bool>("fails");
     QTest::addColumn<QString>("summary"); // empty: no notice
     QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("elsewhere"); // the user on the Settings page as the run ends
 
-    Row("away, done", false, false, "Done: x", "The download of x finished.\npulling x  100%");
+    Row("away, done", false, false, "Done: x", "The download of x finished.\npulling x  100%",
+        false);
     Row("away, failed", false, true,
         "Problem: the download of x did not finish (see the text above)",
-        "The download of x did not finish.\npulling x  100%");
-    Row("looking at the window", true, false, "", "");
+        "The download of x did not finish.\npulling x  100%", false);
+    Row("away, on another page", false, false, "Done: x",
+        "The download of x finished.\npulling x  100%", true);
+    Row("looking at the window", true, false, "", "", false);
 }
 
 // A run that ends while the user is elsewhere is told once: what the status line says, what ran
@@ -343,28 +352,40 @@ void TestDesktop::notice()
     QFETCH(bool, fails);
     QFETCH(QString, summary);
     QFETCH(QString, body);
+    QFETCH(bool, elsewhere);
 
     TFakeVesk fake;
     fake.SetBehaviour(kBehaviour);
     if (fails)
         QFile(fake.Dir() + QStringLiteral("/fail")).open(QIODevice::WriteOnly);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
-    QWidget elsewhere;
+    QWidget other;
     form.show();
-    elsewhere.show();
-    QWidget *front = active ? static_cast<QWidget *>(&form) : &elsewhere;
+    other.show();
+    QWidget *front = active ? static_cast<QWidget *>(&form) : &other;
     front->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(front));
 
+    // Handled in the run's first turn of the event loop, long before the tool's end.
+    if (elsewhere)
+        QTimer::singleShot(0, &form, [&form] { ClickTab(form, "FSettingsTab"); });
     Download(form);
     QCOMPARE(form.isActiveWindow(), active);
-    const QString status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text();
+    auto *label = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    const QString status = label->text();
     if (summary.isEmpty()) {
         QTest::qWait(300);
         QCOMPARE(FDesktop.Notices.size(), 0);
         return;
     }
-    QCOMPARE(status, summary);
+    // The notice says what the run's own page says, also while another page is shown.
+    if (elsewhere) {
+        QCOMPARE(status, SettingsSummary(0, QString()));
+        ClickTab(form, "FModelsTab");
+        QCOMPARE(label->text(), summary);
+    } else {
+        QCOMPARE(status, summary);
+    }
     QTRY_COMPARE(FDesktop.Notices.size(), 1);
     const QList<QVariant> arguments = FDesktop.Notices.first().arguments();
     QCOMPARE(FDesktop.Notices.first().signature(), QStringLiteral("susssasa{sv}i"));

@@ -220,6 +220,8 @@ private Q_SLOTS:
     void stripSaysWhatRuns_data();
     void stripSaysWhatRuns();
     void runWithoutSessionBus();
+    void runEndStandsOnItsPage_data();
+    void runEndStandsOnItsPage();
 };
 
 void TestLive::init()
@@ -1047,7 +1049,10 @@ case "$STOP_MODE" in
 esac
 while :; do sleep 0.05; done
 )sh");
-    TMainForm form(FakeArguments());
+    // The status line read below is that of the page the action runs on.
+    TMainForm form(FakeArguments() + QStringList{QStringLiteral("--tab"),
+                                                 action == u"update" ? QStringLiteral("update")
+                                                                     : QStringLiteral("models")});
     auto *models = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *update = form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"));
     auto *pane = action == u"update" ? update : models;
@@ -1196,7 +1201,9 @@ void TestLive::runWithoutSessionBus()
 [ "$1" = --as ] || return 0
 printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
 )sh");
-    TMainForm form(FakeArguments()); // never shown, so never the active window
+    // Never shown, so never the active window.
+    TMainForm form(FakeArguments() +
+                   QStringList{QStringLiteral("--tab"), QStringLiteral("models")});
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
@@ -1205,6 +1212,72 @@ printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
              QStringLiteral("Done: x"));
     QCOMPARE(form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"))->toPlainText(),
              QStringLiteral("> vesk models pull x\npulling x 100%\n"));
+}
+
+void TestLive::runEndStandsOnItsPage_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("ending"); // "go": the tool ends by itself; "fail"; "stop"
+    QTest::addColumn<QString>("message");
+
+    Row("download done", "download", "go", "Done: x");
+    Row("download failed", "download", "fail",
+        "Problem: the download of x did not finish (see the text above)");
+    Row("download stopped from another page", "download", "stop", "Stopped: the download of x");
+    Row("update done", "update", "go", "Updated. Close and open the window again.");
+}
+
+// A run that ends while the user is on another page leaves that page's status line alone; its
+// end is shown on its own page when the user comes back.
+void TestLive::runEndStandsOnItsPage()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, ending);
+    QFETCH(QString, message);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kWaitFor + R"sh(
+[ "$1" = --as ] || return 0
+printf 'working  10%%'
+waitfor go && { printf '\rworking 100%%\n'; exit 0; }
+waitfor fail && exit 3
+while :; do sleep 0.05; done
+)sh");
+    const bool update = action == u"update";
+    TMainForm form(FakeArguments() + QStringList{QStringLiteral("--tab"),
+                                                 action == u"update" ? QStringLiteral("update")
+                                                                     : QStringLiteral("models")});
+    auto *pane = form.findChild<TOutputPane *>(update ? QStringLiteral("FUpdateOutput")
+                                                      : QStringLiteral("FModelsOutput"));
+    auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    const QString settingsSummary = QStringLiteral(
+        "0 settings. Changes apply to the next vesk command. You change them as \"\".");
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    ClickTab(form, "FSettingsTab");
+                    if (ending == u"stop")
+                        form.findChild<QPushButton *>(QStringLiteral("FStopButton"))->click();
+                    else
+                        Go(fake, ending);
+                });
+
+    SetConfirmAnswers({true});
+    if (update) {
+        form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
+        Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
+    } else {
+        form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
+        Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+    }
+    QCOMPARE(during.Left(), 0);
+    QVERIFY(!form.IsBusy());
+    QCOMPARE(status->text(), settingsSummary);
+    QCOMPARE(status->property("mark").toInt(), 0);
+
+    ClickTab(form, update ? "FUpdateTab" : "FModelsTab");
+    QCOMPARE(status->text(), message);
+    QCOMPARE(status->property("mark").toInt(), ending == u"fail" ? 1 : 0);
 }
 
 QTEST_MAIN(TestLive)

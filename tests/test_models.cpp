@@ -862,6 +862,9 @@ void TestModels::addressesInThePaneOpenByAClick()
     page.Button("FFindModelsButton")->click();
     TOutputPane *pane = page.Pane();
     QWidget *viewport = pane->viewport();
+    // The pane takes its room once it holds text, as the page lays itself out again: the
+    // pointer goes only where the advice is in view.
+    QTRY_VERIFY(viewport->rect().contains(pane->CharacterRect(0)));
     const Qt::CursorShape resting = viewport->cursor().shape();
     QCOMPARE(resting, Qt::IBeamCursor);
 
@@ -930,8 +933,10 @@ void TestModels::onlyAClickOnAnAddressOpensIt()
         QVERIFY(at.x() > pane->CharacterRect(pane->CursorPosition()).right() +
                              40); // well past "https://a.org/end"
     } else if (where == u"below") {
+        // The pane takes its room once it holds text, as the page lays itself out again.
+        QTRY_VERIFY(viewport->height() - 4 >
+                    pane->CharacterRect(pane->CursorPosition()).bottom() + 20);
         at = QPoint(PointOf(pane, QStringLiteral("a.org/end")).x(), viewport->height() - 4);
-        QVERIFY(at.y() > pane->CharacterRect(pane->CursorPosition()).bottom() + 20);
     } else if (where == u"right button" || where == u"middle button") {
         at = onAddress;
         button = where == u"right button" ? Qt::RightButton : Qt::MiddleButton;
@@ -1015,7 +1020,10 @@ void TestModels::everyPaneOpensItsAddresses()
     page.Form->show();
     auto *output = Find<TOutputPane>(*page.Form, pane.constData());
     QTabWidget *tabs = page.Form->findChild<QTabWidget *>();
-    tabs->setCurrentWidget(tabs->widget(tabs->indexOf(output->parentWidget())));
+    QWidget *own = output;
+    while (tabs->indexOf(own) < 0)
+        own = own->parentWidget();
+    tabs->setCurrentWidget(own);
     QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
     QTRY_VERIFY(output->isVisible());
     output->setPlainText(QStringLiteral("Release notes: https://veskara.example/notes/1.6\n"));

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void showsEveryPanesLastLineAndEveryHelpText_data();
     void showsEveryPanesLastLineAndEveryHelpText();
     void longHeaderLinesNeverWidenTheWindow();
+    void listsHaveTheRoomThatEmptyPanesLeave();
 };
 
 namespace {
@@ -245,6 +246,42 @@ void TestScreen::longHeaderLinesNeverWidenTheWindow()
     QCOMPARE(form.minimumSize(), least);
     QCOMPARE(form.size(), size);
     QVERIFY(location->ShownText().endsWith(u'…'));
+}
+
+// Where the window opens as high as on 1366 x 768 at 150 % or higher, every list shows at least
+// eight rows while the pane below it is empty; the pane keeps a few lines.
+void TestScreen::listsHaveTheRoomThatEmptyPanesLeave()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.height() < 512)
+        QSKIP("a screen lower than 1366 x 768 at 150 %");
+    QTemporaryDir home;
+    qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
+    TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    for (const char *name : {"FSettingsTab", "FModelsTab", "FAgentsTab"}) {
+        ClickTab(form, name);
+        QWidget *page = pages->currentWidget();
+        const QTreeView *list = page->findChild<QTreeView *>();
+        QVERIFY(RowCount(list) > 0);
+        for (const TOutputPane *pane : page->findChildren<TOutputPane *>())
+            QVERIFY(pane->Text().IsEmpty());
+        const auto rows = [list] {
+            return list->viewport()->height() /
+                   list->visualRect(list->model()->index(0, 0)).height();
+        };
+        QTRY_VERIFY2(rows() >= 8, qPrintable(QStringLiteral("%1: %2 rows in %3x%4")
+                                                 .arg(QLatin1String(name))
+                                                 .arg(rows())
+                                                 .arg(form.width())
+                                                 .arg(form.height())));
+        for (const TOutputPane *pane : page->findChildren<TOutputPane *>()) {
+            const int lines = pane->viewport()->height() / pane->fontMetrics().lineSpacing();
+            QVERIFY2(lines >= 3 && lines <= 4, qPrintable(QString::number(lines)));
+        }
+    }
 }
 
 QTEST_MAIN(TestScreen)

@@ -5,6 +5,7 @@
 #include "fakevesk.h"
 #include "frame/mainform.h"
 #include "frame/restart.h"
+#include "pages/agents.h"
 #include "platform/appicon.h"
 #include "shown.h"
 #include "table.h"
@@ -27,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -167,6 +169,32 @@ QString ReadAsToolTip(const QString &tip)
     return document.toPlainText();
 }
 
+// Besides every page's reads: a change that the tool refuses (the value "bad") or accepts, a
+// connect that starts, and a check for updates that fails.
+const QByteArray kPageActions = R"sh(
+case "$*" in
+  "--as ana config set user bad") echo "vesk: user takes one word"; exit 1 ;;
+  "--as ana config set user "*) echo "user = $6" ;;
+  "connect claude") echo "a terminal opens" ;;
+  "update --check") echo "no network"; exit 1 ;;
+esac
+)sh";
+
+const QString kSettingsSummary = QStringLiteral(
+    "2 settings. Changes apply to the next vesk command. You change them as \"ana\".");
+
+// The handle dragged by dy pixels, as the mouse does it.
+void DragHandle(QSplitterHandle *handle, int dy)
+{
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, dy)),
+                     QPointF(handle->mapToGlobal(from + QPoint(0, dy))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
+}
+
 // A key pressed in the window, and what it did.
 struct TShortcutCase
 {
@@ -272,6 +300,9 @@ private Q_SLOTS:
     void pageChangeLoadsEmptyListsAndAlwaysTheSettings();
     void reloadReadsThePageShown();
     void reloadClearsTheMarkButKeepsTheText();
+    void messagesStayOnTheirPage();
+    void reloadShowsThePageSummaryAgain_data();
+    void reloadShowsThePageSummaryAgain();
     void showProblemMarksAndColours_data();
     void showProblemMarksAndColours();
     void themeButtonSwitchesEveryColourRole();
@@ -280,6 +311,7 @@ private Q_SLOTS:
     void labelsAreReadByTheirText();
     void statusLineIsTheStatusBar();
     void messagesAreNoticesSpokenOnce();
+    void pageComingBackSaysItsMessage();
     void windowIsAFrameOfNamedPages();
     void valueFieldNamesItsSetting();
     void listsAreEnteredAtTheirCurrentRow();
@@ -305,6 +337,10 @@ private Q_SLOTS:
     void widestColumnTakesTheFreeWidth();
     void sizesStandRightAligned();
     void cutCellShowsItsWholeTextAsItsTooltip();
+    void handleSharesTheRoomOfListAndPane_data();
+    void handleSharesTheRoomOfListAndPane();
+    void emptyPaneStartsAtAFewLines_data();
+    void emptyPaneStartsAtAFewLines();
 };
 
 // The toolkit sends accessibility events only while a screen reader listens; the platform is
@@ -698,6 +734,120 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
     form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
     QCOMPARE(status->text(), QStringLiteral("Problem: vesk: broken"));
     QCOMPARE(status->property("mark").toInt(), 1);
+}
+
+// Each page keeps its own last message: a page brought to the front shows what was said on it,
+// never what another page said, and the offer to undo goes with the message it stood beside.
+void TestWindow::messagesStayOnTheirPage()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    auto *undo = Find<QPushButton>(form, "FUndoButton");
+    auto *value = Find<QLineEdit>(form, "FValueEdit");
+    auto *save = Find<QPushButton>(form, "FSaveButton");
+    const QString models = QStringLiteral("1 local models.");
+    const QString agents = QStringLiteral("1 agents listed, 0 installed but not connected.");
+    const QString refused = QStringLiteral("Problem: user takes one word");
+    const QString started = QStringLiteral("Started: claude (see the text below).");
+    QCOMPARE(status->text(), kSettingsSummary);
+
+    value->setText(QStringLiteral("bo"));
+    save->click();
+    QCOMPARE(status->text(), QStringLiteral("Saved: user = bo"));
+    QVERIFY(!undo->isHidden());
+    ClickTab(form, "FModelsTab");
+    QCOMPARE(status->text(), models);
+    QVERIFY(undo->isHidden());
+    // Settings is read again as it comes back, and says so; the offer stays withdrawn.
+    ClickTab(form, "FSettingsTab");
+    QCOMPARE(status->text(), kSettingsSummary);
+    QVERIFY(undo->isHidden());
+
+    value->setText(QStringLiteral("bad"));
+    save->click();
+    QCOMPARE(status->text(), refused);
+    ClickTab(form, "FModelsTab");
+    QCOMPARE(status->text(), models);
+    QCOMPARE(status->property("mark").toInt(), 0);
+    ClickTab(form, "FAgentsTab");
+    QCOMPARE(status->text(), agents);
+    SelectRow(Find<QTreeView>(form, "FAgentsList"), 0);
+    Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    QCOMPARE(status->text(), started);
+    // Nothing was said on the Update page yet.
+    ClickTab(form, "FUpdateTab");
+    QCOMPARE(status->text(), QString());
+    QCOMPARE(status->property("mark").toInt(), 0);
+    ClickTab(form, "FModelsTab");
+    QCOMPARE(status->text(), models);
+    ClickTab(form, "FAgentsTab");
+    QCOMPARE(status->text(), started);
+    // The read as Settings comes back leaves its problem standing, marked.
+    ClickTab(form, "FSettingsTab");
+    QCOMPARE(status->text(), refused);
+    QCOMPARE(status->property("mark").toInt(), 1);
+    QCOMPARE(TextColour(status), ColourSet(true).Warning);
+}
+
+void TestWindow::reloadShowsThePageSummaryAgain_data()
+{
+    QTest::addColumn<QString>("page"); // after --tab
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("settings") << "settings"
+                              << "Problem: user takes one word" << kSettingsSummary;
+    QTest::newRow("models") << "models"
+                            << "Problem: Type a model name first (see \"Where to find models\")."
+                            << "1 local models.";
+    QTest::newRow("agents") << "agents"
+                            << "Problem: Pick an agent in the list first."
+                            << "1 agents listed, 0 installed but not connected.";
+    // Reload there reads the settings, whose summary it then shows.
+    QTest::newRow("update") << "update"
+                            << "Problem: could not check for updates (see the text below)"
+                            << kSettingsSummary;
+}
+
+// A problem from the page's own action gives way to its summary once Reload has read it again,
+// also after a visit to another page.
+void TestWindow::reloadShowsThePageSummaryAgain()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, problem);
+    QFETCH(QString, summary);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    if (page == u"settings") {
+        Find<QLineEdit>(form, "FValueEdit")->setText(QStringLiteral("bad"));
+        Find<QPushButton>(form, "FSaveButton")->click();
+    } else if (page == u"models") {
+        Find<QPushButton>(form, "FDownloadButton")->click();
+    } else if (page == u"agents") {
+        Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    } else {
+        Find<QPushButton>(form, "FCheckUpdateButton")->click();
+    }
+    QCOMPARE(status->text(), problem);
+    const char *other = page == u"models" ? "FAgentsTab" : "FModelsTab";
+    const char *own = page == u"settings" ? "FSettingsTab"
+                      : page == u"models" ? "FModelsTab"
+                      : page == u"agents" ? "FAgentsTab"
+                                          : "FUpdateTab";
+    ClickTab(form, other);
+    ClickTab(form, own);
+    QCOMPARE(status->text(), problem);
+    QCOMPARE(status->property("mark").toInt(), 1);
+
+    Find<QPushButton>(form, "FReloadButton")->click();
+    QCOMPARE(status->text(), summary);
+    QCOMPARE(status->property("mark").toInt(), 0);
+    QCOMPARE(TextColour(status), ColourSet(true).Accent);
 }
 
 void TestWindow::showProblemMarksAndColours_data()
@@ -1142,6 +1292,28 @@ true
     platform->setActive(true);
     QTRY_COMPARE(TEvents::Notices().size(), 4);
     QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 2 settings."));
+}
+
+// A page brought to the front says its own message again, as the status line shows it anew; a
+// page that has said nothing yet says nothing.
+void TestWindow::pageComingBackSaysItsMessage()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    QVERIFY(ShownActive(form));
+    SelectRow(Find<QTreeView>(form, "FAgentsList"), 0);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    const QString started = QStringLiteral("status bar: Started: claude (see the text below).");
+    QTRY_COMPARE(TEvents::Notices(), QStringList{started});
+    ClickTab(form, "FUpdateTab");
+    QCoreApplication::processEvents();
+    ClickTab(form, "FAgentsTab");
+    QTRY_COMPARE(TEvents::Notices(), (QStringList{started, started}));
 }
 
 // The window is a frame, where a reader looks for its title and status bar; each page a page
@@ -1766,6 +1938,129 @@ esac
     QTRY_VERIFY(!QToolTip::isVisible());
     hover(1, 0); // "long", whole
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestWindow::handleSharesTheRoomOfListAndPane_data()
+{
+    QTest::addColumn<QString>("page"); // after --tab
+    QTest::addColumn<QString>("splitter");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("divider");
+
+    Row("settings", "settings", "FSettingsSplitter", "FSettingsList", "FEditorPanel",
+        "Divider between the settings and the editor");
+    Row("models", "models", "FModelsSplitter", "FModelsList", "FModelsOutput",
+        "Divider between the models and their output");
+    Row("agents", "agents", "FAgentsSplitter", "FAgentsList", "FAgentsOutput",
+        "Divider between the agents and their output");
+}
+
+// A drag of the handle gives the one what it takes from the other, never shutting either; the
+// height the user chose stays as text comes into the pane, and the list takes what the window
+// gains.
+void TestWindow::handleSharesTheRoomOfListAndPane()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, splitter);
+    QFETCH(QString, list);
+    QFETCH(QString, pane);
+    QFETCH(QString, divider);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *split = form.findChild<QSplitter *>(splitter);
+    QVERIFY(split);
+    QWidget *above = split->widget(0);
+    QWidget *below = split->widget(1);
+    QCOMPARE(above->objectName(), list);
+    QCOMPARE(below->objectName(), pane);
+    QVERIFY(!split->childrenCollapsible());
+
+    QSplitterHandle *handle = split->handle(1);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(handle);
+    QCOMPARE(reader->text(QAccessible::Name), divider);
+    QCOMPARE(reader->role(), QAccessible::Grip);
+    QAccessibleInterface *splitReader = QAccessible::queryAccessibleInterface(split);
+    QCOMPARE(splitReader->indexOfChild(reader) >= 0, true);
+
+    const int room = above->height() + below->height();
+    const int listBefore = above->height();
+    const int paneBefore = below->height();
+    DragHandle(handle, -40);
+    QCOMPARE(above->height(), listBefore - 40);
+    QCOMPARE(below->height(), paneBefore + 40);
+    DragHandle(handle, 25);
+    QCOMPARE(above->height(), listBefore - 15);
+    QCOMPARE(below->height(), paneBefore + 15);
+    QCOMPARE(above->height() + below->height(), room);
+
+    if (auto *output = qobject_cast<TOutputPane *>(below)) {
+        for (int i = 0; i < 20; ++i)
+            AppendLine(output, QStringLiteral("line %1").arg(i));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(below->height(), paneBefore + 15);
+    }
+    form.resize(form.width(), form.height() + 60);
+    QTRY_COMPARE(above->height(), listBefore - 15 + 60);
+    QCOMPARE(below->height(), paneBefore + 15);
+
+    // Neither side shuts: each keeps the least it asks for.
+    DragHandle(handle, -2000);
+    QCOMPARE(above->height(), above->minimumSizeHint().height());
+    QVERIFY(above->height() > 0);
+    DragHandle(handle, 4000);
+    QCOMPARE(below->height(), below->minimumSizeHint().height());
+    QVERIFY(below->height() > 0);
+}
+
+void TestWindow::emptyPaneStartsAtAFewLines_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("button"); // the action that writes into the pane
+    QTest::addColumn<int>("height");     // what the pane then asks for
+
+    Row("models", "models", "FModelsOutput", "FFindModelsButton", 150);
+    Row("agents", "agents", "FAgentsOutput", "FConnectButton", 130);
+}
+
+// An empty pane keeps a few lines and leaves the rest to the list; once it holds text it takes
+// the height it asks for, and the list the rest.
+void TestWindow::emptyPaneStartsAtAFewLines()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, pane);
+    QFETCH(QString, button);
+    QFETCH(int, height);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + "[ \"$*\" = 'models find' ] && echo 'ollama.com/library'\n" +
+                      kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.size() == QSize(940, 620));
+    auto *output = form.findChild<TOutputPane *>(pane);
+    auto *split = qobject_cast<QSplitter *>(output->parentWidget());
+    QVERIFY(split);
+    QWidget *list = split->widget(0);
+    const int room = list->height() + output->height();
+    QVERIFY(output->Text().IsEmpty());
+    const int lines = output->viewport()->height() / output->fontMetrics().lineSpacing();
+    QVERIFY2(lines >= 3 && lines <= 4, qPrintable(QString::number(lines)));
+    QCOMPARE(list->height(), room - output->height());
+
+    SelectRow(Find<QTreeView>(form, qPrintable(list->objectName())), 0);
+    auto *write = form.findChild<QPushButton *>(button);
+    write->setEnabled(true);
+    write->click();
+    QVERIFY(!output->Text().IsEmpty());
+    QTRY_COMPARE(output->height(), height);
+    QCOMPARE(list->height(), room - height);
 }
 
 QTEST_MAIN(TestWindow)

@@ -177,6 +177,10 @@
         <translation>%1 konnte nicht verbunden werden (siehe den Text unten)</translation>
     </message>
     <message>
+        <source>Divider between the agents and their output</source>
+        <translation>Trennlinie zwischen den Agenten und ihrer Ausgabe</translation>
+    </message>
+    <message>
         <source>The AI agents found on this computer and whether each is connected; choose one that is not to connect it</source>
         <translation>Die auf diesem Rechner gefundenen KI-Agenten und ob jeder verbunden ist; einen nicht verbundenen auswählen, um ihn zu verbinden</translation>
     </message>
@@ -591,6 +595,10 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <translation>das Entfernen von %1</translation>
     </message>
     <message>
+        <source>Divider between the models and their output</source>
+        <translation>Trennlinie zwischen den Modellen und ihrer Ausgabe</translation>
+    </message>
+    <message>
         <source>The model that Download fetches or Remove deletes; choosing one in the list puts its name here</source>
         <translation>Das Modell, das »Herunterladen« holt oder »Entfernen« entfernt; ein Modell der Liste zu wählen setzt seinen Namen hier ein</translation>
     </message>
@@ -932,6 +940,10 @@ Ausgabe:
         <source>%1 was not put back as it was: now &quot;%2&quot; (%3), before the change &quot;%4&quot; (%5)</source>
         <extracomment>%3 and %5: the words of the column From</extracomment>
         <translation>%1 wurde nicht wie vorher wiederhergestellt: jetzt »%2« (%3), vor der Änderung »%4« (%5)</translation>
+    </message>
+    <message>
+        <source>Divider between the settings and the editor</source>
+        <translation>Trennlinie zwischen den Einstellungen und ihrer Bearbeitung</translation>
     </message>
 </context>
 <context>

@@ -35,13 +35,9 @@ TRunResult TMainForm::RunVesk(const QStringList &arguments)
     return result;
 }
 
-bool TMainForm::RefuseNotPassable(const QStringList &arguments)
+QString TMainForm::NotPassable(const QStringList &arguments) const
 {
-    const QString problem = NotPassableText(FFacts->Path(), arguments);
-    if (problem.isEmpty())
-        return false;
-    ShowProblem(problem);
-    return true;
+    return NotPassableText(FFacts->Path(), arguments);
 }
 
 int TMainForm::RunVeskLive(const QStringList &arguments, TOutputPane *pane, const QString &doing)
@@ -108,19 +104,23 @@ TLiveEnd TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &
     return status == 0 ? TLiveEnd::Finished : TLiveEnd::Failed;
 }
 
-void TMainForm::ReportLiveEnd(const TLiveAction &action, TLiveEnd end)
+void TMainForm::ReportLiveEndOn(int page, const TLiveAction &action, TLiveEnd end)
 {
+    QString title;
     switch (end) {
     case TLiveEnd::Closed:
         return;
     case TLiveEnd::Finished:
-        ShowMessage(action.Done);
+        title = action.Done;
+        ShowPageStatus(page, title, TLineMark::Plain);
         break;
     case TLiveEnd::Stopped:
-        ShowMessage(tr("Stopped: %1").arg(action.What));
+        title = tr("Stopped: %1").arg(action.What);
+        ShowPageStatus(page, title, TLineMark::Plain);
         break;
     case TLiveEnd::Failed:
-        ShowProblem(action.Failed);
+        title = ProblemText(action.Failed);
+        ShowPageStatus(page, title, TLineMark::Warning);
         break;
     }
     // The notice carries what the status line says, and goes only to a user who is looking
@@ -131,7 +131,6 @@ void TMainForm::ReportLiveEnd(const TLiveAction &action, TLiveEnd end)
                            : end == TLiveEnd::Finished ? TRunEnd::Finished
                                                        : TRunEnd::Failed;
     const QString body = RunNoticeBody(action.What, runEnd, FLastLine);
-    const QString title = FStatusLabel->text();
     QTimer::singleShot(0, this, [this, title, body] { DesktopBus().Notify(title, body); });
 }
 

@@ -7,6 +7,7 @@
 #include "core/toolfacts.h"
 #include "core/version_text.h"
 #include "frame/about.h"
+#include "frame/framehost.h"
 #include "frame/liverun.h"
 #include "pages/agents.h"
 #include "pages/models.h"
@@ -21,12 +22,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QWidget(parent), FArguments(arguments)
@@ -61,13 +64,16 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     }
 
     ApplyTheme();
-    // The facts come first whatever page is shown: the header and every change need them.
-    FFactsReader->Load();
-    if (first != FFactsReader)
-        first->Shown();
+    LoadShownPage();
 }
 
-TMainForm::~TMainForm() = default;
+// The pages reach the frame through their hosts to their last moment, so they go before the
+// hosts and the rest of the frame's members.
+TMainForm::~TMainForm()
+{
+    FPages->disconnect(this);
+    delete FPages;
+}
 
 void TMainForm::PlaceOnScreen()
 {
@@ -188,17 +194,24 @@ void TMainForm::BuildFrame()
 // The one place that knows the pages by their kind. The first reads the tool's facts.
 void TMainForm::BuildPages()
 {
-    auto *settings = new TSettingsPage(*this, FPages);
+    auto *settings = new TSettingsPage(NextHost(), FPages);
     FFactsReader = settings;
     AddPage(settings, tr("Settings"));
-    AddPage(new TModelsPage(*this, FPages), tr("Local models"));
-    AddPage(new TUpdatePage(*this, FPages), tr("Update"));
-    AddPage(new TAgentsPage(*this, FPages), tr("Agents"));
+    AddPage(new TModelsPage(NextHost(), FPages), tr("Local models"));
+    AddPage(new TUpdatePage(NextHost(), FPages), tr("Update"));
+    AddPage(new TAgentsPage(NextHost(), FPages), tr("Agents"));
+}
+
+TPageHost &TMainForm::NextHost()
+{
+    FHosts.push_back(std::make_unique<TFrameHost>(*this, int(FHosts.size())));
+    return *FHosts.back();
 }
 
 void TMainForm::AddPage(TPage *page, const QString &caption)
 {
     FPageList.append(page);
+    FPageStatus.append(TPageStatus());
     FPages->addTab(page, caption);
 }
 
@@ -232,12 +245,30 @@ bool TMainForm::event(QEvent *event)
 
 void TMainForm::ShowMessage(const QString &text)
 {
-    ShowStatus(text, TLineMark::Plain);
+    ShowPageStatus(FPages->currentIndex(), text, TLineMark::Plain);
 }
 
 void TMainForm::ShowProblem(const QString &text)
 {
-    ShowStatus(tr("Problem: %1").arg(text), TLineMark::Warning);
+    ShowPageStatus(FPages->currentIndex(), ProblemText(text), TLineMark::Warning);
+}
+
+QString TMainForm::ProblemText(const QString &text)
+{
+    return tr("Problem: %1").arg(text);
+}
+
+void TMainForm::ShowPageStatus(int page, const QString &text, TLineMark mark)
+{
+    page = SpeakingPage(page);
+    TPageStatus &status = FPageStatus[page];
+    // What a page said while another was shown (a download that ended) is news as the page
+    // comes back: the read it then makes may add a problem, but its summary does not cover it.
+    if (page == FComingBack && status.Unseen && mark == TLineMark::Plain)
+        return;
+    status = {text, mark, page != FPages->currentIndex()};
+    if (!status.Unseen)
+        ShowStatus(text, mark);
 }
 
 void TMainForm::ShowStatus(const QString &text, TLineMark mark)
@@ -246,7 +277,10 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
     FStatusLabel->setText(text);
     FStatusMark = mark;
     SetLineMark(FStatusLabel, mark);
-    AnnounceStatus(FStatusLabel, text, mark == TLineMark::Warning);
+    // Also a page's message as the page comes back: a run that ended there is news. A page that
+    // has said nothing yet leaves the reader silent.
+    if (!text.isEmpty())
+        AnnounceStatus(FStatusLabel, text, mark == TLineMark::Warning);
     PaintStatus();
 }
 
@@ -257,14 +291,31 @@ void TMainForm::ReloadButtonClick()
         LookAgainButtonClick();
         return;
     }
+    // A reload shows the page's summary again, also over a problem.
     FStatusMark = TLineMark::Plain;
+    FPageStatus[FPages->currentIndex()].Mark = FStatusMark;
     SetLineMark(FStatusLabel, FStatusMark);
     ShownPage()->Load();
 }
 
-void TMainForm::ReadFacts()
+// The facts come first whatever page is shown: the header and every change need them.
+void TMainForm::LoadShownPage()
 {
+    ReadFactsFor(FPages->currentIndex());
+    if (ShownPage() != FFactsReader)
+        ShownPage()->Shown();
+}
+
+void TMainForm::ReadFactsFor(int page)
+{
+    const int before = std::exchange(FFactsFor, page);
+    const auto restore = qScopeGuard([this, before] { FFactsFor = before; });
     FFactsReader->Load();
+}
+
+int TMainForm::SpeakingPage(int page) const
+{
+    return FFactsFor >= 0 && FPageList.at(page) == FFactsReader ? FFactsFor : page;
 }
 
 void TMainForm::CloseButtonClick()
@@ -272,9 +323,17 @@ void TMainForm::CloseButtonClick()
     close();
 }
 
+// The page's own last message comes with it; it may read its list and say so anew.
 void TMainForm::PagesChange()
 {
-    ShownPage()->Shown();
+    const int page = FPages->currentIndex();
+    ShowStatus(FPageStatus.at(page).Text, FPageStatus.at(page).Mark);
+    {
+        const int before = std::exchange(FComingBack, page);
+        const auto restore = qScopeGuard([this, before] { FComingBack = before; });
+        ShownPage()->Shown();
+    }
+    FPageStatus[page].Unseen = false;
 }
 
 // Header lines are one line high; a long folder or private-mode text is cut at the window's

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class QLabel;
 class TOutputPane;
 class QPushButton;
@@ -18,6 +22,7 @@ class QToolButton;
 class TAboutBox;
 class TCommandLogWindow;
 class TDesktopBus;
+class TFrameHost;
 class TLiveRun;
 class TPage;
 class TRunBar;
@@ -25,8 +30,8 @@ class TToolFacts;
 
 // The window's frame: the header, the four pages, the bottom bar with the status line, Reload,
 // the theme and Close, the busy state and the live run's strip. The pages do their own work and
-// reach the tool and the rest of the window through the TPageHost it offers them.
-class TMainForm : public QWidget, public TPageHost
+// reach the tool and the rest of the window through a TPageHost of their own (TFrameHost).
+class TMainForm : public QWidget
 {
     Q_OBJECT
 
@@ -35,9 +40,15 @@ public:
     explicit TMainForm(const QStringList &arguments, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    void ShowMessage(const QString &text) override;
-    void ShowProblem(const QString &text) override;
-    TLineMark StatusMark() const override { return FStatusMark; }
+    // A message or problem of the page shown.
+    void ShowMessage(const QString &text);
+    void ShowProblem(const QString &text);
+    static QString ProblemText(const QString &text);
+    // The status line as it stands now.
+    TLineMark StatusMark() const { return FStatusMark; }
+    // A page's message: kept for it, and shown now when it is the page shown.
+    void ShowPageStatus(int page, const QString &text, TLineMark mark);
+    TLineMark PageStatusMark(int page) const { return FPageStatus.at(SpeakingPage(page)).Mark; }
     void ApplyTheme();
     void ThemeButtonClick();
     void ReloadButtonClick();
@@ -50,28 +61,31 @@ public:
     void ShowAbout();
     void ShowCommandLog();
 
-    TRunResult RunVesk(const QStringList &arguments) override;
-    bool RefuseNotPassable(const QStringList &arguments) override;
+    TRunResult RunVesk(const QStringList &arguments);
+    // Why these arguments could not reach the tool as they are; empty when they can.
+    QString NotPassable(const QStringList &arguments) const;
     // The tool shown live in pane, without the busy state around it; doing names the run in
     // the strip. Gives its run status.
     int RunVeskLive(const QStringList &arguments, TOutputPane *pane,
                     const QString &doing = QString());
     TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                           TOutputPane *pane, const QString &echo) override;
-    void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) override;
-    void SetBusy(bool busy) override;
+                           TOutputPane *pane, const QString &echo);
+    // The message of a long action's end, on the page that ran it.
+    void ReportLiveEndOn(int page, const TLiveAction &action, TLiveEnd end);
+    void SetBusy(bool busy);
     void StopButtonClick();
-    bool IsBusy() const override { return FBusy; }
+    bool IsBusy() const { return FBusy; }
     bool IsClosing() const { return FClosing; } // closed during a live run
     bool IsStopping() const;                    // Stop was pressed during the live run
     // The user took the default action of the notice of a run: the window comes to the front.
     void BringToFront(const QString &activationToken);
 
-    TToolFacts &Facts() override { return *FFacts; }
-    void ReadFacts() override;
-    void RestartWindow() override;
+    TToolFacts &Facts() { return *FFacts; }
+    // The facts read again at a page's request; what the read says stands on that page.
+    void ReadFactsFor(int page);
+    void RestartWindow();
 
-    void OfferUndo(std::function<void()> undo) override;
+    void OfferUndo(std::function<void()> undo);
     void UndoButtonClick();
 
 protected:
@@ -88,11 +102,18 @@ private:
     void PlaceOnScreen();
     // The pages in their order on the tabs; the one that reads the tool's facts is first.
     void BuildPages();
+    TPageHost &NextHost(); // the host of the page made next
     void AddPage(TPage *page, const QString &caption);
     TPage *ShownPage() const;
     // The page that the last --tab naming a later page names; the first page without one.
     TPage *FirstPage(const QStringList &arguments) const;
+    // The facts, for the page shown, then what that page shows beyond them.
+    void LoadShownPage();
+    // The page whose status line a page's messages go to: the one that asked for the facts
+    // while they are read for it, else the page itself.
+    int SpeakingPage(int page) const;
     void KeepRoomForLayout();
+    // The one writer of the status line.
     void ShowStatus(const QString &text, TLineMark mark);
     void PaintStatus();
     void ShowLocation(const QString &text);
@@ -142,5 +163,15 @@ private:
     QPushButton *FCloseButton = nullptr;
     QTabWidget *FPages = nullptr;
     QList<TPage *> FPageList;
-    TPage *FFactsReader = nullptr; // the page whose read renews the tool's facts
+    std::vector<std::unique_ptr<TFrameHost>> FHosts; // one for each page, in the same order
+    struct TPageStatus
+    {
+        QString Text;
+        TLineMark Mark = TLineMark::Plain;
+        bool Unseen = false; // said while another page was shown
+    };
+    QList<TPageStatus> FPageStatus; // each page's last message
+    TPage *FFactsReader = nullptr;  // the page whose read renews the tool's facts
+    int FFactsFor = -1;             // the page the facts are being read for, during the read
+    int FComingBack = -1;           // the page brought to the front, while it reads
 };

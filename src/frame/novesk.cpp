@@ -88,10 +88,10 @@ void TMainForm::UseTool(const QString &path)
     setWindowTitle(WindowTitleText(FFacts->Version()));
     FTitleLabel->setText(VersionHeaderText(FFacts->Version()));
     FNoVeskPanel->hide();
-    // The pages' summaries take the place of the missing tool's problem.
+    // The pages' summaries take the place of the missing tool's problem, on every page.
+    for (TPageStatus &status : FPageStatus)
+        status = TPageStatus();
     FStatusMark = TLineMark::Plain;
     SetLineMark(FStatusLabel, FStatusMark);
-    FFactsReader->Load();
-    if (ShownPage() != FFactsReader)
-        ShownPage()->Shown();
+    LoadShownPage();
 }

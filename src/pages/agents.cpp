@@ -54,7 +54,7 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
             "points to this Veskara. Pick one that is not connected and press Connect: a terminal "
             "opens with the agent, which reads the setup kit, shows what it will write and waits "
             "for your yes."),
-         56});
+         tr("Divider between the agents and their output")});
     FAgentsTopPanel = top.Panel;
     FAgentsHelpLabel = top.Help;
     FAgentsButtonRow = top.ButtonRow;

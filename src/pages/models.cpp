@@ -44,8 +44,6 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
 {
     setObjectName(QStringLiteral("FModelsTab"));
     setAccessibleName(tr("Local models"));
-    // At least as high as its room on a roomy screen; as high as the help needs when that is
-    // more (a narrower window, a larger font).
     const TListPageTop top = NewListPageTop(
         this, {QStringLiteral("Models"), tr("About local models"), tr("Model actions"),
                tr("Type a model and press Download. Ollama: a name such as llama3.2:3b or "
@@ -53,7 +51,7 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
                   "hf:<user>/<repo>/<file>.gguf or a https link downloads one.  LocalAI: "
                   "localai:<name>.  "
                   "Big downloads take a while: the size is shown before and after."),
-               70});
+               tr("Divider between the models and their output")});
     FModelsTopPanel = top.Panel;
     FModelsHelpLabel = top.Help;
     FModelsButtonRow = top.ButtonRow;

@@ -45,14 +45,17 @@ public:
     virtual bool IsBusy() const = 0;
 
     // The one message of an action in the status line: an ordinary one, or a problem, which is
-    // marked and reads "Problem: " first.
+    // marked and reads "Problem: " first. The message is the page's own: it shows while the
+    // page is shown, and again when the page comes back. StatusMark is the mark of the page's
+    // last message.
     virtual void ShowMessage(const QString &text) = 0;
     virtual void ShowProblem(const QString &text) = 0;
     virtual TLineMark StatusMark() const = 0;
 
     // After a change the tool accepted: the Undo button beside the status line and Ctrl+Z run
-    // undo once, until the next message in the status line, a Reload or a long action takes the
-    // offer back. Nothing is offered while the window is busy.
+    // undo once, until the next message in the status line (another page's, when one is brought
+    // to the front), a Reload or a long action takes the offer back. Nothing is offered while the
+    // window is busy.
     virtual void OfferUndo(std::function<void()> undo) = 0;
 
     // The tool's path, version, user and header lines; the settings read writes them.

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -82,8 +83,8 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSettingsList->setAccessibleDescription(
         tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
 
-    FEditorPanel = NewPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"));
-    FEditorPanel->setFixedHeight(150);
+    // As high as its texts need; past the height it once had, the description is cut to a line.
+    FEditorPanel = NewFittedPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"), 150);
     auto *editor = NewColumn(FEditorPanel, QMargins(0, 6, 0, 0), 4);
     FSettingNameLabel =
         NewLabel(FEditorPanel, QStringLiteral("FSettingNameLabel"), tr("Setting name"), true);
@@ -123,8 +124,10 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     editor->addWidget(FEditRow);
 
     page->addWidget(FSettingsFilterEdit);
-    page->addWidget(FSettingsList, 1);
-    page->addWidget(FEditorPanel);
+    page->addWidget(NewListSplit(this, QStringLiteral("FSettingsSplitter"),
+                                 tr("Divider between the settings and the editor"), FSettingsList,
+                                 FEditorPanel),
+                    1);
 
     FSettingsFilterEdit->installEventFilter(this);
     auto *filterPause = new QTimer(this);

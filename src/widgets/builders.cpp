@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolTip>
 #include <QTreeView>
@@ -236,6 +238,116 @@ private:
     }
 };
 
+// Its dots in the set's muted colour, which stands out of both sets' backgrounds as the style's
+// faint ones do not.
+class TGripHandle : public QSplitterHandle
+{
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor dots = palette().color(QPalette::PlaceholderText);
+        constexpr int kDots = 6, kDot = 2, kGap = 3;
+        const int width = kDots * kDot + (kDots - 1) * kGap;
+        const QPoint start = rect().center() - QPoint(width / 2, kDot / 2);
+        for (int i = 0; i < kDots; ++i)
+            painter.fillRect(QRect(start + QPoint(i * (kDot + kGap), 0), QSize(kDot, kDot)), dots);
+    }
+};
+
+// The handle's name reaches screen readers, which show it as a grip between the two.
+class TListSplit : public QSplitter
+{
+public:
+    TListSplit(QWidget *parent, QWidget *list, QWidget *pane)
+        : QSplitter(Qt::Vertical, parent), FPane(pane)
+    {
+        setChildrenCollapsible(false);
+        addWidget(list);
+        addWidget(pane);
+        setStretchFactor(0, 1);
+        setStretchFactor(1, 0);
+        // Only a drag of the handle says so; the window's own sizing never does.
+        connect(this, &QSplitter::splitterMoved, this, [this] { FMoved = true; });
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QSplitter::event(event);
+        // The pane asks for another height: text came into it, another setting is edited.
+        if (event->type() == QEvent::LayoutRequest)
+            Fit();
+        return handled;
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QSplitter::resizeEvent(event);
+        Fit();
+    }
+    QSplitterHandle *createHandle() override { return new TGripHandle(orientation(), this); }
+
+private:
+    // Until the user has moved the handle, the pane has the height it asks for, as far as the
+    // list keeps its least; the list has the rest.
+    void Fit()
+    {
+        if (FMoved || count() != 2)
+            return;
+        const int room = height() - handleWidth();
+        const int listLeast =
+            qMax(widget(0)->minimumSizeHint().height(), widget(0)->minimumHeight());
+        const int paneLeast = qMax(FPane->minimumSizeHint().height(), FPane->minimumHeight());
+        if (room < listLeast + paneLeast)
+            return; // the splitter shares it out by the least of each
+        const int pane = qBound(paneLeast, FPane->sizeHint().height(), room - listLeast);
+        if (sizes() != QList<int>{room - pane, pane})
+            setSizes({room - pane, pane});
+    }
+
+    QWidget *FPane;
+    bool FMoved = false;
+};
+
+class TFittedPanel : public QWidget
+{
+public:
+    TFittedPanel(QWidget *parent, int most) : QWidget(parent), FMost(most) {}
+
+    QSize sizeHint() const override
+    {
+        return QSize(QWidget::sizeHint().width(), minimumSizeHint().height());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(QWidget::minimumSizeHint().width(), qMin(FMost, Need()));
+    }
+
+protected:
+    // A narrower panel wraps its labels into more lines.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry();
+    }
+
+private:
+    int Need() const
+    {
+        const QLayout *column = layout();
+        if (column == nullptr)
+            return QWidget::sizeHint().height();
+        return column->hasHeightForWidth() ? column->totalHeightForWidth(width())
+                                           : column->totalSizeHint().height();
+    }
+
+    int FMost;
+};
+
 class TFieldEdit : public QLineEdit, public TFieldEdge
 {
 public:
@@ -251,13 +363,27 @@ protected:
 
 } // namespace
 
-QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName)
+namespace {
+
+QWidget *SetUpPanel(QWidget *panel, const QString &name, const QString &accessibleName)
 {
-    auto *panel = new QWidget(parent);
     panel->setObjectName(name);
     panel->setAccessibleName(accessibleName);
     panel->setAutoFillBackground(true);
     return panel;
+}
+
+} // namespace
+
+QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    return SetUpPanel(new QWidget(parent), name, accessibleName);
+}
+
+QWidget *NewFittedPanel(QWidget *parent, const QString &name, const QString &accessibleName,
+                        int most)
+{
+    return SetUpPanel(new TFittedPanel(parent, most), name, accessibleName);
 }
 
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &purpose, bool bold)
@@ -423,8 +549,9 @@ TListPageTop NewListPageTop(QWidget *page, const TListPageTexts &texts)
 {
     const QString name = QStringLiteral("F%1%2").arg(texts.Prefix);
     TListPageTop top{};
+    top.Prefix = texts.Prefix;
+    top.Divider = texts.Divider;
     top.Panel = NewPanel(page, name.arg(u"TopPanel"), texts.About);
-    top.Panel->setMinimumHeight(texts.HelpHeight);
     auto *column = NewColumn(top.Panel, QMargins(0, 0, 0, 0), 0);
     top.Help = NewLabel(top.Panel, name.arg(u"HelpLabel"), QString());
     top.Help->setWordWrap(true);
@@ -443,8 +570,20 @@ void LayOutListPage(QWidget *page, const TListPageTop &top, QTreeView *list, TOu
     auto *column = NewColumn(page, QMargins(4, 4, 4, 4), 4);
     column->addWidget(top.Panel);
     column->addWidget(top.ButtonRow);
-    column->addWidget(list, 1);
-    column->addWidget(pane);
+    column->addWidget(
+        NewListSplit(page, QStringLiteral("F%1Splitter").arg(top.Prefix), top.Divider, list, pane),
+        1);
+}
+
+QSplitter *NewListSplit(QWidget *page, const QString &name, const QString &handleName,
+                        QWidget *list, QWidget *pane)
+{
+    auto *split = new TListSplit(page, list, pane);
+    split->setObjectName(name);
+    QSplitterHandle *handle = split->handle(1);
+    handle->setObjectName(name + QStringLiteral("Handle"));
+    handle->setAccessibleName(handleName);
+    return split;
 }
 
 void SetTabOrder(std::initializer_list<QWidget *> widgets)

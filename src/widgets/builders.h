@@ -14,10 +14,11 @@ class QAbstractItemModel;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTreeView;
 class QVBoxLayout;
-class TOutputPane;
 class QWidget;
+class TOutputPane;
 
 QWidget *NewPanel(QWidget *parent, const QString &name, const QString &accessibleName);
 // Labels show the tool's texts as they are, never as HTML, and whole or as one elided line. A
@@ -74,25 +75,39 @@ QString SelectedRowText(const QTreeView *list);
 // off while no row is selected.
 void AddCopyEntry(QTreeView *list, const QString &caption, std::function<QString(int row)> copied);
 
-// A read-only pane of monospace text that wraps at its width and keeps no undo history. height:
-// what the pane asks for when the page has room; 0 for a pane that fills its page.
+// A read-only pane of monospace text that wraps at its width. height:
+// what the pane asks for once it holds text, when the page has room (while it is empty, a few
+// lines); 0 for a pane that fills its page.
 TOutputPane *NewOutputPane(QWidget *page, const QString &name, const QString &accessibleName,
                            int height = 0);
 
-// The shape that the pages which list records share: a panel with the page's help on top, at
-// least helpHeight high and higher when the help needs it, a row for the page's buttons below
-// it, then the list over the page's output pane. Named F<Prefix>TopPanel, F<Prefix>HelpLabel
-// and F<Prefix>ButtonRow.
+// A list over the pane that goes with it (an output pane, an editor), split by a handle that the
+// user drags and a screen reader names by handleName. The list takes what the pane does not
+// need: the pane has the height it asks for until the user moves the handle, and the list
+// whatever height the window gains. Neither can be dragged shut. Nothing of it is kept.
+QSplitter *NewListSplit(QWidget *page, const QString &name, const QString &handleName,
+                        QWidget *list, QWidget *pane);
+// A panel that asks for the height its contents need at its width, up to most: where they need
+// more, and it is not given more, its wrapped labels are cut to one line.
+QWidget *NewFittedPanel(QWidget *parent, const QString &name, const QString &accessibleName,
+                        int most);
+
+// The shape that the pages which list records share: a panel with the page's help on top, as
+// high as the help needs, a row for the page's buttons below it, then the list over the page's
+// output pane, split by a handle; the list has the height left. Named F<Prefix>TopPanel,
+// F<Prefix>HelpLabel, F<Prefix>ButtonRow and F<Prefix>Splitter.
 struct TListPageTexts
 {
     QString Prefix;  // "Models"
     QString About;   // what the top panel is, for screen readers
     QString Actions; // what the button row is
     QString Help;
-    int HelpHeight;
+    QString Divider; // what the handle between the list and the pane is, for screen readers
 };
 struct TListPageTop
 {
+    QString Prefix;
+    QString Divider;
     QWidget *Panel;
     QLabel *Help;
     QWidget *ButtonRow;

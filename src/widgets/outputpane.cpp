@@ -290,6 +290,10 @@ void TOutputPane::TextChanged()
     FCursor = std::min(FCursor, FText.Size());
     IndexRowsFrom(line);
     UpdateScrollBar();
+    if (FWasEmpty != FText.IsEmpty()) {
+        FWasEmpty = FText.IsEmpty();
+        updateGeometry();
+    }
     if (FAtEnd)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
@@ -592,10 +596,14 @@ QSize TOutputPane::minimumSizeHint() const
                  kLeastLines * fontMetrics().lineSpacing() + 2 * kMargin + 2 * frameWidth());
 }
 
+// An empty pane has nothing to show in the height it would like, which the list then has.
 QSize TOutputPane::sizeHint() const
 {
     const QSize hint = QAbstractScrollArea::sizeHint();
-    return FHeight > 0 ? QSize(hint.width(), qMax(FHeight, minimumSizeHint().height())) : hint;
+    if (FHeight <= 0)
+        return hint;
+    const int least = minimumSizeHint().height();
+    return QSize(hint.width(), FText.IsEmpty() ? least : qMax(FHeight, least));
 }
 
 // --- painting --------------------------------------------------------------------------------

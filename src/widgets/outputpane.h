@@ -132,11 +132,12 @@ private:
     mutable QList<std::shared_ptr<TPiece>> FLaidOut; // what the last layout made, to reuse
     mutable bool FShownValid = false;
     bool FSelecting = false;
-    TWebLink FHovered;    // the address under the pointer
-    TWebLink FPressed;    // the address the left button went down on
-    bool FAtEnd = true;   // the view follows the end of the text
-    qreal FLaidWidth = 1; // the width the rows were counted at
-    qreal FCharWidth = 1; // of the font, at which they were counted
+    bool FWasEmpty = true; // the text was empty at the last change, and the size hint with it
+    TWebLink FHovered;     // the address under the pointer
+    TWebLink FPressed;     // the address the left button went down on
+    bool FAtEnd = true;    // the view follows the end of the text
+    qreal FLaidWidth = 1;  // the width the rows were counted at
+    qreal FCharWidth = 1;  // of the font, at which they were counted
     int FRelayouts = 0;
     QElapsedTimer FLastDouble; // for a triple click, the double click before it
     QString FAnnouncedTail;    // the last line as screen readers last heard of it, when short
