@@ -8,6 +8,7 @@
 #include "frame/mainform.h"
 #include "table.h"
 #include "widgets/confirm.h"
+#include "widgets/runbar.h"
 #include "widgets/theme.h"
 
 #include <QFileDialog>

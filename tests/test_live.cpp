@@ -13,6 +13,7 @@
 #include "widgets/confirm.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
+#include "widgets/runbar.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "core/livetext.h"
-#include "core/progress.h"
 #include "core/run.h"
-#include "platform/desktop.h"
+#include "frame/runprogress.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QProcess>
-#include <QProgressBar>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -17,62 +15,9 @@
 #include <optional>
 
 class QLabel;
+class TRunBar;
 class TOutputPane;
 class QWidget;
-
-// The run strip's bar. Until the tool prints a percentage it pulses: a block that moves one step
-// at each Pulse() and stands still in between, so a silent tool costs no repaint. The toolkit's
-// busy bar animates by itself many times a second, and some styles animate any bar whose range
-// is empty, so a pulsing bar keeps a range and draws its block itself.
-class TRunBar : public QProgressBar
-{
-public:
-    explicit TRunBar(QWidget *parent);
-
-    // No percentage yet: the block at its first place, with this text over it.
-    void StartPulse();
-    void Pulse();
-    void SetPulseText(const QString &text);
-    bool IsPulsing() const { return FPulsing; }
-    int PulseStep() const { return FStep; }
-    QString PulseText() const { return FPulseText; }
-    // A percentage from 0 to 100 and the text that says it; the pulse ends.
-    void ShowPercent(double percent, const QString &text);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool FPulsing = false;
-    int FStep = 0;
-    QString FPulseText;
-};
-
-// The run strip's bar and the launcher's, both read from the line the tool redraws. Until the
-// tool prints its first percentage the bar pulses a step for each read of output, at most
-// kPulsesPerSecond times a second.
-class TRunProgress
-{
-public:
-    TRunProgress(TRunBar *bar, TDesktopBus &bus);
-
-    // The tool wrote something, which may be no more than a carriage return.
-    void Alive();
-    void Read(QStringView text);
-    // The time left moves on between the tool's readings too.
-    void Tick();
-
-private:
-    void Show();
-
-    TRunBar *FBar;
-    QElapsedTimer FClock;
-    QElapsedTimer FSincePulse;
-    QString FRate;
-    TTimeLeft FTimeLeft;
-    std::optional<double> FPercent;
-    TLauncherProgress FLauncher;
-};
 
 // The run strip's controls, shown for exactly the run.
 struct TRunStrip

@@ -15,6 +15,7 @@
 #include "pages/update.h"
 #include "platform/accessible.h"
 #include "widgets/builders.h"
+#include "widgets/runbar.h"
 #include "widgets/theme.h"
 
 #include <QGuiApplication>

@@ -1,0 +1,59 @@
+#include "frame/runprogress.h"
+
+#include "widgets/runbar.h"
+
+namespace {
+
+// A tool that writes without pause moves the pulse no faster than this, which still reads as
+// steady motion.
+constexpr int kPulsesPerSecond = 10;
+
+} // namespace
+
+TRunProgress::TRunProgress(TRunBar *bar, TDesktopBus &bus) : FBar(bar), FLauncher(bus)
+{
+    FClock.start();
+    FBar->StartPulse();
+}
+
+void TRunProgress::Alive()
+{
+    if (FPercent)
+        return;
+    if (FSincePulse.isValid() && FSincePulse.elapsed() < 1000 / kPulsesPerSecond)
+        return;
+    FSincePulse.start();
+    FBar->Pulse();
+}
+
+void TRunProgress::Read(QStringView text)
+{
+    const QStringView line = LastLine(text);
+    const QStringView rate = LastRate(line);
+    const bool rateChanged = rate != FRate;
+    if (rateChanged)
+        FRate = rate.toString();
+    const std::optional<double> percent = LastPercentage(line);
+    if (percent) {
+        FPercent = percent;
+        FTimeLeft.Read(FClock.elapsed(), *FPercent);
+    }
+    if (FPercent && (percent || rateChanged))
+        Show();
+    else if (!FPercent)
+        FBar->SetPulseText(FRate);
+}
+
+void TRunProgress::Tick()
+{
+    if (!FPercent)
+        return;
+    FTimeLeft.Tick(FClock.elapsed());
+    Show();
+}
+
+void TRunProgress::Show()
+{
+    FBar->ShowPercent(*FPercent, ProgressText(*FPercent, FTimeLeft.Seconds(), FRate));
+    FLauncher.Show(*FPercent);
+}
