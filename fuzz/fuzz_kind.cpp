@@ -86,6 +86,15 @@ void CheckFilter(TSettingEntry entry, TSettingEntry other, const QString &filter
     const QBitArray found = index.Matches(filter);
     FUZZ_CHECK(found.size() == 2);
     FUZZ_CHECK(found.testBit(0) == plain(entry) && found.testBit(1) == plain(other));
+    // Row by row, as a key typed on looks through the rows still shown, the same rows.
+    for (const QList<int> &rows : {QList<int>{0}, QList<int>{1}, QList<int>{0, 1}}) {
+        QList<int> expected;
+        for (const int row : rows) {
+            if (found.testBit(row))
+                expected.append(row);
+        }
+        FUZZ_CHECK(index.Narrowed(filter, rows) == expected);
+    }
 }
 
 } // namespace

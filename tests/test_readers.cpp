@@ -3,6 +3,7 @@
 #include "core/agents_text.h"
 #include "core/models_text.h"
 #include "core/rawoutput.h"
+#include "core/recordmodel.h"
 #include "core/settings_text.h"
 #include "core/weblinks.h"
 #include "table.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void privateLine();
     void settingsFilter_data();
     void settingsFilter();
+    void filterAsTheUserTypes_data();
+    void filterAsTheUserTypes();
 
     // Local models
     void modelSizeText_data();
@@ -315,6 +318,81 @@ void TestReaders::settingsFilter()
                               QStringLiteral("sixteen"),
                               QStringLiteral("How many workers")};
     QCOMPARE(SettingMatchesFilter(entry, filter), shown);
+}
+
+namespace {
+
+// A list of names, each row found by its name, for a filter's tests apart from any page.
+using TNameModel = TRecordModel<QString>;
+
+TNameModel *NewNameModel(const QStringList &names, QObject *parent)
+{
+    const auto name = [](const TRawRows &rows, qsizetype row) {
+        return rows.Field(row, 0).toString();
+    };
+    const auto texts = [](const TRawRows &rows, TSearchIndex &index) {
+        index.Clear();
+        for (qsizetype row = 0; row < rows.Size(); ++row)
+            index.AddRow({rows.Field(row, 0)});
+    };
+    auto *model = new TNameModel({{QStringLiteral("Name"), 100, name}}, name, parent, texts);
+    model->Reset(TRawRows(names.join(u'\n'), 1));
+    return model;
+}
+
+QStringList Shown(const TRecordFilter<QString> &filter)
+{
+    QStringList shown;
+    for (int row = 0; row < filter.rowCount(); ++row)
+        shown.append(filter.Record(row));
+    return shown;
+}
+
+} // namespace
+
+// Each key looks only through the rows the filter showed before it where the new text holds the
+// old one, so the rows it shows must always be those a filter given the whole text at once shows.
+void TestReaders::filterAsTheUserTypes_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("typed"); // the filter's texts, one after another
+
+    const QStringList names{QStringLiteral("threads"),    QStringLiteral("Thread pool"),
+                            QStringLiteral("read ahead"), QStringLiteral("ÉTÉ"),
+                            QStringLiteral("été long"),   QStringLiteral("model"),
+                            QStringLiteral("adread")};
+    // More rows than half of them, then fewer: both ways of looking.
+    Row("typed on at the end", names, QStringList{"r", "re", "rea", "read", "reads"});
+    Row("typed at the start", names, QStringList{"ead", "read", "tread", "hread"});
+    Row("taken back", names, QStringList{"threads", "thread", "t", ""});
+    Row("other case", names, QStringList{"é", "ÉT", "été", "ÉTÉ L"});
+    Row("nothing, then something", names, QStringList{"x", "xz", "z", "mod"});
+    Row("a line end", names, QStringList{"read", "read\n", "read"});
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many.append(QStringLiteral("row %1").arg(i));
+    Row("long list", many, QStringList{"1", "12", "123", "2", "29", "row 29", "row 2"});
+}
+
+void TestReaders::filterAsTheUserTypes()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, typed);
+
+    QObject owner;
+    TRecordFilter<QString> filter(NewNameModel(names, &owner), &owner);
+    for (const QString &text : typed) {
+        filter.SetFilter(text);
+        TRecordFilter<QString> fresh(NewNameModel(names, &owner), &owner);
+        fresh.SetFilter(text);
+        QCOMPARE(Shown(filter), Shown(fresh));
+    }
+    // A new read looks through every row again.
+    filter.SetFilter(QStringLiteral("read"));
+    auto *model = static_cast<TNameModel *>(filter.sourceModel());
+    model->Reset(TRawRows(QStringLiteral("bread\nrye\nreader"), 1));
+    filter.SetFilter(QStringLiteral("reade"));
+    QCOMPARE(Shown(filter), QStringList{QStringLiteral("reader")});
 }
 
 void TestReaders::modelSizeText_data()

@@ -9,6 +9,7 @@
 #include "platform/appicon.h"
 #include "shown.h"
 #include "table.h"
+#include "widgets/celldelegate.h"
 #include "widgets/fitlabel.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -337,6 +339,8 @@ private Q_SLOTS:
     void widestColumnTakesTheFreeWidth();
     void sizesStandRightAligned();
     void cutCellShowsItsWholeTextAsItsTooltip();
+    void cellsLookAsTheStyleDrawsThem_data();
+    void cellsLookAsTheStyleDrawsThem();
     void handleSharesTheRoomOfListAndPane_data();
     void handleSharesTheRoomOfListAndPane();
     void emptyPaneStartsAtAFewLines_data();
@@ -1938,6 +1942,73 @@ esac
     QTRY_VERIFY(!QToolTip::isVisible());
     hover(1, 0); // "long", whole
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// The lists' cells lay their text out once, but look exactly as the style's own drawing of
+// them: text, alignment, the cut with "…", selection and focus, in either colour set.
+void TestWindow::cellsLookAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("dark");
+
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+    Row("plain", QStringLiteral("threads"), left, false, false);
+    Row("a figure, right-aligned", QStringLiteral("4 GB"), right, false, false);
+    Row("cut", QStringLiteral("a value far too long for its column ") + QString(40, u'x'), left,
+        false, false);
+    Row("cut, right-aligned", QString(60, u'9'), right, false, false);
+    Row("selected", QStringLiteral("llama3.2:1b"), left, true, false);
+    Row("dark, selected and cut", QString(80, u'w'), left, true, true);
+    Row("beyond ASCII", QStringLiteral("été ✓ 模型"), left, false, false);
+    Row("right to left", QStringLiteral("שלום עולם"), left, false, false);
+    Row("empty", QString(), left, false, false);
+}
+
+void TestWindow::cellsLookAsTheStyleDrawsThem()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(bool, selected);
+    QFETCH(bool, dark);
+
+    QStandardItemModel model(3, 2);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            auto *item = new QStandardItem(text);
+            item->setData(alignment, Qt::TextAlignmentRole);
+            model.setItem(row, column, item);
+        }
+    }
+    QPalette palette = QApplication::palette();
+    if (dark) {
+        palette.setColor(QPalette::Base, QColor(0x20, 0x22, 0x26));
+        palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        palette.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
+    }
+    const auto drawn = [&](QAbstractItemDelegate *delegate) {
+        QTreeView view;
+        view.setPalette(palette);
+        view.setRootIsDecorated(false);
+        view.setUniformRowHeights(true);
+        view.setItemDelegate(delegate);
+        delegate->setParent(&view);
+        view.setModel(&model);
+        view.setColumnWidth(0, 90);
+        view.resize(320, 120);
+        if (selected)
+            view.selectionModel()->select(model.index(1, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.setCurrentIndex(model.index(1, 1));
+        view.setFocus();
+        return view.grab().toImage();
+    };
+    const QImage ours = drawn(new TCellDelegate);
+    const QImage styles = drawn(new QStyledItemDelegate);
+    QCOMPARE(ours.size(), styles.size());
+    QVERIFY(ours == styles);
 }
 
 void TestWindow::handleSharesTheRoomOfListAndPane_data()

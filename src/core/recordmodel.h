@@ -173,13 +173,13 @@ public:
     {
         if (filter == FFilter)
             return;
-        FFilter = filter;
+        const QString earlier = std::exchange(FFilter, filter);
         Q_EMIT layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
         QList<int> sourceRows;
         for (const QModelIndex &index : before)
             sourceRows.append(SourceRow(index.row()));
-        Match();
+        Match(earlier);
         QModelIndexList after;
         for (qsizetype i = 0; i < before.size(); ++i) {
             const int row = ShownRow(sourceRows.at(i));
@@ -228,6 +228,12 @@ public:
         const int row = source.isValid() ? ShownRow(source.row()) : -1;
         return row >= 0 ? createIndex(row, source.column()) : QModelIndex();
     }
+    // As the model's for every row: asked of each row when the view lays the rows out, which a
+    // way through the model would make several times as slow.
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? FRecords->flags(index) : Qt::NoItemFlags;
+    }
     // The titles stay when the filter shows no row.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -243,25 +249,33 @@ private:
         return FRowOf.value(sourceRow, -1);
     }
 
-    void Match()
+    // From the rows the filter showed before where it held the text it now holds, as it does
+    // while the user types on; from every row after a new read or any other change.
+    void Match(const QString &earlier = QString())
     {
         const int count = int(FRecords->Size());
+        const bool narrowing = !FAll && !earlier.isEmpty() && FFilter.contains(earlier);
         FAll = FFilter.isEmpty();
-        FRows.clear();
-        FRowOf.clear();
         if (FAll) {
+            FRows.clear();
+            FRowOf.clear();
             FRows.squeeze();
             FRowOf.squeeze();
             return;
         }
-        const QBitArray found = FRecords->Search().Matches(FFilter);
-        FRowOf.fill(-1, count);
-        for (int row = 0; row < count && row < found.size(); ++row) {
-            if (found.testBit(row)) {
-                FRowOf[row] = int(FRows.size());
-                FRows.append(row);
+        if (narrowing) {
+            FRows = FRecords->Search().Narrowed(FFilter, FRows);
+        } else {
+            FRows.clear();
+            const QBitArray found = FRecords->Search().Matches(FFilter);
+            for (int row = 0; row < count && row < found.size(); ++row) {
+                if (found.testBit(row))
+                    FRows.append(row);
             }
         }
+        FRowOf.fill(-1, count);
+        for (int shown = 0; shown < FRows.size(); ++shown)
+            FRowOf[FRows.at(shown)] = shown;
     }
 
     TRecordModel<TRecord> *FRecords;

@@ -75,6 +75,32 @@ void TSearchIndex::AddRow(std::initializer_list<QStringView> texts)
     FRowEnds.append(FText.size());
 }
 
+QList<int> TSearchIndex::Narrowed(QStringView filter, const QList<int> &rows) const
+{
+    QList<int> found;
+    // Through most of the rows one search through all of them is quicker than one a row.
+    if (rows.size() > Rows() / 2) {
+        const QBitArray all = Matches(filter);
+        for (const int row : rows) {
+            if (row >= 0 && row < all.size() && all.testBit(row))
+                found.append(row);
+        }
+        return found;
+    }
+    const QString needle = Folded(filter);
+    if (needle.contains(u'\n'))
+        return found;
+    const QStringView text(FText);
+    for (const int row : rows) {
+        if (row < 0 || row >= Rows())
+            continue;
+        const qsizetype start = row == 0 ? 0 : FRowEnds.at(row - 1);
+        if (text.sliced(start, FRowEnds.at(row) - start).indexOf(needle) >= 0)
+            found.append(row);
+    }
+    return found;
+}
+
 QBitArray TSearchIndex::Matches(QStringView filter) const
 {
     QBitArray matched(Rows(), filter.isEmpty());

@@ -23,6 +23,10 @@ public:
     // For each row, whether one of its texts holds filter, in any case; an empty filter is held
     // by every row.
     QBitArray Matches(QStringView filter) const;
+    // Of rows (in ascending order), those whose texts hold filter. For a filter that holds an
+    // earlier one, the rows that one found: a key typed at the end of the filter looks only
+    // through the rows still shown.
+    QList<int> Narrowed(QStringView filter, const QList<int> &rows) const;
 
 private:
     QString FText;

@@ -2,6 +2,7 @@
 #include "widgets/builders.h"
 
 #include "core/markup.h"
+#include "widgets/celldelegate.h"
 #include "widgets/fitlabel.h"
 #include "widgets/outputpane.h"
 #include "widgets/theme.h"
@@ -119,6 +120,21 @@ public:
         return QSize(QTreeView::sizeHint().width(), minimumSizeHint().height());
     }
 
+    // The rows are laid out as soon as a filter's key has changed which are shown, rather than on
+    // the view's next turn: laid out later, a long list was laid out once more and painted twice
+    // for each key.
+    void setModel(QAbstractItemModel *model) override
+    {
+        disconnect(FLayoutChanged);
+        QTreeView::setModel(model);
+        if (model != nullptr) {
+            FLayoutChanged = connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+                if (isVisible())
+                    executeDelayedItemsLayout();
+            });
+        }
+    }
+
 protected:
     // The frame is painted here; the rows, in the viewport, never reach it.
     bool event(QEvent *event) override
@@ -153,6 +169,7 @@ private:
 
     int FFillColumn = -1;
     int FFillLeast = 0;
+    QMetaObject::Connection FLayoutChanged;
 };
 
 // The pages' lists: they copy their rows, and a cell cut short shows its whole text as its
@@ -468,6 +485,7 @@ void SetUpList(TFieldList *list, const QString &name, const QString &accessibleN
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSortingEnabled(false);
+    list->setItemDelegate(new TCellDelegate(list));
     list->setModel(model);
     list->header()->setSectionsClickable(false);
     list->header()->setStretchLastSection(true);

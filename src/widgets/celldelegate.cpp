@@ -1,0 +1,70 @@
+#include "widgets/celldelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <cmath>
+
+void TCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget *widget = cell.widget;
+    QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
+    // A cell with anything but one line of text goes the style's whole way.
+    if (cell.text.isEmpty() || (cell.features & QStyleOptionViewItem::WrapText) ||
+        (cell.features & QStyleOptionViewItem::HasDecoration) ||
+        (cell.features & QStyleOptionViewItem::HasCheckIndicator) ||
+        (cell.state & QStyle::State_Editing) || cell.text.contains(QChar::LineSeparator) ||
+        cell.text.contains(u'\n')) {
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        return;
+    }
+    const QString text = cell.text;
+    // The background, the selection and the focus frame, as the style draws them.
+    cell.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    // The text where and as the style puts it: inside the margins of a focus frame, cut with
+    // "…" at the side the view asks when it does not fit.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect room = cell.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption shape;
+    shape.setWrapMode(QTextOption::ManualWrap);
+    shape.setTextDirection(cell.direction);
+    shape.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+    const auto laidOut = [&](const QString &line, QTextLayout &layout) {
+        layout.setText(line);
+        layout.setFont(cell.font);
+        layout.setTextOption(shape);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(room.width());
+        layout.endLayout();
+        return first;
+    };
+    QTextLayout layout;
+    QTextLine line = laidOut(text, layout);
+    if (line.naturalTextWidth() > room.width()) {
+        const QString cut =
+            QFontMetrics(cell.font).elidedText(text, cell.textElideMode, room.width());
+        line = laidOut(cut, layout);
+    }
+
+    QPalette::ColorGroup group =
+        (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter->save();
+    painter->setClipRect(cell.rect);
+    painter->setPen(cell.palette.color(
+        group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    const int height = int(std::floor(line.height()));
+    const QRect placed = QStyle::alignedRect(cell.direction, cell.displayAlignment,
+                                             QSize(room.width(), height), room);
+    layout.draw(painter, placed.topLeft());
+    painter->restore();
+}
