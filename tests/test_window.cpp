@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -1952,19 +1953,38 @@ void TestWindow::cellsLookAsTheStyleDrawsThem_data()
     QTest::addColumn<int>("alignment");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("style");
 
     const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
     const int right = int(Qt::AlignRight | Qt::AlignVCenter);
-    Row("plain", QStringLiteral("threads"), left, false, false);
-    Row("a figure, right-aligned", QStringLiteral("4 GB"), right, false, false);
-    Row("cut", QStringLiteral("a value far too long for its column ") + QString(40, u'x'), left,
-        false, false);
-    Row("cut, right-aligned", QString(60, u'9'), right, false, false);
-    Row("selected", QStringLiteral("llama3.2:1b"), left, true, false);
-    Row("dark, selected and cut", QString(80, u'w'), left, true, true);
-    Row("beyond ASCII", QStringLiteral("été ✓ 模型"), left, false, false);
-    Row("right to left", QStringLiteral("שלום עולם"), left, false, false);
-    Row("empty", QString(), left, false, false);
+    struct TCase
+    {
+        const char *Name;
+        QString Text;
+        int Alignment;
+        bool Selected;
+        bool Dark;
+    };
+    const TCase cases[] = {
+        {"plain", QStringLiteral("threads"), left, false, false},
+        {"a figure, right-aligned", QStringLiteral("4 GB"), right, false, false},
+        {"cut", QStringLiteral("a value far too long for its column ") + QString(40, u'x'), left,
+         false, false},
+        {"cut, right-aligned", QString(60, u'9'), right, false, false},
+        {"selected", QStringLiteral("llama3.2:1b"), left, true, false},
+        {"dark, selected and cut", QString(80, u'w'), left, true, true},
+        {"beyond ASCII", QStringLiteral("été ✓ 模型"), left, false, false},
+        {"right to left", QStringLiteral("שלום עולם"), left, false, false},
+        {"empty", QString(), left, false, false},
+    };
+    // The toolkit's own styles, whose drawing of a cell's text the delegate does itself.
+    for (const char *style : {"Fusion", "Windows"}) {
+        for (const TCase &cell : cases) {
+            QTest::addRow("%s, %s", style, cell.Name)
+                << cell.Text << cell.Alignment << cell.Selected << cell.Dark
+                << QString::fromLatin1(style);
+        }
+    }
 }
 
 void TestWindow::cellsLookAsTheStyleDrawsThem()
@@ -1973,7 +1993,10 @@ void TestWindow::cellsLookAsTheStyleDrawsThem()
     QFETCH(int, alignment);
     QFETCH(bool, selected);
     QFETCH(bool, dark);
+    QFETCH(QString, style);
 
+    const std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
+    QVERIFY(drawing != nullptr);
     QStandardItemModel model(3, 2);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 2; ++column) {
@@ -1990,6 +2013,7 @@ void TestWindow::cellsLookAsTheStyleDrawsThem()
     }
     const auto drawn = [&](QAbstractItemDelegate *delegate) {
         QTreeView view;
+        view.setStyle(drawing.get());
         view.setPalette(palette);
         view.setRootIsDecorated(false);
         view.setUniformRowHeights(true);

@@ -14,8 +14,13 @@ void TCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     initStyleOption(&cell, index);
     const QWidget *widget = cell.widget;
     QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
-    // A cell with anything but one line of text goes the style's whole way.
-    if (cell.text.isEmpty() || (cell.features & QStyleOptionViewItem::WrapText) ||
+    // A cell with anything but one line of text goes the style's whole way, and so does every
+    // cell under a style that may draw an item's text its own way: only the toolkit's own
+    // styles are known to draw it as below.
+    const QString styleName = style->name();
+    const bool known = styleName.compare(u"fusion", Qt::CaseInsensitive) == 0 ||
+                       styleName.compare(u"windows", Qt::CaseInsensitive) == 0;
+    if (!known || cell.text.isEmpty() || (cell.features & QStyleOptionViewItem::WrapText) ||
         (cell.features & QStyleOptionViewItem::HasDecoration) ||
         (cell.features & QStyleOptionViewItem::HasCheckIndicator) ||
         (cell.state & QStyle::State_Editing) || cell.text.contains(QChar::LineSeparator) ||
