@@ -228,8 +228,8 @@ public:
         const int row = source.isValid() ? ShownRow(source.row()) : -1;
         return row >= 0 ? createIndex(row, source.column()) : QModelIndex();
     }
-    // As the model's for every row: asked of each row when the view lays the rows out, which a
-    // way through the model would make several times as slow.
+    // The model's, asked here of every row the view lays out: the base class went by way of the
+    // model's index for each, a large part of laying out a long list.
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         return index.isValid() ? FRecords->flags(index) : Qt::NoItemFlags;
