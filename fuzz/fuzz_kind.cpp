@@ -82,7 +82,7 @@ void CheckFilter(TSettingEntry entry, TSettingEntry other, const QString &filter
     };
     FUZZ_CHECK(SettingMatchesFilter(entry, filter) == plain(entry));
     TSearchIndex index;
-    AddSettingSearchTexts(ReadSettingRows(output), index);
+    index.Build(ReadSettingRows(output), AddSettingSearchTexts);
     const QBitArray found = index.Matches(filter);
     FUZZ_CHECK(found.size() == 2);
     FUZZ_CHECK(found.testBit(0) == plain(entry) && found.testBit(1) == plain(other));

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void settingsFilter();
     void filterAsTheUserTypes_data();
     void filterAsTheUserTypes();
+    void longListFoldedInParts();
 
     // Local models
     void modelSizeText_data();
@@ -330,9 +331,8 @@ TNameModel *NewNameModel(const QStringList &names, QObject *parent)
     const auto name = [](const TRawRows &rows, qsizetype row) {
         return rows.Field(row, 0).toString();
     };
-    const auto texts = [](const TRawRows &rows, TSearchIndex &index) {
-        index.Clear();
-        for (qsizetype row = 0; row < rows.Size(); ++row)
+    const auto texts = [](const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index) {
+        for (qsizetype row = from; row < to; ++row)
             index.AddRow({rows.Field(row, 0)});
     };
     auto *model = new TNameModel({{QStringLiteral("Name"), 100, name}}, name, parent, texts);
@@ -393,6 +393,33 @@ void TestReaders::filterAsTheUserTypes()
     model->Reset(TRawRows(QStringLiteral("bread\nrye\nreader"), 1));
     filter.SetFilter(QStringLiteral("reade"));
     QCOMPARE(Shown(filter), QStringList{QStringLiteral("reader")});
+}
+
+// A long list is folded in parts side by side; the index made of them finds every row where an
+// index made in one piece does, at the seams between the parts too.
+void TestReaders::longListFoldedInParts()
+{
+    QStringList names;
+    for (int i = 0; i < 60'000; ++i)
+        names.append(QStringLiteral("Row %1 of %2").arg(i).arg(i % 7 == 0 ? "SEVEN" : "other"));
+    const TRawRows rows(names.join(u'\n'), 1);
+    const TAddSearchTexts add = [](const TRawRows &read, qsizetype from, qsizetype to,
+                                   TSearchIndex &index) {
+        for (qsizetype row = from; row < to; ++row)
+            index.AddRow({read.Field(row, 0)});
+    };
+    TSearchIndex parts;
+    parts.Build(rows, add);
+    TSearchIndex whole;
+    whole.Clear();
+    add(rows, 0, rows.Size(), whole);
+    QCOMPARE(parts.Rows(), whole.Rows());
+    for (const QString &filter :
+         {QStringLiteral("row 1"), QStringLiteral("7499"), QStringLiteral("row 30000 "),
+          QStringLiteral("row 59999"), QStringLiteral("seven"), QStringLiteral("f other\nrow"),
+          QStringLiteral("nowhere"), QString()}) {
+        QCOMPARE(parts.Matches(filter), whole.Matches(filter));
+    }
 }
 
 void TestReaders::modelSizeText_data()

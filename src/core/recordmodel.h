@@ -40,8 +40,8 @@ public:
         TColumnShape Shape = TColumnShape::Plain;
     };
     using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
-    // What a filter of the list looks through, put into the index for all the rows of a read.
-    using TSearchTexts = void (*)(const TRawRows &rows, TSearchIndex &index);
+    // What a filter of the list looks through, put into the index for the rows of a read.
+    using TSearchTexts = TAddSearchTexts;
 
     TRecordModel(QList<TColumn> columns, TMakeRecord make, QObject *parent,
                  TSearchTexts searchTexts = nullptr)
@@ -58,9 +58,10 @@ public:
     const TSearchIndex &Search() const
     {
         if (!FSearched) {
-            FSearch.Clear();
             if (FSearchTexts != nullptr)
-                FSearchTexts(FRows, FSearch);
+                FSearch.Build(FRows, FSearchTexts);
+            else
+                FSearch.Clear();
             FSearched = true;
         }
         return FSearch;

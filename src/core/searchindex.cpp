@@ -1,5 +1,10 @@
 #include "core/searchindex.h"
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // As a search that ignores case compares them: each character by its simple case folding, which
@@ -58,6 +63,53 @@ void TSearchIndex::Clear(qsizetype characters)
     FText.resize(0);
     FRowEnds.resize(0);
     FText.reserve(characters);
+}
+
+void TSearchIndex::Build(const TRawRows &rows, TAddSearchTexts add)
+{
+    // Below that many rows a part is too small for a thread of its own to pay.
+    constexpr qsizetype kLeastRowsAPart = 16'384;
+    constexpr qsizetype kMostParts = 8;
+    const qsizetype size = rows.Size();
+    const qsizetype cores = std::max(1U, std::thread::hardware_concurrency());
+    const qsizetype parts =
+        std::clamp<qsizetype>(size / kLeastRowsAPart, 1, std::min(cores, kMostParts));
+    const auto start = [size, parts](qsizetype part) { return size * part / parts; };
+    Clear(rows.TextSize());
+    if (parts == 1) {
+        add(rows, 0, size, *this);
+        return;
+    }
+    std::vector<TSearchIndex> later(size_t(parts - 1));
+    std::vector<std::thread> threads;
+    const auto addPart = [&rows, add, &later, &start, parts](qsizetype part) {
+        TSearchIndex &index = later.at(size_t(part - 1));
+        index.Clear(rows.TextSize() / parts);
+        add(rows, start(part), start(part + 1), index);
+    };
+    qsizetype part = 1;
+    try {
+        for (; part < parts; ++part)
+            threads.emplace_back(addPart, part);
+    } catch (const std::system_error &) {
+        // No thread to be had: the rest of the parts here, one after another.
+    }
+    for (qsizetype rest = part; rest < parts; ++rest)
+        addPart(rest);
+    add(rows, 0, start(1), *this);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const TSearchIndex &piece : later)
+        Append(piece);
+}
+
+void TSearchIndex::Append(const TSearchIndex &other)
+{
+    const qsizetype at = FText.size();
+    FText.append(other.FText);
+    FRowEnds.reserve(FRowEnds.size() + other.FRowEnds.size());
+    for (const qsizetype end : other.FRowEnds)
+        FRowEnds.append(at + end);
 }
 
 void TSearchIndex::AddRow(std::initializer_list<QStringView> texts)

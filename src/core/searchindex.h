@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rawrows.h"
+
 #include <QBitArray>
 #include <QList>
 #include <QString>
@@ -10,9 +12,18 @@
 // What a list's filter looks through: the texts of each row, case folded once when the list is
 // read, one after another in a single text, so that a key typed in the filter costs one search
 // through it rather than a fold of every text.
+class TSearchIndex;
+
+// Adds to an index the texts of a read's rows from from to to (not included), a row at a time.
+using TAddSearchTexts = void (*)(const TRawRows &rows, qsizetype from, qsizetype to,
+                                 TSearchIndex &index);
+
 class TSearchIndex
 {
 public:
+    // Empties it and adds the texts of every row: a long list in parts side by side on the
+    // machine's cores, for the fold of a long list is what the first key after a read waits for.
+    void Build(const TRawRows &rows, TAddSearchTexts add);
     // Empties it; characters: about how many the rows will hold, to grow the text once.
     void Clear(qsizetype characters = 0);
     // The next row's texts. None may hold a line end, which stands between them (a row read from
@@ -29,6 +40,9 @@ public:
     QList<int> Narrowed(QStringView filter, const QList<int> &rows) const;
 
 private:
+    // Its rows after these, the other's texts moved on by what these hold.
+    void Append(const TSearchIndex &other);
+
     QString FText;
     QList<qsizetype> FRowEnds; // where each row's texts end in FText
 };

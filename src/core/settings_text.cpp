@@ -209,15 +209,14 @@ const QString &Once(QHash<QStringView, QString> &made, QStringView field, TMake 
 
 } // namespace
 
-void AddSettingSearchTexts(const TRawRows &rows, TSearchIndex &index)
+void AddSettingSearchTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index)
 {
-    index.Clear(rows.TextSize());
     // Most settings share a few kinds, and the words of a kind are the slow part to make.
     // and so are the sources' words.
     QHash<QStringView, QString> kindTexts;
     QHash<QStringView, QString> fromWords;
     TFieldViews fields;
-    for (qsizetype row = 0; row < rows.Size(); ++row) {
+    for (qsizetype row = from; row < to; ++row) {
         rows.Fields(row, fields); // a row has seven at least
         AddSettingRow(
             index, fields[kSettingKey], fields[kSettingValue], fields[kSettingDescription],

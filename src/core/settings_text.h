@@ -68,9 +68,10 @@ bool KindTakesFolder(const QString &kind);
 // The line under the help text: the kind in words, the default and where the value is stored.
 QString DescribeKind(const TSettingEntry &entry);
 
-// What the filter looks through, for every row of a read: the key, the value, the description,
-// the kind text and the "From" and "For" words, the text of each kind made once.
-void AddSettingSearchTexts(const TRawRows &rows, TSearchIndex &index);
+// What the filter looks through, for the rows from to to (not included) of a read: the key, the
+// value, the description, the kind text and the "From" and "For" words, the text of each kind
+// made once.
+void AddSettingSearchTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index);
 // Whether a row stays shown under the filter: the filter's text found, ignoring case, in one of
 // those texts. An empty filter shows every row.
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);

@@ -24,10 +24,9 @@ QString ValueAt(const TRawRows &rows, qsizetype row)
     return rows.Field(row, 0).toString();
 }
 
-void AddValueTexts(const TRawRows &rows, TSearchIndex &index)
+void AddValueTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index)
 {
-    index.Clear(rows.TextSize());
-    for (qsizetype row = 0; row < rows.Size(); ++row)
+    for (qsizetype row = from; row < to; ++row)
         index.AddRow({rows.Field(row, 0)});
 }
 
