@@ -60,11 +60,14 @@ QStringView TRawRows::Line(qsizetype row) const
     return rest.first(end);
 }
 
-void TRawRows::Fields(qsizetype row, TFieldViews &fields) const
+namespace {
+
+// Gives take each field of the line that starts at from, in order, until take says it has
+// enough: one pass that stops at the line's end.
+template <typename TTake> void TakeFields(const QString &text, qsizetype from, TTake take)
 {
-    fields.clear();
-    const QChar *at = FText.constData() + Start(row);
-    const QChar *const end = FText.constData() + FText.size();
+    const QChar *at = text.constData() + from;
+    const QChar *const end = text.constData() + text.size();
     const QChar *field = at;
     for (; at < end; ++at) {
         const char16_t c = at->unicode();
@@ -73,31 +76,34 @@ void TRawRows::Fields(qsizetype row, TFieldViews &fields) const
         if (c == u'\n' || c == u'\r')
             break;
         if (c == u'\t') {
-            fields.append(QStringView(field, at - field));
+            if (!take(QStringView(field, at - field)))
+                return;
             field = at + 1;
         }
     }
-    fields.append(QStringView(field, at - field));
+    take(QStringView(field, at - field));
+}
+
+} // namespace
+
+void TRawRows::Fields(qsizetype row, TFieldViews &fields) const
+{
+    fields.clear();
+    TakeFields(FText, Start(row), [&fields](QStringView field) {
+        fields.append(field);
+        return true;
+    });
 }
 
 QStringView TRawRows::Field(qsizetype row, qsizetype i) const
 {
     // Read only as far as the field: the list's own columns come first on a line.
-    const QChar *at = FText.constData() + Start(row);
-    const QChar *const end = FText.constData() + FText.size();
-    const QChar *field = at;
-    for (; at < end; ++at) {
-        const char16_t c = at->unicode();
-        if (c > u'\r')
-            continue;
-        if (c == u'\n' || c == u'\r')
-            break;
-        if (c == u'\t') {
-            if (i == 0)
-                break;
-            --i;
-            field = at + 1;
-        }
-    }
-    return i == 0 ? QStringView(field, at - field) : QStringView();
+    QStringView found;
+    TakeFields(FText, Start(row), [&found, &i](QStringView field) {
+        if (i-- > 0)
+            return true;
+        found = field;
+        return false;
+    });
+    return found;
 }
