@@ -247,15 +247,19 @@ int RunTable()
                                  QStringLiteral("--rows"),
                                  rowText,
                                  QStringLiteral("--read")};
-        if (run(figure + QStringList{QStringLiteral("first")}, v)) {
-            table.Relative(what + ", first read, against widget items", v["list_ours"],
-                           v["list_widgets"], "ms", "<=", 0.5, 1);
-            table.Relative(what + ", first read, against a lazy model", v["list_ours"],
-                           v["list_lazy"], "ms", "<=", 0.8, 1);
-        } else {
-            table.Failed(what + ", first read, against widget items");
-            table.Failed(what + ", first read, against a lazy model");
-        }
+        // A read against both baselines: widget items and the lazy model.
+        const auto againstBoth = [&](const QString &read, const QByteArray &label) {
+            const QByteArray widgets = what + ", " + label + ", against widget items";
+            const QByteArray lazy = what + ", " + label + ", against a lazy model";
+            if (run(figure + QStringList{read}, v)) {
+                table.Relative(widgets, v["list_ours"], v["list_widgets"], "ms", "<=", 0.5, 1);
+                table.Relative(lazy, v["list_ours"], v["list_lazy"], "ms", "<=", 0.8, 1);
+            } else {
+                table.Failed(widgets);
+                table.Failed(lazy);
+            }
+        };
+        againstBoth(QStringLiteral("first"), "first read");
         const double first = v["list_ours"];
         if (qstrcmp(list.Name, "models") == 0) {
             const QByteArray scaling = "LoadModels, first read, " + Thousands(rows / 10) + " -> " +
@@ -269,15 +273,7 @@ int RunTable()
             else
                 table.Failed(scaling);
         }
-        if (run(figure + QStringList{QStringLiteral("changed")}, v)) {
-            table.Relative(what + ", every row changed, against widget items", v["list_ours"],
-                           v["list_widgets"], "ms", "<=", 0.5, 1);
-            table.Relative(what + ", every row changed, against a lazy model", v["list_ours"],
-                           v["list_lazy"], "ms", "<=", 0.8, 1);
-        } else {
-            table.Failed(what + ", every row changed, against widget items");
-            table.Failed(what + ", every row changed, against a lazy model");
-        }
+        againstBoth(QStringLiteral("changed"), "every row changed");
         if (run(figure + QStringList{QStringLiteral("same")}, v))
             table.Relative(what + ", the same list again, against widget items", v["list_ours"],
                            v["list_widgets"], "ms", "<=", 0.7, 1);
