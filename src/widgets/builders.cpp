@@ -231,10 +231,9 @@ private:
     {
         const QModelIndex index = indexAt(event->pos());
         const QString text = index.data().toString();
-        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
         const QRect cell = visualRect(index);
-        if (!index.isValid() ||
-            fontMetrics().horizontalAdvance(text) <= cell.width() - 2 * margin) {
+        if (!index.isValid() || fontMetrics().horizontalAdvance(text) <=
+                                    TCellDelegate::TextRoom(style(), this, cell).width()) {
             QToolTip::hideText();
             return;
         }

@@ -7,6 +7,12 @@
 
 #include <cmath>
 
+QRect TCellDelegate::TextRoom(const QStyle *style, const QWidget *widget, const QRect &cell)
+{
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return cell.adjusted(margin, 0, -margin, 0);
+}
+
 void TCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const
 {
@@ -35,8 +41,7 @@ void TCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     // The text where and as the style puts it: inside the margins of a focus frame, cut with
     // "…" at the side the view asks when it does not fit.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect room = cell.rect.adjusted(margin, 0, -margin, 0);
+    const QRect room = TextRoom(style, widget, cell.rect);
     QTextOption shape;
     shape.setWrapMode(QTextOption::ManualWrap);
     shape.setTextDirection(cell.direction);

@@ -13,4 +13,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+
+    // Where a cell's text stands: within the margins of the style's focus frame, as the style
+    // puts it; a text wider is cut.
+    static QRect TextRoom(const QStyle *style, const QWidget *widget, const QRect &cell);
 };
