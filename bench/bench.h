@@ -3,7 +3,11 @@
 // What every figure of vesk_bench shares: the clock, medians, the values a figure's child
 // process hands back to the table, and showing a window until its first paint.
 
+#include "core/task.h"
+#include "core/veskrun.h"
+
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -42,6 +46,20 @@ template <typename T> T *Find(QObject *form, const char *name)
 void ShowAndWait(QWidget *widget);
 // Handles what is pending, painting included.
 void Settle();
+
+// Until no run of the tool goes and what awaited the last one has gone on: the window's start-up
+// and the actions of a click have then ended.
+void AwaitRuns();
+// A task's value once it has ended, the event loop going meanwhile.
+template <typename T> T Await(TTask<T> task)
+{
+    while (!task.IsDone())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    AwaitRuns();
+    return task.Result();
+}
+// One captured run as the window's short runs make it, awaited.
+TRunResult Captured(const QString &program, const QStringList &arguments);
 
 // A run of the stand-in with nothing of ours around it.
 QByteArray BareRun(const QStringList &arguments);

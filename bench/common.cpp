@@ -96,8 +96,30 @@ private:
 
 } // namespace
 
+void AwaitRuns()
+{
+    do {
+        while (TVeskRun::Going() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            50);
+        QCoreApplication::processEvents();
+    } while (TVeskRun::Going() > 0);
+}
+
+TRunResult Captured(const QString &program, const QStringList &arguments)
+{
+    TVeskRun run(program, arguments);
+    QEventLoop loop;
+    QObject::connect(&run, &TVeskRun::Ended, &loop, &QEventLoop::quit);
+    run.Start();
+    if (!run.IsEnded())
+        loop.exec();
+    return run.Result();
+}
+
 void ShowAndWait(QWidget *widget)
 {
+    AwaitRuns();
     TPaintWatch watch(widget);
     watch.ShowAndWait();
 }

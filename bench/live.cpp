@@ -115,11 +115,12 @@ int RunCapture()
         baseline.append(KeepingReaderMbPerS(megabytes));
         output = QString();
         const double start = NowMs();
-        const int status =
-            ::RunVesk(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)}, output);
+        TRunResult run =
+            Captured(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)});
+        output = std::move(run.Output);
         const double seconds = (NowMs() - start) / 1e3;
-        if (status != 0 || output.size() < megabytes * 1024 * 1024 - 1024) {
-            std::fprintf(stderr, "capture: status %d, %lld characters\n", status,
+        if (!run.Succeeded() || output.size() < megabytes * 1024 * 1024 - 1024) {
+            std::fprintf(stderr, "capture: status %d, %lld characters\n", run.ShellStatus(),
                          (long long)output.size());
             return 1;
         }
@@ -137,10 +138,9 @@ int RunCapturePeak()
 {
     const long megabytes = gQuick ? 16 : 256;
     const double before = ResidentMb();
-    QString output;
-    const int status =
-        ::RunVesk(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)}, output);
-    if (status != 0)
+    const TRunResult run =
+        Captured(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)});
+    if (!run.Succeeded())
         return 1;
     Value("capture_peak", PeakResidentMb() - before);
     Value("capture_size", double(megabytes));
@@ -162,11 +162,13 @@ int RunLivePane()
             auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
             const TStallWatch stall;
             const double start = NowMs();
-            const int status = form.RunVeskLive({QStringLiteral("livepane"), lines, redraws}, pane);
+            const bool done =
+                Await(form.RunVeskLive({QStringLiteral("livepane"), lines, redraws}, pane))
+                    .Succeeded();
             QCoreApplication::processEvents();
             ours.append((NowMs() - start) / 1e3);
             stalls.append(stall.Longest());
-            if (status != 0)
+            if (!done)
                 return 1;
             shown = pane->toPlainText();
         }
@@ -211,11 +213,13 @@ int RunLiveLarge()
     const double before = ResidentMb();
     const TStallWatch stall;
     const double start = NowMs();
-    const int status = form.RunVeskLive(
-        {QStringLiteral("livepane"), QString::number(lines), QStringLiteral("10000")}, pane);
+    const bool done = Await(form.RunVeskLive({QStringLiteral("livepane"), QString::number(lines),
+                                              QStringLiteral("10000")},
+                                             pane))
+                          .Succeeded();
     QCoreApplication::processEvents();
     const double took = (NowMs() - start) / 1e3;
-    if (status != 0)
+    if (!done)
         return 1;
     Value("large_time", took);
     Value("large_stall", stall.Longest());
@@ -230,10 +234,13 @@ int RunIdle()
     ShowAndWait(&form);
     auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
     const double before = CpuSeconds();
-    const int status = form.RunVeskLive(
-        {QStringLiteral("silent"), gQuick ? QStringLiteral("500") : QStringLiteral("5000")}, pane);
+    const bool done =
+        Await(form.RunVeskLive({QStringLiteral("silent"),
+                                gQuick ? QStringLiteral("500") : QStringLiteral("5000")},
+                               pane))
+            .Succeeded();
     Value("idle_cpu", CpuSeconds() - before);
-    return status == 0 ? 0 : 1;
+    return done ? 0 : 1;
 }
 
 int RunLatency()
@@ -252,9 +259,12 @@ int RunLatency()
         clock_gettime(CLOCK_MONOTONIC, &now);
         delays.append(double(now.tv_sec * 1'000'000'000LL + now.tv_nsec - stamp) / 1e6);
     });
-    const int status = form.RunVeskLive(
-        {QStringLiteral("paced"), gQuick ? QStringLiteral("10") : QStringLiteral("200")}, pane);
-    if (status != 0 || delays.isEmpty())
+    const bool done =
+        Await(form.RunVeskLive(
+                  {QStringLiteral("paced"), gQuick ? QStringLiteral("10") : QStringLiteral("200")},
+                  pane))
+            .Succeeded();
+    if (!done || delays.isEmpty())
         return 1;
     Value("latency_median", Median(delays));
     Value("latency_worst", *std::max_element(delays.cbegin(), delays.cend()));

@@ -1,5 +1,6 @@
 // Whole flows of the window against the bundled demo vesk, one per page.
 
+#include "await.h"
 #include "controls.h"
 #include "frame/mainform.h"
 #include "widgets/confirm.h"
@@ -32,6 +33,7 @@ private:
         FForm = std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"),
                                                         QStringLiteral(VESK_BUILD_DIR "/demo/vesk"),
                                                         QStringLiteral("--tab"), tab});
+        AwaitRuns();
         FForm->show();
     }
 
@@ -65,6 +67,7 @@ void TestEndToEnd::changeAndResetASetting()
 
     edit->setText(QStringLiteral("16384"));
     QTest::keyClick(edit, Qt::Key_Return);
+    AwaitRuns();
     QVERIFY2(Status().startsWith(QStringLiteral("Saved: ")), qPrintable(Status()));
     row = RowWith(list, 0, QStringLiteral("context_tokens"));
     QCOMPARE(Cell(list, row, 1), QStringLiteral("16384"));
@@ -74,11 +77,13 @@ void TestEndToEnd::changeAndResetASetting()
     // The demo refuses a value out of range; the typed text stays for the user to fix.
     edit->setText(QStringLiteral("12"));
     Find<QPushButton>("FSaveButton")->click();
+    AwaitRuns();
     QVERIFY2(Status().startsWith(QStringLiteral("Problem: ")), qPrintable(Status()));
     QVERIFY(!Status().startsWith(QStringLiteral("Problem: vesk: ")));
     QCOMPARE(edit->text(), QStringLiteral("12"));
 
     Find<QPushButton>("FResetButton")->click();
+    AwaitRuns();
     QVERIFY2(Status().startsWith(QStringLiteral("Reset: ")), qPrintable(Status()));
     row = RowWith(list, 0, QStringLiteral("context_tokens"));
     QCOMPARE(Cell(list, row, 1), QStringLiteral("8192"));
@@ -99,6 +104,7 @@ void TestEndToEnd::downloadAndRemoveAModel()
     edit->setText(QStringLiteral("  gemma2:2b "));
     SetConfirmAnswers({true});
     Find<QPushButton>("FDownloadButton")->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("Done: gemma2:2b"));
     QVERIFY(pane->toPlainText().contains(QStringLiteral("> vesk models pull gemma2:2b\n")));
     const int row = RowWith(list, 1, QStringLiteral("gemma2:2b"));
@@ -112,6 +118,7 @@ void TestEndToEnd::downloadAndRemoveAModel()
     QCOMPARE(edit->text(), QStringLiteral("gemma2:2b"));
     SetConfirmAnswers({true});
     Find<QPushButton>("FRemoveButton")->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("Removed: gemma2:2b"));
     QCOMPARE(RowWith(list, 1, QStringLiteral("gemma2:2b")), -1);
     QCOMPARE(RowCount(list), before);
@@ -125,11 +132,13 @@ void TestEndToEnd::checkAndApplyAnUpdate()
     auto *label = Find<QLabel>("FInstalledLabel");
 
     Find<QPushButton>("FCheckUpdateButton")->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("A newer version is available."));
     QVERIFY(updateNow->isEnabled());
 
     SetConfirmAnswers({true});
     updateNow->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("Updated. Close and open the window again."));
     QCOMPARE(label->text(),
              QStringLiteral("Updated. Close this window and open it again to use the new "
@@ -140,6 +149,7 @@ void TestEndToEnd::checkAndApplyAnUpdate()
                 .contains(QStringLiteral("> vesk update --yes\n")));
 
     Find<QPushButton>("FCheckUpdateButton")->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("Up to date."));
     QCOMPARE(label->text(), QStringLiteral("Veskara 2.3.1 is up to date."));
     QCOMPARE(FForm->windowTitle(), QStringLiteral("Veskara Settings 2.3.1"));
@@ -159,6 +169,7 @@ void TestEndToEnd::connectAnAgent()
     QVERIFY(connectButton->isEnabled());
 
     connectButton->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("Started: codex (see the text below)."));
     QVERIFY(Find<TOutputPane>("FAgentsOutput")
                 ->toPlainText()
@@ -167,6 +178,7 @@ void TestEndToEnd::connectAnAgent()
              QStringLiteral("[ ] not connected"));
 
     Find<QPushButton>("FAgentsRefreshButton")->click();
+    AwaitRuns();
     QCOMPARE(Cell(list, RowWith(list, 2, QStringLiteral("codex")), 0),
              QStringLiteral("[ok] connected"));
 }

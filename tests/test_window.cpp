@@ -1,3 +1,4 @@
+#include "await.h"
 #include "controls.h"
 #include "core/commandline.h"
 #include "core/rawoutput.h"
@@ -191,11 +192,13 @@ void DragHandle(QSplitterHandle *handle, int dy)
 {
     const QPoint from = handle->rect().center();
     QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    AwaitRuns();
     QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, dy)),
                      QPointF(handle->mapToGlobal(from + QPoint(0, dy))), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
+    AwaitRuns();
 }
 
 // A key pressed in the window, and what it did.
@@ -404,6 +407,7 @@ void TestWindow::versionShowsInTitleHeaderAndUpdatePage()
     TFakeVesk fake;
     fake.SetBehaviour("[ \"$1\" = version ] && { " + behaviour + "; }\ntrue\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
 
     QCOMPARE(form.windowTitle(), title);
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text(), header);
@@ -439,6 +443,7 @@ void TestWindow::missingToolShowsTheWayIn()
 {
     TMainForm form(
         {QStringLiteral("--vesk"), QString(), QStringLiteral("--tab"), QStringLiteral("models")});
+    AwaitRuns();
     auto *notice = Find<QWidget>(form, "FNoVeskPanel");
     QVERIFY(!notice->isHidden());
     QVERIFY(Find<QLabel>(form, "FNoVeskHelpLabel")->text().contains(u"~/.local/bin"));
@@ -485,10 +490,12 @@ void TestWindow::chosenToolIsUsedForTheSession()
     const QString text = folder.filePath(QStringLiteral("notes.txt"));
     QFile(text).open(QIODevice::WriteOnly);
     TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
     AnswerFileDialog(chosen == u"fake"     ? TFakeVesk::Path()
                      : chosen == u"cancel" ? QString()
                                            : text);
     Find<QPushButton>(form, "FChooseVeskButton")->click();
+    AwaitRuns();
 
     QCOMPARE(Find<QWidget>(form, "FNoVeskPanel")->isHidden(), taken);
     QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
@@ -536,16 +543,19 @@ void TestWindow::lookingAgainFindsANewTool()
         qunsetenv("VESK_BIN");
     });
     TMainForm form({QStringLiteral("--tab"), QStringLiteral("agents")});
+    AwaitRuns();
     QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     QVERIFY(Shown(form));
 
     QTest::keyClick(&form, Qt::Key_F5);
+    AwaitRuns();
     QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
              QStringLiteral("Problem: The vesk command was not found."));
 
     qputenv("VESK_BIN", TFakeVesk::Path().toLocal8Bit());
     QTest::keyClick(&form, Qt::Key_F5);
+    AwaitRuns();
     QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     // Loaded as at start, with the page shown.
     QCOMPARE(fake.CallLines(),
@@ -557,6 +567,7 @@ void TestWindow::lookingAgainFindsANewTool()
 void TestWindow::missingToolStillOpensTheWindow()
 {
     TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings"));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text(),
@@ -597,6 +608,7 @@ void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun()
         qputenv("VESK_BIN", KeptBytes(path));
 
     TMainForm form(option ? QStringList{QStringLiteral("--vesk"), path} : QStringList());
+    AwaitRuns();
 
     QCOMPARE(fake.RawCalls().size(), 0);
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
@@ -630,6 +642,7 @@ void TestWindow::tabChoosesTheFirstPage()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path()} + arguments);
+    AwaitRuns();
 
     QCOMPARE(form.findChild<QTabWidget *>(QStringLiteral("FPages"))->currentWidget()->objectName(),
              page);
@@ -655,6 +668,7 @@ void TestWindow::startUpRunsTheLoadersOfThePageShown()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path()} + arguments);
+    AwaitRuns();
 
     QCOMPARE(fake.CallLines(), calls);
 }
@@ -664,6 +678,7 @@ void TestWindow::pageChangeLoadsEmptyListsAndAlwaysTheSettings()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     auto *models = form.findChild<QWidget *>(QStringLiteral("FModelsTab"));
     auto *agents = form.findChild<QWidget *>(QStringLiteral("FAgentsTab"));
@@ -672,27 +687,39 @@ void TestWindow::pageChangeLoadsEmptyListsAndAlwaysTheSettings()
 
     fake.ClearCalls();
     pages->setCurrentWidget(models);
+    AwaitRuns();
     pages->setCurrentWidget(agents);
+    AwaitRuns();
     pages->setCurrentWidget(update);
+    AwaitRuns();
     QCOMPARE(fake.CallLines(), (QStringList{"models list --raw", "agents --all --raw"}));
 
     // Lists with rows are not read again; the settings are, every time.
     fake.ClearCalls();
     pages->setCurrentWidget(models);
+    AwaitRuns();
     pages->setCurrentWidget(agents);
+    AwaitRuns();
     pages->setCurrentWidget(settings);
+    AwaitRuns();
     pages->setCurrentWidget(update);
+    AwaitRuns();
     pages->setCurrentWidget(settings);
+    AwaitRuns();
     QCOMPARE(fake.CallLines(),
              (QStringList{"config --raw", "private status", "config --raw", "private status"}));
 
     // An empty list is read again each time its page is shown.
     fake.SetBehaviour("true");
     form.findChild<QPushButton *>(QStringLiteral("FModelsRefreshButton"))->click();
+    AwaitRuns();
     fake.ClearCalls();
     pages->setCurrentWidget(models);
+    AwaitRuns();
     pages->setCurrentWidget(update);
+    AwaitRuns();
     pages->setCurrentWidget(models);
+    AwaitRuns();
     QCOMPARE(fake.CallLines(), (QStringList{"models list --raw", "models list --raw"}));
 }
 
@@ -701,6 +728,7 @@ void TestWindow::reloadReadsThePageShown()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
 
@@ -712,8 +740,10 @@ void TestWindow::reloadReadsThePageShown()
     };
     for (const auto &[page, calls] : cases) {
         pages->setCurrentWidget(form.findChild<QWidget *>(page));
+        AwaitRuns();
         fake.ClearCalls();
         reload->click();
+        AwaitRuns();
         QCOMPARE(fake.CallLines(), calls);
     }
 }
@@ -724,12 +754,14 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("update")});
+    AwaitRuns();
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const TColourSet &dark = ColourSet(true);
 
     // The loader's summary replaces a problem once Reload has cleared the mark.
     form.ShowProblem(QStringLiteral("it broke"));
     form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
+    AwaitRuns();
     QCOMPARE(status->property("mark").toInt(), 0);
     QVERIFY(!status->text().startsWith(QStringLiteral("Problem: ")));
     QCOMPARE(TextColour(status), dark.Accent);
@@ -737,6 +769,7 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
     // With the settings failing, the re-read's own problem stands.
     fake.SetBehaviour("echo 'vesk: broken'; exit 1");
     form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
+    AwaitRuns();
     QCOMPARE(status->text(), QStringLiteral("Problem: vesk: broken"));
     QCOMPARE(status->property("mark").toInt(), 1);
 }
@@ -748,6 +781,7 @@ void TestWindow::messagesStayOnTheirPage()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage + kPageActions);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
     auto *undo = Find<QPushButton>(form, "FUndoButton");
     auto *value = Find<QLineEdit>(form, "FValueEdit");
@@ -760,37 +794,48 @@ void TestWindow::messagesStayOnTheirPage()
 
     value->setText(QStringLiteral("bo"));
     save->click();
+    AwaitRuns();
     QCOMPARE(status->text(), QStringLiteral("Saved: user = bo"));
     QVERIFY(!undo->isHidden());
     ClickTab(form, "FModelsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), models);
     QVERIFY(undo->isHidden());
     // Settings is read again as it comes back, and says so; the offer stays withdrawn.
     ClickTab(form, "FSettingsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), kSettingsSummary);
     QVERIFY(undo->isHidden());
 
     value->setText(QStringLiteral("bad"));
     save->click();
+    AwaitRuns();
     QCOMPARE(status->text(), refused);
     ClickTab(form, "FModelsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), models);
     QCOMPARE(status->property("mark").toInt(), 0);
     ClickTab(form, "FAgentsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), agents);
     SelectRow(Find<QTreeView>(form, "FAgentsList"), 0);
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    AwaitRuns();
     QCOMPARE(status->text(), started);
     // Nothing was said on the Update page yet.
     ClickTab(form, "FUpdateTab");
+    AwaitRuns();
     QCOMPARE(status->text(), QString());
     QCOMPARE(status->property("mark").toInt(), 0);
     ClickTab(form, "FModelsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), models);
     ClickTab(form, "FAgentsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), started);
     // The read as Settings comes back leaves its problem standing, marked.
     ClickTab(form, "FSettingsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), refused);
     QCOMPARE(status->property("mark").toInt(), 1);
     QCOMPARE(TextColour(status), ColourSet(true).Warning);
@@ -827,16 +872,21 @@ void TestWindow::reloadShowsThePageSummaryAgain()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage + kPageActions);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
     if (page == u"settings") {
         Find<QLineEdit>(form, "FValueEdit")->setText(QStringLiteral("bad"));
         Find<QPushButton>(form, "FSaveButton")->click();
+        AwaitRuns();
     } else if (page == u"models") {
         Find<QPushButton>(form, "FDownloadButton")->click();
+        AwaitRuns();
     } else if (page == u"agents") {
         Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+        AwaitRuns();
     } else {
         Find<QPushButton>(form, "FCheckUpdateButton")->click();
+        AwaitRuns();
     }
     QCOMPARE(status->text(), problem);
     const char *other = page == u"models" ? "FAgentsTab" : "FModelsTab";
@@ -845,11 +895,14 @@ void TestWindow::reloadShowsThePageSummaryAgain()
                       : page == u"agents" ? "FAgentsTab"
                                           : "FUpdateTab";
     ClickTab(form, other);
+    AwaitRuns();
     ClickTab(form, own);
+    AwaitRuns();
     QCOMPARE(status->text(), problem);
     QCOMPARE(status->property("mark").toInt(), 1);
 
     Find<QPushButton>(form, "FReloadButton")->click();
+    AwaitRuns();
     QCOMPARE(status->text(), summary);
     QCOMPARE(status->property("mark").toInt(), 0);
     QCOMPARE(TextColour(status), ColourSet(true).Accent);
@@ -878,8 +931,10 @@ void TestWindow::showProblemMarksAndColours()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     if (!dark)
         form.ThemeButtonClick();
+    AwaitRuns();
     if (problem)
         form.ShowProblem(QStringLiteral("T"));
     else
@@ -895,6 +950,7 @@ void TestWindow::showProblemMarksAndColours()
 
     // A problem keeps the warning colour of whichever set is shown next.
     form.ThemeButtonClick();
+    AwaitRuns();
     const TColourSet &other = ColourSet(!dark);
     QCOMPARE(TextColour(status), problem ? other.Warning : other.Accent);
 }
@@ -904,6 +960,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *button = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
     auto *panel = form.findChild<QWidget *>(QStringLiteral("FModelsTopPanel"));
     auto *list = Find<QTreeView>(form, "FSettingsList");
@@ -938,6 +995,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
         QCOMPARE(button->palette().color(QPalette::Button), colours.Button);
         QCOMPARE(QApplication::palette().color(QPalette::Button), colours.Button);
         button->click();
+        AwaitRuns();
     }
 }
 
@@ -946,6 +1004,7 @@ void TestWindow::controlsAreNamedForTests()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
 
     const QStringList fields{"FHeaderPanel",      "FTitleLabel",
                              "FLocationLabel",    "FPrivateLabel",
@@ -1013,6 +1072,7 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
                       "int:1-64\\t4\\t%s\\n' '" +
                       description.toUtf8() + "'; true");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(Shown(form));
     SelectRow(Find<QTreeView>(form, "FSettingsList"), 0);
     form.ShowProblem(status);
@@ -1125,6 +1185,7 @@ case "$1" in
 esac
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(Shown(form));
     form.ShowProblem(words);
     QApplication::processEvents();
@@ -1158,9 +1219,9 @@ esac
         QFile(fake.Dir() + QStringLiteral("/go")).open(QIODevice::WriteOnly);
     });
     during.start();
-    QCOMPARE(form.RunVeskLive({QStringLiteral("live"), words},
-                              Find<TOutputPane>(form, "FModelsOutput"),
-                              QStringLiteral("Downloading ") + words),
+    QCOMPARE(StatusOf(Await(form.RunVeskLive({QStringLiteral("live"), words},
+                                             Find<TOutputPane>(form, "FModelsOutput"),
+                                             QStringLiteral("Downloading ") + words))),
              0);
     QVERIFY(hovered);
 
@@ -1207,6 +1268,7 @@ void TestWindow::labelsAreReadByTheirText()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *label = form.findChild<QLabel *>(field);
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
 
@@ -1224,6 +1286,7 @@ void TestWindow::statusLineIsTheStatusBar()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
 
     QList<QAccessibleInterface *> bars;
@@ -1258,6 +1321,7 @@ void TestWindow::messagesAreNoticesSpokenOnce()
 true
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
     value->setFocus();
@@ -1268,6 +1332,7 @@ true
     // Save by Enter: "Saved", the summary of the read after it, then "Saved" again.
     value->setText(QStringLiteral("bo"));
     QTest::keyClick(value, Qt::Key_Return);
+    AwaitRuns();
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     QCOMPARE(status->text(), QStringLiteral("Saved: user is now bo"));
     QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Saved: user is now bo"});
@@ -1307,17 +1372,21 @@ void TestWindow::pageComingBackSaysItsMessage()
     fake.SetBehaviour(kEveryPage + kPageActions);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     SelectRow(Find<QTreeView>(form, "FAgentsList"), 0);
     QCoreApplication::processEvents();
     TEvents::All.clear();
 
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    AwaitRuns();
     const QString started = QStringLiteral("status bar: Started: claude (see the text below).");
     QTRY_COMPARE(TEvents::Notices(), QStringList{started});
     ClickTab(form, "FUpdateTab");
+    AwaitRuns();
     QCoreApplication::processEvents();
     ClickTab(form, "FAgentsTab");
+    AwaitRuns();
     QTRY_COMPARE(TEvents::Notices(), (QStringList{started, started}));
 }
 
@@ -1329,6 +1398,7 @@ void TestWindow::windowIsAFrameOfNamedPages()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&form);
     QCOMPARE(frame->role(), QAccessible::Window);
     QCOMPARE(frame->text(QAccessible::Name), form.windowTitle());
@@ -1350,6 +1420,7 @@ void TestWindow::valueFieldNamesItsSetting()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
     QAccessibleInterface *value = QAccessible::queryAccessibleInterface(
         form.findChild<QLineEdit *>(QStringLiteral("FValueEdit")));
@@ -1372,6 +1443,7 @@ void TestWindow::listsAreEnteredAtTheirCurrentRow()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
@@ -1383,9 +1455,11 @@ void TestWindow::listsAreEnteredAtTheirCurrentRow()
     QCOMPARE(TEvents::Focused(), QStringList());
 
     QTest::keyClick(filter, Qt::Key_Down);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(TEvents::Focused(), QStringList{"Setting: location"});
     QTest::keyClick(list, Qt::Key_Up);
+    AwaitRuns();
     QCOMPARE(TEvents::Focused(), (QStringList{"Setting: location", "Setting: user"}));
 
     QAccessibleInterface *cells = QAccessible::queryAccessibleInterface(list);
@@ -1403,6 +1477,7 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     QWidget *tabs = form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar();
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
@@ -1427,14 +1502,17 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
     // The first time a field takes the focus its caret moves, if only to where it is. (The
     // selection may go first: a reader says the text selected, and then the field.)
     QTest::keyClick(tabs, Qt::Key_Tab);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), filter);
     QCOMPARE(order(filter, false), (QStringList{"focus", "caret"}));
 
     // Enter in the filter fills the value field and then puts the focus there.
     auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
     QTest::keyClicks(filter, QStringLiteral("loc"));
+    AwaitRuns();
     TEvents::All.clear();
     QTest::keyClick(filter, Qt::Key_Return);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), value);
     QCOMPARE(value->text(), QStringLiteral("/home/ana/V"));
     QVERIFY(!order(value, false).isEmpty());
@@ -1447,6 +1525,7 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     filter->setFocus();
@@ -1455,8 +1534,10 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     TEvents::All.clear();
 
     QTest::keyClicks(filter, QStringLiteral("loc"));
+    AwaitRuns();
     QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: 1 of 2 settings shown"});
     QTest::keyClicks(filter, QStringLiteral("zz"));
+    AwaitRuns();
     QTRY_COMPARE(TEvents::Notices().size(), 2);
     QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 0 of 2 settings shown"));
     QCOMPARE(filter->accessibleDescription(),
@@ -1477,6 +1558,7 @@ void TestWindow::readersAreSparedWhatTheyDoNotSay()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     const auto textEvents = [pane] {
@@ -1535,6 +1617,7 @@ void TestWindow::reachableControlsHaveNameAndRole()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QAccessibleInterface *reader =
         QAccessible::queryAccessibleInterface(form.findChild<QWidget *>(field));
     QCOMPARE(reader->text(QAccessible::Name), name);
@@ -1547,6 +1630,7 @@ void TestWindow::noReachableControlIsNameless()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
     form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->setEnabled(true);
 
@@ -1616,6 +1700,7 @@ void TestWindow::tabFollowsTheScreen()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
 
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
@@ -1623,10 +1708,12 @@ void TestWindow::tabFollowsTheScreen()
     QStringList visited;
     for (qsizetype i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        AwaitRuns();
         visited.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(visited, order);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
 }
 
@@ -1703,6 +1790,7 @@ void TestWindow::shortcuts()
     fake.SetBehaviour(kEveryPage);
     TMainForm form(
         {QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), row.Start});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     if (!row.From.isEmpty())
         form.findChild<QWidget *>(row.From)->setFocus();
@@ -1711,6 +1799,7 @@ void TestWindow::shortcuts()
     fake.ClearCalls();
 
     QTest::keySequence(QApplication::focusWidget(), QKeySequence(row.Keys));
+    AwaitRuns();
     const bool wasClosed = !form.isVisible();
     const QString focused =
         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -1730,6 +1819,7 @@ void TestWindow::buttonsNameTheirShortcuts()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
     auto *close = form.findChild<QPushButton *>(QStringLiteral("FCloseButton"));
     QCOMPARE(reload->text(), QStringLiteral("Reload"));
@@ -1821,6 +1911,7 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
     // The window takes the application's icon as its own.
     QApplication::setWindowIcon(icon);
     TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
     QCOMPARE(form.windowIcon().name(), icon.name());
     QCOMPARE(form.windowIcon().availableSizes(), icon.availableSizes());
 }
@@ -1850,6 +1941,7 @@ void TestWindow::widestColumnTakesTheFreeWidth()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    AwaitRuns();
     form.resize(940, 620);
     QVERIFY(Shown(form));
     auto *view = Find<QTreeView>(form, list.toLatin1().constData());
@@ -1896,6 +1988,7 @@ void TestWindow::sizesStandRightAligned()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
+    AwaitRuns();
     auto *list = Find<QTreeView>(form, "FModelsList");
     const QAbstractItemModel *model = list->model();
     QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
@@ -1922,6 +2015,7 @@ case "$*" in
 esac
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     form.resize(940, 620);
     QVERIFY(Shown(form));
     auto *list = Find<QTreeView>(form, "FSettingsList");
@@ -2065,6 +2159,7 @@ void TestWindow::handleSharesTheRoomOfListAndPane()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    AwaitRuns();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *split = form.findChild<QSplitter *>(splitter);
@@ -2136,6 +2231,7 @@ void TestWindow::emptyPaneStartsAtAFewLines()
     fake.SetBehaviour(kEveryPage + "[ \"$*\" = 'models find' ] && echo 'ollama.com/library'\n" +
                       kPageActions);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    AwaitRuns();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.size() == QSize(940, 620));
@@ -2153,6 +2249,7 @@ void TestWindow::emptyPaneStartsAtAFewLines()
     auto *write = form.findChild<QPushButton *>(button);
     write->setEnabled(true);
     write->click();
+    AwaitRuns();
     QVERIFY(!output->Text().IsEmpty());
     QTRY_COMPARE(output->height(), height);
     QCOMPARE(list->height(), room - height);

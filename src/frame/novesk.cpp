@@ -45,53 +45,56 @@ void TMainForm::BuildNoVeskPanel()
     FNoVeskPanel->setVisible(!FFacts->HasTool());
 }
 
-void TMainForm::LookAgainButtonClick()
+TTask<> TMainForm::LookAgainButtonClick()
 {
     const QString found = LocateVesk(FArguments);
     if (found.isEmpty()) {
         ShowProblem(NotFoundText());
-        return;
+        co_return;
     }
-    UseTool(found);
+    co_await UseTool(found);
 }
 
-void TMainForm::ChooseVeskButtonClick()
+TTask<> TMainForm::ChooseVeskButtonClick()
 {
     const QString chosen =
         QFileDialog::getOpenFileName(this, tr("Choose the vesk program"), QDir::homePath());
     if (chosen.isEmpty())
-        return;
+        co_return;
     // Only a program that starts is taken: a text file or one without the right to run it
     // would leave every page failing with no better word than now.
     const QFileInfo file(chosen);
     if (!file.isFile() || !file.isExecutable()) {
         ShowProblem(tr("%1 is not a program that can be run.").arg(chosen));
-        return;
+        co_return;
     }
-    TRunResult version;
-    version.Status = ::RunVesk(chosen, VeskArgs::Version(), version.Output);
-    if (version.Status == kNotStarted) {
+    const TRunResult version = co_await RunVeskAs(
+        chosen, VeskArgs::Version(),
+        TRunWords(tr("Checking the chosen vesk"), tr("the check of the chosen vesk")));
+    if (!version.Started) {
         ShowProblem(version.Output);
-        return;
+        co_return;
     }
     FChosenVesk = chosen;
-    UseTool(chosen);
+    co_await UseTool(chosen);
 }
 
 // From now on the window runs this tool, for the rest of the session: it loads as it does at
 // start, with the page shown.
-void TMainForm::UseTool(const QString &path)
+TTask<> TMainForm::UseTool(QString path)
 {
     FFacts->SetTool(path, {}, {});
-    if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
+    const TRunResult version =
+        co_await RunVesk(VeskArgs::Version(), TRunWords(tr("Reading the version of vesk"),
+                                                        tr("the read of the version")));
+    if (version.Succeeded())
         FFacts->SetTool(path, version.Output, VersionFromOutput(version.Output));
-    setWindowTitle(WindowTitleText(FFacts->Version()));
-    FTitleLabel->setText(VersionHeaderText(FFacts->Version()));
+    ShowVersion();
     FNoVeskPanel->hide();
     // The pages' summaries take the place of the missing tool's problem, on every page.
     for (TPageStatus &status : FPageStatus)
         status = TPageStatus();
     FStatusMark = TLineMark::Plain;
     SetLineMark(FStatusLabel, FStatusMark);
-    LoadShownPage();
+    co_await LoadShownPage();
 }
