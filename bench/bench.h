@@ -47,6 +47,9 @@ void ShowAndWait(QWidget *widget);
 // Handles what is pending, painting included.
 void Settle();
 
+// Handles the events that come, waiting for one without using the processor (processEvents
+// with a time ignores WaitForMoreEvents and spins).
+void WaitForEvents();
 // Until no run of the tool goes and what awaited the last one has gone on: the window's start-up
 // and the actions of a click have then ended.
 void AwaitRuns();
@@ -54,7 +57,7 @@ void AwaitRuns();
 template <typename T> T Await(TTask<T> task)
 {
     while (!task.IsDone())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        WaitForEvents();
     AwaitRuns();
     return task.Result();
 }
@@ -74,6 +77,7 @@ int RunReload();
 int RunNewProcess();
 int RunCapture();
 int RunCapturePeak();
+int RunCapturedStall();
 int RunLivePane();
 int RunLiveLarge();
 int RunIdle();

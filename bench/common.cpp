@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -96,12 +97,19 @@ private:
 
 } // namespace
 
+void WaitForEvents()
+{
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(100);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void AwaitRuns()
 {
     do {
         while (TVeskRun::Going() > 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            50);
+            WaitForEvents();
         QCoreApplication::processEvents();
     } while (TVeskRun::Going() > 0);
 }

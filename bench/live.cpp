@@ -133,6 +133,36 @@ int RunCapture()
     return 0;
 }
 
+// The longest time the window's event loop is held while a read of the settings takes 5 s, beside
+// the same window left idle as long, which shows how steady the machine's own timers are.
+int RunCapturedStall()
+{
+    const int delayMs = gQuick ? 300 : 5'000;
+    qputenv("VESK_BENCH_SETTINGS", "30");
+    TMainForm form({QStringLiteral("--vesk"), kStandIn});
+    ShowAndWait(&form);
+    qputenv("VESK_BENCH_CONFIG_DELAY_MS", QByteArray::number(delayMs));
+    double took = 0;
+    {
+        const TStallWatch stall;
+        const double start = NowMs();
+        Await(form.ReloadButtonClick());
+        took = NowMs() - start;
+        Value("stall_ours", stall.Longest());
+    }
+    qunsetenv("VESK_BENCH_CONFIG_DELAY_MS");
+    if (took < delayMs)
+        return 1; // the read did not wait: the stand-in was not slow
+    {
+        const TStallWatch stall;
+        const double start = NowMs();
+        while (NowMs() - start < took)
+            WaitForEvents();
+        Value("stall_idle", stall.Longest());
+    }
+    return 0;
+}
+
 // One capture in a process of its own: how far it raised the peak memory above the window's.
 int RunCapturePeak()
 {

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -17,6 +18,17 @@
 
 // Long enough for the slowest run a test makes under the sanitizers.
 inline constexpr int kAwaitMs = 60'000;
+
+// Handles the events that come, waiting for one without using the processor. processEvents with
+// a time ignores WaitForMoreEvents and spins; a timer wakes this wait instead, so that a caller
+// can look at its deadline.
+inline void WaitForEvents()
+{
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(100);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 // Until no run of the tool goes in this program and what awaited the last one has gone on as far
 // as it goes: an action started by a click has then ended. False when that took too long.
@@ -30,8 +42,7 @@ inline constexpr int kAwaitMs = 60'000;
         while (TVeskRun::Going() > 0) {
             if (deadline.hasExpired())
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            50);
+            WaitForEvents();
         }
         // What a run's end posts for later (a long action's report) comes next.
         QCoreApplication::processEvents();
@@ -48,7 +59,7 @@ template <typename T> T Await(TTask<T> task)
 {
     const QDeadlineTimer deadline(kAwaitMs);
     while (!task.IsDone() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        WaitForEvents();
     if (!task.IsDone())
         qFatal("a task did not end");
     (void)RunsEnded();
@@ -60,7 +71,7 @@ template <typename T> bool AwaitEnded(TTask<T> task)
 {
     const QDeadlineTimer deadline(kAwaitMs);
     while (!task.IsDone() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        WaitForEvents();
     if (!task.IsDone())
         qFatal("a task did not end");
     (void)RunsEnded();
@@ -114,7 +125,7 @@ template <typename T> std::optional<T> AwaitValue(TTask<T> task)
 {
     const QDeadlineTimer deadline(kAwaitMs);
     while (!task.IsDone() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        WaitForEvents();
     if (!task.IsDone())
         qFatal("a task did not end");
     (void)RunsEnded();
@@ -140,7 +151,7 @@ template <typename TForm> void AwaitShortRuns(const TForm &form)
 {
     const QDeadlineTimer deadline(kAwaitMs);
     while (form.IsHoldingInput() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        WaitForEvents();
     if (form.IsHoldingInput())
         QTest::qFail("the short runs did not end", __FILE__, __LINE__);
 }
