@@ -26,8 +26,7 @@ const QString kIntro = QStringLiteral(
     "Veskara folder. Your files stay; only the program is replaced (the old one is kept in "
     "vesk/old/).\n");
 
-const QString kUpdated =
-    QStringLiteral("Updated. Close this window and open it again to use the new version.");
+const QString kUpdated = QStringLiteral("Updated. Press Restart now to use the new version.");
 
 // The Update page alone, on a host that runs the fake tool: vesk 1.9, changes made as "ana".
 struct TUpdatePageFixture : TUpdateControls
@@ -185,7 +184,7 @@ void TestUpdate::updateNow_data()
     QTest::addColumn<bool>("restart"); // Restart now offered
 
     Row("done", QByteArray("echo installed"), kUpdated,
-        TMessage{"Updated. Close and open the window again."}, true);
+        TMessage{"Updated. Restart the window to use the new version."}, true);
     Row("failed", QByteArray("echo 'vesk: checksum mismatch'; exit 1"),
         "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
         "now\".",
@@ -219,7 +218,8 @@ void TestUpdate::updateNow()
 
     QCOMPARE(AskedConfirmations(),
              QStringList{"Update Veskara now?\n\nYour files stay; only the program is replaced. "
-                         "When it is done, close this window and open it again."});
+                         "When it is done, Restart now opens the window again on the new "
+                         "version."});
     QCOMPARE(fake.Calls().last(), (QStringList{"--as", "ana", "update", "--yes"}));
     QCOMPARE(page.Host.LiveActions, QStringList{"Updating Veskara"});
     QCOMPARE(page.Host.BusyCalls, (QList<bool>{true, false}));
@@ -371,7 +371,7 @@ void TestUpdate::restartStartsTheWindowAgainAndCloses()
     SetConfirmAnswers({true});
     page.Button("FUpdateNowButton")->click();
     QCOMPARE(page.Label("FStatusLabel")->text(),
-             QStringLiteral("Updated. Close and open the window again."));
+             QStringLiteral("Updated. Restart the window to use the new version."));
     QCOMPARE(page.Form.windowTitle(), QStringLiteral("Veskara Settings 1.9"));
     QPushButton *restart = page.Button("FRestartButton");
     QVERIFY(restart->isVisible());
