@@ -1225,7 +1225,7 @@ void TestLive::runEndStandsOnItsPage_data()
     Row("download failed", "download", "fail",
         "Problem: the download of x did not finish (see the text above)");
     Row("download stopped from another page", "download", "stop", "Stopped: the download of x");
-    Row("update done", "update", "go", "Updated. Close and open the window again.");
+    Row("update done", "update", "go", "Updated. Restart the window to use the new version.");
 }
 
 // A run that ends while the user is on another page leaves that page's status line alone; its

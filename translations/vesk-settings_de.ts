@@ -1031,22 +1031,6 @@ Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm
         <translation>die Suche nach Aktualisierungen ist fehlgeschlagen (siehe den Text unten)</translation>
     </message>
     <message>
-        <source>Update Veskara now?
-
-Your files stay; only the program is replaced. When it is done, close this window and open it again.</source>
-        <translation>Veskara jetzt aktualisieren?
-
-Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach dieses Fenster und öffnen Sie es erneut.</translation>
-    </message>
-    <message>
-        <source>Updated. Close this window and open it again to use the new version.</source>
-        <translation>Aktualisiert. Schließen Sie dieses Fenster und öffnen Sie es erneut, um die neue Version zu verwenden.</translation>
-    </message>
-    <message>
-        <source>Updated. Close and open the window again.</source>
-        <translation>Aktualisiert. Schließen Sie das Fenster und öffnen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>the update did not finish (see the text below); nothing was changed if the check failed</source>
         <translation>die Aktualisierung wurde nicht abgeschlossen (siehe den Text unten); schlug die Prüfung fehl, wurde nichts geändert</translation>
     </message>
@@ -1061,6 +1045,22 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>Restart now</source>
         <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>Update Veskara now?
+
+Your files stay; only the program is replaced. When it is done, Restart now opens the window again on the new version.</source>
+        <translation>Veskara jetzt aktualisieren?
+
+Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu starten« das Fenster erneut mit der neuen Version.</translation>
+    </message>
+    <message>
+        <source>Updated. Restart the window to use the new version.</source>
+        <translation>Aktualisiert. Starten Sie das Fenster neu, um die neue Version zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Updated. Press Restart now to use the new version.</source>
+        <translation>Aktualisiert. Klicken Sie auf »Jetzt neu starten«, um die neue Version zu verwenden.</translation>
     </message>
 </context>
 <context>
