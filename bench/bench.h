@@ -63,5 +63,6 @@ int RunLatency();
 int RunList(const QString &list, const QString &read, long count);
 int RunListMemory(const QString &list, long count);
 int RunFilter(long count);
+int RunHover(const QString &shape, long length);
 int RunResidentOurs();
 int RunResidentBaseline();

@@ -110,6 +110,8 @@ int RunChild(const QString &figure)
         return RunListMemory(Option("--list"), Option("--rows").toLong());
     if (figure == u"filter")
         return RunFilter(Option("--rows").toLong());
+    if (figure == u"hover")
+        return RunHover(Option("--shape"), Option("--chars").toLong());
     if (figure == u"rss-ours")
         return RunResidentOurs();
     if (figure == u"rss-base")
@@ -309,6 +311,28 @@ int RunTable()
                            v["filter_base"]);
         else
             table.Failed(filter);
+    }
+
+    // A move of the pointer is handled within a frame at 60 Hz, however the word is made.
+    const long hoverChars = gQuick ? 10'000 : 100'000;
+    struct THoverShape
+    {
+        const char *Shape;
+        const char *Word;
+    };
+    for (const THoverShape &shape :
+         {THoverShape{"closers", "an address then )"},
+          THoverShape{"closers-and-stops", "an address then ). in turns"},
+          THoverShape{"unclosed-hosts", "https://[ again and again"}}) {
+        const QByteArray hover = "pointer moved over a word of " + Thousands(hoverChars) +
+                                 " characters, " + shape.Word +
+                                 ", per move, beside an address of letters as long";
+        if (run(Figure({"hover", "--shape", shape.Shape, "--chars"}) +
+                    QStringList{QString::number(hoverChars)},
+                v))
+            table.Absolute(hover, v["hover_ours"], "ms", 16, 2, v["hover_base"]);
+        else
+            table.Failed(hover);
     }
 
     const QByteArray capture = "capture " + QByteArray::number(gQuick ? 16 : 256) +
