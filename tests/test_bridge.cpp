@@ -5,6 +5,7 @@
 #include "fakevesk.h"
 #include "processes.h"
 #include "table.h"
+#include "tempfolder.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -235,7 +236,7 @@ void TestBridge::locateVesk()
     QFETCH(QString, currentDir);
     QFETCH(QString, expected);
 
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     QVERIFY(dir.isValid());
     const QString root = dir.path();
     const auto rooted = [&root](QString text) { return text.replace(u'@', root); };
@@ -260,7 +261,7 @@ void TestBridge::locateVesk()
 // The real environment and folder, as the window reads them at start-up.
 void TestBridge::locateReadsItsInputsByTheirBytes()
 {
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     const QString here = dir.path() + Kept("/caf\xe9");
     MakeTree(dir.path(), {Kept("x caf\xe9/v\xe9sk")});
     const QByteArray oldBin = qgetenv("VESK_BIN");
