@@ -59,6 +59,19 @@ QStringView LastLine(QStringView text)
 {
     if (text.endsWith(u'\n'))
         text.chop(1);
+    if (text.size() > kLastLineMax) {
+        // Cut in a number or a word, the piece left would read as a figure of its own.
+        const QStringView before = text.chopped(kLastLineMax);
+        text = text.last(kLastLineMax);
+        if (!before.endsWith(u'\n')) {
+            qsizetype start = 0;
+            while (start < text.size() &&
+                   (IsWordCharacter(text.at(start)) || text.at(start) == u'.' ||
+                    text.at(start).isLowSurrogate()))
+                ++start;
+            text = text.sliced(start);
+        }
+    }
     return text.sliced(text.lastIndexOf(u'\n') + 1);
 }
 
