@@ -808,6 +808,7 @@ printf 'pulling manifest\n'; waitfor go1
 printf 'pulling a [###...]  10%%  1 MB / 10 MB'; waitfor go2
 printf '\rpulling a [#####.]  42.5%%'; waitfor go3
 printf '\rpulling b [......]   3%%'; waitfor go4
+printf '\rpulling b [......]  -5%%'; waitfor go5
 )sh");
     TMainForm form(FakeArguments());
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
@@ -852,10 +853,11 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     step("1 MB / 10 MB", "go2");
     step("42.5%", "go3");
     step("3%", "go4");
+    step("-5%", "go5");
 
     QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), TLiveEnd::Finished);
     QCOMPARE(during.Left(), 0);
-    QCOMPARE(seen.size(), 4);
+    QCOMPARE(seen.size(), 5);
     QVERIFY(seen.at(0).Shown);
     QVERIFY(seen.at(0).Pulsing);
     QVERIFY(seen.at(0).Maximum > 0); // never the toolkit's busy bar, which animates by itself
@@ -871,6 +873,9 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     QCOMPARE(seen.at(2).Value * 1000 / seen.at(2).Maximum, 425);
     QCOMPARE(seen.at(2).Text, QStringLiteral("42%"));
     QCOMPARE(seen.at(3).Value * 100 / seen.at(3).Maximum, 3);
+    // A signed figure is no percentage: the bar keeps what it showed.
+    QCOMPARE(seen.at(4).Value * 100 / seen.at(4).Maximum, 3);
+    QCOMPARE(seen.at(4).Text, QStringLiteral("3%"));
     for (const TSeen &each : seen)
         QVERIFY(each.Shown);
     QVERIFY(bar->isHidden() && stop->isHidden());

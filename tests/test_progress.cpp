@@ -119,6 +119,13 @@ void TestProgress::percentageOfTheLastLine_data()
     Row("digits that are not a percentage", "777 MB / 1.5 GB, 12 s", -1.0);
     Row("sign without digits", "ratio %", -1.0);
     Row("over 100 is passed over", "42% (150%)", 42.0);
+    Row("a minus is a change, not a percentage", "-5%", -1.0);
+    Row("a plus likewise", "speed +5%", -1.0);
+    Row("a minus sign likewise", "\u22125 %", -1.0);
+    Row("signed decimals", "-12.5%", -1.0);
+    Row("a signed figure after a percentage", "50%  -5%", 50.0);
+    Row("a point without digits before", ".5% -.5%", -1.0);
+    Row("a version ending in a point", "v1.5.5%", -1.0);
     Row("a line ended by a line feed still counts", "20%\n30%\n", 30.0);
     Row("only the last line is read", "10%\nverifying sha256 digest", -1.0);
     Row("line being redrawn after finished lines", "pulling a 100%\npulling b   7%", 7.0);

@@ -20,6 +20,11 @@ bool IsDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+bool IsSignOrPoint(QChar c)
+{
+    return c == u'-' || c == u'+' || c == u'\u2212' || c == u'.';
+}
+
 // A rate must stand apart: "12 MB/sec" or "x12MB/s" are not read as one.
 bool IsWordCharacter(QChar c)
 {
@@ -93,6 +98,10 @@ std::optional<double> LastPercentage(QStringView line)
             while (start > 0 && IsDigit(line.at(start - 1)))
                 --start;
         }
+        // "-5%" or "+5%" is a change, not how far the tool has come; ".5%" or "v1.5.5%" is
+        // no number to read whole.
+        if (start > 0 && IsSignOrPoint(line.at(start - 1)))
+            continue;
         const double value = line.sliced(start, end - start).toDouble();
         if (value >= 0 && value <= 100)
             return value;

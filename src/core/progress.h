@@ -20,7 +20,7 @@ inline constexpr qsizetype kLastLineMax = 4096;
 QStringView LastLine(QStringView text);
 
 // The last percentage in a line: digits, an optional decimal part, an optional blank, then '%',
-// from 0 to 100. Anything else ending in '%' is passed over.
+// from 0 to 100, with no sign or point before it. Anything else ending in '%' is passed over.
 std::optional<double> LastPercentage(QStringView line);
 
 struct TProgressSample
