@@ -1006,7 +1006,8 @@ for i in $(seq 150); do echo "line $i"; sleep 0.005; done
 void TestLive::stopDuringRun_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("mode"); // how the run ends; "fails": on its own, without Stop
+    // How the run ends; "fails", "killed", "terminated": on its own, without Stop.
+    QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("problem");
     QTest::addColumn<bool>("reread");
@@ -1026,6 +1027,16 @@ void TestLive::stopDuringRun_data()
         "Problem: the update did not finish (see the text below); nothing was changed if the check "
         "failed",
         true, false);
+    // Nothing the tool printed says why it ended; a SIGTERM that the window did not send is no
+    // Stop.
+    Row("download ended by a signal", "download", "killed",
+        "Problem: the download of x did not finish: the tool was ended by signal 9 (Killed)", true,
+        false);
+    Row("remove ended by a signal", "remove", "terminated",
+        "Problem: the removal of x did not finish: the tool was ended by signal 15 (Terminated)",
+        true, true);
+    Row("update ended by a signal", "update", "killed",
+        "Problem: the update did not finish: the tool was ended by signal 9 (Killed)", true, false);
 }
 
 // Stop ends the tool, the pane says so after the tool's last words, and the page says what was
@@ -1052,6 +1063,8 @@ printf 'working  10%%'
 case "$STOP_MODE" in
   exits) waitfor go; exit 0 ;;
   fails) waitfor go; exit 3 ;;
+  killed) waitfor go; kill -KILL $$ ;;
+  terminated) waitfor go; kill -TERM $$ ;;
 esac
 while :; do sleep 0.05; done
 )sh");
@@ -1069,6 +1082,7 @@ while :; do sleep 0.05; done
     pane->clear();
     fake.ClearCalls();
 
+    const bool onItsOwn = mode == u"fails" || mode == u"killed" || mode == u"terminated";
     pid_t pid = 0;
     bool aliveInGrace = true;
     QElapsedTimer sinceStop;
@@ -1076,7 +1090,7 @@ while :; do sleep 0.05; done
     during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
                 [&] {
                     pid = ToolPid(fake);
-                    if (mode == u"fails") {
+                    if (onItsOwn) {
                         Go(fake, QStringLiteral("go"));
                         return;
                     }
@@ -1115,7 +1129,7 @@ while :; do sleep 0.05; done
     QVERIFY(pid > 0);
     QVERIFY(ProcessGone(pid));
     QVERIFY(aliveInGrace);
-    if (mode == u"fails") {
+    if (onItsOwn) {
         QVERIFY(pane->toPlainText().endsWith(u"working  10%"));
         QVERIFY(!label->text().startsWith(u"Stopped: "));
     } else {

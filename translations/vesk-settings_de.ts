@@ -39,6 +39,70 @@
         <source>vesk was stopped: the window is closing.</source>
         <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
     </message>
+    <message>
+        <source>Hangup</source>
+        <translation>Aufgelegt</translation>
+    </message>
+    <message>
+        <source>Interrupt</source>
+        <translation>Unterbrochen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Illegal instruction</source>
+        <translation>Ungültiger Maschinenbefehl</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Bus error</source>
+        <translation>Busfehler</translation>
+    </message>
+    <message>
+        <source>Floating point exception</source>
+        <translation>Gleitkommaausnahme</translation>
+    </message>
+    <message>
+        <source>Killed</source>
+        <translation>Zwangsweise beendet</translation>
+    </message>
+    <message>
+        <source>Segmentation fault</source>
+        <translation>Speicherzugriffsfehler</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>Datenübergabe unterbrochen</translation>
+    </message>
+    <message>
+        <source>Alarm clock</source>
+        <translation>Zeitgeber abgelaufen</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Beendet</translation>
+    </message>
+    <message>
+        <source>CPU time limit exceeded</source>
+        <translation>Rechenzeitgrenze überschritten</translation>
+    </message>
+    <message>
+        <source>File size limit exceeded</source>
+        <translation>Dateigrößengrenze überschritten</translation>
+    </message>
+    <message>
+        <source>the tool was ended by signal %1</source>
+        <translation>der Befehl wurde durch Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>the tool was ended by signal %1 (%2)</source>
+        <translation>der Befehl wurde durch Signal %1 (%2) beendet</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -475,6 +539,10 @@ Tasten im Fenster:
     <message>
         <source>Could not start the window again (%1). Close this window and open it again.</source>
         <translation>Das Fenster konnte nicht neu gestartet werden (%1). Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>%1 did not finish: %2</source>
+        <translation>%1 wurde nicht abgeschlossen: %2</translation>
     </message>
 </context>
 <context>

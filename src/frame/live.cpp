@@ -48,6 +48,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, TOutputPane *pane, cons
         AppendLine(pane, reason);
         FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, kNotStarted, reason));
         FLastLine = reason;
+        FLastSignal = 0;
         return kNotStarted;
     };
     if (program.isEmpty())
@@ -60,6 +61,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, TOutputPane *pane, cons
     const int status = run.Exec();
     FLiveRun = nullptr;
     FLastStopped = run.IsStopping();
+    FLastSignal = run.Ending().Signal;
     FLastLine = LastLine(run.Shown()).toString();
     FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, status, KeptOutput(run.Shown()),
                               run.Ending()));
@@ -119,7 +121,11 @@ void TMainForm::ReportLiveEndOn(int page, const TLiveAction &action, TLiveEnd en
         ShowPageStatus(page, title, TLineMark::Plain);
         break;
     case TLiveEnd::Failed:
-        title = ProblemText(action.Failed);
+        // Nothing the tool printed says why a signal ended it.
+        title = ProblemText(
+            FLastSignal > 0
+                ? tr("%1 did not finish: %2").arg(action.What, EndedBySignalText(FLastSignal))
+                : action.Failed);
         ShowPageStatus(page, title, TLineMark::Warning);
         break;
     }

@@ -129,6 +129,7 @@ private:
     bool FBusy = false;
     bool FClosing = false;
     bool FLastStopped = false;   // the last live run ended by Stop
+    int FLastSignal = 0;         // the signal that ended the last live run's tool
     QString FLastLine;           // what the last live run wrote last, or why it did not start
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
     TDesktopBus *FDesktopBus = nullptr;
