@@ -544,6 +544,22 @@ Tasten im Fenster:
         <source>%1 did not finish: %2</source>
         <translation>%1 wurde nicht abgeschlossen: %2</translation>
     </message>
+    <message>
+        <source>A command is running.</source>
+        <translation>Ein Befehl läuft gerade.</translation>
+    </message>
+    <message>
+        <source>%1 Stop it and close the window?</source>
+        <translation>%1 Stoppen und das Fenster schließen?</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>Stoppen und schließen</translation>
+    </message>
+    <message>
+        <source>Keep running</source>
+        <translation>Weiterlaufen lassen</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -673,6 +689,14 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>The models that Ollama, llama.cpp and LocalAI hold on this computer; choosing one puts its name in the model field</source>
         <translation>Die Modelle, die Ollama, llama.cpp und LocalAI auf diesem Rechner haben; eines zu wählen setzt seinen Namen in das Modellfeld</translation>
+    </message>
+    <message>
+        <source>A download is running.</source>
+        <translation>Ein Modell wird gerade heruntergeladen.</translation>
+    </message>
+    <message>
+        <source>A removal is running.</source>
+        <translation>Ein Modell wird gerade entfernt.</translation>
     </message>
 </context>
 <context>
@@ -1129,6 +1153,10 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>Restart now</source>
         <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>An update is running.</source>
+        <translation>Veskara wird gerade aktualisiert.</translation>
     </message>
 </context>
 <context>
