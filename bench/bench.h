@@ -58,6 +58,7 @@ int RunCapture();
 int RunCapturePeak();
 int RunLivePane();
 int RunLiveLarge();
+int RunLiveText();
 int RunIdle();
 int RunLatency();
 int RunList(const QString &list, const QString &read, long count);

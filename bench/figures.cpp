@@ -100,6 +100,8 @@ int RunChild(const QString &figure)
         return RunLivePane();
     if (figure == u"live-large")
         return RunLiveLarge();
+    if (figure == u"live-text")
+        return RunLiveText();
     if (figure == u"idle")
         return RunIdle();
     if (figure == u"latency")
@@ -389,6 +391,34 @@ int RunTable()
         table.Failed(large + ", peak memory against the bytes");
         table.Failed(large + ", longest time without handling events");
         table.Failed(large + ", time against a tenth of the output");
+    }
+
+    // A tool that never ends a line: the line its progress is read from is the whole output.
+    // Twice the output costs about twice the time, and not far above the same words in lines.
+    const long unbroken = gQuick ? 4 : 32;
+    const QByteArray text =
+        "live pane, " + QByteArray::number(qlonglong(unbroken)) + " MB without a line end";
+    const auto textRun = [&](long megabytes, long width, QList<double> &times) {
+        if (run(Figure({"live-text", "--megabytes"}) + QStringList{QString::number(megabytes),
+                                                                   QStringLiteral("--width"),
+                                                                   QString::number(width)},
+                v))
+            times.append(v["text_time"]);
+    };
+    QList<double> unbrokenTimes, halfTimes, linedTimes;
+    for (int turn = 0; turn < (gQuick ? 1 : 3); ++turn) {
+        textRun(unbroken, 0, unbrokenTimes);
+        textRun(unbroken / 2, 0, halfTimes);
+        textRun(unbroken, 80, linedTimes);
+    }
+    if (!unbrokenTimes.isEmpty() && !halfTimes.isEmpty() && !linedTimes.isEmpty()) {
+        table.Relative(text + ", time against half of it", Median(unbrokenTimes), Median(halfTimes),
+                       "s", "<=", 2.5);
+        table.Relative(text + ", time against the same bytes in lines of 80", Median(unbrokenTimes),
+                       Median(linedTimes), "s", "<=", 2);
+    } else {
+        table.Failed(text + ", time against half of it");
+        table.Failed(text + ", time against the same bytes in lines of 80");
     }
 
     const QByteArray idle =

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void runOutputAndStatus();
     void captureSaysHowTheToolEnded_data();
     void captureSaysHowTheToolEnded();
+    void signalThatEndedTheToolIsNamed_data();
+    void signalThatEndedTheToolIsNamed();
     void runReturnsSeveralMegabytesWhole();
     void runKeepsCharactersThatStraddleReads();
     void outputReadInPiecesReadsAsTheWhole_data();
@@ -355,6 +357,26 @@ void TestBridge::captureSaysHowTheToolEnded()
     QCOMPARE(none.Status, kNotStarted);
     QCOMPARE(none.Output, NotFoundText());
     QVERIFY(none.Ending.Signal == 0 && !none.Ending.Stopped);
+}
+
+void TestBridge::signalThatEndedTheToolIsNamed_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("text");
+
+    Row("SIGKILL", int(SIGKILL), "the tool was ended by signal 9 (Killed)");
+    Row("SIGSEGV", int(SIGSEGV), "the tool was ended by signal 11 (Segmentation fault)");
+    Row("one the window names not itself", int(SIGUSR1),
+        "the tool was ended by signal 10 (User defined signal 1)");
+    Row("a number the system does not know", 200, "the tool was ended by signal 200");
+}
+
+void TestBridge::signalThatEndedTheToolIsNamed()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, text);
+
+    QCOMPARE(EndedBySignalText(signal), text);
 }
 
 void TestBridge::runReturnsSeveralMegabytesWhole()

@@ -352,8 +352,9 @@ void TestFaults::closeDuringLongAction_data()
     }
 }
 
-// Closing the window ends the tool of whichever long action runs, even one that can no longer
-// run to handle a signal, and the application's loop ends as after a normal close.
+// Closing the window (and answering Stop and close) ends the tool of whichever long action runs,
+// even one that can no longer run to handle a signal, and the application's loop ends as after a
+// normal close.
 void TestFaults::closeDuringLongAction()
 {
     QFETCH(QString, button);
@@ -379,7 +380,7 @@ while :; do sleep 0.05; done
     QVERIFY(Shown(form));
 
     start->setEnabled(true);
-    SetConfirmAnswers({true});
+    SetConfirmAnswers({true, true});
     QTimer::singleShot(0, start, &QPushButton::click);
     TWhen close([&] { return output->toPlainText().endsWith(u"running\n"); },
                 [&] { form.close(); });

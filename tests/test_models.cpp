@@ -768,7 +768,7 @@ void TestModels::closingDuringARemovalReportsNothing()
     page.Form->show();
     const QString before = page.Status()->text();
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
-    SetConfirmAnswers({true});
+    SetConfirmAnswers({true, true}); // remove it; then Stop and close
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {

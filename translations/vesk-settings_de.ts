@@ -39,6 +39,70 @@
         <source>vesk was stopped: the window is closing.</source>
         <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
     </message>
+    <message>
+        <source>Hangup</source>
+        <translation>Aufgelegt</translation>
+    </message>
+    <message>
+        <source>Interrupt</source>
+        <translation>Unterbrochen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Illegal instruction</source>
+        <translation>Ungültiger Maschinenbefehl</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Bus error</source>
+        <translation>Busfehler</translation>
+    </message>
+    <message>
+        <source>Floating point exception</source>
+        <translation>Gleitkommaausnahme</translation>
+    </message>
+    <message>
+        <source>Killed</source>
+        <translation>Zwangsweise beendet</translation>
+    </message>
+    <message>
+        <source>Segmentation fault</source>
+        <translation>Speicherzugriffsfehler</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>Datenübergabe unterbrochen</translation>
+    </message>
+    <message>
+        <source>Alarm clock</source>
+        <translation>Zeitgeber abgelaufen</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Beendet</translation>
+    </message>
+    <message>
+        <source>CPU time limit exceeded</source>
+        <translation>Rechenzeitgrenze überschritten</translation>
+    </message>
+    <message>
+        <source>File size limit exceeded</source>
+        <translation>Dateigrößengrenze überschritten</translation>
+    </message>
+    <message>
+        <source>the tool was ended by signal %1</source>
+        <translation>der Befehl wurde durch Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>the tool was ended by signal %1 (%2)</source>
+        <translation>der Befehl wurde durch Signal %1 (%2) beendet</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -496,6 +560,26 @@ Tasten im Fenster:
         <source>Could not start the window again (%1). Close this window and open it again.</source>
         <translation>Das Fenster konnte nicht neu gestartet werden (%1). Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>%1 did not finish: %2</source>
+        <translation>%1 wurde nicht abgeschlossen: %2</translation>
+    </message>
+    <message>
+        <source>A command is running.</source>
+        <translation>Ein Befehl läuft gerade.</translation>
+    </message>
+    <message>
+        <source>%1 Stop it and close the window?</source>
+        <translation>%1 Stoppen und das Fenster schließen?</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>Stoppen und schließen</translation>
+    </message>
+    <message>
+        <source>Keep running</source>
+        <translation>Weiterlaufen lassen</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -625,6 +709,14 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>The models that Ollama, llama.cpp and LocalAI hold on this computer; choosing one puts its name in the model field</source>
         <translation>Die Modelle, die Ollama, llama.cpp und LocalAI auf diesem Rechner haben; eines zu wählen setzt seinen Namen in das Modellfeld</translation>
+    </message>
+    <message>
+        <source>A download is running.</source>
+        <translation>Ein Modell wird gerade heruntergeladen.</translation>
+    </message>
+    <message>
+        <source>A removal is running.</source>
+        <translation>Ein Modell wird gerade entfernt.</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1173,10 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>Updated. Press Restart now to use the new version.</source>
         <translation>Aktualisiert. Klicken Sie auf »Jetzt neu starten«, um die neue Version zu verwenden.</translation>
+    </message>
+    <message>
+        <source>An update is running.</source>
+        <translation>Veskara wird gerade aktualisiert.</translation>
     </message>
 </context>
 <context>

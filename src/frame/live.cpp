@@ -7,6 +7,7 @@
 #include "frame/liverun.h"
 #include "pages/page.h"
 #include "platform/desktop.h"
+#include "widgets/confirm.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
 
@@ -48,6 +49,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, TOutputPane *pane, cons
         AppendLine(pane, reason);
         FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, kNotStarted, reason));
         FLastLine = reason;
+        FLastSignal = 0;
         return kNotStarted;
     };
     if (program.isEmpty())
@@ -60,6 +62,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, TOutputPane *pane, cons
     const int status = run.Exec();
     FLiveRun = nullptr;
     FLastStopped = run.IsStopping();
+    FLastSignal = run.Ending().Signal;
     FLastLine = LastLine(run.Shown()).toString();
     FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, status, KeptOutput(run.Shown()),
                               run.Ending()));
@@ -92,7 +95,11 @@ TLiveEnd TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &
     FLastStopped = false;
     int status = kNotStarted;
     {
-        const auto unbusy = qScopeGuard([this] { SetBusy(false); });
+        FLiveRunning = action.Running;
+        const auto unbusy = qScopeGuard([this] {
+            FLiveRunning.clear();
+            SetBusy(false);
+        });
         if (!echo.isEmpty())
             AppendLine(pane, echo);
         status = RunVeskLive(arguments, pane, action.Doing);
@@ -119,7 +126,11 @@ void TMainForm::ReportLiveEndOn(int page, const TLiveAction &action, TLiveEnd en
         ShowPageStatus(page, title, TLineMark::Plain);
         break;
     case TLiveEnd::Failed:
-        title = ProblemText(action.Failed);
+        // Nothing the tool printed says why a signal ended it.
+        title = ProblemText(
+            FLastSignal > 0
+                ? tr("%1 did not finish: %2").arg(action.What, EndedBySignalText(FLastSignal))
+                : action.Failed);
         ShowPageStatus(page, title, TLineMark::Warning);
         break;
     }
@@ -161,13 +172,31 @@ bool TMainForm::IsStopping() const
     return FLiveRun != nullptr && FLiveRun->IsStopping();
 }
 
+// An update or a removal stopped half-way can leave the installation or the runner's store
+// broken, and a download stopped loses what it fetched: a close during a live run asks first. A
+// quit signal is obeyed at once.
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (FLiveRun == nullptr)
+    if (FLiveRun == nullptr || FClosing)
+        return;
+    // The program is quitting on a signal: no question. One that comes while the question is
+    // open closes it (No), and its own close of the window is lost in this one, which goes on.
+    if (!CapturedRunsEnded() && !ConfirmStopAndClose() && !CapturedRunsEnded()) {
+        event->ignore();
+        return;
+    }
+    if (FLiveRun == nullptr || FClosing) // nothing is left to stop
         return;
     FClosing = true;
     // The window goes at once; a tool that is slow to stop must not keep it on the screen.
     hide();
     FLiveRun->Close();
+}
+
+bool TMainForm::ConfirmStopAndClose()
+{
+    const QString running = FLiveRunning.isEmpty() ? tr("A command is running.") : FLiveRunning;
+    return Confirm(this, tr("%1 Stop it and close the window?").arg(running), TDefaultAnswer::No,
+                   tr("Stop and close"), tr("Keep running"));
 }

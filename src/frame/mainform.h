@@ -119,6 +119,8 @@ private:
     void ShowLocation(const QString &text);
     void ShowPrivateMode(const QString &text, TLineMark mark);
     TDesktopBus &DesktopBus(); // made at the first live run
+    // Asked when the window is closed during a live run: true to stop it and close.
+    bool ConfirmStopAndClose();
 
     // The tool and the run
     const QStringList FArguments; // the window's, for a new search of the tool
@@ -129,8 +131,10 @@ private:
     bool FBusy = false;
     bool FClosing = false;
     bool FLastStopped = false;   // the last live run ended by Stop
+    int FLastSignal = 0;         // the signal that ended the last live run's tool
     QString FLastLine;           // what the last live run wrote last, or why it did not start
     QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
+    QString FLiveRunning;        // what it is, as the question on closing names it
     TDesktopBus *FDesktopBus = nullptr;
     std::function<void()> FUndo; // what the Undo button runs; empty when nothing is offered
     // Every run of the tool, for the command log; made first, as the constructor runs the tool.

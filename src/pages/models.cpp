@@ -142,7 +142,8 @@ void TModelsPage::DownloadButtonClick()
     const TLiveAction action{
         tr("Downloading %1").arg(model), tr("the download of %1").arg(model),
         tr("Done: %1").arg(model),
-        tr("the download of %1 did not finish (see the text above)").arg(model)};
+        tr("the download of %1 did not finish (see the text above)").arg(model),
+        tr("A download is running.")};
     const TLiveEnd end = FHost.RunLiveAction(action, arguments, FModelsOutput,
                                              QStringLiteral("> vesk models pull ") + model);
     if (end == TLiveEnd::Finished)
@@ -175,7 +176,8 @@ void TModelsPage::RemoveButtonClick()
     if (!Confirm(window(), tr("Remove %1 from this computer?").arg(model), TDefaultAnswer::No))
         return;
     const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model),
-                             tr("Removed: %1").arg(model), tr("could not remove %1").arg(model)};
+                             tr("Removed: %1").arg(model), tr("could not remove %1").arg(model),
+                             tr("A removal is running.")};
     const TLiveEnd end = FHost.RunLiveAction(action, arguments, FModelsOutput, {});
     if (end != TLiveEnd::Closed)
         LoadModels();

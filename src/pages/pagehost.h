@@ -19,6 +19,9 @@ struct TLiveAction
     QString What;   // what ran, as it reads after "Stopped: ": "the download of llama3.2:3b"
     QString Done;   // the message once it finished: "Done: llama3.2:3b"
     QString Failed; // the problem once it failed
+    // What runs, as the question names it when the window is closed during it: "A download is
+    // running."
+    QString Running;
 };
 
 // How a long action ended. Closed: the window was closed during it, and nothing is reported.

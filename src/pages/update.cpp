@@ -101,7 +101,8 @@ void TUpdatePage::UpdateNowButtonClick()
     const TLiveAction action{tr("Updating Veskara"), tr("the update"),
                              tr("Updated. Restart the window to use the new version."),
                              tr("the update did not finish (see the text below); nothing "
-                                "was changed if the check failed")};
+                                "was changed if the check failed"),
+                             tr("An update is running.")};
     const TLiveEnd end = FHost.RunLiveAction(action, arguments, FUpdateOutput,
                                              QStringLiteral("> vesk update --yes"));
     if (end == TLiveEnd::Finished) {
