@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>Locate</name>
+    <message>
+        <source>Could not run %1: it does not exist.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es gibt diese Datei nicht.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: it is a folder.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: it is not a regular file.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: you may not execute it.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Sie dürfen die Datei nicht ausführen.</translation>
+    </message>
+</context>
+<context>
     <name>Run</name>
     <message>
         <source>Could not run %1: its path holds a byte that is not UTF-8, which cannot be passed on unchanged. Name vesk by a path in UTF-8 (a link to it will do).</source>
