@@ -484,16 +484,28 @@ Tasten im Fenster:
         <translation>Das Programm vesk wählen</translation>
     </message>
     <message>
-        <source>%1 is not a program that can be run.</source>
-        <translation>%1 ist kein Programm, das ausgeführt werden kann.</translation>
-    </message>
-    <message>
         <source>The window was not started again: &quot;%1&quot; holds a byte that is not UTF-8, which cannot be passed on unchanged. Close this window and open it again.</source>
         <translation>Das Fenster wurde nicht neu gestartet: »%1« enthält ein Byte, das kein UTF-8 ist und nicht unverändert weitergegeben werden kann. Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
     </message>
     <message>
         <source>Could not start the window again (%1). Close this window and open it again.</source>
         <translation>Das Fenster konnte nicht neu gestartet werden (%1). Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it did not answer within %2 s.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, hat das Programm nicht innerhalb von %2 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it was ended by signal %2.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, wurde das Programm durch Signal %2 beendet.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it ended with status %2 and printed nothing.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, endete das Programm mit Status %2 und gab nichts aus.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it ended with status %2: %3</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, endete das Programm mit Status %2: %3</translation>
     </message>
 </context>
 <context>
