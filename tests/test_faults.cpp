@@ -139,7 +139,8 @@ void TestFaults::longActionThatCannotStart_data()
 }
 
 // The live runner meets the same start failures as the captured one, and the action still ends
-// with its message and the busy state over.
+// with its message and the busy state over. The tool ran at start and was replaced since (one
+// that cannot run at start gives no Download to press).
 void TestFaults::longActionThatCannotStart()
 {
     QFETCH(QString, name);
@@ -147,11 +148,15 @@ void TestFaults::longActionThatCannotStart()
     QFETCH(bool, executable);
 
     QTemporaryDir dir;
-    const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
-    if (!content.isEmpty())
-        QVERIFY(WriteFile(path, content, executable));
+    const QString path = dir.filePath(QStringLiteral("vesk"));
+    QVERIFY(WriteFile(path, NamedTool("one")));
     TMainForm form(
         {QStringLiteral("--vesk"), path, QStringLiteral("--tab"), QStringLiteral("models")});
+    QVERIFY(QFile::remove(path));
+    if (name.isEmpty())
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(WriteFile(path, content, executable));
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});
     Find<QPushButton>(form, "FDownloadButton")->click();

@@ -592,19 +592,25 @@ void TestHelp::logListsADownloadAsThePaneShowsIt()
 // A tool that cannot be started, captured and live: status -1 and the message the window showed.
 void TestHelp::logListsFailedStarts()
 {
-    QTemporaryFile notRunnable;
-    QVERIFY(notRunnable.open());
-    notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // A tool that ran at start and may not be run since.
+    QTemporaryDir dir;
+    QFile notRunnable(dir.filePath(QStringLiteral("vesk")));
+    QVERIFY(notRunnable.open(QIODevice::WriteOnly));
+    notRunnable.write("#!/bin/sh\n");
+    notRunnable.close();
+    notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TMainForm form({QStringLiteral("--vesk"), notRunnable.fileName(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
     QVERIFY(ShownActive(form));
+    notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    form.ReloadButtonClick();
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"))->click();
 
     const TLog log(form);
     const QString message = QStringLiteral("Could not run ") + notRunnable.fileName() + u':';
-    const int captured = log.Row(QStringLiteral("version"));
+    const int captured = log.Row(QStringLiteral("models list --raw"));
     const int live = log.Row(QStringLiteral("models pull x"));
     QVERIFY(captured >= 0 && live > captured);
     for (const int row : {captured, live}) {

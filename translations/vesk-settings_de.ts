@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>Locate</name>
+    <message>
+        <source>Could not run %1: it does not exist.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es gibt diese Datei nicht.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: it is a folder.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: it is not a regular file.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: you may not execute it.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Sie dürfen die Datei nicht ausführen.</translation>
+    </message>
+</context>
+<context>
     <name>Run</name>
     <message>
         <source>Could not run %1: its path holds a byte that is not UTF-8, which cannot be passed on unchanged. Name vesk by a path in UTF-8 (a link to it will do).</source>
@@ -549,10 +568,6 @@ Tasten im Fenster:
         <translation>Das Programm vesk wählen</translation>
     </message>
     <message>
-        <source>%1 is not a program that can be run.</source>
-        <translation>%1 ist kein Programm, das ausgeführt werden kann.</translation>
-    </message>
-    <message>
         <source>The window was not started again: &quot;%1&quot; holds a byte that is not UTF-8, which cannot be passed on unchanged. Close this window and open it again.</source>
         <translation>Das Fenster wurde nicht neu gestartet: »%1« enthält ein Byte, das kein UTF-8 ist und nicht unverändert weitergegeben werden kann. Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
     </message>
@@ -579,6 +594,22 @@ Tasten im Fenster:
     <message>
         <source>Keep running</source>
         <translation>Weiterlaufen lassen</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it did not answer within %2 s.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, hat das Programm nicht innerhalb von %2 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it was ended by signal %2.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, wurde das Programm durch Signal %2 beendet.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it ended with status %2 and printed nothing.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, endete das Programm mit Status %2 und gab nichts aus.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it ended with status %2: %3</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, endete das Programm mit Status %2: %3</translation>
     </message>
 </context>
 <context>

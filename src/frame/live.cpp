@@ -30,7 +30,11 @@ TDesktopBus &TMainForm::DesktopBus()
 TRunResult TMainForm::RunVesk(const QStringList &arguments)
 {
     const TRunClock clock;
-    TRunResult result = CaptureVesk(FFacts->Path(), arguments);
+    TRunResult result;
+    if (FFacts->HasTool())
+        result = CaptureVesk(FFacts->Path(), arguments);
+    else
+        result.Output = MissingToolText();
     FRunLog->Add(clock.Record(FFacts->Path(), arguments, TRunKind::Captured, result.Status,
                               result.Output, result.Ending));
     return result;
@@ -53,7 +57,7 @@ int TMainForm::RunVeskLive(const QStringList &arguments, TOutputPane *pane, cons
         return kNotStarted;
     };
     if (program.isEmpty())
-        return refused(NotFoundText());
+        return refused(MissingToolText());
     if (const QString problem = NotPassableText(program, arguments); !problem.isEmpty())
         return refused(problem);
     FRunLabel->setText(doing);

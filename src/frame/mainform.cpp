@@ -36,13 +36,16 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QWidget(parent), FArguments(arguments)
 {
     FFacts = new TToolFacts(this);
-    FFacts->SetTool(LocateVesk(arguments), {}, {});
+    const TLocatedVesk located = LocateRunnableVesk(arguments);
+    FFacts->SetTool(located.Path, {}, {});
+    FToolProblem = located.Problem;
     FDarkTheme = true;
     // Before any control exists, so that none is painted in another set first.
     ApplyToolkitColours(ColourSet(FDarkTheme));
 
-    if (const TRunResult version = RunVesk(VeskArgs::Version()); version.Succeeded())
-        FFacts->SetTool(FFacts->Path(), version.Output, VersionFromOutput(version.Output));
+    const TRunResult version = RunVesk(VeskArgs::Version());
+    if (FFacts->HasTool())
+        TakeTool(located.Path, version);
 
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(WindowTitleText(FFacts->Version()));

@@ -28,6 +28,10 @@ class TPage;
 class TRunBar;
 class TToolFacts;
 
+// How long a program chosen by hand has to tell its version before it is refused: a vesk
+// answers at once, and the window waits meanwhile.
+inline constexpr int kChosenToolLimitMs = 10'000;
+
 // The window's frame: the header, the four pages, the bottom bar with the status line, Reload,
 // the theme and Close, the busy state and the live run's strip. The pages do their own work and
 // reach the tool and the rest of the window through a TPageHost of their own (TFrameHost).
@@ -55,6 +59,8 @@ public:
     // While no vesk is found: the search again, or a program the user chooses.
     void LookAgainButtonClick();
     void ChooseVeskButtonClick();
+    // For tests: a shorter wait than kChosenToolLimitMs for a chosen program's answer.
+    void SetChosenToolLimitMs(int milliseconds) { FChosenToolLimitMs = milliseconds; }
     void CloseButtonClick();
     void PagesChange();
     // Help: opened, or brought to the front when open already.
@@ -95,7 +101,13 @@ protected:
 private:
     void BuildFrame();
     void BuildNoVeskPanel();
-    void UseTool(const QString &path);
+    // The tool at path as its `vesk version` run answered; false when it could not be started,
+    // which leaves the window without a tool, saying why.
+    bool TakeTool(const QString &path, const TRunResult &version);
+    // What every run and the notice say while no tool is taken.
+    QString MissingToolText() const;
+    void ShowMissingTool();
+    void UseTool();
     void BuildShortcuts();
     void BuildUndo();
     void WithdrawUndo();
@@ -125,6 +137,10 @@ private:
     // The tool and the run
     const QStringList FArguments; // the window's, for a new search of the tool
     QString FChosenVesk;          // the program the user chose, which the arguments do not name
+    // Why the tool given or found cannot be run, naming it; empty when one runs or none was named.
+    QString FToolProblem;
+    QString FUnstartedTool; // the program whose start failed, which Look again passes over
+    int FChosenToolLimitMs = kChosenToolLimitMs;
     TToolFacts *FFacts = nullptr;
     bool FDarkTheme = true;
     TLineMark FStatusMark = TLineMark::Plain;
