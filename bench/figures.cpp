@@ -102,6 +102,8 @@ int RunChild(const QString &figure)
         return RunLivePane();
     if (figure == u"live-large")
         return RunLiveLarge();
+    if (figure == u"live-text")
+        return RunLiveText();
     if (figure == u"idle")
         return RunIdle();
     if (figure == u"latency")
@@ -112,6 +114,8 @@ int RunChild(const QString &figure)
         return RunListMemory(Option("--list"), Option("--rows").toLong());
     if (figure == u"filter")
         return RunFilter(Option("--rows").toLong());
+    if (figure == u"hover")
+        return RunHover(Option("--shape"), Option("--chars").toLong());
     if (figure == u"rss-ours")
         return RunResidentOurs();
     if (figure == u"rss-base")
@@ -313,6 +317,28 @@ int RunTable()
             table.Failed(filter);
     }
 
+    // A move of the pointer is handled within a frame at 60 Hz, however the word is made.
+    const long hoverChars = gQuick ? 10'000 : 100'000;
+    struct THoverShape
+    {
+        const char *Shape;
+        const char *Word;
+    };
+    for (const THoverShape &shape :
+         {THoverShape{"closers", "an address then )"},
+          THoverShape{"closers-and-stops", "an address then ). in turns"},
+          THoverShape{"unclosed-hosts", "https://[ again and again"}}) {
+        const QByteArray hover = "pointer moved over a word of " + Thousands(hoverChars) +
+                                 " characters, " + shape.Word +
+                                 ", per move, beside an address of letters as long";
+        if (run(Figure({"hover", "--shape", shape.Shape, "--chars"}) +
+                    QStringList{QString::number(hoverChars)},
+                v))
+            table.Absolute(hover, v["hover_ours"], "ms", 16, 2, v["hover_base"]);
+        else
+            table.Failed(hover);
+    }
+
     const QByteArray capture = "capture " + QByteArray::number(gQuick ? 16 : 256) +
                                " MB through a captured run, speed, against a reader that keeps it";
     const QByteArray capturePeak = "capture " + QByteArray::number(gQuick ? 16 : 256) +
@@ -375,6 +401,34 @@ int RunTable()
         table.Failed(large + ", peak memory against the bytes");
         table.Failed(large + ", longest time without handling events");
         table.Failed(large + ", time against a tenth of the output");
+    }
+
+    // A tool that never ends a line: the line its progress is read from is the whole output.
+    // Twice the output costs about twice the time, and not far above the same words in lines.
+    const long unbroken = gQuick ? 4 : 32;
+    const QByteArray text =
+        "live pane, " + QByteArray::number(qlonglong(unbroken)) + " MB without a line end";
+    const auto textRun = [&](long megabytes, long width, QList<double> &times) {
+        if (run(Figure({"live-text", "--megabytes"}) + QStringList{QString::number(megabytes),
+                                                                   QStringLiteral("--width"),
+                                                                   QString::number(width)},
+                v))
+            times.append(v["text_time"]);
+    };
+    QList<double> unbrokenTimes, halfTimes, linedTimes;
+    for (int turn = 0; turn < (gQuick ? 1 : 3); ++turn) {
+        textRun(unbroken, 0, unbrokenTimes);
+        textRun(unbroken / 2, 0, halfTimes);
+        textRun(unbroken, 80, linedTimes);
+    }
+    if (!unbrokenTimes.isEmpty() && !halfTimes.isEmpty() && !linedTimes.isEmpty()) {
+        table.Relative(text + ", time against half of it", Median(unbrokenTimes), Median(halfTimes),
+                       "s", "<=", 2.5);
+        table.Relative(text + ", time against the same bytes in lines of 80", Median(unbrokenTimes),
+                       Median(linedTimes), "s", "<=", 2);
+    } else {
+        table.Failed(text + ", time against half of it");
+        table.Failed(text + ", time against the same bytes in lines of 80");
     }
 
     const QByteArray idle =

@@ -258,6 +258,31 @@ int RunLiveLarge()
     return 0;
 }
 
+// One live run of words in a process of its own: its time for megabytes of them in lines of the
+// width given, or with no line end at all.
+int RunLiveText()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype megabytes = arguments.indexOf(QStringLiteral("--megabytes"));
+    const qsizetype width = arguments.indexOf(QStringLiteral("--width"));
+    if (megabytes < 0 || width < 0)
+        return 2;
+    TMainForm form(LiveTab(kStandIn));
+    ShowAndWait(&form);
+    auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
+    const double start = NowMs();
+    const bool done =
+        Await(form.RunVeskLive({QStringLiteral("text"), arguments.value(megabytes + 1),
+                                arguments.value(width + 1)},
+                               pane))
+            .Succeeded();
+    QCoreApplication::processEvents();
+    if (!done)
+        return 1;
+    Value("text_time", (NowMs() - start) / 1e3);
+    return 0;
+}
+
 int RunIdle()
 {
     TMainForm form(LiveTab(kStandIn));

@@ -9,6 +9,8 @@
 //   livepane <lines> <redraws>  lines of about 52 bytes, then a progress line redrawn
 //   silent <milliseconds>       nothing for that long, then one line
 //   paced <count>               a lone progress line every 20 ms, stamped with its time
+//   text <megabytes> <width>    words in lines of that many bytes, or with no line end before
+//                               the last byte when the width is 0
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +156,31 @@ void LivePane(long lines, long redraws)
     out.Add("\n");
 }
 
+void Text(long megabytes, long width)
+{
+    // No percentage and no rate in it, so a reader that looks for them finds none and looks
+    // through everything it is given.
+    const std::string words = "copied 4096 blocks, sum 9f2a61c0d ok ";
+    TWriter out;
+    std::string block;
+    const long total = megabytes * 1024 * 1024;
+    for (long written = 0, column = 0; written < total - 1; ++written) {
+        if (width > 0 && column == width - 1) {
+            block += '\n';
+            column = 0;
+        } else {
+            block += words[size_t(written) % words.size()];
+            ++column;
+        }
+        if (block.size() == 64 * 1024) {
+            out.Add(block);
+            block.clear();
+        }
+    }
+    out.Add(block);
+    out.Add("\n");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -174,6 +201,8 @@ int main(int argc, char *argv[])
         Capture(std::atol(argv[2]));
     } else if (argc == 4 && std::strcmp(argv[1], "livepane") == 0) {
         LivePane(std::atol(argv[2]), std::atol(argv[3]));
+    } else if (argc == 4 && std::strcmp(argv[1], "text") == 0) {
+        Text(std::atol(argv[2]), std::atol(argv[3]));
     } else if (Is(argc, argv, "silent", argc > 2 ? argv[2] : "")) {
         ::usleep(useconds_t(std::atol(argv[2]) * 1000));
         WriteAll("done\n");

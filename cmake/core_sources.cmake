@@ -17,6 +17,7 @@ set(VESK_CORE_SOURCES
   src/core/veskrun.cpp
   src/core/searchindex.cpp
   src/core/runlog.cpp
+  src/core/savefile.cpp
   src/core/settings_text.cpp
   src/core/toolfacts.cpp
   src/core/update_text.cpp

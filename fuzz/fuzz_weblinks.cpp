@@ -1,6 +1,7 @@
 // The web addresses of the panes: each lies inside the text, after the one before it, begins
-// with http:// or https:// that goes on no word, holds nothing that ends an address and ends on
-// nothing that plain text puts after one, and opens an http or https address with a host;
+// with http:// or https:// that goes on no word, holds nothing that ends an address (a quote,
+// a backslash, a character that turns the text or hides) and ends on nothing that plain text
+// puts after one, and opens an http or https address with a host;
 // WebLinkAt gives it at each of its characters and nothing between the addresses.
 #include "core/weblinks.h"
 #include "fuzz.h"
@@ -9,7 +10,10 @@ namespace {
 
 bool EndsAddress(QChar c)
 {
-    return c.isSpace() || c.category() == QChar::Other_Control || c == u'<' || c == u'>';
+    const char16_t u = c.unicode();
+    return c.isSpace() || c.category() == QChar::Other_Control ||
+           QStringView(u"<>\"`\\").contains(c) || u == 0x061C || (u >= 0x200B && u <= 0x200F) ||
+           (u >= 0x202A && u <= 0x202E) || (u >= 0x2060 && u <= 0x2069) || u == 0xFEFF;
 }
 
 } // namespace
@@ -32,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         for (const QChar c : shown)
             FUZZ_CHECK(!EndsAddress(c));
-        FUZZ_CHECK(!QStringView(u".,:;!?").contains(shown.back()));
+        FUZZ_CHECK(!QStringView(u".,:;!?'").contains(shown.back()));
         FUZZ_CHECK(link.Url.isValid() && !link.Url.host().isEmpty());
         FUZZ_CHECK(link.Url.scheme() == u"http" || link.Url.scheme() == u"https");
         for (qsizetype i = after; i < link.Start + link.Length; ++i) {

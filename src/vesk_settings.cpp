@@ -2,6 +2,7 @@
 #include "core/language.h"
 #include "core/run.h"
 #include "frame/mainform.h"
+#include "frame/restart.h"
 #include "platform/appicon.h"
 #include "platform/desktop.h"
 #include "platform/quitsignals.h"
@@ -70,6 +71,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Before Qt takes its options off argv: a restart passes them on.
+    KeepGivenCommandLine(ArgumentsKeepingBytes(argc, argv));
     HideSilentSessionBus();
     EarlierHandler = qInstallMessageHandler(StartupMessage);
     QApplication application(argc, argv);

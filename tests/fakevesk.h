@@ -2,11 +2,12 @@
 
 // A fake vesk for one test: a private folder, a behaviour snippet, and the calls it received.
 
+#include "tempfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QStringList>
-#include <QTemporaryDir>
 
 class TFakeVesk
 {
@@ -87,5 +88,5 @@ public:
     }
 
 private:
-    QTemporaryDir FDir;
+    TTemporaryFolder FDir; // tests make names in it that are not UTF-8
 };

@@ -159,7 +159,7 @@ void TestAlive::slowRunKeepsTheWindowAlive()
     QElapsedTimer sinceEnd;
     sinceEnd.start();
     if (close) {
-        form.close();
+        QVERIFY(form.close());
         QVERIFY(!form.isVisible()); // at once
     } else {
         // Stop is the one control let through.

@@ -6,6 +6,7 @@
 #include "fakevesk.h"
 #include "processes.h"
 #include "table.h"
+#include "tempfolder.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -79,11 +80,15 @@ private Q_SLOTS:
     void locateVesk_data();
     void locateVesk();
     void locateReadsItsInputsByTheirBytes();
+    void toolTakenOnlyWhenItCanRun_data();
+    void toolTakenOnlyWhenItCanRun();
 
     void runOutputAndStatus_data();
     void runOutputAndStatus();
     void captureSaysHowTheToolEnded_data();
     void captureSaysHowTheToolEnded();
+    void signalThatEndedTheToolIsNamed_data();
+    void signalThatEndedTheToolIsNamed();
     void runReturnsSeveralMegabytesWhole();
     void runKeepsCharactersThatStraddleReads();
     void outputReadInPiecesReadsAsTheWhole_data();
@@ -236,7 +241,7 @@ void TestBridge::locateVesk()
     QFETCH(QString, currentDir);
     QFETCH(QString, expected);
 
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     QVERIFY(dir.isValid());
     const QString root = dir.path();
     const auto rooted = [&root](QString text) { return text.replace(u'@', root); };
@@ -258,10 +263,110 @@ void TestBridge::locateVesk()
     QCOMPARE(LocateVesk(inputs), rooted(expected));
 }
 
+void TestBridge::toolTakenOnlyWhenItCanRun_data()
+{
+    // "@" stands for a fresh temporary folder, the program's folder is @/prog, the current one
+    // @/cwd.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("runnableOnly"); // a search again, past a name that does not run
+    QTest::addColumn<QString>("passOver");  // and past this program, which did not start
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("problem");
+
+    const QStringList none;
+    const QStringList later{"x home/.local/bin/vesk"};
+    const QStringList home{"HOME=@/home"};
+    const QString noProblem;
+    Row("a program that runs", QStringList{"x opt/vesk"}, QStringList{"--vesk", "@/opt/vesk"}, none,
+        false, "", "@/opt/vesk", noProblem);
+    Row("--vesk naming nothing", later, QStringList{"--vesk", "@/opt/vesk"}, home, false, "", "",
+        "Could not run @/opt/vesk: it does not exist.");
+    Row("--vesk naming a folder", later, QStringList{"--vesk", "@/home"}, home, false, "", "",
+        "Could not run @/home: it is a folder.");
+    Row("--vesk naming a file that may not run", QStringList{"f opt/vesk"} + later,
+        QStringList{"--vesk", "@/opt/vesk"}, home, false, "", "",
+        "Could not run @/opt/vesk: you may not execute it.");
+    Row("--vesk naming a device", later, QStringList{"--vesk", "/dev/null"}, home, false, "", "",
+        "Could not run /dev/null: it is not a regular file.");
+    Row("--vesk naming a program on PATH by its name", QStringList{"x bin/tool"},
+        QStringList{"--vesk", "tool"}, QStringList{"PATH=@/bin"}, false, "", "tool", noProblem);
+    Row("an empty --vesk names nothing", later, QStringList{"--vesk", ""}, home, false, "", "",
+        noProblem);
+    Row("VESK_BIN naming a file that may not run", QStringList{"f env/vesk"} + later, none,
+        QStringList{"VESK_BIN=@/env/vesk", "HOME=@/home"}, false, "", "",
+        "Could not run @/env/vesk: you may not execute it.");
+    Row("VESK_BIN naming nothing, passed over", later, none,
+        QStringList{"VESK_BIN=@/env/vesk", "HOME=@/home"}, false, "", "@/home/.local/bin/vesk",
+        noProblem);
+    Row("VESK_BIN naming nothing, and nothing else", none, none,
+        QStringList{"VESK_BIN=@/env/vesk", "HOME=@/home"}, false, "", "",
+        "Could not run @/env/vesk: it does not exist.");
+    Row("beside the program, a file that may not run", QStringList{"f prog/vesk"} + later, none,
+        home, false, "", "", "Could not run @/prog/vesk: you may not execute it.");
+
+    Row("again: past --vesk", later, QStringList{"--vesk", "@/opt/vesk"}, home, true, "",
+        "@/home/.local/bin/vesk", noProblem);
+    Row("again: a later --vesk still not looked at", later,
+        QStringList{"--vesk", "@/opt/vesk", "--vesk", "@/home/.local/bin/vesk"}, none, true, "", "",
+        "Could not run @/opt/vesk: it does not exist.");
+    Row("again: --vesk that runs now", QStringList{"x opt/vesk"} + later,
+        QStringList{"--vesk", "@/opt/vesk"}, home, true, "", "@/opt/vesk", noProblem);
+    Row("again: past VESK_BIN and beside", QStringList{"f env/vesk", "f prog/vesk"} + later, none,
+        QStringList{"VESK_BIN=@/env/vesk", "HOME=@/home"}, true, "", "@/home/.local/bin/vesk",
+        noProblem);
+    Row("again: past an empty --vesk", later, QStringList{"--vesk", ""}, home, true, "",
+        "@/home/.local/bin/vesk", noProblem);
+    Row("again, nothing runs: why the first search ends", QStringList{"f opt/vesk"},
+        QStringList{"--vesk", "@/opt/vesk"}, home, true, "", "",
+        "Could not run @/opt/vesk: you may not execute it.");
+    Row("again: past the program that did not start", QStringList{"x opt/vesk"} + later,
+        QStringList{"--vesk", "@/opt/vesk"}, home, true, "@/opt/vesk", "@/home/.local/bin/vesk",
+        noProblem);
+    Row("again: past it on PATH too", QStringList{"x a/vesk", "x b/vesk"}, none,
+        QStringList{"PATH=@/a:@/b"}, true, "@/a/vesk", "@/b/vesk", noProblem);
+    Row("again: it alone, whose reason the window has", QStringList{"x opt/vesk"},
+        QStringList{"--vesk", "@/opt/vesk"}, home, true, "@/opt/vesk", "", noProblem);
+}
+
+void TestBridge::toolTakenOnlyWhenItCanRun()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, runnableOnly);
+    QFETCH(QString, passOver);
+    QFETCH(QString, path);
+    QFETCH(QString, problem);
+
+    QTemporaryDir dir;
+    const auto rooted = [&dir](QString text) { return text.replace(u'@', dir.path()); };
+    QDir().mkpath(rooted(QStringLiteral("@/cwd")));
+    MakeTree(dir.path(), files);
+    if (QTest::currentTestFailed())
+        return;
+    TLocateInputs inputs;
+    for (const QString &argument : arguments)
+        inputs.Arguments.append(rooted(argument));
+    for (const QString &variable : environment) {
+        const qsizetype equals = variable.indexOf(u'=');
+        inputs.Environment.insert(variable.left(equals), rooted(variable.mid(equals + 1)));
+    }
+    inputs.ProgramDir = rooted(QStringLiteral("@/prog"));
+    inputs.CurrentDir = rooted(QStringLiteral("@/cwd"));
+    inputs.RunnableOnly = runnableOnly;
+    inputs.PassOver = rooted(passOver);
+
+    const TLocatedVesk located = LocateRunnableVesk(inputs);
+    QCOMPARE(located.Path, rooted(path));
+    QCOMPARE(located.Problem, rooted(problem));
+}
+
 // The real environment and folder, as the window reads them at start-up.
 void TestBridge::locateReadsItsInputsByTheirBytes()
 {
-    QTemporaryDir dir;
+    TTemporaryFolder dir;
     const QString here = dir.path() + Kept("/caf\xe9");
     MakeTree(dir.path(), {Kept("x caf\xe9/v\xe9sk")});
     const QByteArray oldBin = qgetenv("VESK_BIN");
@@ -356,6 +461,26 @@ void TestBridge::captureSaysHowTheToolEnded()
     QVERIFY(none.EndedBy == TEndedBy::NotStarted);
     QCOMPARE(none.Output, NotFoundText());
     QCOMPARE(none.Signal, 0);
+}
+
+void TestBridge::signalThatEndedTheToolIsNamed_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("text");
+
+    Row("SIGKILL", int(SIGKILL), "the tool was ended by signal 9 (Killed)");
+    Row("SIGSEGV", int(SIGSEGV), "the tool was ended by signal 11 (Segmentation fault)");
+    Row("one the window names not itself", int(SIGUSR1),
+        "the tool was ended by signal 10 (User defined signal 1)");
+    Row("a number the system does not know", 200, "the tool was ended by signal 200");
+}
+
+void TestBridge::signalThatEndedTheToolIsNamed()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, text);
+
+    QCOMPARE(EndedBySignalText(signal), text);
 }
 
 void TestBridge::runReturnsSeveralMegabytesWhole()

@@ -139,10 +139,8 @@ void TestEndToEnd::checkAndApplyAnUpdate()
     SetConfirmAnswers({true});
     updateNow->click();
     AwaitRuns();
-    QCOMPARE(Status(), QStringLiteral("Updated. Close and open the window again."));
-    QCOMPARE(label->text(),
-             QStringLiteral("Updated. Close this window and open it again to use the new "
-                            "version."));
+    QCOMPARE(Status(), QStringLiteral("Updated. Restart the window to use the new version."));
+    QCOMPARE(label->text(), QStringLiteral("Updated. Press Restart now to use the new version."));
     QVERIFY(!updateNow->isEnabled());
     QVERIFY(Find<TOutputPane>("FUpdateOutput")
                 ->toPlainText()

@@ -140,7 +140,8 @@ void TestFaults::longActionThatCannotStart_data()
 }
 
 // The live runner meets the same start failures as the captured one, and the action still ends
-// with its message and the busy state over.
+// with its message and the busy state over. The tool ran at start and was replaced since (one
+// that cannot run at start gives no Download to press).
 void TestFaults::longActionThatCannotStart()
 {
     QFETCH(QString, name);
@@ -148,12 +149,16 @@ void TestFaults::longActionThatCannotStart()
     QFETCH(bool, executable);
 
     QTemporaryDir dir;
-    const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
-    if (!content.isEmpty())
-        QVERIFY(WriteFile(path, content, executable));
+    const QString path = dir.filePath(QStringLiteral("vesk"));
+    QVERIFY(WriteFile(path, NamedTool("one")));
     TMainForm form(
         {QStringLiteral("--vesk"), path, QStringLiteral("--tab"), QStringLiteral("models")});
     AwaitRuns();
+    QVERIFY(QFile::remove(path));
+    if (name.isEmpty())
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(WriteFile(path, content, executable));
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});
     Find<QPushButton>(form, "FDownloadButton")->click();
@@ -367,8 +372,9 @@ void TestFaults::closeDuringLongAction_data()
     }
 }
 
-// Closing the window ends the tool of whichever long action runs, even one that can no longer
-// run to handle a signal, and the application's loop ends as after a normal close.
+// Closing the window (and answering Stop and close) ends the tool of whichever long action runs,
+// even one that can no longer run to handle a signal, and the application's loop ends as after a
+// normal close.
 void TestFaults::closeDuringLongAction()
 {
     QFETCH(QString, button);
@@ -396,7 +402,7 @@ while :; do sleep 0.05; done
     QVERIFY(Shown(form));
 
     start->setEnabled(true);
-    SetConfirmAnswers({true});
+    SetConfirmAnswers({true, true});
     QTimer::singleShot(0, start, &QPushButton::click);
     TWhen close([&] { return output->toPlainText().endsWith(u"running\n"); },
                 [&] { form.close(); });

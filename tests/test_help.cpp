@@ -5,6 +5,7 @@
 #include "core/rawoutput.h"
 #include "core/run.h"
 #include "core/runlog.h"
+#include "core/savefile.h"
 #include "fakevesk.h"
 #include "frame/commandlog.h"
 #include "frame/mainform.h"
@@ -26,11 +27,19 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +138,59 @@ struct TLog
 const QRegularExpression kTime(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
 const QRegularExpression kTook(QStringLiteral("^(\\d+ ms|\\d+\\.\\d s)$"));
 
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// An older log that a save is to replace, and a newer one bigger than QSaveFile's buffer.
+const QByteArray kOldLog = QByteArray("Time: 09:00:00\nCommand: vesk version\n").repeated(40);
+const QByteArray kNewLog = QByteArray("Time: 10:00:00\nCommand: vesk models list\n").repeated(1000);
+
+// How a stand-in for write(2) behaves: as a disk that fills or a drive that fails, or as an
+// interrupted or slow one that still takes every byte.
+enum class TWriteFault { FullAtOnce, FullAfterAPart, DriveFails, OverQuota, Interrupted, FewBytes };
+TWriteFault gWriteFault = TWriteFault::FullAtOnce;
+int gWrites = 0;
+
+ssize_t FaultyWrite(int descriptor, const void *data, size_t size)
+{
+    const int call = gWrites++;
+    const auto fail = [](int error) {
+        errno = error;
+        return ssize_t(-1);
+    };
+    switch (gWriteFault) {
+    case TWriteFault::FullAtOnce:
+        return fail(ENOSPC);
+    case TWriteFault::FullAfterAPart:
+        return call == 0 ? ::write(descriptor, data, std::min<size_t>(size, 4096)) : fail(ENOSPC);
+    case TWriteFault::DriveFails:
+        return call == 0 ? ::write(descriptor, data, std::min<size_t>(size, 4096)) : fail(EIO);
+    case TWriteFault::OverQuota:
+        return fail(EDQUOT);
+    case TWriteFault::Interrupted:
+        return call == 0 ? fail(EINTR) : ::write(descriptor, data, size);
+    case TWriteFault::FewBytes:
+        return ::write(descriptor, data, std::min<size_t>(size, 1000));
+    }
+    return fail(EINVAL);
+}
+
 } // namespace
 
 class TestHelp : public QObject
@@ -164,6 +226,13 @@ private Q_SLOTS:
     void statusText();
     void logSaysHowARunEnded();
     void logSavesEveryRunToAFile();
+    void saveRefusesWhatIsNotAFile_data();
+    void saveRefusesWhatIsNotAFile();
+    void logSaveLeavesPipesAndDevicesAsTheyAre_data();
+    void logSaveLeavesPipesAndDevicesAsTheyAre();
+    void saveKeepsTheOldFileWhenAWriteFails_data();
+    void saveKeepsTheOldFileWhenAWriteFails();
+    void logSaveOnAFullDiskKeepsTheOldFile();
 };
 
 void TestHelp::shellQuoting_data()
@@ -556,13 +625,20 @@ void TestHelp::logListsADownloadAsThePaneShowsIt()
 // A tool that cannot be started, captured and live: status -1 and the message the window showed.
 void TestHelp::logListsFailedStarts()
 {
-    QTemporaryFile notRunnable;
-    QVERIFY(notRunnable.open());
-    notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // A tool that ran at start and may not be run since.
+    QTemporaryDir dir;
+    QFile notRunnable(dir.filePath(QStringLiteral("vesk")));
+    QVERIFY(notRunnable.open(QIODevice::WriteOnly));
+    notRunnable.write("#!/bin/sh\n");
+    notRunnable.close();
+    notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TMainForm form({QStringLiteral("--vesk"), notRunnable.fileName(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
     AwaitRuns();
     QVERIFY(ShownActive(form));
+    notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    form.ReloadButtonClick();
+    AwaitRuns();
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"))->click();
@@ -570,7 +646,7 @@ void TestHelp::logListsFailedStarts()
 
     const TLog log(form);
     const QString message = QStringLiteral("Could not run ") + notRunnable.fileName() + u':';
-    const int captured = log.Row(QStringLiteral("version"));
+    const int captured = log.Row(QStringLiteral("models list --raw"));
     const int live = log.Row(QStringLiteral("models pull x"));
     QVERIFY(captured >= 0 && live > captured);
     for (const int row : {captured, live}) {
@@ -769,6 +845,178 @@ void TestHelp::logSavesEveryRunToAFile()
     QVERIFY(said->text().startsWith(QStringLiteral("Could not save ") + folder.path() + u':'));
     QVERIFY(QFileInfo(folder.path()).isDir());
     QCOMPARE(said->property("mark").toInt(), 1);
+}
+
+void TestHelp::saveRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("refused");
+
+    const QString device = QStringLiteral("it is a device, not a file");
+    const QString pipe = QStringLiteral("it is a named pipe, not a file");
+    const QString folder = QStringLiteral("it is a folder");
+    Row("a file", "file", "");
+    Row("a new name", "new.txt", "");
+    Row("a link to a file, written through", "link-to-file", "");
+    Row("a link to nothing yet, whose target is made", "link-to-nothing", "");
+    Row("a folder", "folder", folder);
+    Row("a link to a folder", "link-to-folder", folder);
+    Row("a named pipe", "pipe", pipe);
+    Row("a link to a named pipe", "link-to-pipe", pipe);
+    Row("the system's null device", "/dev/null", device);
+    Row("a link to it", "link-to-null", device);
+    Row("a name under a file", "file/log.txt", "Not a directory");
+}
+
+// Only a regular file or a new name takes the log. What a name stands for is only looked at,
+// never opened: so the machine's own /dev/null is safe to ask about here.
+void TestHelp::saveRefusesWhatIsNotAFile()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, refused);
+
+    QTemporaryDir folder;
+    const QString root = folder.path() + u'/';
+    WriteFile(root + QStringLiteral("file"), kOldLog);
+    QVERIFY(QDir(root).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("pipe")).constData(), 0600), 0);
+    for (const char *name : {"file", "nothing", "folder", "pipe"})
+        QVERIFY(QFile::link(root + QLatin1String(name),
+                            root + QStringLiteral("link-to-") + QLatin1String(name)));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), root + QStringLiteral("link-to-null")));
+
+    QCOMPARE(RefusedSaveTarget(entry.startsWith(u'/') ? entry : root + entry), refused);
+}
+
+void TestHelp::logSaveLeavesPipesAndDevicesAsTheyAre_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refused");
+
+    Row("a named pipe", "pipe", "it is a named pipe, not a file");
+    Row("a link to a named pipe", "link", "it is a named pipe, not a file");
+    Row("a device node like /dev/null", "null", "it is a device, not a file");
+}
+
+// Save log... onto a named pipe or a device says why it does not, and leaves it as it was: not
+// replaced by a file of its name (root's choice of /dev/null would have replaced the system's),
+// and not opened, which for a pipe without a reader would wait for ever.
+void TestHelp::logSaveLeavesPipesAndDevicesAsTheyAre()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, refused);
+
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    QVERIFY(QFile::link(QString::fromUtf8(pipe), folder.filePath(QStringLiteral("link"))));
+    // The same device as /dev/null, made in the test's own folder: only root may make one.
+    const QByteArray null = QFile::encodeName(folder.filePath(QStringLiteral("null")));
+    if (name == u"null" && ::mknod(null.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("making a device node needs root");
+    // A reader of the pipe's own, so that a save that wrongly opened it would not hang the test
+    // but leave its bytes here.
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+    const QStringList entries = Entries(folder.path());
+
+    TRunLog log;
+    log.Add(Record({QStringLiteral("version")}, 0, QStringLiteral("vesk 2.4.1")));
+    TCommandLogWindow window(&log, nullptr);
+    auto *said = window.findChild<QLabel *>(QStringLiteral("FCommandLogSaveLabel"));
+    const QString path = folder.filePath(name);
+    window.SaveTo(path);
+
+    QCOMPARE(said->text(),
+             QStringLiteral("Could not save ") + path + QStringLiteral(": ") + refused);
+    QCOMPARE(said->property("mark").toInt(), 1);
+    struct stat status
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QVERIFY(name == u"null" ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+    char byte = 0;
+    QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // no writer came
+    QCOMPARE(Entries(folder.path()), entries);
+}
+
+void TestHelp::saveKeepsTheOldFileWhenAWriteFails_data()
+{
+    QTest::addColumn<TWriteFault>("fault");
+    QTest::addColumn<QString>("why");
+
+    Row("full at the first write", TWriteFault::FullAtOnce, "No space left on device");
+    Row("full after a part was written", TWriteFault::FullAfterAPart, "No space left on device");
+    Row("the drive fails", TWriteFault::DriveFails, "Input/output error");
+    Row("over the quota", TWriteFault::OverQuota, "Disk quota exceeded");
+    Row("interrupted, then taken whole", TWriteFault::Interrupted, "");
+    Row("taken a few bytes at a time", TWriteFault::FewBytes, "");
+}
+
+// A write that fails at any point leaves the old file as it was, byte for byte, and nothing
+// beside it, and says why in the system's words; one interrupted or taken in parts still saves
+// the whole.
+void TestHelp::saveKeepsTheOldFileWhenAWriteFails()
+{
+    QFETCH(TWriteFault, fault);
+    QFETCH(QString, why);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("log.txt"));
+    WriteFile(path, kOldLog);
+    gWriteFault = fault;
+    gWrites = 0;
+
+    QCOMPARE(SaveWhole(path, kNewLog, FaultyWrite), why);
+    QCOMPARE(FileBytes(path), why.isEmpty() ? kNewLog : kOldLog);
+    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("log.txt")});
+}
+
+// On a file system that is full, the log saved there before stays as it was, byte for byte,
+// whether the new one would fit QSaveFile's buffer or not, and the window says why in the
+// system's words; with room again the save goes through. The file system is a small tmpfs of the
+// test's own, which it may mount only as root where mounts are allowed.
+void TestHelp::logSaveOnAFullDiskKeepsTheOldFile()
+{
+    QTemporaryDir folder;
+    const QByteArray mountPoint = QFile::encodeName(folder.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        QSKIP(qPrintable(QStringLiteral("a small file system of the test's own cannot be mounted "
+                                        "here: ") +
+                         qt_error_string(errno)));
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const QString path = folder.filePath(QStringLiteral("log.txt"));
+    WriteFile(path, kOldLog);
+    const QByteArray fill = QFile::encodeName(folder.filePath(QStringLiteral("fill")));
+    const int filler = ::open(fill.constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(filler >= 0);
+    const QByteArray block(4096, 'f');
+    while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+    }
+    QCOMPARE(errno, ENOSPC);
+    ::close(filler);
+
+    TRunLog log;
+    log.Add(Record({QStringLiteral("version")}, 0, QStringLiteral("vesk 2.4.1")));
+    TCommandLogWindow window(&log, nullptr);
+    auto *said = window.findChild<QLabel *>(QStringLiteral("FCommandLogSaveLabel"));
+    QVERIFY(KeptBytes(log.Text()).size() < 16 * 1024);
+    window.SaveTo(path);
+    QCOMPARE(said->text(), QStringLiteral("Could not save ") + path +
+                               QStringLiteral(": No space left on device"));
+    QCOMPARE(said->property("mark").toInt(), 1);
+    QCOMPARE(FileBytes(path), kOldLog);
+    QCOMPARE(SaveWhole(path, kNewLog), QStringLiteral("No space left on device"));
+    QCOMPARE(FileBytes(path), kOldLog);
+    QCOMPARE(Entries(folder.path()),
+             QStringList({QStringLiteral("fill"), QStringLiteral("log.txt")}));
+
+    QCOMPARE(::unlink(fill.constData()), 0);
+    window.SaveTo(path);
+    QCOMPARE(said->text(), QStringLiteral("Saved to ") + path);
+    QCOMPARE(said->property("mark").toInt(), 0);
+    QCOMPARE(FileBytes(path), KeptBytes(log.Text()));
 }
 
 QTEST_MAIN(TestHelp)

@@ -212,6 +212,10 @@ private Q_SLOTS:
     void closeDuringRun_data();
     void closeDuringRun();
     void signalWhileAQuestionIsOpen();
+    void closeDuringRunAsksFirst_data();
+    void closeDuringRunAsksFirst();
+    void closeQuestionAnswersTheRealBox();
+    void signalWhileTheCloseQuestionIsOpen();
     void stoppedToolsChildrenKeepTheirGrace_data();
     void stoppedToolsChildrenKeepTheirGrace();
     void runStrip();
@@ -229,6 +233,7 @@ private Q_SLOTS:
 void TestLive::init()
 {
     ClearAskedConfirmations();
+    SetConfirmAnswers({}); // none left over from a test that asked less than it might have
 }
 
 void TestLive::cleanup()
@@ -641,13 +646,15 @@ void TestLive::closeDuringRun_data()
     Row("SIGTERM", true, "SIGTERM");
 }
 
-// Closing the window during an update ends the tool and what it started, the handler reports
-// nothing to a window that is gone, and the application's loop ends as it does when the window
-// closes normally. A signal to the window closes it in the same way.
+// Closing the window during an update, once the user says Stop and close, ends the tool and what
+// it started, the handler reports nothing to a window that is gone, and the application's loop
+// ends as it does when the window closes normally. A signal to the window closes it in the same
+// way without asking.
 void TestLive::closeDuringRun()
 {
     QFETCH(bool, ignoresTerm);
     QFETCH(QString, keys);
+    const bool bySignal = keys.startsWith(u"SIG");
 
     TFakeVesk fake;
     qputenv("IGNORE_TERM", ignoresTerm ? "1" : "");
@@ -671,14 +678,16 @@ while :; do sleep 0.05; done
     QVERIFY(ShownActive(form));
 
     updateNow->setEnabled(true);
-    SetConfirmAnswers({true});
+    // The update's question, then the close's, which a signal does not ask: asked, it would show
+    // a box that nothing answers.
+    SetConfirmAnswers(bySignal ? QList<bool>{true} : QList<bool>{true, true});
     QTimer::singleShot(0, updateNow, &QPushButton::click);
     TDuringRun during;
     during.When([&] { return pane->toPlainText().endsWith(u"running\n"); },
                 [&] {
                     if (keys.isEmpty())
                         form.close();
-                    else if (keys.startsWith(u"SIG"))
+                    else if (bySignal)
                         ::kill(::getpid(), SignalNamed(keys));
                     else
                         QTest::keySequence(&form, QKeySequence(keys));
@@ -703,6 +712,7 @@ while :; do sleep 0.05; done
     QVERIFY(!form.IsBusy());
     QVERIFY(!form.isVisible());
     QCOMPARE(status->text(), statusBefore);
+    QCOMPARE(AskedConfirmations().size(), bySignal ? 1 : 2);
 }
 
 // A signal while a question is open closes the question as its frame would, which answers No,
@@ -739,6 +749,225 @@ void TestLive::signalWhileAQuestionIsOpen()
     QVERIFY(!form.isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(fake.Calls(), QList<QStringList>());
+}
+
+namespace {
+
+// A long action that prints 10% and ends at go (within 20 s), with a model list to read after it.
+const QByteArray kUntilGo = R"sh(
+if [ "$1" != --as ]; then
+    [ "$*" = "models list --raw" ] && printf 'ollama\tm1\t1000\n'
+    return 0
+fi
+echo $$ >"$FAKE_VESK_DIR/pid"
+printf 'working  10%%'
+for i in $(seq 1000); do [ -e "$FAKE_VESK_DIR/go" ] && break; sleep 0.02; done
+printf '\rworking 100%%\n'
+)sh";
+
+// The window on the page of the action, as a user has it.
+QStringList ArgumentsFor(const QString &action)
+{
+    return FakeArguments() + QStringList{QStringLiteral("--tab"), action == u"update"
+                                                                      ? QStringLiteral("update")
+                                                                      : QStringLiteral("models")};
+}
+
+TOutputPane *PaneFor(TMainForm &form, const QString &action)
+{
+    return Find<TOutputPane>(form, action == u"update" ? "FUpdateOutput" : "FModelsOutput");
+}
+
+// Starts the action through its page, as its button does, and returns once it has ended.
+void RunAction(TMainForm &form, const QString &action)
+{
+    if (action == u"remove") {
+        Find<TModelsPage>(form, "FModelsTab")->RemoveButtonClick();
+        AwaitRuns();
+    } else if (action == u"download") {
+        Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+        AwaitRuns();
+    } else {
+        Find<QPushButton>(form, "FUpdateNowButton")->setEnabled(true);
+        Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
+        AwaitRuns();
+    }
+}
+
+} // namespace
+
+void TestLive::closeDuringRunAsksFirst_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("stop"); // the answer: Stop and close, else Keep running
+    QTest::addColumn<QString>("question");
+
+    for (const bool stop : {false, true}) {
+        const char *answer = stop ? "Stop and close" : "Keep running";
+        QTest::addRow("download, %s", answer)
+            << "download" << stop << "A download is running. Stop it and close the window?";
+        QTest::addRow("remove, %s", answer)
+            << "remove" << stop << "A removal is running. Stop it and close the window?";
+        QTest::addRow("update, %s", answer)
+            << "update" << stop << "An update is running. Stop it and close the window?";
+    }
+}
+
+// A close during a long action asks, naming the action. Keep running leaves the window and the
+// run as they were; Stop and close ends the tool as Stop does and closes, reporting nothing.
+// Once nothing runs, a close asks nothing.
+void TestLive::closeDuringRunAsksFirst()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, stop);
+    QFETCH(QString, question);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kUntilGo);
+    TMainForm form(ArgumentsFor(action));
+    AwaitRuns();
+    auto *pane = PaneFor(form, action);
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("x"));
+    QVERIFY(Shown(form));
+    const QString statusBefore = status->text();
+
+    bool closed = !stop;
+    bool shownAfter = !stop;
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    ClearAskedConfirmations();
+                    SetConfirmAnswers({stop});
+                    closed = form.close();
+                    shownAfter = form.isVisible();
+                    Go(fake, QStringLiteral("go"));
+                });
+    SetConfirmAnswers({true});
+    RunAction(form, action);
+
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(AskedConfirmations().value(0), question);
+    QCOMPARE(closed, stop);
+    QCOMPARE(shownAfter, !stop);
+    QCOMPARE(form.IsClosing(), stop);
+    QVERIFY(!form.IsBusy());
+    QVERIFY(ProcessGone(ToolPid(fake)));
+    if (stop) {
+        QVERIFY(pane->toPlainText().endsWith(u"working  10%"));
+        QCOMPARE(status->text(), statusBefore);
+        return;
+    }
+    // The run went on to its end and reported it.
+    QVERIFY(pane->toPlainText().endsWith(u"working 100%\n"));
+    QVERIFY(status->text() != statusBefore);
+    QCOMPARE(form.StatusMark(), TLineMark::Plain);
+    ClearAskedConfirmations();
+    QVERIFY(form.close());
+    QCOMPARE(AskedConfirmations(), QStringList());
+}
+
+// The question's real box: its own buttons, Keep running the default, so Enter keeps the run;
+// Stop and close then closes.
+void TestLive::closeQuestionAnswersTheRealBox()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kUntilGo);
+    TMainForm form(ArgumentsFor(QStringLiteral("download")));
+    AwaitRuns();
+    auto *pane = PaneFor(form, QStringLiteral("download"));
+    Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("x"));
+    QVERIFY(ShownActive(form));
+
+    struct TBoxSeen
+    {
+        QString Text;
+        QStringList Buttons;
+        QString Default;
+    };
+    QList<TBoxSeen> seen;
+    // Looks at the box once it is open, then answers it with the key or the button given.
+    const auto answer = [&](std::function<void(QMessageBox *)> press) {
+        QTimer::singleShot(0, [&, press] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            TBoxSeen look{
+                box->text(), {}, box->defaultButton() ? box->defaultButton()->text() : ""};
+            for (QAbstractButton *button : box->buttons())
+                look.Buttons.append(button->text());
+            look.Buttons.sort();
+            seen.append(look);
+            press(box);
+        });
+    };
+    bool firstClosed = true, shownAfterFirst = false, secondClosed = false;
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    answer([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+                    firstClosed = form.close();
+                    shownAfterFirst = form.isVisible();
+                    answer([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+                    secondClosed = form.close();
+                });
+    SetConfirmAnswers({true}); // the download's own question
+    RunAction(form, QStringLiteral("download"));
+
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(seen.size(), 2);
+    for (const TBoxSeen &look : seen) {
+        QCOMPARE(look.Text, QStringLiteral("A download is running. Stop it and close the window?"));
+        QCOMPARE(look.Buttons, QStringList({"Keep running", "Stop and close"}));
+        QCOMPARE(look.Default, QStringLiteral("Keep running"));
+    }
+    QVERIFY(!firstClosed);
+    QVERIFY(shownAfterFirst);
+    QVERIFY(secondClosed);
+    QVERIFY(form.IsClosing());
+    QVERIFY(!form.isVisible());
+    QVERIFY(ProcessGone(ToolPid(fake)));
+}
+
+// A quit signal while the close's question is open closes the question and the window, stopping
+// the tool rather than waiting for it: the signal's close is not lost in the one that asked.
+void TestLive::signalWhileTheCloseQuestionIsOpen()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kUntilGo);
+    TMainForm form(ArgumentsFor(QStringLiteral("update")));
+    AwaitRuns();
+    TQuitSignals quitSignals;
+    quitSignals.CloseOnSignal(&form);
+    auto *pane = PaneFor(form, QStringLiteral("update"));
+    QVERIFY(ShownActive(form));
+
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        SetConfirmAnswers({true}); // the update's own question
+        RunAction(form, QStringLiteral("update"));
+    });
+    TDuringRun during;
+    during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
+                [&] {
+                    QTimer::singleShot(0, [&] {
+                        asked = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                        ::kill(::getpid(), SIGTERM);
+                    });
+                    form.close();
+                });
+    QTimer hang;
+    hang.setSingleShot(true);
+    connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    hang.start(20'000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(asked);
+    QCOMPARE(AskedConfirmations().size(), 2);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(form.IsClosing());
+    QVERIFY(!form.isVisible());
+    QVERIFY(ProcessGone(ToolPid(fake)));
 }
 
 void TestLive::stoppedToolsChildrenKeepTheirGrace_data()
@@ -791,10 +1020,12 @@ wait
     during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
                 [&] {
                     sinceStop.start();
-                    if (close)
+                    if (close) {
+                        SetConfirmAnswers({true});
                         form.close();
-                    else
+                    } else {
                         stop->click();
+                    }
                 });
 
     const QString end =
@@ -824,6 +1055,7 @@ printf 'pulling manifest\n'; waitfor go1
 printf 'pulling a [###...]  10%%  1 MB / 10 MB'; waitfor go2
 printf '\rpulling a [#####.]  42.5%%'; waitfor go3
 printf '\rpulling b [......]   3%%'; waitfor go4
+printf '\rpulling b [......]  -5%%'; waitfor go5
 )sh");
     TMainForm form(FakeArguments());
     AwaitRuns();
@@ -869,11 +1101,12 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     step("1 MB / 10 MB", "go2");
     step("42.5%", "go3");
     step("3%", "go4");
+    step("-5%", "go5");
 
     QCOMPARE(EndWord(AwaitValue(form.RunLiveAction(0, {}, LiveArguments(), pane, QString()))),
              QStringLiteral("finished"));
     QCOMPARE(during.Left(), 0);
-    QCOMPARE(seen.size(), 4);
+    QCOMPARE(seen.size(), 5);
     QVERIFY(seen.at(0).Shown);
     QVERIFY(seen.at(0).Pulsing);
     QVERIFY(seen.at(0).Maximum > 0); // never the toolkit's busy bar, which animates by itself
@@ -889,6 +1122,9 @@ printf '\rpulling b [......]   3%%'; waitfor go4
     QCOMPARE(seen.at(2).Value * 1000 / seen.at(2).Maximum, 425);
     QCOMPARE(seen.at(2).Text, QStringLiteral("42%"));
     QCOMPARE(seen.at(3).Value * 100 / seen.at(3).Maximum, 3);
+    // A signed figure is no percentage: the bar keeps what it showed.
+    QCOMPARE(seen.at(4).Value * 100 / seen.at(4).Maximum, 3);
+    QCOMPARE(seen.at(4).Text, QStringLiteral("3%"));
     for (const TSeen &each : seen)
         QVERIFY(each.Shown);
     QVERIFY(bar->isHidden() && stop->isHidden());
@@ -1024,7 +1260,8 @@ for i in $(seq 150); do echo "line $i"; sleep 0.005; done
 void TestLive::stopDuringRun_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("mode"); // how the run ends; "fails": on its own, without Stop
+    // How the run ends; "fails", "killed", "terminated": on its own, without Stop.
+    QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("problem");
     QTest::addColumn<bool>("reread");
@@ -1044,6 +1281,16 @@ void TestLive::stopDuringRun_data()
         "Problem: the update did not finish (see the text below); nothing was changed if the check "
         "failed",
         true, false);
+    // Nothing the tool printed says why it ended; a SIGTERM that the window did not send is no
+    // Stop.
+    Row("download ended by a signal", "download", "killed",
+        "Problem: the download of x did not finish: the tool was ended by signal 9 (Killed)", true,
+        false);
+    Row("remove ended by a signal", "remove", "terminated",
+        "Problem: the removal of x did not finish: the tool was ended by signal 15 (Terminated)",
+        true, true);
+    Row("update ended by a signal", "update", "killed",
+        "Problem: the update did not finish: the tool was ended by signal 9 (Killed)", true, false);
 }
 
 // Stop ends the tool, the pane says so after the tool's last words, and the page says what was
@@ -1070,6 +1317,8 @@ printf 'working  10%%'
 case "$STOP_MODE" in
   exits) waitfor go; exit 0 ;;
   fails) waitfor go; exit 3 ;;
+  killed) waitfor go; kill -KILL $$ ;;
+  terminated) waitfor go; kill -TERM $$ ;;
 esac
 while :; do sleep 0.05; done
 )sh");
@@ -1088,6 +1337,7 @@ while :; do sleep 0.05; done
     pane->clear();
     fake.ClearCalls();
 
+    const bool onItsOwn = mode == u"fails" || mode == u"killed" || mode == u"terminated";
     pid_t pid = 0;
     bool aliveInGrace = true;
     QElapsedTimer sinceStop;
@@ -1095,7 +1345,7 @@ while :; do sleep 0.05; done
     during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
                 [&] {
                     pid = ToolPid(fake);
-                    if (mode == u"fails") {
+                    if (onItsOwn) {
                         Go(fake, QStringLiteral("go"));
                         return;
                     }
@@ -1137,7 +1387,7 @@ while :; do sleep 0.05; done
     QVERIFY(pid > 0);
     QVERIFY(ProcessGone(pid));
     QVERIFY(aliveInGrace);
-    if (mode == u"fails") {
+    if (onItsOwn) {
         QVERIFY(pane->toPlainText().endsWith(u"working  10%"));
         QVERIFY(!label->text().startsWith(u"Stopped: "));
     } else {
@@ -1258,7 +1508,7 @@ void TestLive::runEndStandsOnItsPage_data()
     Row("download failed", "download", "fail",
         "Problem: the download of x did not finish (see the text above)");
     Row("download stopped from another page", "download", "stop", "Stopped: the download of x");
-    Row("update done", "update", "go", "Updated. Close and open the window again.");
+    Row("update done", "update", "go", "Updated. Restart the window to use the new version.");
 }
 
 // A run that ends while the user is on another page leaves that page's status line alone; its

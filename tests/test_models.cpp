@@ -130,7 +130,7 @@ public:
     QStringList Opened;
 
 public Q_SLOTS:
-    void Open(const QUrl &url) { Opened.append(url.toString()); }
+    void Open(const QUrl &url) { Opened.append(url.toString(QUrl::FullyEncoded)); }
 
 private:
     static QStringList Schemes() { return {"http", "https", "ftp", "file", "mailto"}; }
@@ -225,6 +225,8 @@ private Q_SLOTS:
     void onlyAClickOnAnAddressOpensIt_data();
     void onlyAClickOnAnAddressOpensIt();
     void theMenuCopiesTheAddressUnderThePointer();
+    void aHostileAddressOpensWhatIsUnderlined_data();
+    void aHostileAddressOpensWhatIsUnderlined();
     void everyPaneOpensItsAddresses_data();
     void everyPaneOpensItsAddresses();
     void thePaneStaysATextToReadSelectAndCopy();
@@ -785,7 +787,7 @@ void TestModels::closingDuringARemovalReportsNothing()
     page.Form->show();
     const QString before = page.Status()->text();
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
-    SetConfirmAnswers({true});
+    SetConfirmAnswers({true, true}); // remove it; then Stop and close
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -1032,6 +1034,99 @@ void TestModels::theMenuCopiesTheAddressUnderThePointer()
     }
     menu->close();
     QCOMPARE(Clipboard(), QStringLiteral("https://models.localai.io"));
+}
+
+// Text made to mislead or to hold the window: the pointer at a character underlines an address
+// exactly where the text drawn left to right shows one, a click there opens that address and
+// the menu copies the same, fully encoded. A word of a million characters made to cost the most
+// is read in one go by each of hover, press, release and the menu: read again for every
+// character left out, or from every scheme on, it would hold the test past its time.
+void TestModels::aHostileAddressOpensWhatIsUnderlined_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");        // the character under the pointer
+    QTest::addColumn<int>("start");     // of the address underlined
+    QTest::addColumn<int>("length");    // 0: none
+    QTest::addColumn<QString>("opens"); // and the menu copies; empty: none
+
+    const QString address = QStringLiteral("https://a.example/");
+    Row("an address then a million )", address + QString(1'000'000, u')'), 10, 0, 18, address);
+    Row("an address then ). half a million times", address + QStringLiteral(").").repeated(500'000),
+        10, 0, 18, address);
+    Row("https://[ over a million characters", QStringLiteral("https://[").repeated(111'112), 10, 0,
+        0, QString());
+
+    const QString turned = QStringLiteral("https://\u202Emoc.elgoog@elpmaxe.live");
+    Row("a right-to-left override after the scheme", turned, 12, 0, 0, QString());
+    Row("the scheme before it", turned, 2, 0, 0, QString());
+    Row("a zero-width space in the path", QStringLiteral("see https://a.example/x\u200By"), 8, 4,
+        19, QStringLiteral("https://a.example/x"));
+    const QString isolated = QStringLiteral("https://a.example\u2066/evil");
+    Row("the host before a left-to-right isolate", isolated, 10, 0, 17,
+        QStringLiteral("https://a.example"));
+    Row("what follows the isolate", isolated, 20, 0, 0, QString());
+
+    const QString json = QStringLiteral(
+        "{\"a\":\"https://ollama.example/library\",\"b\":\"https://hf.example/models?x=1\"}");
+    const int first = int(json.indexOf(u"https://ollama"));
+    const int second = int(json.indexOf(u"https://hf"));
+    Row("the first address of a JSON line", json, first + 10, first, 30,
+        QStringLiteral("https://ollama.example/library"));
+    Row("the second address of a JSON line", json, second + 10, second, 29,
+        QStringLiteral("https://hf.example/models?x=1"));
+    Row("between them", json, int(json.indexOf(u",\"b")) + 2, 0, 0, QString());
+    const QString quoted = QStringLiteral("['https://a.example/x','https://b.example/y'] "
+                                          "(https://c.example/(z))(https://d.example/)");
+    for (const char *inQuotes : {"https://a.example/x", "https://b.example/y",
+                                 "https://c.example/(z)", "https://d.example/"}) {
+        const QString in = QString::fromLatin1(inQuotes);
+        const int from = int(quoted.indexOf(in));
+        Row(inQuotes, quoted, from + 8, from, int(in.size()), in);
+    }
+
+    const QString backslash = QStringLiteral("https://google.example\\@evil.example/");
+    Row("the host before a backslash", backslash, 10, 0, 22,
+        QStringLiteral("https://google.example"));
+    Row("what follows the backslash", backslash, 26, 0, 0, QString());
+
+    const QString encoded = QStringLiteral("https://a.example/a%20b%E2%80%AEc");
+    Row("encoded in the text", encoded, 20, 0, int(encoded.size()), encoded);
+    Row("beyond ASCII in the text", QStringLiteral("https://b\u00FCcher.example/stra\u00DFe"), 10,
+        0, 29, QStringLiteral("https://xn--bcher-kva.example/stra%C3%9Fe"));
+}
+
+void TestModels::aHostileAddressOpensWhatIsUnderlined()
+{
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, opens);
+
+    TModelsFixture page;
+    QVERIFY(Shown(*page.Form));
+    TOutputPane *pane = page.Pane();
+    pane->setPlainText(text);
+    pane->ScrollTo(at);
+    QWidget *viewport = pane->viewport();
+    // The pane takes its room once it holds text, as the page lays itself out again.
+    QTRY_VERIFY(viewport->rect().contains(pane->CharacterRect(at)));
+    const QPoint point = PointOf(pane, at);
+
+    MoveTo(pane, point);
+    QCOMPARE(pane->HoveredLink().Start, length == 0 ? 0 : start);
+    QCOMPARE(pane->HoveredLink().Length, length);
+    QCOMPARE(viewport->cursor().shape(), length == 0 ? Qt::IBeamCursor : Qt::PointingHandCursor);
+
+    TBrowser browser;
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    AwaitRuns();
+    QCOMPARE(browser.Opened, opens.isEmpty() ? QStringList() : QStringList{opens});
+
+    QGuiApplication::clipboard()->clear();
+    const QStringList menu = PaneMenu(pane, point, QStringLiteral("Copy link address"));
+    QCOMPARE(menu.contains(QStringLiteral("Copy link address")), !opens.isEmpty());
+    QCOMPARE(Clipboard(), opens);
 }
 
 // The pane of every page is made the same way: an address in the update's or the agents' output

@@ -87,6 +87,8 @@ class TestProgress : public QObject
 private Q_SLOTS:
     void percentageOfTheLastLine_data();
     void percentageOfTheLastLine();
+    void longLineIsReadAtItsEnd_data();
+    void longLineIsReadAtItsEnd();
     void secondsLeft_data();
     void secondsLeft();
     void estimateOfSlowSteps_data();
@@ -117,6 +119,13 @@ void TestProgress::percentageOfTheLastLine_data()
     Row("digits that are not a percentage", "777 MB / 1.5 GB, 12 s", -1.0);
     Row("sign without digits", "ratio %", -1.0);
     Row("over 100 is passed over", "42% (150%)", 42.0);
+    Row("a minus is a change, not a percentage", "-5%", -1.0);
+    Row("a plus likewise", "speed +5%", -1.0);
+    Row("a minus sign likewise", "\u22125 %", -1.0);
+    Row("signed decimals", "-12.5%", -1.0);
+    Row("a signed figure after a percentage", "50%  -5%", 50.0);
+    Row("a point without digits before", ".5% -.5%", -1.0);
+    Row("a version ending in a point", "v1.5.5%", -1.0);
     Row("a line ended by a line feed still counts", "20%\n30%\n", 30.0);
     Row("only the last line is read", "10%\nverifying sha256 digest", -1.0);
     Row("line being redrawn after finished lines", "pulling a 100%\npulling b   7%", 7.0);
@@ -131,6 +140,41 @@ void TestProgress::percentageOfTheLastLine()
     QCOMPARE(read.has_value(), percent >= 0);
     if (read)
         QCOMPARE(*read, percent);
+}
+
+void TestProgress::longLineIsReadAtItsEnd_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("line");   // what is read of its end
+    QTest::addColumn<double>("percent"); // -1: none
+
+    const QString blanks(kLastLineMax, u' ');
+    const QString unbroken = QString(1 << 20, u'x') + QStringLiteral(" 42%");
+    // The word of x's that the cut divides is not read either.
+    Row("a megabyte without a line end", unbroken, " 42%", 42.0);
+    Row("the same after a line end", "10%\n" + unbroken + "\n", " 42%", 42.0);
+    // Of a number that the cut divides, no part is read: 1234% is no percentage, its 34% none.
+    Row("a number cut in two", "10%\n" + blanks + "1234%" + blanks.first(kLastLineMax - 3),
+        "%" + blanks.first(kLastLineMax - 3), -1.0);
+    Row("a character cut in two", blanks + "\U0001F600" + blanks.first(kLastLineMax - 3) + "7%",
+        blanks.first(kLastLineMax - 3) + "7%", 7.0);
+    Row("a line that begins just inside", blanks + "\n" + blanks.first(kLastLineMax - 3) + "7%",
+        blanks.first(kLastLineMax - 3) + "7%", 7.0);
+}
+
+// However much a tool writes without ending a line, what is read of it is no more than its end.
+void TestProgress::longLineIsReadAtItsEnd()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, line);
+    QFETCH(double, percent);
+
+    const QStringView read = LastLine(output);
+    QCOMPARE(read.toString(), line);
+    const std::optional<double> found = LastPercentage(read);
+    QCOMPARE(found.has_value(), percent >= 0);
+    if (found)
+        QCOMPARE(*found, percent);
 }
 
 void TestProgress::secondsLeft_data()

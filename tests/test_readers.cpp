@@ -608,8 +608,25 @@ void TestReaders::webLinks_data()
     Row("in quotes", "\"https://a.org/q\", 'https://b.org/r' `https://c.org/s`",
         QStringList{"https://a.org/q -> https://a.org/q", "https://b.org/r -> https://b.org/r",
                     "https://c.org/s -> https://c.org/s"});
-    Row("its own quotes kept", "https://a.org/say\"hi\"",
-        QStringList{"https://a.org/say\"hi\" -> https://a.org/say%22hi%22"});
+    Row("its own ' kept", "https://en.wikipedia.example/wiki/Ender's_Game",
+        QStringList{"https://en.wikipedia.example/wiki/Ender's_Game -> "
+                    "https://en.wikipedia.example/wiki/Ender's_Game"});
+    Row("up to a \" or `", "https://a.org/say\"hi\" https://b.org/x`y`",
+        QStringList{"https://a.org/say -> https://a.org/say",
+                    "https://b.org/x -> https://b.org/x"});
+    Row("a JSON line",
+        "{\"a\":\"https://ollama.example/library\",\"b\":\"https://hf.example/models?x=1\"}",
+        QStringList{"https://ollama.example/library -> https://ollama.example/library",
+                    "https://hf.example/models?x=1 -> https://hf.example/models?x=1"});
+    Row("up to the quote or bracket that closes the one before",
+        "['https://a.org/x','https://b.org/y'] (https://c.org/(z))(https://d.org/) "
+        "{https://e.org/}{https://f.org/}",
+        QStringList{"https://a.org/x -> https://a.org/x", "https://b.org/y -> https://b.org/y",
+                    "https://c.org/(z) -> https://c.org/(z)", "https://d.org/ -> https://d.org/",
+                    "https://e.org/ -> https://e.org/", "https://f.org/ -> https://f.org/"});
+    Row("up to a backslash", "https://google.example\\@evil.example/ http://a.org/b\\c",
+        QStringList{"https://google.example -> https://google.example",
+                    "http://a.org/b -> http://a.org/b"});
     Row("in angle brackets", "<https://a.org/x>",
         QStringList{"https://a.org/x -> https://a.org/x"});
     Row("up to a control character", "https://a.org/x\x1b[0m done",
@@ -627,7 +644,22 @@ void TestReaders::webLinks_data()
         QStringList{});
     Row("no host", "https:// http://. https://:80/x http:/a.org https:a.org", QStringList{});
     Row("not a URL", "https://a.org:99999/ http://[::1/", QStringList{});
+    Row("nor any part of a word that is not one",
+        "https://a.org:99999/https://b.org/ http://[::1/(https://c.org/)", QStringList{});
     Row("none", "", QStringList{});
+
+    // Drawn otherwise than read: each ends an address, and one after the scheme leaves no host.
+    QString turned = QStringLiteral("https://\u202Emoc.elgoog@elpmaxe.live");
+    QStringList cut;
+    const QList<char16_t> turning{0x061C, 0x200B, 0x200C, 0x200D, 0x200E, 0x200F, 0x202A, 0x202B,
+                                  0x202C, 0x202D, 0x202E, 0x2060, 0x2061, 0x2062, 0x2063, 0x2064,
+                                  0x2065, 0x2066, 0x2067, 0x2068, 0x2069, 0xFEFF};
+    for (const char16_t c : turning) {
+        const QString address = QStringLiteral("https://a.org/%1").arg(int(c), 0, 16);
+        turned += u' ' + address + QChar(c) + QStringLiteral("x.example");
+        cut.append(address + QStringLiteral(" -> ") + address);
+    }
+    Row("up to a character that turns the text or hides", turned, cut);
 }
 
 void TestReaders::webLinks()
@@ -660,6 +692,14 @@ void TestReaders::webLinkAtACharacter_data()
     Row("past the end", advice, int(advice.size()), "");
     Row("before the start", advice, -1, "");
     Row("the second of two", "https://a.org https://b.org", 20, "https://b.org");
+    // Each costs its length once; read again for every character left out, or from every
+    // scheme on, each would take hours.
+    const QString address = QStringLiteral("https://a.example/");
+    Row("an address then a million )", address + QString(1'000'000, u')'), 5, address);
+    Row("an address then ). half a million times", address + QStringLiteral(").").repeated(500'000),
+        5, address);
+    Row("https://[ over a million characters", QStringLiteral("https://[").repeated(111'112), 5,
+        "");
     Row("in a line of a million characters",
         QString(1'000'000, u'x') + " https://a.org/" + QString(1'000'000, u'y'), 1'000'005,
         QStringLiteral("https://a.org/") + QString(1'000'000, u'y'));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,7 @@ class TestScripts : public QObject
 private Q_SLOTS:
     void initTestCase();
     void demoBuildsOnlyTheWindowAndTheBuildAllOfIt();
+    void demoStateLastsAsLongAsARestartedWindow();
 
 private:
     struct TRun
@@ -54,11 +56,12 @@ private:
         QString Output;
     };
 
-    // Runs one of the scripts with the stand-ins first on PATH; what they recorded last time is
-    // cleared first.
-    TRun Script(const QString &name, const QStringList &arguments)
+    // Runs one of the scripts with the stand-ins first on PATH, and the variables of extra; what
+    // they recorded last time is cleared first.
+    TRun Script(const QString &name, const QStringList &arguments,
+                const QProcessEnvironment &extra = {})
     {
-        for (const char *record : {"packages", "refused", "plan", "window"})
+        for (const char *record : {"packages", "refused", "plan", "window", "restarted", "end"})
             QFile::remove(FDir.filePath(QString::fromLatin1(record)));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PATH"), FDir.filePath(QStringLiteral("bin")) + u':' +
@@ -68,6 +71,7 @@ private:
         environment.insert(QStringLiteral("VESK_BUILD_DIR"), BuildDir());
         environment.insert(QStringLiteral("TMPDIR"), FDir.filePath(QStringLiteral("tmp")));
         environment.remove(QStringLiteral("VESK_DEMO_HOME"));
+        environment.insert(extra);
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -138,11 +142,20 @@ void TestScripts::initTestCase()
                      "for word; do [ \"$word\" = --target ] || targets+=(\"$word\"); done\n"
                      "ninja -C \"$dir\" -t commands \"${targets[@]}\" >\"$SHIM_LOG/plan\" || exit\n"
                      "cp \"$SHIM_LOG/bin/window\" \"$dir/vesk-settings\"\n"));
+    // With SHIM_RESTART set it starts a new window of itself as Restart now does: apart, in a
+    // session of its own, with the descriptors it has passed on; that one runs until the test
+    // lets it end, and then says whether the state folder was still there.
     QVERIFY(WriteProgram(
         bin + QStringLiteral("window"),
         "#!/bin/sh\n"
+        "if [ \"${1:-}\" = restarted ]; then\n"
+        "    while [ ! -e \"$SHIM_LOG/end\" ] && [ -d \"$SHIM_LOG\" ]; do sleep 0.05; done\n"
+        "    [ -d \"$VESK_DEMO_HOME\" ] && echo \"$VESK_DEMO_HOME\" >\"$SHIM_LOG/restarted\"\n"
+        "    exit 0\n"
+        "fi\n"
         "printf '%s\\n' \"$@\" >\"$SHIM_LOG/window\"\n"
         "[ -d \"$VESK_DEMO_HOME\" ] && echo \"$VESK_DEMO_HOME\" >>\"$SHIM_LOG/window\"\n"
+        "[ -z \"${SHIM_RESTART:-}\" ] || setsid \"$0\" restarted </dev/null >/dev/null 2>&1 &\n"
         "exit 0\n"));
 }
 
@@ -170,7 +183,7 @@ void TestScripts::demoBuildsOnlyTheWindowAndTheBuildAllOfIt()
              (QStringList{"--vesk", BuildDir() + QStringLiteral("/demo/vesk"), "--tab", "models"}));
     QCOMPARE(started.size(), 5);
     QVERIFY(started.at(4).startsWith(FDir.filePath(QStringLiteral("tmp/vesk-demo."))));
-    QVERIFY(!QFileInfo::exists(started.at(4)));
+    QTRY_VERIFY(!QFileInfo::exists(started.at(4)));
 
     const TRun build = Script(QStringLiteral("build"), {});
     QVERIFY2(build.Status == 0, qPrintable(build.Output));
@@ -186,6 +199,30 @@ void TestScripts::demoBuildsOnlyTheWindowAndTheBuildAllOfIt()
     QVERIFY2(demo.Status == 0, qPrintable(demo.Output));
     QCOMPARE(Testing(), QStringLiteral("BUILD_TESTING:BOOL=ON"));
     QCOMPARE(Planned(), window);
+}
+
+// Restart now starts a new window, which outlives the first: the demo's state (an update made
+// in the first window, say) stays while the new one runs, and goes once it has ended. The script
+// itself ends with the first window, as the window's own start does.
+void TestScripts::demoStateLastsAsLongAsARestartedWindow()
+{
+    QProcessEnvironment restart;
+    restart.insert(QStringLiteral("SHIM_RESTART"), QStringLiteral("1"));
+    const auto endWindow = [this] {
+        QFile end(FDir.filePath(QStringLiteral("end")));
+        QVERIFY(end.open(QIODevice::WriteOnly));
+    };
+    const auto ending = qScopeGuard(endWindow);
+
+    const TRun demo = Script(QStringLiteral("demo"), {}, restart);
+    QVERIFY2(demo.Status == 0, qPrintable(demo.Output));
+    const QString state = Window().value(2);
+    QVERIFY(state.startsWith(FDir.filePath(QStringLiteral("tmp/vesk-demo."))));
+    QVERIFY(QFileInfo(state).isDir());
+
+    endWindow();
+    QTRY_COMPARE(Lines(FDir.filePath(QStringLiteral("restarted"))), QStringList{state});
+    QTRY_VERIFY(!QFileInfo::exists(state));
 }
 
 QTEST_GUILESS_MAIN(TestScripts)

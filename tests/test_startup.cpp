@@ -346,7 +346,12 @@ void TestStartup::otherwiseOpensTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!fake.Calls().isEmpty(), 30'000);
     QCOMPARE(fake.Calls().first(), QStringList{"version"});
     QCOMPARE(process.state(), QProcess::Running);
-    StopIfRunning(process);
+    // Closed as a quit signal closes it, which stops the run going on and waits for it: killed,
+    // the window would leave that run to write into the fake's folder after the test removed it.
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QString());
 }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -27,8 +28,7 @@ const QString kIntro = QStringLiteral(
     "Veskara folder. Your files stay; only the program is replaced (the old one is kept in "
     "vesk/old/).\n");
 
-const QString kUpdated =
-    QStringLiteral("Updated. Close this window and open it again to use the new version.");
+const QString kUpdated = QStringLiteral("Updated. Press Restart now to use the new version.");
 
 // The Update page alone, on a host that runs the fake tool: vesk 1.9, changes made as "ana".
 struct TUpdatePageFixture : TUpdateControls
@@ -112,6 +112,7 @@ private Q_SLOTS:
     void restartCommandLine_data();
     void restartCommandLine();
     void restartStartsTheWindowAgainAndCloses();
+    void restartKeepsTheToolkitsOptions();
     void restartThatCannotStartKeepsTheWindow_data();
     void restartThatCannotStartKeepsTheWindow();
 };
@@ -190,7 +191,7 @@ void TestUpdate::updateNow_data()
     QTest::addColumn<bool>("restart"); // Restart now offered
 
     Row("done", QByteArray("echo installed"), kUpdated,
-        TMessage{"Updated. Close and open the window again."}, true);
+        TMessage{"Updated. Restart the window to use the new version."}, true);
     Row("failed", QByteArray("echo 'vesk: checksum mismatch'; exit 1"),
         "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
         "now\".",
@@ -226,7 +227,8 @@ void TestUpdate::updateNow()
 
     QCOMPARE(AskedConfirmations(),
              QStringList{"Update Veskara now?\n\nYour files stay; only the program is replaced. "
-                         "When it is done, close this window and open it again."});
+                         "When it is done, Restart now opens the window again on the new "
+                         "version."});
     QCOMPARE(fake.Calls().last(), (QStringList{"--as", "ana", "update", "--yes"}));
     QCOMPARE(page.Host.LiveActions, QStringList{"Updating Veskara"});
     QCOMPARE(page.Host.BusyCalls, (QList<bool>{true, false}));
@@ -359,6 +361,28 @@ void TestUpdate::restartCommandLine_data()
     // As the first argument it would answer in place of the window.
     Row("--help brought to the front", QStringList{"--tab", "models", "--help", "-V", "x"},
         "agents", QStringList{"x", "--tab", "agents"});
+    // Qt's own options stay as given, each with its value, in one dash or two.
+    Row("Qt's options",
+        QStringList{"-platform", "xcb", "-display", ":53", "--tab", "models", "-reverse", "--vesk",
+                    "/opt/v", "--style", "Fusion", "-qwindowgeometry", "640x480+0+0",
+                    "-style=Fusion"},
+        "update",
+        QStringList{"-platform", "xcb", "-display", ":53", "-reverse", "--vesk", "/opt/v",
+                    "--style", "Fusion", "-qwindowgeometry", "640x480+0+0", "-style=Fusion",
+                    "--tab", "update"});
+    // Qt takes the first --tab as the name; the window reads the second.
+    Row("a Qt value that reads --tab", QStringList{"-name", "--tab", "--tab", "models"}, "update",
+        QStringList{"-name", "--tab", "--tab", "update"});
+    Row("a Qt value that reads --vesk", QStringList{"-title", "--vesk", "/opt/v"}, "update",
+        QStringList{"-title", "--vesk", "/opt/v", "--tab", "update"});
+    // Qt drops it; at the end it would take the new --tab as its display.
+    Row("a Qt option without its value", QStringList{"--tab", "models", "-display"}, "update",
+        QStringList{"--tab", "update"});
+    Row("--version brought to the front behind a Qt option",
+        QStringList{"-reverse", "--tab", "models", "--version", "x"}, "update",
+        QStringList{"-reverse", "x", "--tab", "update"});
+    Row("a --vesk with only Qt's after it", QStringList{"--tab", "models", "--vesk", "-reverse"},
+        "update", QStringList{"-reverse", "--tab", "update"});
 }
 
 void TestUpdate::restartCommandLine()
@@ -389,7 +413,7 @@ void TestUpdate::restartStartsTheWindowAgainAndCloses()
     page.Button("FUpdateNowButton")->click();
     AwaitRuns();
     QCOMPARE(page.Label("FStatusLabel")->text(),
-             QStringLiteral("Updated. Close and open the window again."));
+             QStringLiteral("Updated. Restart the window to use the new version."));
     QCOMPARE(page.Form.windowTitle(), QStringLiteral("Veskara Settings 1.9"));
     QPushButton *restart = page.Button("FRestartButton");
     QVERIFY(restart->isVisible());
@@ -407,6 +431,32 @@ void TestUpdate::restartStartsTheWindowAgainAndCloses()
                                                TFakeVesk::Path(), "--tab", "update"}}));
     QVERIFY(!page.Form.isVisible());
     QCOMPARE(fake.Calls().size(), calls);
+}
+
+// The new window starts with the command line as the program was given it, before Qt took its
+// own options: on the same display, platform and geometry, right to left as this one, on the page
+// shown.
+void TestUpdate::restartKeepsTheToolkitsOptions()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(NewerVersionTool("echo installed"));
+    const QStringList given{"-platform",       "offscreen",        "-reverse",      "--tab",
+                            "models",          "-display",         ":53",           "--vesk",
+                            TFakeVesk::Path(), "-qwindowgeometry", "700x500+10+10", "--tab",
+                            "update"};
+    KeepGivenCommandLine(given);
+    const auto forget = qScopeGuard([] { KeepGivenCommandLine(std::nullopt); });
+    TUpdateWindowFixture page(WithoutQtOptions(given));
+    QVERIFY(Shown(page.Form));
+    TCaughtStart start;
+
+    page.Form.RestartWindow();
+
+    QCOMPARE(start.Calls,
+             (QList<QStringList>{{QCoreApplication::applicationFilePath(), "-platform", "offscreen",
+                                  "-reverse", "-display", ":53", "--vesk", TFakeVesk::Path(),
+                                  "-qwindowgeometry", "700x500+10+10", "--tab", "update"}}));
+    QVERIFY(!page.Form.isVisible());
 }
 
 void TestUpdate::restartThatCannotStartKeepsTheWindow_data()

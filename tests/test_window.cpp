@@ -1,6 +1,7 @@
 #include "await.h"
 #include "controls.h"
 #include "core/commandline.h"
+#include "core/locate.h"
 #include "core/rawoutput.h"
 #include "core/runlog.h"
 #include "fakevesk.h"
@@ -296,7 +297,11 @@ private Q_SLOTS:
     void missingToolShowsTheWayIn();
     void chosenToolIsUsedForTheSession_data();
     void chosenToolIsUsedForTheSession();
+    void chosenProgramIsTakenOnlyWhenItAnswers_data();
+    void chosenProgramIsTakenOnlyWhenItAnswers();
     void lookingAgainFindsANewTool();
+    void namedToolThatCannotRunOffersTheWayIn_data();
+    void namedToolThatCannotRunOffersTheWayIn();
     void toolPathThatIsNotUtf8IsNamedNotRun_data();
     void toolPathThatIsNotUtf8IsNamedNotRun();
     void tabChoosesTheFirstPage_data();
@@ -472,7 +477,7 @@ void TestWindow::chosenToolIsUsedForTheSession_data()
                                    << "2 settings. Changes apply to the next "
                                       "vesk command. You change them as \"ana\".";
     QTest::newRow("a file that does not run")
-        << "text file" << false << "Problem: %1 is not a program that can be run.";
+        << "text file" << false << "Problem: Could not run %1: you may not execute it.";
     QTest::newRow("cancelled") << "cancel" << false << "Problem: The vesk command was not found.";
 }
 
@@ -506,8 +511,11 @@ void TestWindow::chosenToolIsUsedForTheSession()
     QCOMPARE(RowCount(Find<QTreeView>(form, "FSettingsList")), taken ? 2 : 0);
     if (taken) {
         QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text().contains(u"/home/ana/V"), true);
-        QCOMPARE(fake.CallLines(),
-                 QStringList({"version", "version", "config --raw", "private status"}));
+        // Its answer to the check is the version shown: asked once, and logged as every run is.
+        QCOMPARE(fake.CallLines(), QStringList({"version", "config --raw", "private status"}));
+        const TRunLog *log = form.findChild<TRunLog *>();
+        QCOMPARE(log->At(log->Size() - 3).Program, TFakeVesk::Path());
+        QCOMPARE(log->At(log->Size() - 3).Arguments, QStringList{"version"});
         // A restart after an update runs the same program again, which the arguments do not name.
         QList<QStringList> started;
         SetWindowStarter([&](const QString &program, const QStringList &arguments, QString &) {
@@ -520,6 +528,85 @@ void TestWindow::chosenToolIsUsedForTheSession()
                  (QList<QStringList>{{QCoreApplication::applicationFilePath(), "--vesk",
                                       TFakeVesk::Path(), "--vesk", "", "--tab", "settings"}}));
     }
+}
+
+void TestWindow::chosenProgramIsTakenOnlyWhenItAnswers_data()
+{
+    QTest::addColumn<QString>("program"); // empty: the fake, doing what behaviour says
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<int>("limitMs");    // 0: the window's own
+    QTest::addColumn<QString>("status"); // "@" is the program; one ending in ": " is the start
+
+    Row("false", "/usr/bin/false", QByteArray(), 0,
+        "Problem: @ was not taken: asked for its version, it ended with status 1 and printed "
+        "nothing.");
+    Row("a failure with a word", "",
+        QByteArray("printf '\\n usage: frob [x]\\r\\nmore\\n'; exit 3"), 0,
+        "Problem: @ was not taken: asked for its version, it ended with status 3: usage: frob "
+        "[x]");
+    Row("killed", "", QByteArray("kill -KILL $$"), 0,
+        "Problem: @ was not taken: asked for its version, it was ended by signal 9.");
+    Row("no answer", "", QByteArray("exec sleep 60"), 1000,
+        "Problem: @ was not taken: asked for its version, it did not answer within 1 s.");
+    Row("does not start", "not a program", QByteArray(), 0, "Problem: Could not run @: ");
+}
+
+// A chosen program that does not answer `vesk version` with status 0 in time is not taken: the
+// status line says why, and the notice stays for another choice, which is then taken.
+void TestWindow::chosenProgramIsTakenOnlyWhenItAnswers()
+{
+    QFETCH(QString, program);
+    QFETCH(QByteArray, behaviour);
+    QFETCH(int, limitMs);
+    QFETCH(QString, status);
+
+    TFakeVesk fake;
+    fake.SetBehaviour("[ \"$1\" = version ] && { " + behaviour + "; }\ntrue\n");
+    if (program.isEmpty()) {
+        program = TFakeVesk::Path();
+    } else if (program == u"not a program") {
+        program = fake.Dir() + QStringLiteral("/vesk");
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("echo hi\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
+    if (limitMs > 0)
+        form.SetChosenToolLimitMs(limitMs);
+    const TRunLog *log = form.findChild<TRunLog *>();
+    const qsizetype runsBefore = log->Size();
+    AnswerFileDialog(program);
+    Find<QPushButton>(form, "FChooseVeskButton")->click();
+    AwaitRuns();
+
+    const QString text = Find<QLabel>(form, "FStatusLabel")->text();
+    status.replace(u'@', program);
+    if (status.endsWith(u": "))
+        QVERIFY2(text.startsWith(status) && text.size() > status.size(), qPrintable(text));
+    else
+        QCOMPARE(text, status);
+    QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    QVERIFY(Find<QPushButton>(form, "FChooseVeskButton")->isEnabled());
+    QVERIFY(Find<QPushButton>(form, "FLookAgainButton")->isEnabled());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings"));
+    QVERIFY(!Find<QPushButton>(form, "FDownloadButton")->isEnabled());
+    // The check ran once, and the log has it.
+    QCOMPARE(log->Size(), runsBefore + 1);
+    QCOMPARE(log->At(log->Size() - 1).Program, program);
+    QCOMPARE(log->At(log->Size() - 1).Arguments, QStringList{"version"});
+    QCOMPARE(fake.CallLines(),
+             program == TFakeVesk::Path() ? QStringList{"version"} : QStringList());
+
+    fake.SetBehaviour(kEveryPage);
+    fake.ClearCalls();
+    AnswerFileDialog(TFakeVesk::Path());
+    Find<QPushButton>(form, "FChooseVeskButton")->click();
+    AwaitRuns();
+    QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings 2.4.1"));
+    QCOMPARE(fake.CallLines(), QStringList({"version", "config --raw", "private status"}));
 }
 
 // F5 looks for the tool again in the usual order while none is found: here VESK_BIN, set after
@@ -562,6 +649,111 @@ void TestWindow::lookingAgainFindsANewTool()
              QStringList({"version", "config --raw", "private status", "agents --all --raw"}));
     QCOMPARE(RowCount(Find<QTreeView>(form, "FAgentsList")), 1);
     QVERIFY(Find<QPushButton>(form, "FAgentsRefreshButton")->isEnabled());
+}
+
+void TestWindow::namedToolThatCannotRunOffersTheWayIn_data()
+{
+    QTest::addColumn<bool>("option");   // else VESK_BIN
+    QTest::addColumn<QString>("named"); // in a temporary folder
+    QTest::addColumn<QString>("why");   // one ending in ": " is the start of it
+
+    const QString missing = QStringLiteral(": it does not exist.");
+    const QString mayNotRun = QStringLiteral(": you may not execute it.");
+    Row("--vesk naming nothing", true, "missing", missing);
+    Row("--vesk naming a file that may not run", true, "text", mayNotRun);
+    Row("--vesk naming a folder", true, "folder", QStringLiteral(": it is a folder."));
+    Row("--vesk naming a file that does not start", true, "not a program", QStringLiteral(": "));
+    Row("VESK_BIN naming nothing", false, "missing", missing);
+    Row("VESK_BIN naming a file that may not run", false, "text", mayNotRun);
+}
+
+// A --vesk or VESK_BIN that names nothing the window can run counts as no tool: the notice names
+// it and says why, nothing that would run it is offered, and Look again searches on past it.
+void TestWindow::namedToolThatCannotRunOffersTheWayIn()
+{
+    QFETCH(bool, option);
+    QFETCH(QString, named);
+    QFETCH(QString, why);
+
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/vesk")) ||
+        QFileInfo::exists(QStringLiteral("/bin/vesk")))
+        QSKIP("a vesk is installed on this machine");
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    QTemporaryDir home;
+    const QString path = home.filePath(named == u"folder" ? QStringLiteral(".") : named);
+    if (named == u"text" || named == u"not a program") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("echo hi\n");
+        file.setPermissions(named == u"text" ? QFile::ReadOwner | QFile::WriteOwner
+                                             : QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("PATH", "/usr/bin:/bin"); // the fake's own tools, and no vesk
+    qputenv("HOME", home.path().toLocal8Bit());
+    if (option)
+        qunsetenv("VESK_BIN");
+    else
+        qputenv("VESK_BIN", path.toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", oldPath);
+        qputenv("HOME", oldHome);
+        qunsetenv("VESK_BIN");
+    });
+    const QStringList arguments =
+        option ? QStringList{QStringLiteral("--vesk"), path} : QStringList();
+    TMainForm form(arguments);
+    AwaitRuns();
+
+    const QString reason = QStringLiteral("Could not run ") + path + why;
+    const auto saysWhy = [&](const QString &text) {
+        return why == u": " ? text.startsWith(reason) && text.size() > reason.size()
+                            : text == reason;
+    };
+    const auto offersTheWayIn = [&] {
+        QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+        const QString notice = Find<QLabel>(form, "FNoVeskLabel")->text();
+        QVERIFY2(saysWhy(notice), qPrintable(notice));
+        QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(), QStringLiteral("Problem: ") + notice);
+        QVERIFY(Find<QPushButton>(form, "FChooseVeskButton")->isEnabled());
+        QVERIFY(Find<QPushButton>(form, "FLookAgainButton")->isEnabled());
+        for (const char *name :
+             {"FDownloadButton", "FRemoveButton", "FModelsRefreshButton", "FCheckUpdateButton",
+              "FAgentsRefreshButton", "FSaveButton", "FResetButton"})
+            QVERIFY2(!Find<QPushButton>(form, name)->isEnabled(), name);
+    };
+    offersTheWayIn();
+    // Every run says the same, and none is started.
+    const TRunLog *log = form.findChild<TRunLog *>();
+    for (qsizetype run = 0; run < log->Size(); ++run) {
+        QVERIFY(log->At(run).EndedBy == TEndedBy::NotStarted);
+        QVERIFY2(saysWhy(log->At(run).Output), qPrintable(log->At(run).Output));
+    }
+
+    // With nothing else to be found it stays so; then a vesk in ~/.local/bin is found past it.
+    Find<QPushButton>(form, "FLookAgainButton")->click();
+    AwaitRuns();
+    offersTheWayIn();
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".local/bin"))));
+    const QString found = home.filePath(QStringLiteral(".local/bin/vesk"));
+    QVERIFY(QFile::link(TFakeVesk::Path(), found));
+    Find<QPushButton>(form, "FLookAgainButton")->click();
+    AwaitRuns();
+    QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
+    QCOMPARE(fake.CallLines(), QStringList({"version", "config --raw", "private status"}));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings 2.4.1"));
+    QVERIFY(Find<QPushButton>(form, "FDownloadButton")->isEnabled());
+    // A restart after an update finds it again, past the name that did not run.
+    QStringList started;
+    SetWindowStarter([&](const QString &, const QStringList &startedWith, QString &) {
+        started = startedWith;
+        return true;
+    });
+    const auto realStart = qScopeGuard([] { SetWindowStarter({}); });
+    form.RestartWindow();
+    QCOMPARE(LocateVesk(started), found);
 }
 
 void TestWindow::missingToolStillOpensTheWindow()

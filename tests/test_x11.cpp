@@ -115,6 +115,7 @@ class TestX11 : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void serverOutlivesItsLastClient();
     void windowCarriesTheIcon_data();
     void windowCarriesTheIcon();
 
@@ -153,6 +154,18 @@ void TestX11::initTestCase()
     QVERIFY(WriteFile(FRoot.filePath(QStringLiteral("usr/share/icons/hicolor/index.theme")),
                       index + '\n' + folders));
     QVERIFY(QDir().mkpath(FHome.filePath(QStringLiteral("nothing"))));
+}
+
+// An Xvfb that resets when its last client leaves refuses the connections that come during the
+// reset: the test's own xprop, often that last client, made the window's start fail now and then.
+// A reset also drops the root window's properties, which shows it at once.
+void TestX11::serverOutlivesItsLastClient()
+{
+    const QString mark = QStringLiteral("VESK_TEST_MARK");
+    QVERIFY(Output(QStringLiteral("xprop"), {"-root", "-f", mark, "8s", "-set", mark, "kept"})
+                .isEmpty());
+    QCOMPARE(Output(QStringLiteral("xprop"), {"-root", "-notype", mark}),
+             mark + QStringLiteral(" = \"kept\"\n"));
 }
 
 void TestX11::windowCarriesTheIcon_data()

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>Locate</name>
+    <message>
+        <source>Could not run %1: it does not exist.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es gibt diese Datei nicht.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: it is a folder.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: it is not a regular file.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>Could not run %1: you may not execute it.</source>
+        <translation>%1 konnte nicht ausgeführt werden: Sie dürfen die Datei nicht ausführen.</translation>
+    </message>
+</context>
+<context>
     <name>Run</name>
     <message>
         <source>Could not run %1: its path holds a byte that is not UTF-8, which cannot be passed on unchanged. Name vesk by a path in UTF-8 (a link to it will do).</source>
@@ -40,12 +59,72 @@
         <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
     </message>
     <message>
-        <source>vesk was ended by signal %1.</source>
-        <translation>vesk wurde durch das Signal %1 beendet.</translation>
-    </message>
-    <message>
         <source>vesk ended with exit code %1.</source>
         <translation>vesk wurde mit dem Rückgabewert %1 beendet.</translation>
+    </message>
+    <message>
+        <source>Hangup</source>
+        <translation>Aufgelegt</translation>
+    </message>
+    <message>
+        <source>Interrupt</source>
+        <translation>Unterbrochen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Illegal instruction</source>
+        <translation>Ungültiger Maschinenbefehl</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Bus error</source>
+        <translation>Busfehler</translation>
+    </message>
+    <message>
+        <source>Floating point exception</source>
+        <translation>Gleitkommaausnahme</translation>
+    </message>
+    <message>
+        <source>Killed</source>
+        <translation>Zwangsweise beendet</translation>
+    </message>
+    <message>
+        <source>Segmentation fault</source>
+        <translation>Speicherzugriffsfehler</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>Datenübergabe unterbrochen</translation>
+    </message>
+    <message>
+        <source>Alarm clock</source>
+        <translation>Zeitgeber abgelaufen</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Beendet</translation>
+    </message>
+    <message>
+        <source>CPU time limit exceeded</source>
+        <translation>Rechenzeitgrenze überschritten</translation>
+    </message>
+    <message>
+        <source>File size limit exceeded</source>
+        <translation>Dateigrößengrenze überschritten</translation>
+    </message>
+    <message>
+        <source>the tool was ended by signal %1</source>
+        <translation>der Befehl wurde durch Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>the tool was ended by signal %1 (%2)</source>
+        <translation>der Befehl wurde durch Signal %1 (%2) beendet</translation>
     </message>
 </context>
 <context>
@@ -279,6 +358,26 @@
         <source>Could not save %1: %2</source>
         <translation>%1 konnte nicht gespeichert werden: %2</translation>
     </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a named pipe, not a file</source>
+        <translation>es ist eine benannte Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>es ist ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>es ist ein Socket, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
 </context>
 <context>
     <name>TDesktopBus</name>
@@ -489,10 +588,6 @@ Tasten im Fenster:
         <translation>Das Programm vesk wählen</translation>
     </message>
     <message>
-        <source>%1 is not a program that can be run.</source>
-        <translation>%1 ist kein Programm, das ausgeführt werden kann.</translation>
-    </message>
-    <message>
         <source>The window was not started again: &quot;%1&quot; holds a byte that is not UTF-8, which cannot be passed on unchanged. Close this window and open it again.</source>
         <translation>Das Fenster wurde nicht neu gestartet: »%1« enthält ein Byte, das kein UTF-8 ist und nicht unverändert weitergegeben werden kann. Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
     </message>
@@ -515,6 +610,42 @@ Tasten im Fenster:
     <message>
         <source>the check of the chosen vesk</source>
         <translation>die Prüfung des gewählten vesk</translation>
+    </message>
+    <message>
+        <source>%1 did not finish: %2</source>
+        <translation>%1 wurde nicht abgeschlossen: %2</translation>
+    </message>
+    <message>
+        <source>A command is running.</source>
+        <translation>Ein Befehl läuft gerade.</translation>
+    </message>
+    <message>
+        <source>%1 Stop it and close the window?</source>
+        <translation>%1 Stoppen und das Fenster schließen?</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>Stoppen und schließen</translation>
+    </message>
+    <message>
+        <source>Keep running</source>
+        <translation>Weiterlaufen lassen</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it did not answer within %2 s.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, hat das Programm nicht innerhalb von %2 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it was ended by signal %2.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, wurde das Programm durch Signal %2 beendet.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it ended with status %2 and printed nothing.</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, endete das Programm mit Status %2 und gab nichts aus.</translation>
+    </message>
+    <message>
+        <source>%1 was not taken: asked for its version, it ended with status %2: %3</source>
+        <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, endete das Programm mit Status %2: %3</translation>
     </message>
 </context>
 <context>
@@ -661,6 +792,14 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>the look-up of where to find models</source>
         <translation>das Nachschlagen der Fundorte für Modelle</translation>
+    </message>
+    <message>
+        <source>A download is running.</source>
+        <translation>Ein Modell wird gerade heruntergeladen.</translation>
+    </message>
+    <message>
+        <source>A removal is running.</source>
+        <translation>Ein Modell wird gerade entfernt.</translation>
     </message>
 </context>
 <context>
@@ -1131,22 +1270,6 @@ Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm
         <translation>die Suche nach Aktualisierungen ist fehlgeschlagen (siehe den Text unten)</translation>
     </message>
     <message>
-        <source>Update Veskara now?
-
-Your files stay; only the program is replaced. When it is done, close this window and open it again.</source>
-        <translation>Veskara jetzt aktualisieren?
-
-Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach dieses Fenster und öffnen Sie es erneut.</translation>
-    </message>
-    <message>
-        <source>Updated. Close this window and open it again to use the new version.</source>
-        <translation>Aktualisiert. Schließen Sie dieses Fenster und öffnen Sie es erneut, um die neue Version zu verwenden.</translation>
-    </message>
-    <message>
-        <source>Updated. Close and open the window again.</source>
-        <translation>Aktualisiert. Schließen Sie das Fenster und öffnen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>the update did not finish (see the text below); nothing was changed if the check failed</source>
         <translation>die Aktualisierung wurde nicht abgeschlossen (siehe den Text unten); schlug die Prüfung fehl, wurde nichts geändert</translation>
     </message>
@@ -1169,6 +1292,26 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Schließen Sie danach diese
     <message>
         <source>the check for updates</source>
         <translation>die Suche nach Aktualisierungen</translation>
+    </message>
+    <message>
+        <source>Update Veskara now?
+
+Your files stay; only the program is replaced. When it is done, Restart now opens the window again on the new version.</source>
+        <translation>Veskara jetzt aktualisieren?
+
+Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu starten« das Fenster erneut mit der neuen Version.</translation>
+    </message>
+    <message>
+        <source>Updated. Restart the window to use the new version.</source>
+        <translation>Aktualisiert. Starten Sie das Fenster neu, um die neue Version zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Updated. Press Restart now to use the new version.</source>
+        <translation>Aktualisiert. Klicken Sie auf »Jetzt neu starten«, um die neue Version zu verwenden.</translation>
+    </message>
+    <message>
+        <source>An update is running.</source>
+        <translation>Veskara wird gerade aktualisiert.</translation>
     </message>
 </context>
 <context>

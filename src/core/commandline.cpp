@@ -56,6 +56,37 @@ bool IsFlagWithValue(const QString &option)
     return false;
 }
 
+// What each argument is to Qt, which takes its options off the command line before the window
+// sees it.
+enum class TQtPart {
+    None, // the window's
+    Option,
+    Value,      // of the option before it
+    LoneOption, // one that takes a value, standing last: Qt drops it all the same
+};
+
+QList<TQtPart> QtParts(const QStringList &arguments)
+{
+    QList<TQtPart> parts(arguments.size(), TQtPart::None);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        // Qt accepts its options with one dash or two.
+        QString option = arguments.at(i);
+        if (option.startsWith(QStringLiteral("--")))
+            option.remove(0, 1);
+        if (OptionsWithValue().contains(option)) {
+            if (i + 1 == arguments.size()) {
+                parts[i] = TQtPart::LoneOption;
+            } else {
+                parts[i] = TQtPart::Option;
+                parts[++i] = TQtPart::Value;
+            }
+        } else if (Flags().contains(option) || IsFlagWithValue(option)) {
+            parts[i] = TQtPart::Option;
+        }
+    }
+    return parts;
+}
+
 } // namespace
 
 QList<TWindowKey> WindowKeys()
@@ -88,19 +119,11 @@ QList<TWindowKey> WindowKeys()
 
 QStringList WithoutQtOptions(const QStringList &arguments)
 {
+    const QList<TQtPart> parts = QtParts(arguments);
     QStringList rest;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        // Qt accepts its options with one dash or two.
-        QString option = arguments.at(i);
-        if (option.startsWith(QStringLiteral("--")))
-            option.remove(0, 1);
-        if (OptionsWithValue().contains(option)) {
-            ++i; // Qt drops an option that stands last all the same
-            continue;
-        }
-        if (Flags().contains(option) || IsFlagWithValue(option))
-            continue;
-        rest.append(arguments.at(i));
+        if (parts.at(i) == TQtPart::None)
+            rest.append(arguments.at(i));
     }
     return rest;
 }
@@ -113,20 +136,29 @@ QStringList ArgumentsKeepingBytes(int argc, const char *const *argv)
     return arguments;
 }
 
-TCommandLine RestartCommandLine(const QStringList &arguments, const QString &tab)
+TCommandLine RestartCommandLine(const QStringList &given, const QString &tab)
 {
-    const qsizetype size = arguments.size();
+    // The window's own arguments, by their places in the command line given.
+    const QList<TQtPart> parts = QtParts(given);
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (parts.at(i) == TQtPart::None)
+            places.append(i);
+    }
+    const auto argument = [&](qsizetype i) -> const QString & { return given.at(places.at(i)); };
+    const qsizetype size = places.size();
+
     // The window reads the first --vesk that has a value, as LocateVesk does.
     qsizetype vesk = -1;
     for (qsizetype i = 0; i + 1 < size && vesk < 0; ++i) {
-        if (arguments.at(i) == u"--vesk")
+        if (argument(i) == u"--vesk")
             vesk = i;
     }
     const auto isVesk = [vesk](qsizetype i) { return vesk >= 0 && (i == vesk || i == vesk + 1); };
     // Every --tab takes the argument after it as its value, as the window reads them.
     QList<bool> keep(size, true);
     for (qsizetype i = 0; i < size; ++i) {
-        if (arguments.at(i) != u"--tab")
+        if (argument(i) != u"--tab")
             continue;
         keep[i] = isVesk(i);
         if (i + 1 < size)
@@ -135,16 +167,28 @@ TCommandLine RestartCommandLine(const QStringList &arguments, const QString &tab
     qsizetype last = size - 1;
     while (last >= 0 && !keep.at(last))
         --last;
-    if (last >= 0 && !isVesk(last) && arguments.at(last) == u"--vesk")
+    if (last >= 0 && !isVesk(last) && argument(last) == u"--vesk")
         keep[last] = false;
-
-    QStringList rest;
+    // What comes to the front of the window's arguments is read for --version and --help.
     for (qsizetype i = 0; i < size; ++i) {
-        if (keep.at(i))
-            rest.append(arguments.at(i));
+        if (!keep.at(i))
+            continue;
+        if (InformationalAnswer({argument(i)}).isEmpty())
+            break;
+        keep[i] = false;
     }
-    while (!InformationalAnswer(rest).isEmpty())
-        rest.removeFirst();
+
+    // Qt's options stay where they stand, each with its value, so that the new window opens on
+    // the same display, in the same style and direction. One left without a value would take
+    // the new --tab as its own.
+    QList<bool> kept(given.size(), true);
+    for (qsizetype i = 0; i < size; ++i)
+        kept[places.at(i)] = keep.at(i);
+    QStringList rest;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (kept.at(i) && parts.at(i) != TQtPart::LoneOption)
+            rest.append(given.at(i));
+    }
     rest << QStringLiteral("--tab") << tab;
     return {QCoreApplication::applicationFilePath(), rest};
 }

@@ -41,12 +41,14 @@ struct TCommandLine
     QStringList Arguments;
 };
 
-// This program again, with the window's arguments, opening on the page named tab: each --tab
-// and what follows it taken out, then "--tab" and tab. The --vesk that the window reads stays
-// as it is, also where a --tab stood before it; a --vesk left with nothing after it, or a
-// --version or --help that comes to the front, is dropped, since in the new place it would take
-// the new --tab as its path or answer in place of the window.
-TCommandLine RestartCommandLine(const QStringList &arguments, const QString &tab);
+// This program again, with the command line it was given (Qt's options included), opening on
+// the page named tab: each --tab of the window's and what follows it taken out, then "--tab" and
+// tab. Qt's options stay as they are, with their values; one left without its value is dropped,
+// since it would take the new --tab as its value. The --vesk that the window reads stays as it
+// is, also where a --tab stood before it; a --vesk left with nothing after it, or a --version or
+// --help that comes to the front of the window's arguments, is dropped, since in the new place it
+// would take the new --tab as its path or answer in place of the window.
+TCommandLine RestartCommandLine(const QStringList &given, const QString &tab);
 
 // What --version or --help as the first argument prints, or an empty text when the window
 // should open.

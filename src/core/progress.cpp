@@ -20,6 +20,11 @@ bool IsDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+bool IsSignOrPoint(QChar c)
+{
+    return c == u'-' || c == u'+' || c == u'\u2212' || c == u'.';
+}
+
 // A rate must stand apart: "12 MB/sec" or "x12MB/s" are not read as one.
 bool IsWordCharacter(QChar c)
 {
@@ -59,6 +64,19 @@ QStringView LastLine(QStringView text)
 {
     if (text.endsWith(u'\n'))
         text.chop(1);
+    if (text.size() > kLastLineMax) {
+        // Cut in a number or a word, the piece left would read as a figure of its own.
+        const QStringView before = text.chopped(kLastLineMax);
+        text = text.last(kLastLineMax);
+        if (!before.endsWith(u'\n')) {
+            qsizetype start = 0;
+            while (start < text.size() &&
+                   (IsWordCharacter(text.at(start)) || text.at(start) == u'.' ||
+                    text.at(start).isLowSurrogate()))
+                ++start;
+            text = text.sliced(start);
+        }
+    }
     return text.sliced(text.lastIndexOf(u'\n') + 1);
 }
 
@@ -80,6 +98,10 @@ std::optional<double> LastPercentage(QStringView line)
             while (start > 0 && IsDigit(line.at(start - 1)))
                 --start;
         }
+        // "-5%" or "+5%" is a change, not how far the tool has come; ".5%" or "v1.5.5%" is
+        // no number to read whole.
+        if (start > 0 && IsSignOrPoint(line.at(start - 1)))
+            continue;
         const double value = line.sliced(start, end - start).toDouble();
         if (value >= 0 && value <= 100)
             return value;

@@ -9,12 +9,18 @@
 
 // Reading a tool's progress from what it prints, and guessing from it how long it has left.
 
+// The most of a line that its progress is read from, at its end: far longer than any line a
+// tool redraws, and short enough that reading it at every write of a tool that never ends a line
+// costs the same however much it has written.
+inline constexpr qsizetype kLastLineMax = 4096;
+
 // The line a tool redraws: the last line of its output, a line break that ends the output not
-// counting as the start of an empty one.
+// counting as the start of an empty one. Of a longer line, its end from the first word that
+// stands whole in its last kLastLineMax characters.
 QStringView LastLine(QStringView text);
 
 // The last percentage in a line: digits, an optional decimal part, an optional blank, then '%',
-// from 0 to 100. Anything else ending in '%' is passed over.
+// from 0 to 100, with no sign or point before it. Anything else ending in '%' is passed over.
 std::optional<double> LastPercentage(QStringView line);
 
 struct TProgressSample

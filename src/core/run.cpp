@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <sys/types.h>
@@ -27,6 +28,37 @@ QString CouldNotRunText(const QString &program, const QProcess &process)
 {
     return QCoreApplication::translate("Run", "Could not run %1: %2")
         .arg(program, process.errorString());
+}
+
+QString EndedBySignalText(int signal)
+{
+    // The signals that end a tool in practice, in the window's language; glibc's own words for
+    // them follow the locale's, which may not be the window's.
+    static const std::map<int, const char *> kDescriptions = {
+        {SIGHUP, QT_TRANSLATE_NOOP("Run", "Hangup")},
+        {SIGINT, QT_TRANSLATE_NOOP("Run", "Interrupt")},
+        {SIGQUIT, QT_TRANSLATE_NOOP("Run", "Quit")},
+        {SIGILL, QT_TRANSLATE_NOOP("Run", "Illegal instruction")},
+        {SIGABRT, QT_TRANSLATE_NOOP("Run", "Aborted")},
+        {SIGBUS, QT_TRANSLATE_NOOP("Run", "Bus error")},
+        {SIGFPE, QT_TRANSLATE_NOOP("Run", "Floating point exception")},
+        {SIGKILL, QT_TRANSLATE_NOOP("Run", "Killed")},
+        {SIGSEGV, QT_TRANSLATE_NOOP("Run", "Segmentation fault")},
+        {SIGPIPE, QT_TRANSLATE_NOOP("Run", "Broken pipe")},
+        {SIGALRM, QT_TRANSLATE_NOOP("Run", "Alarm clock")},
+        {SIGTERM, QT_TRANSLATE_NOOP("Run", "Terminated")},
+        {SIGXCPU, QT_TRANSLATE_NOOP("Run", "CPU time limit exceeded")},
+        {SIGXFSZ, QT_TRANSLATE_NOOP("Run", "File size limit exceeded")},
+    };
+    QString description;
+    if (const auto known = kDescriptions.find(signal); known != kDescriptions.end())
+        description = QCoreApplication::translate("Run", known->second);
+    else if (::sigdescr_np(signal) != nullptr) // else strsignal only repeats the number
+        description = QString::fromLocal8Bit(::strsignal(signal));
+    if (description.isEmpty())
+        return QCoreApplication::translate("Run", "the tool was ended by signal %1").arg(signal);
+    return QCoreApplication::translate("Run", "the tool was ended by signal %1 (%2)")
+        .arg(QString::number(signal), description);
 }
 
 QString NotPassableText(const QString &program, const QStringList &arguments)
@@ -289,6 +321,6 @@ QString TRunResult::Problem() const
     if (!Output.isEmpty())
         return Output;
     if (Signal > 0)
-        return QCoreApplication::translate("Run", "vesk was ended by signal %1.").arg(Signal);
+        return EndedBySignalText(Signal);
     return QCoreApplication::translate("Run", "vesk ended with exit code %1.").arg(ExitCode);
 }

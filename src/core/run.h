@@ -49,6 +49,8 @@ struct TRunResult
 
 QString NotFoundText();
 QString CouldNotRunText(const QString &program, const QProcess &process);
+// Why a tool that a signal ended did not finish: "the tool was ended by signal 9 (Killed)".
+QString EndedBySignalText(int signal);
 // Why the tool is not started with this program and these arguments, or an empty text when it
 // can be: one of them holds a byte that is not UTF-8 (see DecodeKeepingBytes), which QProcess
 // would pass on changed, so that the tool would act on a name that does not exist.

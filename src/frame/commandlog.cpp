@@ -3,6 +3,7 @@
 #include "core/commandline.h"
 #include "core/rawoutput.h"
 #include "core/runlog.h"
+#include "core/savefile.h"
 #include "widgets/builders.h"
 #include "widgets/outputpane.h"
 #include "widgets/theme.h"
@@ -17,7 +18,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -169,16 +169,12 @@ void TCommandLogWindow::SaveTo(const QString &path)
 {
     if (path.isEmpty())
         return;
-    // Written whole or not at all: a file that was there stays as it was when the write fails.
-    QSaveFile file(path);
-    const QByteArray bytes = KeptBytes(FLog->Text()); // the bytes the tool wrote, as it wrote them
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // The bytes the tool wrote, as it wrote them; a file that was there stays whole on a failure.
+    const QString why = SaveWhole(path, KeptBytes(FLog->Text()));
     const QString shown = QDir::toNativeSeparators(path);
-    FCommandLogSaveLabel->setText(saved
-                                      ? tr("Saved to %1").arg(shown)
-                                      : tr("Could not save %1: %2").arg(shown, file.errorString()));
-    FSaveMark = saved ? TLineMark::Plain : TLineMark::Warning;
+    FCommandLogSaveLabel->setText(why.isEmpty() ? tr("Saved to %1").arg(shown)
+                                                : tr("Could not save %1: %2").arg(shown, why));
+    FSaveMark = why.isEmpty() ? TLineMark::Plain : TLineMark::Warning;
     SetLineMark(FCommandLogSaveLabel, FSaveMark);
     if (FColours != nullptr)
         ApplyColours(*FColours);

@@ -10,17 +10,18 @@
 #include "frame/liverun.h"
 #include "pages/page.h"
 #include "platform/desktop.h"
+#include "widgets/confirm.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
 #include "widgets/runbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoopLocker>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -46,13 +47,20 @@ TTask<TRunResult> TMainForm::RunVesk(QStringList arguments, TRunWords words, int
 }
 
 TTask<TRunResult> TMainForm::RunVeskAs(QString program, QStringList arguments, TRunWords words,
-                                       int page)
+                                       int page, int limitMs)
 {
     if (FClosing)
         throw TActionEnded();
     const TRunClock clock;
+    if (program.isEmpty()) {
+        TRunResult missing;
+        missing.Output = MissingToolText();
+        missing.LastLine = missing.Output;
+        FRunLog->Add(clock.Record(program, arguments, TRunKind::Captured, missing));
+        co_return missing;
+    }
     // Deleted later: the run's end signal is what resumes this, and this may end inside it.
-    auto *run = new TVeskRun(program, arguments, kRunLimitMs, this);
+    auto *run = new TVeskRun(program, arguments, limitMs, this);
     const auto release = qScopeGuard([run] { run->deleteLater(); });
     BeginShortRun(run, words.Doing);
     const auto end = qScopeGuard([this, run] { EndShortRun(run); });
@@ -122,6 +130,14 @@ TTask<TRunResult> TMainForm::RunVeskLive(QStringList arguments, TOutputPane *pan
     if (FClosing)
         throw TActionEnded();
     const TRunClock clock;
+    if (!FFacts->HasTool()) {
+        TRunResult missing;
+        missing.Output = MissingToolText();
+        missing.LastLine = missing.Output;
+        AppendLine(pane, missing.Output);
+        FRunLog->Add(clock.Record(FFacts->Path(), arguments, TRunKind::Live, missing));
+        co_return missing;
+    }
     auto *run = new TLiveRun(FFacts->Path(), arguments, pane, FRunProgress, DesktopBus(), this);
     const auto release = qScopeGuard([this, run] {
         FLiveRun = nullptr;
@@ -169,7 +185,11 @@ TTask<TRunResult> TMainForm::RunLiveAction(int page, TLiveAction action, QString
     TRunResult end;
     {
         SetBusy(true);
-        const auto unbusy = qScopeGuard([this] { SetBusy(false); });
+        FLiveRunning = action.Running;
+        const auto unbusy = qScopeGuard([this] {
+            FLiveRunning.clear();
+            SetBusy(false);
+        });
         if (!echo.isEmpty())
             AppendLine(pane, echo);
         end = co_await RunVeskLive(arguments, pane, action.Doing);
@@ -200,8 +220,9 @@ void TMainForm::AfterShortRuns()
         ReportLiveEnd(report.Page, report.Action, report.End);
     }
     AnnounceWhenIdle();
-    if (FCloseWaits && FLiveRun == nullptr && FAfterShortRuns.empty())
-        CloseForGood();
+    // The program may end now, its window closed.
+    if (FLiveRun == nullptr && FAfterShortRuns.empty())
+        FQuitLock.reset();
 }
 
 void TMainForm::ReportLiveEnd(int page, const TLiveAction &action, const TRunResult &end)
@@ -214,7 +235,11 @@ void TMainForm::ReportLiveEnd(int page, const TLiveAction &action, const TRunRes
         title = tr("Stopped: %1").arg(action.What);
         ShowPageStatus(page, title, TLineMark::Plain);
     } else {
-        title = ProblemText(action.Failed);
+        // Nothing the tool printed says why a signal ended it.
+        title = ProblemText(
+            end.EndedBy == TEndedBy::Signal
+                ? tr("%1 did not finish: %2").arg(action.What, EndedBySignalText(end.Signal))
+                : action.Failed);
         ShowPageStatus(page, title, TLineMark::Warning);
     }
     // The notice carries what the status line says, and goes only to a user who is looking
@@ -252,40 +277,37 @@ bool TMainForm::IsStopping() const
     return FStripRun != nullptr && FStripRun->IsStopping();
 }
 
-// The window goes at once and the runs get their stop; it closes for good once they have ended,
-// which a tool that ignores SIGTERM makes wait for its SIGKILL at the end of the grace.
+// The window closes at once and the runs get their stop; the program ends once they have ended,
+// which a tool that ignores SIGTERM makes wait for its SIGKILL at the end of the grace. An update
+// or a removal stopped half-way can leave the installation or the runner's store broken, and a
+// download stopped loses what it fetched: a close during a live run asks first. A quit signal is
+// obeyed at once, and so is a close during a short run, which Stop would end as well.
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     if (FShortRuns.isEmpty() && FLiveRun == nullptr) {
         event->accept();
         return;
     }
-    event->ignore();
+    event->accept();
     if (FClosing)
+        return;
+    // One quit signal that comes while the question is open closes it (No), and its own close of
+    // the window is lost in this one, which goes on.
+    if (FLiveRun != nullptr && !CapturedRunsEnded() && !ConfirmStopAndClose() &&
+        !CapturedRunsEnded()) {
+        event->ignore();
+        return;
+    }
+    if (FShortRuns.isEmpty() && FLiveRun == nullptr) // it ended while the question was open
         return;
     FClosing = true;
     for (const TShortRun &run : FShortRuns)
         run.Run->Close();
     if (FLiveRun != nullptr)
         FLiveRun->Close();
-    FCloseWaits = true;
-    hide();
-}
-
-// The window was hidden while its runs ended, which for the toolkit is no close of its last
-// window: the event loop is ended here as that close would end it.
-void TMainForm::CloseForGood()
-{
-    FCloseWaits = false;
-    close();
-    if (!QGuiApplication::quitOnLastWindowClosed() || QThread::currentThread()->loopLevel() == 0)
-        return;
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != this && window->isVisible() && window->parentWidget() == nullptr &&
-            window->testAttribute(Qt::WA_QuitOnClose))
-            return;
-    }
-    QCoreApplication::quit();
+    // The closed window would end the event loop at once, and with it the program, before the
+    // tools had their grace.
+    FQuitLock = std::make_unique<QEventLoopLocker>();
 }
 
 void TMainForm::EndEveryRun()
@@ -303,4 +325,11 @@ void TMainForm::EndEveryRun()
             waiting.resume();
         }
     }
+}
+
+bool TMainForm::ConfirmStopAndClose()
+{
+    const QString running = FLiveRunning.isEmpty() ? tr("A command is running.") : FLiveRunning;
+    return Confirm(this, tr("%1 Stop it and close the window?").arg(running), TDefaultAnswer::No,
+                   tr("Stop and close"), tr("Keep running"));
 }

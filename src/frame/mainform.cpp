@@ -19,6 +19,7 @@
 #include "widgets/runbar.h"
 #include "widgets/theme.h"
 
+#include <QEventLoopLocker>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QWidget(parent), FArguments(arguments)
 {
     FFacts = new TToolFacts(this);
-    FFacts->SetTool(LocateVesk(arguments), {}, {});
+    const TLocatedVesk located = LocateRunnableVesk(arguments);
+    FFacts->SetTool(located.Path, {}, {});
+    FToolProblem = located.Problem;
     FDarkTheme = true;
     // Before any control exists, so that none is painted in another set first.
     ApplyToolkitColours(ColourSet(FDarkTheme));
@@ -81,12 +84,13 @@ TMainForm::~TMainForm()
 // but slow to answer is not named missing meanwhile.
 TTask<> TMainForm::StartUp()
 {
-    if (FFacts->HasTool()) {
-        const TRunResult version =
-            co_await RunVesk(VeskArgs::Version(), TRunWords(tr("Reading the version of vesk"),
-                                                            tr("the read of the version")));
-        if (version.Succeeded())
-            FFacts->SetTool(FFacts->Path(), version.Output, VersionFromOutput(version.Output));
+    const QString path = FFacts->Path();
+    const TRunResult version =
+        co_await RunVesk(VeskArgs::Version(), TRunWords(tr("Reading the version of vesk"),
+                                                        tr("the read of the version")));
+    if (FFacts->HasTool() && !TakeTool(path, version)) {
+        FNoVeskLabel->setText(MissingToolText());
+        FNoVeskPanel->show();
     }
     ShowVersion();
     co_await LoadShownPage();

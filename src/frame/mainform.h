@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class QEventLoopLocker;
 class QLabel;
 class TOutputPane;
 class QPushButton;
@@ -35,6 +36,10 @@ class TPage;
 class TRunBar;
 class TToolFacts;
 class TVeskRun;
+
+// How long a program chosen by hand has to tell its version before it is refused: a vesk
+// answers at once, and the window waits meanwhile.
+inline constexpr int kChosenToolLimitMs = 10'000;
 
 // The window's frame: the header, the four pages, the bottom bar with the status line, Reload,
 // the theme and Close, the busy state and the live run's strip. The pages do their own work and
@@ -63,6 +68,8 @@ public:
     // While no vesk is found: the search again, or a program the user chooses.
     TTask<> LookAgainButtonClick();
     TTask<> ChooseVeskButtonClick();
+    // For tests: a shorter wait than kChosenToolLimitMs for a chosen program's answer.
+    void SetChosenToolLimitMs(int milliseconds) { FChosenToolLimitMs = milliseconds; }
     void CloseButtonClick();
     TTask<> PagesChange();
     // Help: opened, or brought to the front when open already.
@@ -76,7 +83,7 @@ public:
     TTask<TRunResult> RunVesk(QStringList arguments, TRunWords words = {}, int page = -1);
     // The same with another program than the tool's: one the user chose, before it is taken.
     TTask<TRunResult> RunVeskAs(QString program, QStringList arguments, TRunWords words,
-                                int page = -1);
+                                int page = -1, int limitMs = kRunLimitMs);
     // Why these arguments could not reach the tool as they are; empty when they can.
     QString NotPassable(const QStringList &arguments) const;
     // The tool shown live in pane, without the busy state around it; doing names the run in
@@ -112,7 +119,13 @@ private:
     void BuildNoVeskPanel();
     // The version of the tool, then what it shows on the page shown.
     TTask<> StartUp();
-    TTask<> UseTool(QString path);
+    // The tool at path as its `vesk version` run answered; false when it could not be started,
+    // which leaves the window without a tool, saying why.
+    bool TakeTool(const QString &path, const TRunResult &version);
+    // What every run and the notice say while no tool is taken.
+    QString MissingToolText() const;
+    void ShowMissingTool();
+    TTask<> UseTool();
     void ShowVersion();
     void BuildShortcuts();
     void BuildUndo();
@@ -138,6 +151,8 @@ private:
     void ShowLocation(const QString &text);
     void ShowPrivateMode(const QString &text, TLineMark mark);
     TDesktopBus &DesktopBus(); // made at the first live run
+    // Asked when the window is closed during a live run: true to stop it and close.
+    bool ConfirmStopAndClose();
 
     // Short runs and the live run's end: the strip shows the run that Stop would stop.
     void BeginShortRun(TVeskRun *run, const QString &doing);
@@ -149,7 +164,6 @@ private:
     void ReportLiveEnd(int page, const TLiveAction &action, const TRunResult &end);
     // Every run ended at once, with what awaits them: the window is going.
     void EndEveryRun();
-    void CloseForGood();
     // co_await: goes on once no short run goes.
     struct TShortRunsEnded
     {
@@ -166,14 +180,20 @@ private:
     // The tool and the run
     const QStringList FArguments; // the window's, for a new search of the tool
     QString FChosenVesk;          // the program the user chose, which the arguments do not name
+    // Why the tool given or found cannot be run, naming it; empty when one runs or none was named.
+    QString FToolProblem;
+    QString FUnstartedTool; // the program whose start failed, which Look again passes over
+    int FChosenToolLimitMs = kChosenToolLimitMs;
     TToolFacts *FFacts = nullptr;
     bool FDarkTheme = true;
     TLineMark FStatusMark = TLineMark::Plain;
     bool FBusy = false;
     bool FClosing = false;
-    bool FCloseWaits = false;    // closed and hidden, it closes for good once its runs have ended
+    // From a close during runs to their end: the program does not end meanwhile.
+    std::unique_ptr<QEventLoopLocker> FQuitLock;
     QPointer<TLiveRun> FLiveRun; // the live run going on
     QString FLiveDoing;          // its words in the strip
+    QString FLiveRunning;        // what it is, as the question on closing names it
     struct TShortRun
     {
         TVeskRun *Run;

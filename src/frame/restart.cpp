@@ -27,7 +27,18 @@ TWindowStarter &Starter()
     return starter;
 }
 
+std::optional<QStringList> &Given()
+{
+    static std::optional<QStringList> given;
+    return given;
+}
+
 } // namespace
+
+void KeepGivenCommandLine(std::optional<QStringList> arguments)
+{
+    Given() = std::move(arguments);
+}
 
 void SetWindowStarter(TWindowStarter starter)
 {
@@ -37,7 +48,7 @@ void SetWindowStarter(TWindowStarter starter)
 void TMainForm::RestartWindow()
 {
     // A program chosen by hand is named first, where the new window's search looks before all.
-    QStringList arguments = FArguments;
+    QStringList arguments = Given().value_or(FArguments);
     if (!FChosenVesk.isEmpty())
         arguments = QStringList{QStringLiteral("--vesk"), FChosenVesk} + arguments;
     const TCommandLine line = RestartCommandLine(arguments, ShownPage()->TabName());

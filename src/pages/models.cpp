@@ -143,7 +143,8 @@ TTask<> TModelsPage::DownloadButtonClick()
     const TLiveAction action{
         tr("Downloading %1").arg(model), tr("the download of %1").arg(model),
         tr("Done: %1").arg(model),
-        tr("the download of %1 did not finish (see the text above)").arg(model)};
+        tr("the download of %1 did not finish (see the text above)").arg(model),
+        tr("A download is running.")};
     const TRunResult end = co_await FHost.RunLiveAction(
         action, arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
     if (end.Succeeded())
@@ -175,7 +176,8 @@ TTask<> TModelsPage::RemoveButtonClick()
     if (!Confirm(window(), tr("Remove %1 from this computer?").arg(model), TDefaultAnswer::No))
         co_return;
     const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model),
-                             tr("Removed: %1").arg(model), tr("could not remove %1").arg(model)};
+                             tr("Removed: %1").arg(model), tr("could not remove %1").arg(model),
+                             tr("A removal is running.")};
     // Stopped or failed, the removal may have gone part of the way.
     co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());
     co_await LoadModels();

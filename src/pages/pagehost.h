@@ -21,6 +21,9 @@ struct TLiveAction
     QString What;   // what ran, as it reads after "Stopped: ": "the download of llama3.2:3b"
     QString Done;   // the message once it finished: "Done: llama3.2:3b"
     QString Failed; // the problem once it failed
+    // What runs, as the question names it when the window is closed during it: "A download is
+    // running."
+    QString Running;
 };
 
 // A short run in the words the window shows for it: in the run strip once it has lasted a second

@@ -159,11 +159,15 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
         return FSettings->Rows().Field(FShownSettings->SourceRow(row), kSettingValue).toString();
     });
     // Without a tool nothing is offered that would run it; the first read after one is found
-    // sets them by the selection.
-    if (!FHost.Facts().HasTool()) {
-        FSaveButton->setEnabled(false);
-        FResetButton->setEnabled(false);
-    }
+    // sets them by the selection. A tool that turns out not to start at all is gone too.
+    const auto toolChanged = [this] {
+        if (!FHost.Facts().HasTool()) {
+            FSaveButton->setEnabled(false);
+            FResetButton->setEnabled(false);
+        }
+    };
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
+    toolChanged();
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
     DescribeFilterOutcome();

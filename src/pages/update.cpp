@@ -94,22 +94,21 @@ TTask<> TUpdatePage::UpdateNowButtonClick()
     const QStringList arguments = VeskArgs::UpdateYes(FHost.Facts().UserName());
     if (FHost.RefuseNotPassable(arguments))
         co_return;
-    // The window stays open after an update, so the note says what the user does then.
+    // The window stays open after an update; Restart now then opens it on the new version.
     if (!Confirm(window(),
-                 tr("Update Veskara now?\n\nYour files stay; only the program "
-                    "is replaced. When it is done, close this window and open "
-                    "it again."),
+                 tr("Update Veskara now?\n\nYour files stay; only the program is replaced. "
+                    "When it is done, Restart now opens the window again on the new version."),
                  TDefaultAnswer::Yes))
         co_return;
     const TLiveAction action{tr("Updating Veskara"), tr("the update"),
-                             tr("Updated. Close and open the window again."),
+                             tr("Updated. Restart the window to use the new version."),
                              tr("the update did not finish (see the text below); nothing "
-                                "was changed if the check failed")};
+                                "was changed if the check failed"),
+                             tr("An update is running.")};
     const TRunResult end = co_await FHost.RunLiveAction(action, arguments, FUpdateOutput,
                                                         QStringLiteral("> vesk update --yes"));
     if (end.Succeeded()) {
-        FInstalledLabel->setText(
-            tr("Updated. Close this window and open it again to use the new version."));
+        FInstalledLabel->setText(tr("Updated. Press Restart now to use the new version."));
         FUpdated = true;
         FRestartButton->show();
         BusyChanged(FHost.IsBusy());

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace {
@@ -19,7 +20,8 @@ QStringList &Asked()
 }
 } // namespace
 
-bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer)
+bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer, const QString &yes,
+             const QString &no)
 {
     Asked().append(text);
     if (!PresetAnswers().isEmpty())
@@ -30,6 +32,10 @@ bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer)
     // A name with tags or entities in it is shown as it will run, not read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultAnswer == TDefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    if (!yes.isEmpty())
+        box.button(QMessageBox::Yes)->setText(yes);
+    if (!no.isEmpty())
+        box.button(QMessageBox::No)->setText(no);
     // Closing the box by its frame or Escape counts as No.
     return box.exec() == QMessageBox::Yes;
 }

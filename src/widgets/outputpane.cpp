@@ -896,7 +896,7 @@ void TOutputPane::contextMenuEvent(QContextMenuEvent *event)
     if (!link.IsEmpty()) {
         auto *copyLink = new QAction(tr("Copy link address"), menu);
         connect(copyLink, &QAction::triggered, this,
-                [url = link.Url] { QGuiApplication::clipboard()->setText(url.toString()); });
+                [address = link.Address()] { QGuiApplication::clipboard()->setText(address); });
         menu->insertAction(menu->actions().value(1), copyLink);
     }
     menu->popup(event->globalPos());

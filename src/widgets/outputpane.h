@@ -58,6 +58,8 @@ public:
     qsizetype PositionAt(const QPoint &point) const;
     // Brings a position of the text into view.
     void ScrollTo(qsizetype position);
+    // The address underlined under the pointer; an empty one when the pointer is on none.
+    const TWebLink &HoveredLink() const { return FHovered; }
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
