@@ -4,6 +4,8 @@
 #include "frame/mainform.h"
 #include "shown.h"
 #include "table.h"
+#include "widgets/confirm.h"
+#include "widgets/outputpane.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,6 +80,7 @@ class TestAlive : public QObject
 private Q_SLOTS:
     void slowRunKeepsTheWindowAlive_data();
     void slowRunKeepsTheWindowAlive();
+    void shortActionDuringADownloadEndsBeforeTheDownloadsEnd();
 };
 
 void TestAlive::slowRunKeepsTheWindowAlive_data()
@@ -184,6 +187,60 @@ void TestAlive::slowRunKeepsTheWindowAlive()
         QVERIFY(form.isVisible());
         QVERIFY(save->isEnabled());
     }
+}
+
+// A read of the settings that the user started during a download, by bringing the Settings page
+// to the front, is still going when the download ends: the read goes to its end first, then the
+// download's own next step (its list read again) and its report, as if the read had held the
+// window while the download waited.
+void TestAlive::shortActionDuringADownloadEndsBeforeTheDownloadsEnd()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+waitfor() { until [ -e "$FAKE_VESK_DIR/$1" ]; do sleep 0.01; done; }
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "config --raw") [ -e "$FAKE_VESK_DIR/downloading" ] && waitfor read-go
+                  printf 'user\tana\tdefault\tshared\tname\t\tWho\n' ;;
+  "--as ana models pull x") : >"$FAKE_VESK_DIR/downloading"; printf 'pulling x  10%%\n'
+                            waitfor pull-go; echo 'pulling x 100%' ;;
+esac
+true
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    AwaitRuns();
+    QVERIFY(Shown(form));
+    auto *pane = Find<TOutputPane>(form, "FModelsOutput");
+    auto *pages = Find<QTabWidget>(form, "FPages");
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("x"));
+    SetConfirmAnswers({true});
+    fake.ClearCalls();
+
+    Find<QPushButton>(form, "FDownloadButton")->click();
+    QTRY_VERIFY(pane->toPlainText().endsWith(u"10%\n"));
+    ClickTab(form, "FSettingsTab");
+    QVERIFY(form.IsHoldingInput()); // the read waits
+    QVERIFY(QFile(fake.Dir() + QStringLiteral("/pull-go")).open(QIODevice::WriteOnly));
+    // The download has ended; its report waits for the read.
+    QTRY_VERIFY(pane->toPlainText().endsWith(u"100%\n"));
+    QTest::qWait(100);
+    QVERIFY(form.IsHoldingInput());
+    QVERIFY(form.IsBusy());
+    QCOMPARE(fake.CallLines().size(), 2);
+
+    QVERIFY(QFile(fake.Dir() + QStringLiteral("/read-go")).open(QIODevice::WriteOnly));
+    AwaitRuns();
+    QCOMPARE(fake.CallLines(), (QStringList{"--as ana models pull x", "config --raw",
+                                            "private status", "models list --raw"}));
+    QVERIFY(!form.IsBusy());
+    // The Settings page shown says its own summary; the download's page has its report.
+    QVERIFY2(status->text().startsWith(QStringLiteral("1 settings")), qPrintable(status->text()));
+    ClickTab(form, "FModelsTab");
+    AwaitRuns();
+    QCOMPARE(status->text(), QStringLiteral("Done: x"));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("FModelsTab"));
 }
 
 QTEST_MAIN(TestAlive)

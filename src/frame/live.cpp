@@ -193,10 +193,10 @@ TTask<TRunResult> TMainForm::RunLiveAction(int page, TLiveAction action, QString
         if (!echo.isEmpty())
             AppendLine(pane, echo);
         end = co_await RunVeskLive(arguments, pane, action.Doing);
+        // A short action started during the run goes to its end first, the window busy until
+        // then, as it would have been had the run waited for it.
+        co_await ShortRunsEnded();
     }
-    // A short action started during the run goes to its end first, as it would have had the
-    // run waited for it.
-    co_await ShortRunsEnded();
     if (FClosing)
         throw TActionEnded();
     FLiveReport = TLiveReport{page, action, end};
