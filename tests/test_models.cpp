@@ -238,30 +238,36 @@ void TestModels::listReadsTheToolsLines_data()
 {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("summary");
 
+    const QString none = QStringLiteral("No local models found (Ollama not running or empty, no "
+                                        ".gguf files). Type one and press Download.");
     Row("localai", QByteArray("localai\tnomic-embed-text\t274302450\n"),
-        QStringList{"localai|nomic-embed-text|262 MB"});
+        QStringList{"localai|nomic-embed-text|262 MB"}, "1 local models, 262 MB in all.");
     Row("in the tool's order, every line end",
         QByteArray("zeta\tb\t1024\r\nalpha\td\t2048\rmid\tf\t1048576"),
-        QStringList{"zeta|b|1 KB", "alpha|d|2 KB", "mid|f|1 MB"});
+        QStringList{"zeta|b|1 KB", "alpha|d|2 KB", "mid|f|1 MB"}, "3 local models, 1 MB in all.");
     Row("two fields skipped, empty line skipped", QByteArray("ollama\tx\n\nollama\ty\t5\n"),
-        QStringList{"ollama|y|0 KB"});
+        QStringList{"ollama|y|0 KB"}, "1 local models, 0 KB in all.");
     Row("empty size before another line", QByteArray("ollama\ta\t\nollama\tb\t2048\n"),
-        QStringList{"ollama|a|-", "ollama|b|2 KB"});
+        QStringList{"ollama|a|-", "ollama|b|2 KB"}, "2 local models, at least 2 KB in all.");
     Row("last line's trailing TAB trimmed", QByteArray("ollama\ta\t1048576\nollama\tb\t\n"),
-        QStringList{"ollama|a|1 MB"});
+        QStringList{"ollama|a|1 MB"}, "1 local models, 1 MB in all.");
     Row("first line's leading TAB trimmed", QByteArray("\tollama\tm\t2048\n"),
-        QStringList{"ollama|m|2 KB"});
-    Row("extra fields", QByteArray("ollama\tm\t1024\tQ4\t\tx\n"), QStringList{"ollama|m|1 KB"});
-    Row("empty fields kept", QByteArray("a\t\t\t\nb\tc\td\n"), QStringList{"a||-", "b|c|-"});
-    Row("empty", QByteArray(), QStringList{});
-    Row("failing tool's message", QByteArray("Error: cannot reach ollama\n"), QStringList{});
+        QStringList{"ollama|m|2 KB"}, "1 local models, 2 KB in all.");
+    Row("extra fields", QByteArray("ollama\tm\t1024\tQ4\t\tx\n"), QStringList{"ollama|m|1 KB"},
+        "1 local models, 1 KB in all.");
+    Row("empty fields kept", QByteArray("a\t\t\t\nb\tc\td\n"), QStringList{"a||-", "b|c|-"},
+        "2 local models.");
+    Row("empty", QByteArray(), QStringList{}, none);
+    Row("failing tool's message", QByteArray("Error: cannot reach ollama\n"), QStringList{}, none);
 }
 
 void TestModels::listReadsTheToolsLines()
 {
     QFETCH(QByteArray, output);
     QFETCH(QStringList, rows);
+    QFETCH(QString, summary);
 
     TModelsFixture page("ana", output);
     page.Edit()->setText(QStringLiteral("typed"));
@@ -270,10 +276,7 @@ void TestModels::listReadsTheToolsLines()
 
     QCOMPARE(page.Fake.Calls(), QList<QStringList>{kListCall});
     QCOMPARE(page.Rows(), rows);
-    QCOMPARE(page.Status()->text(),
-             rows.isEmpty() ? QStringLiteral("No local models found (Ollama not running or empty, "
-                                             "no .gguf files). Type one and press Download.")
-                            : QString::number(rows.size()) + QStringLiteral(" local models."));
+    QCOMPARE(page.Status()->text(), summary);
     QCOMPARE(page.Mark(), 0);
     QVERIFY(page.List()->updatesEnabled());
     QCOMPARE(page.Edit()->text(), QStringLiteral("typed"));
@@ -499,7 +502,7 @@ void TestModels::enterInTheFieldDoesWhatDownloadDoes_data()
         QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
     Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: llama3.2:3b");
     Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true, "Done: llama3.2:3b");
-    Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models.");
+    Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models, 2.1 GB in all.");
     Row("Return, a name that only lists", int(Qt::Key_Return), "hf:bartowski/Llama-3.2-3B-GGUF",
         false, "Done: hf:bartowski/Llama-3.2-3B-GGUF");
     Row("Return, empty", int(Qt::Key_Return), "", true, empty);

@@ -978,7 +978,7 @@ void TestWindow::messagesStayOnTheirPage()
     auto *undo = Find<QPushButton>(form, "FUndoButton");
     auto *value = Find<QLineEdit>(form, "FValueEdit");
     auto *save = Find<QPushButton>(form, "FSaveButton");
-    const QString models = QStringLiteral("1 local models.");
+    const QString models = QStringLiteral("1 local models, 1.9 GB in all.");
     const QString agents = QStringLiteral("1 agents listed, 0 installed but not connected.");
     const QString refused = QStringLiteral("Problem: user takes one word");
     const QString started = QStringLiteral("Started: claude (see the text below).");
@@ -1043,7 +1043,7 @@ void TestWindow::reloadShowsThePageSummaryAgain_data()
                               << "Problem: user takes one word" << kSettingsSummary;
     QTest::newRow("models") << "models"
                             << "Problem: Type a model name first (see \"Where to find models\")."
-                            << "1 local models.";
+                            << "1 local models, 1.9 GB in all.";
     QTest::newRow("agents") << "agents"
                             << "Problem: Pick an agent in the list first."
                             << "1 agents listed, 0 installed but not connected.";

@@ -801,6 +801,20 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>A removal is running.</source>
         <translation>Ein Modell wird gerade entfernt.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n local models, %1 in all.</source>
+        <translation>
+            <numerusform>%n lokales Modell, insgesamt %1.</numerusform>
+            <numerusform>%n lokale Modelle, insgesamt %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n local models, at least %1 in all.</source>
+        <translation>
+            <numerusform>%n lokales Modell, insgesamt mindestens %1.</numerusform>
+            <numerusform>%n lokale Modelle, insgesamt mindestens %1.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TOutputPane</name>

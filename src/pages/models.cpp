@@ -106,7 +106,7 @@ TTask<> TModelsPage::LoadModels()
     if (!list.Succeeded())
         FHost.ShowProblem(list.Problem());
     else
-        FHost.ShowMessage(ModelsSummary(FModels->Size()));
+        FHost.ShowMessage(ModelsSummary(FModels->Rows()));
 }
 
 TTask<> TModelsPage::ModelsRefreshButtonClick()
