@@ -209,6 +209,8 @@ private Q_SLOTS:
     void enterDuringADownloadStartsNothing();
     void removeReadsTheListWhateverTheStatus_data();
     void removeReadsTheListWhateverTheStatus();
+    void removeAsksWithTheSizeTheListShows_data();
+    void removeAsksWithTheSizeTheListShows();
     void removeAnswersTheRealBox_data();
     void removeAnswersTheRealBox();
     void aKeyPressAnswersTheBoxsDefault_data();
@@ -611,7 +613,7 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     AwaitRuns();
 
     QCOMPARE(AskedConfirmations(),
-             QStringList{"Remove localai:nomic-embed-text from this computer?"});
+             QStringList{"Remove localai:nomic-embed-text (262 MB) from this computer?"});
     QCOMPARE(page.Fake.Calls(),
              (QList<QStringList>{
                  {"--as", "ana", "models", "rm", "localai:nomic-embed-text", "--yes"}, kListCall}));
@@ -621,6 +623,49 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     QCOMPARE(page.Mark(), mark);
     QCOMPARE(page.Edit()->text(), QStringLiteral("localai:nomic-embed-text"));
     QVERIFY(page.Idle());
+}
+
+void TestModels::removeAsksWithTheSizeTheListShows_data()
+{
+    QTest::addColumn<QByteArray>("models");
+    QTest::addColumn<int>("selected"); // -1: the name is typed
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("question");
+
+    const QByteArray twoRunners = "ollama\tm\t2019393189\nllama.cpp\tm\t274302450\n";
+    Row("typed, listed", kTwoModels, -1, "llama3.2:3b",
+        "Remove llama3.2:3b (1.9 GB) from this computer?");
+    Row("selected, LocalAI's prefix", kTwoModels, 1, "",
+        "Remove localai:nomic-embed-text (262 MB) from this computer?");
+    Row("not listed", kTwoModels, -1, "gemma2:2b", "Remove gemma2:2b from this computer?");
+    Row("LocalAI's name without its prefix", kTwoModels, -1, "nomic-embed-text",
+        "Remove nomic-embed-text from this computer?");
+    Row("size not known", QByteArray("ollama\tm\tbig\n"), -1, "m", "Remove m from this computer?");
+    Row("two runners, the selected one's", twoRunners, 1, "",
+        "Remove m (262 MB) from this computer?");
+    Row("two runners, typed: not one size", twoRunners, -1, "m", "Remove m from this computer?");
+    Row("selected, then another name typed", kTwoModels, 1, "llama3.2:3b",
+        "Remove llama3.2:3b (1.9 GB) from this computer?");
+}
+
+void TestModels::removeAsksWithTheSizeTheListShows()
+{
+    QFETCH(QByteArray, models);
+    QFETCH(int, selected);
+    QFETCH(QString, model);
+    QFETCH(QString, question);
+
+    TModelsFixture page("ana", models);
+    if (selected >= 0)
+        SetCurrentRow(page.List(), selected);
+    if (!model.isEmpty())
+        page.Edit()->setText(model);
+    SetConfirmAnswers({false});
+    page.Button("FRemoveButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(AskedConfirmations(), QStringList{question});
+    QVERIFY(page.Fake.Calls().isEmpty());
 }
 
 void TestModels::removeAnswersTheRealBox_data()
@@ -642,7 +687,7 @@ void TestModels::removeAnswersTheRealBox()
     page.Button("FRemoveButton")->click();
     AwaitRuns();
 
-    QCOMPARE(asked, QStringLiteral("Remove llama3.2:3b from this computer?"));
+    QCOMPARE(asked, QStringLiteral("Remove llama3.2:3b (1.9 GB) from this computer?"));
     if (yes) {
         QCOMPARE(page.Fake.Calls().value(0),
                  (QStringList{"--as", "ana", "models", "rm", "llama3.2:3b", "--yes"}));

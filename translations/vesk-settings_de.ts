@@ -815,6 +815,10 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
             <numerusform>%n lokale Modelle, insgesamt mindestens %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Remove %1 (%2) from this computer?</source>
+        <translation>%1 (%2) von diesem Rechner entfernen?</translation>
+    </message>
 </context>
 <context>
     <name>TOutputPane</name>

@@ -168,3 +168,25 @@ QString ModelNameFor(const QString &runner, const QString &name)
 {
     return runner == u"localai" ? QStringLiteral("localai:") + name : name;
 }
+
+QString ListedSizeOf(const TRawRows &rows, const QString &model, qsizetype selectedRow)
+{
+    const auto names = [&rows, &model](qsizetype row) {
+        return ModelNameFor(rows.Field(row, kModelRunner).toString(),
+                            rows.Field(row, kModelName).toString()) == model;
+    };
+    QString size;
+    if (selectedRow >= 0 && selectedRow < rows.Size() && names(selectedRow)) {
+        size = ModelSizeTextAt(rows, selectedRow);
+    } else {
+        for (qsizetype row = 0; row < rows.Size(); ++row) {
+            if (!names(row))
+                continue;
+            const QString shown = ModelSizeTextAt(rows, row);
+            if (!size.isNull() && shown != size)
+                return QString();
+            size = shown;
+        }
+    }
+    return size == u"-" ? QString() : size;
+}

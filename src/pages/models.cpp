@@ -173,7 +173,12 @@ TTask<> TModelsPage::RemoveButtonClick()
     if (FHost.RefuseNotPassable(arguments))
         co_return;
     // Enter, or a key press meant for the window, keeps the model.
-    if (!Confirm(window(), tr("Remove %1 from this computer?").arg(model), TDefaultAnswer::No))
+    // The size, for what the removal gives back: the one the list shows for that name.
+    const QString size = ListedSizeOf(FModels->Rows(), model, SelectedListRow(FModelsList));
+    const QString question = size.isEmpty()
+                                 ? tr("Remove %1 from this computer?").arg(model)
+                                 : tr("Remove %1 (%2) from this computer?").arg(model, size);
+    if (!Confirm(window(), question, TDefaultAnswer::No))
         co_return;
     const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model),
                              tr("Removed: %1").arg(model), tr("could not remove %1").arg(model),
