@@ -20,6 +20,8 @@ private Q_SLOTS:
     void summary();
     void selectionEnablesConnect_data();
     void selectionEnablesConnect();
+    void selectionStaysOverARead_data();
+    void selectionStaysOverARead();
     void connect_data();
     void connect();
     void connectWithoutSelection();
@@ -93,6 +95,49 @@ void TestAgents::selectionEnablesConnect()
     list->clearSelection();
     QVERIFY(!connectButton->isEnabled());
     form.SetBusy(false);
+}
+
+// The agent chosen stays chosen by its slug wherever the new read puts it, and Connect follows
+// its status as read now.
+void TestAgents::selectionStaysOverARead_data()
+{
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("connect");
+
+    const QString moved = QStringLiteral("z\tZ\tconnected\na\tA\tconnected\nb\tB\tnot connected");
+    Row("Refresh, moved down", QByteArray("FAgentsRefreshButton"), moved, 2, true);
+    Row("Reload, moved down", QByteArray("FReloadButton"), moved, 2, true);
+    Row("connected meanwhile", QByteArray("FAgentsRefreshButton"),
+        "b\tB\tconnected\na\tA\tconnected", 0, false);
+    Row("gone", QByteArray("FAgentsRefreshButton"), "a\tA\tconnected", -1, false);
+}
+
+void TestAgents::selectionStaysOverARead()
+{
+    QFETCH(QByteArray, how);
+    QFETCH(QString, after);
+    QFETCH(int, selected);
+    QFETCH(bool, connect);
+
+    TFakeVesk fake;
+    qputenv("AGENTS", "a\tA\tconnected\nb\tB\tnot connected");
+    fake.SetBehaviour(R"sh([ "$1" = agents ] && printf '%b' "$AGENTS"; true)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    AwaitRuns();
+    auto *list = Find<QTreeView>(form, "FAgentsList");
+    auto *connectButton = Find<QPushButton>(form, "FConnectButton");
+    SetCurrentRow(list, 1);
+    QVERIFY(connectButton->isEnabled());
+
+    qputenv("AGENTS", after.toUtf8());
+    Find<QPushButton>(form, how.constData())->click();
+    AwaitRuns();
+
+    QCOMPARE(SelectedRow(list), selected);
+    QCOMPARE(connectButton->isEnabled(), connect);
 }
 
 void TestAgents::connect_data()

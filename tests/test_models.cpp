@@ -194,6 +194,10 @@ private Q_SLOTS:
     void selectionFillsTheModelName_data();
     void selectionFillsTheModelName();
 
+    void selectionStaysOverAReread_data();
+    void selectionStaysOverAReread();
+    void selectionStaysInView();
+
     void emptyNameRunsNothing_data();
     void emptyNameRunsNothing();
     void downloadAsksUnlessItOnlyLists_data();
@@ -308,6 +312,72 @@ void TestModels::selectionFillsTheModelName()
     page.Button("FModelsRefreshButton")->click();
     AwaitRuns();
     QCOMPARE(page.Edit()->text(), name);
+}
+
+// The model chosen stays chosen by its runner and name, wherever the new read puts it; the field
+// keeps what the user typed since.
+void TestModels::selectionStaysOverAReread_data()
+{
+    QTest::addColumn<QByteArray>("how"); // the button that reads again
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("selected"); // in the new read, -1 for none
+
+    const QByteArray moved = "ollama\tnew\t1\nollama\ta\t1\nollama\tb\t2\n";
+    Row("Refresh, moved down", QByteArray("FModelsRefreshButton"), moved, 2);
+    Row("Reload, moved down", QByteArray("FReloadButton"), moved, 2);
+    Row("a download, moved down", QByteArray("FDownloadButton"), moved, 2);
+    Row("a removal of another", QByteArray("FRemoveButton"), QByteArray("ollama\tb\t2\n"), 0);
+    Row("gone", QByteArray("FModelsRefreshButton"), QByteArray("ollama\ta\t1\n"), -1);
+    Row("the same name from another runner", QByteArray("FModelsRefreshButton"),
+        QByteArray("ollama\ta\t1\nllama.cpp\tb\t2\n"), -1);
+    Row("a read that failed", QByteArray("FModelsRefreshButton"), QByteArray(), -1);
+}
+
+void TestModels::selectionStaysOverAReread()
+{
+    QFETCH(QByteArray, how);
+    QFETCH(QByteArray, after);
+    QFETCH(int, selected);
+
+    TModelsFixture page("ana", "ollama\ta\t1\nollama\tb\t2\n");
+    SetCurrentRow(page.List(), 1);
+    const QByteArray next =
+        after.isEmpty() ? QByteArray("exit 3") : "cat > \"$d/models\" <<'E'\n" + after + "E\n";
+    page.Write("pull", next);
+    page.Write("rm", next);
+    if (how == "FModelsRefreshButton" || how == "FReloadButton") {
+        page.Write("models", after);
+        if (after.isEmpty())
+            page.Fake.SetBehaviour("exit 3");
+    }
+    page.Edit()->setText(QStringLiteral("a"));
+    SetConfirmAnswers({true});
+    Find<QPushButton>(*page.Form, how.constData())->click();
+    AwaitRuns();
+
+    QCOMPARE(SelectedRow(page.List()), selected);
+    if (selected >= 0)
+        QCOMPARE(page.List()->currentIndex().row(), selected);
+    QCOMPARE(page.Edit()->text(), QStringLiteral("a"));
+}
+
+void TestModels::selectionStaysInView()
+{
+    QByteArray models;
+    for (int i = 0; i < 300; ++i)
+        models += "ollama\tm" + QByteArray::number(i) + "\t1\n";
+    TModelsFixture page("ana", models);
+    QVERIFY(Shown(*page.Form));
+    SetCurrentRow(page.List(), 250);
+    // The chosen model comes to the top of the new read, far out of the list's view.
+    page.Write("models", "ollama\tm250\t1\n" + models);
+    page.List()->scrollToBottom();
+    page.Button("FModelsRefreshButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(SelectedRow(page.List()), 0);
+    const QRect row = page.List()->visualRect(page.List()->currentIndex());
+    QVERIFY(page.List()->viewport()->rect().contains(row));
 }
 
 void TestModels::emptyNameRunsNothing_data()

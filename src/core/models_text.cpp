@@ -190,3 +190,12 @@ QString ListedSizeOf(const TRawRows &rows, const QString &model, qsizetype selec
     }
     return size == u"-" ? QString() : size;
 }
+
+int FindModelRow(const TRawRows &rows, QStringView runner, QStringView name)
+{
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        if (rows.Field(row, kModelName) == name && rows.Field(row, kModelRunner) == runner)
+            return int(row);
+    }
+    return -1;
+}

@@ -43,6 +43,9 @@ bool IsListingForm(const QString &model);
 // The name as the model commands take it: LocalAI's models carry the runner's prefix.
 QString ModelNameFor(const QString &runner, const QString &name);
 
+// The first row of that runner and name, or -1.
+int FindModelRow(const TRawRows &rows, QStringView runner, QStringView name);
+
 // The size the list shows for the model the commands know by that name: the selected row's when
 // it is that model, else the one all rows of that name show; empty when the list does not know
 // it, its size is not known, or two rows of the name show different sizes.

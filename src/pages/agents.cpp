@@ -87,8 +87,15 @@ TTask<> TAgentsPage::LoadAgents()
 {
     const TRunResult list = co_await FHost.RunVesk(
         VeskArgs::AgentsList(), TRunWords(tr("Reading the agents"), tr("the read of the agents")));
+    // The agent the user chose stays chosen (and in view) when it is still there, by its slug;
+    // Connect then follows its status as read now.
+    const int before = SelectedListRow(FAgentsList);
+    const QString slug =
+        before >= 0 ? FAgents->Rows().Field(before, kAgentSlug).toString() : QString();
     FAgents->Reset(list.Succeeded() ? ReadAgentRows(list.Output) : TRawRows());
     FConnectButton->setEnabled(false);
+    if (before >= 0)
+        SelectListRow(FAgentsList, FindAgentRow(FAgents->Rows(), slug));
     if (!list.Succeeded()) {
         FHost.ShowProblem(list.Problem());
         co_return;

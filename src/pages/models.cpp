@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 namespace {
@@ -102,7 +103,18 @@ TTask<> TModelsPage::LoadModels()
         VeskArgs::ModelsList(), TRunWords(tr("Reading the models"), tr("the read of the models")));
     // The rows share the output's text. A list that failed would send the user after the
     // runners instead of saying what went wrong.
+    // The model the user chose stays chosen (and in view) when it is still there, by its runner
+    // and name; the model field keeps whatever it holds now.
+    const int before = SelectedListRow(FModelsList);
+    const QString runner =
+        before >= 0 ? FModels->Rows().Field(before, kModelRunner).toString() : QString();
+    const QString name =
+        before >= 0 ? FModels->Rows().Field(before, kModelName).toString() : QString();
     FModels->Reset(list.Succeeded() ? ReadModelRows(list.Output) : TRawRows());
+    if (before >= 0) {
+        const QScopedValueRollback<bool> keeping(FKeepingSelection, true);
+        SelectListRow(FModelsList, FindModelRow(FModels->Rows(), runner, name));
+    }
     if (!list.Succeeded())
         FHost.ShowProblem(list.Problem());
     else
@@ -116,7 +128,7 @@ TTask<> TModelsPage::ModelsRefreshButtonClick()
 
 void TModelsPage::ModelsListSelectItem(int row, bool selected)
 {
-    if (!selected || row < 0)
+    if (!selected || row < 0 || FKeepingSelection)
         return;
     const TRawRows &rows = FModels->Rows();
     FModelEdit->setText(ModelNameFor(rows.Field(row, kModelRunner).toString(),

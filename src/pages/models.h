@@ -42,6 +42,7 @@ protected:
 private:
     TPageHost &FHost;
     TRecordModel<TModelRow> *FModels = nullptr; // the list's rows, as the last read gave them
+    bool FKeepingSelection = false;             // a read selects again the row that was selected
 
     QWidget *FModelsTopPanel = nullptr;
     QLabel *FModelsHelpLabel = nullptr;

@@ -531,6 +531,16 @@ int SelectedListRow(const QTreeView *list)
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
+void SelectListRow(QTreeView *list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    if (!index.isValid())
+        return;
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    list->scrollTo(index);
+}
+
 QString SelectedRowText(const QTreeView *list)
 {
     const int row = SelectedListRow(list);

@@ -67,6 +67,9 @@ void ConnectSelectItem(QTreeView *list, QObject *context,
 // The selected row, or -1. A list hides no rows of its own: a filter stands in front of its
 // model, so the row is one the list shows.
 int SelectedListRow(const QTreeView *list);
+// The row (of the list's model) selected and made current, and brought into view; -1 selects
+// nothing.
+void SelectListRow(QTreeView *list, int row);
 
 // The selected row as the list shows it, its cells separated by tabs; empty when no row is
 // selected.
