@@ -223,6 +223,12 @@ struct TModelsControls
     QLabel *Status() const { return Find<QLabel>(*Window, "FStatusLabel"); }
     int Mark() const { return Status()->property("mark").toInt(); }
     QStringList Rows() const { return RowTexts(List()); }
+    QWidget *Queue() const { return Find<QWidget>(*Window, "FDownloadQueuePanel"); }
+    QString QueueText() const { return Find<QLabel>(*Window, "FQueueLabel")->text(); }
+    QList<QPushButton *> RemoveButtons() const
+    {
+        return Window->findChildren<QPushButton *>(QStringLiteral("FQueueRemoveButton"));
+    }
 
     // Nothing may stay disabled or keep the busy pointer once an action has ended.
     bool Idle() const

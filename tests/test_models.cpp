@@ -1,6 +1,7 @@
 #include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
+#include "during.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
 #include "shown.h"
@@ -34,7 +35,7 @@ const QByteArray kBehaviour = R"sh(
 d=$FAKE_VESK_DIR
 case "$1 $2" in
   "config --raw") [ -f "$d/user" ] && printf 'user\t%s\tdefault\tshared\tname\t\tWho\n' "$(cat "$d/user")" ;;
-  "models list") [ -f "$d/models" ] && cat "$d/models" ;;
+  "models list") [ -f "$d/list" ] && source "$d/list"; [ -f "$d/models" ] && cat "$d/models" ;;
   "models find") if [ -f "$d/find" ]; then cat "$d/find"; else printf 'Ollama: ollama.com/library\nGGUF: huggingface.co\n'; fi ;;
 esac
 case "$3 $4" in
@@ -43,6 +44,12 @@ case "$3 $4" in
 esac
 true
 )sh";
+
+// A download that says its name and waits for the test's go (at most ten seconds), then adds
+// itself to the list.
+const QByteArray kQueuedPull =
+    "printf 'pulling %s\\n' \"$5\"; for i in $(seq 1000); do [ -e \"$d/go-$5\" ] && break; sleep "
+    "0.01; done; printf 'ollama\\t%s\\t1073741824\\n' \"$5\" >>\"$d/models\"";
 
 const QString kFindOutput = QStringLiteral("Ollama: ollama.com/library\nGGUF: huggingface.co");
 const QByteArray kTwoModels =
@@ -210,7 +217,12 @@ private Q_SLOTS:
     void enterInTheFieldDoesWhatDownloadDoes_data();
     void enterInTheFieldDoesWhatDownloadDoes();
     void enterAnswersTheRealBox();
-    void enterDuringADownloadStartsNothing();
+    void queueRunsEachInTurn();
+    void queueTakesANameOnce();
+    void queueLosesWhatIsTakenOut_data();
+    void queueLosesWhatIsTakenOut();
+    void closeWhileQueuedAsks_data();
+    void closeWhileQueuedAsks();
     void removeReadsTheListWhateverTheStatus_data();
     void removeReadsTheListWhateverTheStatus();
     void removeAsksWithTheSizeTheListShows_data();
@@ -625,35 +637,233 @@ void TestModels::enterAnswersTheRealBox()
     QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
 }
 
-// Download is off while a run goes on, and so is Enter: the field stays usable, nothing more
-// starts and nothing is asked.
-void TestModels::enterDuringADownloadStartsNothing()
+// While a download runs, Download takes names for a queue, asking first; each starts as the
+// one before it ends, a Stop ends only the one running, and the queue goes with the last.
+void TestModels::queueRunsEachInTurn()
 {
     TModelsFixture page;
-    // Waits (at most ten seconds) for the test to say go, so the key lands during the run.
-    page.Write("pull", "printf 'part one\\n'; for i in $(seq 200); do [ -f \"$d/go\" ] && break; "
-                       "sleep 0.05; done");
-    SetConfirmAnswers({true, true});
+    page.Write("pull", kQueuedPull);
+    SetConfirmAnswers({true, true, true});
+    auto *download = page.Button("FDownloadButton");
+    QString caption;
+    bool enabled = false;
+    QString queued;
+    QString heard;
+    QString added;
+    QStringList removeNames;
+    QString whileSecond;
+    bool hiddenWhileLast = false;
+    TDuringRun during;
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
+                [&] {
+                    caption = download->text();
+                    enabled = download->isEnabled();
+                    page.Edit()->setText(QStringLiteral("mistral:7b"));
+                    QTest::keyClick(page.Edit(), Qt::Key_Return);
+                    page.Edit()->setText(QStringLiteral("gemma2:2b"));
+                    download->click();
+                    queued = page.QueueText();
+                    heard = page.Queue()->accessibleDescription();
+                    added = page.Status()->text();
+                    for (QPushButton *remove : page.RemoveButtons())
+                        removeNames.append(remove->accessibleName());
+                    page.Write("go-llama3.2:3b", "");
+                });
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling mistral:7b"); },
+                [&] {
+                    whileSecond = page.QueueText();
+                    page.Button("FStopButton")->click();
+                });
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling gemma2:2b"); },
+                [&] {
+                    hiddenWhileLast = page.Queue()->isHidden();
+                    page.Write("go-gemma2:2b", "");
+                });
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!page.Pane()->toPlainText().contains(u"part one"))
-            return;
-        poll.stop();
-        page.Edit()->setText(QStringLiteral("other:1b"));
-        QTest::keyClick(page.Edit(), Qt::Key_Return);
-        page.Write("go", "");
-    });
-    poll.start();
+    download->click();
+    AwaitRuns();
+
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(caption, QStringLiteral("Add to queue"));
+    QVERIFY(enabled);
+    QCOMPARE(AskedConfirmations(),
+             (QStringList{DownloadQuestion("llama3.2:3b"), DownloadQuestion("mistral:7b"),
+                          DownloadQuestion("gemma2:2b")}));
+    QCOMPARE(queued, QStringLiteral("Next: mistral:7b, gemma2:2b"));
+    QCOMPARE(heard, queued);
+    QCOMPARE(added, QStringLiteral("Added to the queue: gemma2:2b"));
+    QCOMPARE(removeNames,
+             (QStringList{"Remove mistral:7b from the queue", "Remove gemma2:2b from the queue"}));
+    QCOMPARE(whileSecond, QStringLiteral("Next: gemma2:2b"));
+    QVERIFY(hiddenWhileLast);
+    QCOMPARE(page.Fake.CallLines(),
+             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw",
+                          "--as ana models pull mistral:7b", "--as ana models pull gemma2:2b",
+                          "models list --raw"}));
+    QVERIFY(
+        page.Pane()->toPlainText().contains(u"> vesk models pull mistral:7b\npulling "
+                                            u"mistral:7b\nStopped.\n> vesk models pull gemma2:2b"));
+    QCOMPARE(page.Status()->text(), QStringLiteral("Done: gemma2:2b"));
+    QCOMPARE(download->text(), QStringLiteral("Download"));
+    QVERIFY(page.Queue()->isHidden());
+    QVERIFY(page.Idle());
+}
+
+// A name goes into the queue once; one that only lists is asked nothing, as Download does.
+void TestModels::queueTakesANameOnce()
+{
+    TModelsFixture page;
+    page.Write("pull", kQueuedPull);
+    SetConfirmAnswers({true, true});
+    QStringList said;
+    TDuringRun during;
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
+                [&] {
+                    for (const char *name : {"llama3.2:3b", "hf:me", "hf:me"}) {
+                        page.Edit()->setText(QString::fromLatin1(name));
+                        QTest::keyClick(page.Edit(), Qt::Key_Return);
+                        said.append(page.Status()->text());
+                    }
+                    page.Write("go-llama3.2:3b", "");
+                    page.Write("go-hf:me", "");
+                });
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
     page.Button("FDownloadButton")->click();
     AwaitRuns();
 
+    QCOMPARE(said, (QStringList{"llama3.2:3b is in the queue already.", "Added to the queue: hf:me",
+                                "hf:me is in the queue already."}));
+    QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion("llama3.2:3b")});
     QCOMPARE(page.Fake.CallLines(),
-             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
-    QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion(QStringLiteral("llama3.2:3b"))});
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
-    QCOMPARE(page.Edit()->text(), QStringLiteral("other:1b"));
+             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw",
+                          "--as ana models pull hf:me", "models list --raw"}));
+}
+
+void TestModels::queueLosesWhatIsTakenOut_data()
+{
+    QTest::addColumn<QByteArray>("control"); // the object name, the n-th of that name
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<bool>("keyboard");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QStringList>("pulled");
+
+    Row("the first, by mouse", QByteArray("FQueueRemoveButton"), 0, false, "Next: gemma2:2b",
+        QStringList{"llama3.2:3b", "gemma2:2b"});
+    Row("the last, by keyboard", QByteArray("FQueueRemoveButton"), 1, true, "Next: mistral:7b",
+        QStringList{"llama3.2:3b", "mistral:7b"});
+    Row("Clear queue, by mouse", QByteArray("FClearQueueButton"), 0, false, "",
+        QStringList{"llama3.2:3b"});
+    Row("Clear queue, by keyboard", QByteArray("FClearQueueButton"), 0, true, "",
+        QStringList{"llama3.2:3b"});
+}
+
+void TestModels::queueLosesWhatIsTakenOut()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(int, nth);
+    QFETCH(bool, keyboard);
+    QFETCH(QString, left);
+    QFETCH(QStringList, pulled);
+
+    TModelsFixture page;
+    QVERIFY(ShownActive(*page.Form));
+    page.Write("pull", kQueuedPull);
+    page.Write("go-mistral:7b", "");
+    page.Write("go-gemma2:2b", "");
+    SetConfirmAnswers({true, true, true});
+    QString shown;
+    bool hidden = false;
+    bool focusKept = false;
+    TDuringRun during;
+    during.When(
+        [&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
+        [&] {
+            for (const char *name : {"mistral:7b", "gemma2:2b"}) {
+                page.Edit()->setText(QString::fromLatin1(name));
+                page.Button("FDownloadButton")->click();
+            }
+            QPushButton *button =
+                page.Form->findChildren<QPushButton *>(QString::fromLatin1(control)).value(nth);
+            QVERIFY(button != nullptr);
+            if (keyboard) {
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+            } else {
+                button->click();
+            }
+            shown = page.QueueText();
+            hidden = page.Queue()->isHidden();
+            // Taking a name out leaves the focus in the row; clearing it, in the field.
+            QWidget *focus = QApplication::focusWidget();
+            focusKept = !keyboard ||
+                        (left.isEmpty() ? focus == page.Edit() : page.Queue()->isAncestorOf(focus));
+            page.Write("go-llama3.2:3b", "");
+        });
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    page.Button("FDownloadButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(shown, left);
+    QCOMPARE(hidden, left.isEmpty());
+    QVERIFY(focusKept);
+    QStringList pulls;
+    for (const QStringList &call : page.Fake.Calls()) {
+        if (call.value(3) == u"pull")
+            pulls.append(call.value(4));
+    }
+    QCOMPARE(pulls, pulled);
+}
+
+// A close while names wait asks as for a running download, also between two downloads, where
+// only the list's read runs; Keep running lets the queue go on.
+void TestModels::closeWhileQueuedAsks_data()
+{
+    QTest::addColumn<bool>("between");
+    QTest::addColumn<bool>("stop");
+
+    Row("during a download, Keep running", false, false);
+    Row("during a download, Stop and close", false, true);
+    Row("between two downloads, Keep running", true, false);
+    Row("between two downloads, Stop and close", true, true);
+}
+
+void TestModels::closeWhileQueuedAsks()
+{
+    QFETCH(bool, between);
+    QFETCH(bool, stop);
+
+    TModelsFixture page;
+    page.Form->show();
+    page.Write("pull", kQueuedPull);
+    page.Write("list", "[ -e \"$d/listing\" ] && exit 0; : >\"$d/listing\"; for i in $(seq 1000); "
+                       "do [ -e \"$d/go-list\" ] && break; sleep 0.01; done");
+    SetConfirmAnswers({true, true, stop});
+    bool closed = false;
+    TDuringRun during;
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
+                [&] {
+                    page.Edit()->setText(QStringLiteral("mistral:7b"));
+                    page.Button("FDownloadButton")->click();
+                    if (between)
+                        page.Write("go-llama3.2:3b", "");
+                });
+    during.When([&] { return !between || QFile::exists(page.Fake.Dir() + "/listing"); },
+                [&] {
+                    closed = page.Form->close();
+                    for (const char *go : {"go-llama3.2:3b", "go-list", "go-mistral:7b"})
+                        page.Write(go, "");
+                });
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    page.Button("FDownloadButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(AskedConfirmations().value(2),
+             QStringLiteral("A download is running. Stop it and close the window?"));
+    QCOMPARE(closed, stop);
+    QCOMPARE(page.Fake.CallLines().contains(u"--as ana models pull mistral:7b"), !stop);
+    QCOMPARE(page.Form->IsClosing(), stop);
 }
 
 void TestModels::removeReadsTheListWhateverTheStatus_data()
@@ -985,7 +1195,7 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
     AwaitRuns();
 
     QVERIFY(findEnabled);
-    QVERIFY(!downloadEnabled);
+    QVERIFY(downloadEnabled); // to add to the queue
     QCOMPARE(during,
              QStringLiteral("> vesk models pull llama3.2:3b\npart one\n") + kFindOutput + u'\n');
     QCOMPARE(page.Pane()->toPlainText(),

@@ -1839,8 +1839,9 @@ void TestWindow::noReachableControlIsNameless()
     }
     // The tab strip, the 28 controls in the tab order (Restart now among them, shown once an
     // update succeeded), the strip's own scroll arrows, the two buttons of the notice shown while
-    // no vesk is found, and the field and list of the popup that a kind of many values opens.
-    QCOMPARE(reachable, 35);
+    // no vesk is found, the field and list of the popup that a kind of many values opens, and
+    // Clear queue, shown while downloads wait.
+    QCOMPARE(reachable, 36);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -1849,8 +1850,9 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 20 push buttons, the help button, the two scroll arrows and the clear button
-    QCOMPARE(buttons, 24);
+    // 21 push buttons (Clear queue among them), the help button, the two scroll arrows and the
+    // clear button
+    QCOMPARE(buttons, 25);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());

@@ -819,12 +819,61 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>Remove %1 (%2) from this computer?</source>
         <translation>%1 (%2) von diesem Rechner entfernen?</translation>
     </message>
+    <message numerus="yes">
+        <source>Done: %n models</source>
+        <translation>
+            <numerusform>Fertig: %n Modell</numerusform>
+            <numerusform>Fertig: %n Modelle</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Done: %1 of %n models</source>
+        <translation>
+            <numerusform>Fertig: %1 von %n Modell</numerusform>
+            <numerusform>Fertig: %1 von %n Modellen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Download queue</source>
+        <translation>Warteschlange zum Herunterladen</translation>
+    </message>
+    <message>
+        <source>%1 is in the queue already.</source>
+        <translation>%1 steht schon in der Warteschlange.</translation>
+    </message>
+    <message>
+        <source>Added to the queue: %1</source>
+        <translation>In die Warteschlange gestellt: %1</translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation>Einreihen</translation>
+    </message>
 </context>
 <context>
     <name>TOutputPane</name>
     <message>
         <source>Copy link address</source>
         <translation>Link-Adresse kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>TQueueRow</name>
+    <message>
+        <source>The downloads that start when the one running has ended</source>
+        <translation>Die Modelle, die heruntergeladen werden, sobald das laufende fertig ist</translation>
+    </message>
+    <message>
+        <source>Clear queue</source>
+        <translation>Warteschlange leeren</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the queue</source>
+        <translation>%1 aus der Warteschlange entfernen</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>Danach: %1</translation>
     </message>
 </context>
 <context>

@@ -215,6 +215,10 @@ void TMainForm::BuildFrame()
     window->addWidget(FNoVeskPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
+    for (const TPage *page : FPageList) {
+        if (QWidget *row = page->StripRow())
+            window->addWidget(row);
+    }
 }
 
 // The one place that knows the pages by their kind. The first reads the tool's facts.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/progress.h"
 #include "core/runlog.h"
 #include "pages/pagehost.h"
 
@@ -88,7 +89,9 @@ public:
     QString NotPassable(const QStringList &arguments) const;
     // The tool shown live in pane, without the busy state around it; doing names the run in
     // the strip. A close of the window ends the action that awaits it.
-    TTask<TRunResult> RunVeskLive(QStringList arguments, TOutputPane *pane, QString doing = {});
+    // share: the run's part of a queue, for the launcher's bar.
+    TTask<TRunResult> RunVeskLive(QStringList arguments, TOutputPane *pane, QString doing = {},
+                                  std::shared_ptr<const TRunShare> share = nullptr);
     // The long action of a page (see TPageHost::RunLiveAction); its end is reported on page.
     TTask<TRunResult> RunLiveAction(int page, TLiveAction action, QStringList arguments,
                                     TOutputPane *pane, QString echo);
@@ -153,6 +156,8 @@ private:
     TDesktopBus &DesktopBus(); // made at the first live run
     // Asked when the window is closed during a live run: true to stop it and close.
     bool ConfirmStopAndClose();
+    // What a page still has waiting to run, in its words; empty for nothing.
+    QString PagesWaiting() const;
 
     // Short runs and the live run's end: the strip shows the run that Stop would stop.
     void BeginShortRun(TVeskRun *run, const QString &doing);

@@ -10,6 +10,7 @@
 #include "widgets/confirm.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
+#include "widgets/queuerow.h"
 #include "widgets/theme.h"
 
 #include <QBoxLayout>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTreeView>
 
@@ -37,6 +39,23 @@ const QList<TModelColumn> &ModelColumns()
         {TModelsPage::tr("Size"), 110, ModelSizeTextAt, TColumnShape::Figures},
     };
     return columns;
+}
+
+TLiveAction DownloadAction(const QString &model)
+{
+    return {TModelsPage::tr("Downloading %1").arg(model),
+            TModelsPage::tr("the download of %1").arg(model),
+            TModelsPage::tr("Done: %1").arg(model),
+            TModelsPage::tr("the download of %1 did not finish (see the text above)").arg(model),
+            TModelsPage::tr("A download is running."),
+            {}};
+}
+
+QString QueueDone(int finished, int ran)
+{
+    if (finished == ran)
+        return TModelsPage::tr("Done: %n models", nullptr, ran);
+    return TModelsPage::tr("Done: %1 of %n models", nullptr, ran).arg(finished);
 }
 
 } // namespace
@@ -81,6 +100,10 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
     LayOutListPage(this, top, FModelsList, FModelsOutput);
+    // Under the run strip, which the window places: the strip names the download it stops.
+    FDownloadQueuePanel = new TQueueRow(
+        this, QStringLiteral("FDownloadQueuePanel"), tr("Download queue"),
+        [this](int index) { QueueRemoveButtonClick(index); }, [this] { ClearQueueButtonClick(); });
 
     FModelEdit->installEventFilter(this);
     ConnectSelectItem(FModelsList, this,
@@ -142,9 +165,15 @@ TTask<> TModelsPage::DownloadButtonClick()
         FHost.ShowProblem(tr("Type a model name first (see \"Where to find models\")."));
         co_return;
     }
+    if (FDownloading && (model == FDownloadingModel || FQueue.contains(model))) {
+        FHost.ShowMessage(tr("%1 is in the queue already.").arg(model));
+        co_return;
+    }
     const QStringList arguments = VeskArgs::ModelsPull(FHost.Facts().UserName(), model);
     if (FHost.RefuseNotPassable(arguments))
         co_return;
+    // Asked now also for a name that goes into the queue, so that the queue then runs
+    // unattended.
     if (!IsListingForm(model) &&
         !Confirm(window(),
                  tr("Download %1?\n\nModels can be large (a 7-8B model is about 5 GB). The "
@@ -152,15 +181,81 @@ TTask<> TModelsPage::DownloadButtonClick()
                      .arg(model),
                  TDefaultAnswer::Yes))
         co_return;
-    const TLiveAction action{
-        tr("Downloading %1").arg(model), tr("the download of %1").arg(model),
-        tr("Done: %1").arg(model),
-        tr("the download of %1 did not finish (see the text above)").arg(model),
-        tr("A download is running.")};
-    const TRunResult end = co_await FHost.RunLiveAction(
-        action, arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
-    if (end.Succeeded())
-        co_await LoadModels();
+    // The download may have ended while the question was open.
+    if (FDownloading) {
+        if (!FQueue.contains(model) && model != FDownloadingModel) {
+            FQueue.append(model);
+            ShowQueue();
+            FHost.ShowMessage(tr("Added to the queue: %1").arg(model));
+        }
+        co_return;
+    }
+    co_await RunDownloads(model);
+}
+
+TTask<> TModelsPage::RunDownloads(QString model)
+{
+    FDownloading = true;
+    const auto end = qScopeGuard([this] {
+        FDownloading = false;
+        FDownloadingModel.clear();
+        FQueue.clear();
+        FShare.reset();
+        ShowQueue();
+        BusyChanged(FHost.IsBusy());
+    });
+    int step = 0;
+    int finished = 0;
+    for (;;) {
+        FDownloadingModel = model;
+        // Each as if Download were pressed now: the user's name may have changed meanwhile.
+        const QStringList arguments = VeskArgs::ModelsPull(FHost.Facts().UserName(), model);
+        if (step == 0 || !FHost.RefuseNotPassable(arguments)) {
+            TLiveAction action = DownloadAction(model);
+            FShare = std::make_shared<TRunShare>(TRunShare{step, step + 1 + int(FQueue.size())});
+            action.Queue.Share = FShare;
+            action.Queue.Finished = finished;
+            action.Queue.Done = QueueDone;
+            const TRunResult run = co_await FHost.RunLiveAction(
+                action, arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
+            ++step;
+            if (run.Succeeded()) {
+                ++finished;
+                // Stop of the read ends the read only; a close of the window ends the queue at
+                // the next start.
+                try {
+                    co_await LoadModels();
+                } catch (const TActionEnded &) {
+                }
+            }
+        }
+        if (FQueue.isEmpty())
+            break;
+        model = FQueue.takeFirst();
+        ShowQueue();
+    }
+}
+
+void TModelsPage::QueueRemoveButtonClick(int index)
+{
+    if (index < 0 || index >= FQueue.size())
+        return;
+    FQueue.removeAt(index);
+    ShowQueue();
+}
+
+void TModelsPage::ClearQueueButtonClick()
+{
+    FQueue.clear();
+    ShowQueue();
+    FModelEdit->setFocus();
+}
+
+void TModelsPage::ShowQueue()
+{
+    if (FShare)
+        FShare->Steps = FShare->Step + 1 + int(FQueue.size());
+    FDownloadQueuePanel->SetNames(FQueue);
 }
 
 void TModelsPage::ModelEditKeyDown(int &key)
@@ -194,7 +289,7 @@ TTask<> TModelsPage::RemoveButtonClick()
         co_return;
     const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model),
                              tr("Removed: %1").arg(model), tr("could not remove %1").arg(model),
-                             tr("A removal is running.")};
+                             tr("A removal is running."),  {}};
     // Stopped or failed, the removal may have gone part of the way.
     co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());
     co_await LoadModels();
@@ -232,6 +327,8 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
     PaintField(FModelsList, colours);
     PaintField(FModelEdit, colours);
     PaintField(FModelsOutput, colours);
+    PaintBackground(FDownloadQueuePanel, colours.Background);
+    PaintText(FDownloadQueuePanel->Label(), colours.Text);
     PaintText(FModelsHelpLabel, colours.Muted);
 }
 
@@ -251,6 +348,20 @@ bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
 void TModelsPage::BusyChanged(bool busy)
 {
     const bool found = FHost.Facts().HasTool();
-    for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton})
+    for (QPushButton *button : {FRemoveButton, FModelsRefreshButton})
         button->setEnabled(found && !busy);
+    // During its own download it takes names for the queue; during any other long action, none.
+    FDownloadButton->setEnabled(found && (!busy || FDownloading));
+    FDownloadButton->setText(FDownloading ? tr("Add to queue") : tr("Download"));
+    FDownloadButton->setAccessibleName(FDownloadButton->text());
+}
+
+QWidget *TModelsPage::StripRow() const
+{
+    return FDownloadQueuePanel;
+}
+
+QString TModelsPage::Waiting() const
+{
+    return FQueue.isEmpty() ? QString() : tr("A download is running.");
 }

@@ -37,6 +37,13 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
+    // A row of its own that the window shows under the run strip, while the page has something
+    // to show there (its download queue); null for none.
+    virtual QWidget *StripRow() const { return nullptr; }
+    // What the page still has waiting to run, as the question on closing the window names it;
+    // empty for nothing.
+    virtual QString Waiting() const { return {}; }
+
     // Its part of the colour set: its own background, panels, fields and labels.
     virtual void ApplyColours(const TColourSet &colours) = 0;
     // A long action begins or ends: the buttons that could start another run go off, and come
