@@ -7,7 +7,13 @@
 
 QString VersionFromOutput(const QString &output)
 {
-    QString version = RemoveFirst(output, QStringLiteral("vesk "));
+    // A build's notes or a changelog after the first line are no part of the version, and the
+    // labels that show it would grow by a line each.
+    const QString text = TrimControl(output);
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
+        ++end;
+    QString version = RemoveFirst(text.first(end), QStringLiteral("vesk "));
     version = RemoveFirst(version, QStringLiteral("(Veskara)"));
     return TrimControl(version);
 }
