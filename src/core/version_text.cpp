@@ -1,6 +1,7 @@
 #include "core/version_text.h"
 
 #include "core/commandline.h"
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 
 #include <QCoreApplication>
@@ -20,9 +21,9 @@ QString VersionFromOutput(const QString &output)
 
 QString WindowTitleText(const QString &version)
 {
-    return version.isEmpty()
-               ? QCoreApplication::translate("TMainForm", "Veskara Settings")
-               : QCoreApplication::translate("TMainForm", "Veskara Settings %1").arg(version);
+    return version.isEmpty() ? QCoreApplication::translate("TMainForm", "Veskara Settings")
+                             : QCoreApplication::translate("TMainForm", "Veskara Settings %1")
+                                   .arg(Isolated(version));
 }
 
 QString VersionHeaderText(const QString &version)
@@ -33,5 +34,6 @@ QString VersionHeaderText(const QString &version)
                ? QCoreApplication::translate("TMainForm",
                                              "Veskara: the vesk command was not found") +
                      window
-               : QCoreApplication::translate("TMainForm", "Veskara %1").arg(version) + window;
+               : QCoreApplication::translate("TMainForm", "Veskara %1").arg(Isolated(version)) +
+                     window;
 }

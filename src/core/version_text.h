@@ -7,6 +7,6 @@
 QString VersionFromOutput(const QString &output);
 
 // The window's title and the header's first line, for a version that may be empty (the tool
-// was not found or did not answer).
+// was not found or did not answer), the version set apart from the window's words.
 QString WindowTitleText(const QString &version);
 QString VersionHeaderText(const QString &version);
