@@ -2,6 +2,7 @@
 #include "pages/agents.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
@@ -134,9 +135,9 @@ void TAgentsPage::ConnectButtonClick()
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
     const TRunResult connect = FHost.RunVesk(arguments);
     if (connect.Succeeded())
-        FHost.ShowMessage(tr("Started: %1 (see the text below).").arg(slug));
+        FHost.ShowMessage(tr("Started: %1 (see the text below).").arg(Isolated(slug)));
     else
-        FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(slug));
+        FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(Isolated(slug)));
     AppendLine(FAgentsOutput, connect.Output);
 }
 

@@ -2,6 +2,7 @@
 #include "pages/settings.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
 #include "core/toolfacts.h"
@@ -292,7 +293,7 @@ void TSettingsPage::ShowSelectedSetting()
     // The field is reached by Tab past the labels above it, which a screen reader does not say.
     QStringList about{entry.Description, FSettingKindLabel->text()};
     about.removeAll(QString());
-    NameValueEdit(tr("Value of %1").arg(entry.Key), about.join(u'\n'));
+    NameValueEdit(tr("Value of %1").arg(Isolated(entry.Key)), about.join(u'\n'));
     ShowValuePicker(entry.Kind);
 }
 
@@ -407,7 +408,7 @@ void TSettingsPage::SaveButtonClick()
         SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value));
     if (!answer)
         return;
-    const QString saved = tr("Saved: %1").arg(*answer);
+    const QString saved = tr("Saved: %1").arg(Isolated(*answer));
     FHost.ShowMessage(saved);
     LoadSettings();
     FHost.ShowMessage(saved);
@@ -426,7 +427,7 @@ void TSettingsPage::ResetButtonClick()
     if (!answer)
         return;
     LoadSettings();
-    FHost.ShowMessage(tr("Reset: %1").arg(*answer));
+    FHost.ShowMessage(tr("Reset: %1").arg(Isolated(*answer)));
     OfferUndoOf(before);
 }
 
@@ -461,7 +462,7 @@ void TSettingsPage::UndoChange(const TSettingEntry &before)
         OfferUndoOf(before); // nothing was put back, so it may be tried again
         return;
     }
-    const QString undone = tr("Undone: %1").arg(*answer);
+    const QString undone = tr("Undone: %1").arg(Isolated(*answer));
     FHost.ShowMessage(undone);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
     SelectShownRow(ShownRowOf(before.Key));
