@@ -1,5 +1,6 @@
 // The pages' readers and formatters: the plain functions that turn the tool's output into records
 // and records into the texts the window shows. Core library only, no window.
+#include "apart.h"
 #include "core/agents_text.h"
 #include "core/models_text.h"
 #include "core/rawoutput.h"
@@ -55,6 +56,10 @@ private Q_SLOTS:
     // All three
     void rowsOfAList_data();
     void rowsOfAList();
+
+    // The tool's text inside the window's sentences
+    void toolTextStandsApart_data();
+    void toolTextStandsApart();
 
     // The output panes
     void webLinks_data();
@@ -152,15 +157,16 @@ void TestReaders::notPutBack_data()
         QList<TSettingEntry>{entry("k", "8", "/home/ana/.vesk"), entry("k", "9", "default")},
         QString());
     Row("another value", QList<TSettingEntry>{entry("k", "9", "/etc/vesk")},
-        "k was not put back as it was: now \"9\" (your file), before the change \"8\" (your "
-        "file)");
+        Apart("k") + " was not put back as it was: now \"" + Apart("9") +
+            "\" (your file), before the change \"" + Apart("8") + "\" (your file)");
     Row("another word", QList<TSettingEntry>{entry("k", "8", "/a/settings.rec")},
-        "k was not put back as it was: now \"8\" (changed), before the change \"8\" (your file)");
+        Apart("k") + " was not put back as it was: now \"" + Apart("8") +
+            "\" (changed), before the change \"" + Apart("8") + "\" (your file)");
     Row("a value that reads as a placeholder", QList<TSettingEntry>{entry("k", "%1 %5", "default")},
-        "k was not put back as it was: now \"%1 %5\" (default), before the change \"8\" (your "
-        "file)");
+        Apart("k") + " was not put back as it was: now \"" + Apart("%1 %5") +
+            "\" (default), before the change \"" + Apart("8") + "\" (your file)");
     Row("gone", QList<TSettingEntry>{entry("a", "8", "/etc/vesk")},
-        "k was not put back as it was: vesk no longer lists it");
+        Apart("k") + " was not put back as it was: vesk no longer lists it");
 }
 
 void TestReaders::notPutBack()
@@ -202,48 +208,58 @@ void TestReaders::settingKinds_data()
     QTest::addColumn<QString>("defaultValue");
     QTest::addColumn<QString>("text");
 
-    const QString tail = QStringLiteral(".   No default.   Stored in: src");
-    Row("int", "int:1-64", "8", "A whole number from 1 to 64.   Default: 8.   Stored in: src");
-    Row("choice", "choice:low,medium,high", "", "One of: low, medium, high" + tail);
-    Row("autoint", "autoint:1-16", "", "auto, or a whole number from 1 to 16" + tail);
-    Row("int without hyphen", "int:5", "", "A whole number from 5" + tail);
+    // Each piece of the tool's text in the line stands apart from the window's words.
+    const QString tail = ".   No default.   Stored in: " + Apart("src");
+    Row("int", "int:1-64", "8",
+        "A whole number from " + Apart("1") + " to " + Apart("64") + ".   Default: " + Apart("8") +
+            ".   Stored in: " + Apart("src"));
+    Row("choice", "choice:low,medium,high", "",
+        "One of: " + Apart("low") + ", " + Apart("medium") + ", " + Apart("high") + tail);
+    Row("autoint", "autoint:1-16", "",
+        "auto, or a whole number from " + Apart("1") + " to " + Apart("16") + tail);
+    Row("int without hyphen", "int:5", "", "A whole number from " + Apart("5") + tail);
     Row("int alone", "int:", "", "A whole number from " + tail);
-    Row("first hyphen only", "int:-5-5", "", "A whole number from  to 5-5" + tail);
-    Row("choice with blank", "choice:a, b", "", "One of: a,  b" + tail);
+    Row("first hyphen only", "int:-5-5", "", "A whole number from  to " + Apart("5-5") + tail);
+    Row("choice with blank", "choice:a, b", "",
+        "One of: " + Apart("a") + ", " + Apart(" b") + tail);
     Row("list", "list", "", "Words separated by single spaces, lower case" + tail);
     Row("slug", "slug", "", "Lower case letters, digits, dot, dash, underscore" + tail);
     Row("path", "path", "", "The full path of a Veskara folder" + tail);
     Row("url", "url", "", "An http:// or https:// address" + tail);
     Row("name", "name", "", "A name: letters, digits, dot, dash, underscore, colon, slash" + tail);
     Row("dir", "dir", "", "auto, or the full path of a folder" + tail);
-    Row("List", "List", "", "List" + tail);
-    Row("bool", "bool", "", "bool" + tail);
-    Row("int without colon", "int", "", "int" + tail);
+    Row("List", "List", "", Apart("List") + tail);
+    Row("bool", "bool", "", Apart("bool") + tail);
+    Row("int without colon", "int", "", Apart("int") + tail);
     Row("empty kind", "", "", tail);
     Row("default as written", "slug", " a b ",
         "Lower case letters, digits, dot, dash, underscore.   "
-        "Default:  a b .   Stored in: src");
+        "Default: " +
+            Apart(" a b ") + ".   Stored in: " + Apart("src"));
 
     // Cuts come before the replacement, at 50 and 200 bytes of the UTF-8 form.
     const QString x49 = QString(49, u'x');
-    Row("range of 50", "int:" + x49 + "-", "", "A whole number from " + x49 + " to " + tail);
+    Row("range of 50", "int:" + x49 + "-", "", "A whole number from " + Apart(x49) + " to " + tail);
     Row("hyphen beyond the cut", "int:" + x49 + "x-9", "",
-        "A whole number from " + x49 + "x" + tail);
+        "A whole number from " + Apart(x49 + "x") + tail);
     Row("two-byte letters", "autoint:1-" + QString(25, u'é'), "",
-        "auto, or a whole number from 1 to " + QString(24, u'é') + tail);
+        "auto, or a whole number from " + Apart("1") + " to " + Apart(QString(24, u'é')) + tail);
     Row("letter across the cut", "int:1-" + QString(46, u'x') + "€z", "",
-        "A whole number from 1 to " + QString(46, u'x') + tail);
+        "A whole number from " + Apart("1") + " to " + Apart(QString(46, u'x')) + tail);
     Row("emoji across the cut", "int:" + QString(48, u'x') + "😀", "",
-        "A whole number from " + QString(48, u'x') + tail);
+        "A whole number from " + Apart(QString(48, u'x')) + tail);
     QString options;
-    for (int i = 0; i < 100; ++i)
+    QStringList spaced;
+    for (int i = 0; i < 100; ++i) {
         options += QStringLiteral("a,");
-    const QString spaced = QString(options).replace(u',', QStringLiteral(", "));
-    Row("options of 200", "choice:" + options, "", "One of: " + spaced + tail);
+        spaced.append(Apart("a"));
+    }
+    spaced.append(QString());
+    Row("options of 200", "choice:" + options, "", "One of: " + spaced.join(", ") + tail);
     Row("comma beyond the cut", "choice:" + QString(200, u'y') + ",z", "",
-        "One of: " + QString(200, u'y') + tail);
+        "One of: " + Apart(QString(200, u'y')) + tail);
     Row("comma at the cut", "choice:" + QString(199, u'y') + ",z", "",
-        "One of: " + QString(199, u'y') + ", " + tail);
+        "One of: " + Apart(QString(199, u'y')) + ", " + tail);
 }
 
 void TestReaders::settingKinds()
@@ -265,11 +281,11 @@ void TestReaders::privateLine_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mark");
 
-    Row("two lines", "vesking: on\nnotes", "Private mode: on  notes", 1);
-    Row("nothing private", "nothing is private", "Private mode: nothing is private", 0);
+    Row("two lines", "vesking: on\nnotes", "Private mode: " + Apart("on  notes"), 1);
+    Row("nothing private", "nothing is private", "Private mode: " + Apart("nothing is private"), 0);
     Row("first prefix only", "vesking: nothing is private\nvesking: x",
-        "Private mode: nothing is private  vesking: x", 0);
-    Row("other case", "Nothing is private", "Private mode: Nothing is private", 1);
+        "Private mode: " + Apart("nothing is private  vesking: x"), 0);
+    Row("other case", "Nothing is private", "Private mode: " + Apart("Nothing is private"), 1);
     Row("empty", "", "Private mode: ", 1);
 }
 
@@ -577,6 +593,46 @@ void TestReaders::rowsOfAList()
 
 // Each address found as "text -> what it opens"; only http and https, ended where a URL ends in
 // plain text.
+// What stands between U+2068 and U+2069: the text's own letters, marks and kept bytes as they
+// are, a picture for each control, nothing of its own levels, which could reach past the pop.
+void TestReaders::toolTextStandsApart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("isolated");
+
+    Row("plain", "2.3.1", QStringLiteral("\u20682.3.1\u2069"));
+    Row("empty", "", QString());
+    Row("terminal codes", "\x1b[31mred\x1b[0m\a\b\x7f",
+        QStringLiteral("\u2068\u241B[31mred\u241B[0m\u2407\u2408\u2421\u2069"));
+    Row("NUL, TAB and line ends", QString::fromUtf16(u"a\0b\tc\nd\re", 9),
+        QStringLiteral("\u2068a\u2400b\u2409c\u240Ad\u240De\u2069"));
+    Row("unit separator, the last C0", "\x1f", QStringLiteral("\u2068\u241F\u2069"));
+    Row("line and paragraph separators", QStringLiteral("a\u0085b\u2028c\u2029d"),
+        QStringLiteral("\u2068a\u2424b\u2424c\u2424d\u2069"));
+    Row("an override left open", QStringLiteral("\u202Emoc.elgoog"),
+        QStringLiteral("\u2068moc.elgoog\u2069"));
+    Row("every embedding and override", QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee"),
+        QStringLiteral("\u2068abcde\u2069"));
+    Row("a pop that would close the isolate", QStringLiteral("x\u2069\u202Ey"),
+        QStringLiteral("\u2068xy\u2069"));
+    Row("isolates left open", QStringLiteral("\u2066a\u2067b\u2068c"),
+        QStringLiteral("\u2068abc\u2069"));
+    Row("only controls of levels", QStringLiteral("\u202E\u2069"), QStringLiteral("\u2068\u2069"));
+    const QString kept = DecodeKeepingBytes("\xe9"); // a Latin-1 byte the tool printed
+    Row("marks, letters of both directions and a kept byte",
+        QStringLiteral("\u200E\u05E9\u05DC\u05D5\u05DD\u200F \u00E5 \U0001F600 ") + kept,
+        QStringLiteral("\u2068\u200E\u05E9\u05DC\u05D5\u05DD\u200F \u00E5 \U0001F600 ") + kept +
+            QChar(0x2069));
+    Row("placeholders stay text", "%1 %2", QStringLiteral("\u2068%1 %2\u2069"));
+}
+
+void TestReaders::toolTextStandsApart()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, isolated);
+    QCOMPARE(Isolated(text), isolated);
+}
+
 void TestReaders::webLinks_data()
 {
     QTest::addColumn<QString>("text");

@@ -55,7 +55,8 @@ QStringList SettingRowTexts(const TSettingEntry &entry);
 // out whole.
 QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes);
 
-// What a kind code takes, in words; the first part of DescribeKind.
+// What a kind code takes, in words, with the tool's ranges and options as it wrote them: what
+// the filter looks through. DescribeKind begins with the same words, those pieces set apart.
 QString KindText(const QString &kind);
 
 // The values a kind names, to be picked instead of typed: the options of "choice:" in their
@@ -65,7 +66,8 @@ QStringList KindValues(const QString &kind);
 // Whether the kind takes a folder, which the user may choose with the desktop's folder chooser.
 bool KindTakesFolder(const QString &kind);
 
-// The line under the help text: the kind in words, the default and where the value is stored.
+// The line under the help text: the kind in words, the default and where the value is stored,
+// each piece of the tool's text in it set apart (Isolated).
 QString DescribeKind(const TSettingEntry &entry);
 
 // What the filter looks through, for the rows from to to (not included) of a read: the key, the

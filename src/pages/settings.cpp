@@ -2,6 +2,7 @@
 #include "pages/settings.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
 #include "core/toolfacts.h"
@@ -300,7 +301,7 @@ void TSettingsPage::ShowSelectedSetting()
     // The field is reached by Tab past the labels above it, which a screen reader does not say.
     QStringList about{entry.Description, FSettingKindLabel->text()};
     about.removeAll(QString());
-    NameValueEdit(tr("Value of %1").arg(entry.Key), about.join(u'\n'));
+    NameValueEdit(tr("Value of %1").arg(Isolated(entry.Key)), about.join(u'\n'));
     ShowValuePicker(entry.Kind);
 }
 
@@ -411,12 +412,12 @@ TTask<> TSettingsPage::SaveButtonClick()
         FHost.ShowProblem(problem);
         co_return;
     }
-    const std::optional<QString> answer =
-        co_await SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
-                            TRunWords(tr("Saving %1").arg(key), tr("the saving of %1").arg(key)));
+    const std::optional<QString> answer = co_await SendChange(
+        VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
+        TRunWords(tr("Saving %1").arg(Isolated(key)), tr("the saving of %1").arg(Isolated(key))));
     if (!answer)
         co_return;
-    const QString saved = tr("Saved: %1").arg(*answer);
+    const QString saved = tr("Saved: %1").arg(Isolated(*answer));
     FHost.ShowMessage(saved);
     co_await LoadSettings();
     FHost.ShowMessage(saved);
@@ -430,13 +431,14 @@ TTask<> TSettingsPage::ResetButtonClick()
         co_return;
 
     const TSettingEntry before = FSettings->Record(i);
-    const std::optional<QString> answer = co_await SendChange(
-        VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key),
-        TRunWords(tr("Resetting %1").arg(before.Key), tr("the reset of %1").arg(before.Key)));
+    const std::optional<QString> answer =
+        co_await SendChange(VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key),
+                            TRunWords(tr("Resetting %1").arg(Isolated(before.Key)),
+                                      tr("the reset of %1").arg(Isolated(before.Key))));
     if (!answer)
         co_return;
     co_await LoadSettings();
-    FHost.ShowMessage(tr("Reset: %1").arg(*answer));
+    FHost.ShowMessage(tr("Reset: %1").arg(Isolated(*answer)));
     OfferUndoOf(before);
 }
 
@@ -465,15 +467,15 @@ void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
 
 TTask<> TSettingsPage::UndoChange(TSettingEntry before)
 {
-    const std::optional<QString> answer =
-        co_await SendChange(UndoArguments(FHost.Facts().UserName(), before),
-                            TRunWords(tr("Undoing the change of %1").arg(before.Key),
-                                      tr("the undoing of the change of %1").arg(before.Key)));
+    const std::optional<QString> answer = co_await SendChange(
+        UndoArguments(FHost.Facts().UserName(), before),
+        TRunWords(tr("Undoing the change of %1").arg(Isolated(before.Key)),
+                  tr("the undoing of the change of %1").arg(Isolated(before.Key))));
     if (!answer) {
         OfferUndoOf(before); // nothing was put back, so it may be tried again
         co_return;
     }
-    const QString undone = tr("Undone: %1").arg(*answer);
+    const QString undone = tr("Undone: %1").arg(Isolated(*answer));
     FHost.ShowMessage(undone);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
     SelectShownRow(ShownRowOf(before.Key));
