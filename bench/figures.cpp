@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -85,7 +86,7 @@ namespace {
 int RunChild(const QString &figure)
 {
     if (figure == u"new-process")
-        return RunNewProcess();
+        return RunNewProcess(Option("--programs-on"));
     if (figure == u"startup")
         return RunStartup();
     if (figure == u"startup-german")
@@ -122,15 +123,18 @@ int RunChild(const QString &figure)
 
 using TValues = QHash<QByteArray, double>;
 
-bool RunFigure(const QStringList &figure, TValues &values)
+// wrapper: a program and its arguments that the child runs under, as xvfb-run gives it an X
+// server of its own.
+bool RunFigure(const QStringList &figure, TValues &values, const QStringList &wrapper = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{QStringLiteral("--run")};
+    QStringList arguments = wrapper.mid(1);
+    arguments += {QCoreApplication::applicationFilePath(), QStringLiteral("--run")};
     arguments += figure;
     if (gQuick)
         arguments.append(QStringLiteral("--quick"));
-    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.start(wrapper.isEmpty() ? arguments.takeFirst() : wrapper.first(), arguments);
     child.waitForFinished(-1);
     bool any = false;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
@@ -194,9 +198,10 @@ int RunTable()
 {
     TTable table;
     bool allRan = true;
-    const auto run = [&](const QStringList &figure, TValues &values) {
+    const auto run = [&](const QStringList &figure, TValues &values,
+                         const QStringList &wrapper = {}) {
         values.clear();
-        const bool ran = RunFigure(figure, values);
+        const bool ran = RunFigure(figure, values, wrapper);
         allRan = allRan && ran;
         return ran;
     };
@@ -208,6 +213,18 @@ int RunTable()
         table.Relative(process, v["process_ours"], v["process_base"], "ms", "<=", 1.10);
     else
         table.Failed(process);
+
+    // The same under a real X server, where the window's icon and its first paint go through
+    // the display: a private Xvfb, made for the figure and gone after it.
+    const QByteArray x11 = "start-up of a new process to its first paint under Xvfb, 30 "
+                           "settings, against a plain window of the same controls";
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (!xvfbRun.isEmpty() && run(Figure({"new-process", "--programs-on", "xcb"}), v,
+                                  {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+                                   QStringLiteral("-screen 0 1280x1024x24 -nolisten tcp")}))
+        table.Relative(x11, v["process_ours"], v["process_base"], "ms", "<=", 1.10);
+    else
+        table.Failed(x11);
 
     const QByteArray startup = "start-up of a later window of the process, 30 settings, against "
                                "the same window given its content";
