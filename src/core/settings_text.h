@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
-class TSearchIndex;
+struct TSearchFields;
 
 // One line of `vesk config --raw`, every field exactly as the tool wrote it.
 struct TSettingEntry
@@ -68,10 +68,9 @@ bool KindTakesFolder(const QString &kind);
 // The line under the help text: the kind in words, the default and where the value is stored.
 QString DescribeKind(const TSettingEntry &entry);
 
-// What the filter looks through, for the rows from to to (not included) of a read: the key, the
-// value, the description, the kind text and the "From" and "For" words, the text of each kind
-// made once.
-void AddSettingSearchTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index);
+// What the filter looks through: the key, the value and the description as the tool wrote them,
+// and the kind text and the "From" and "For" words, made once for each of their few values.
+TSearchFields SettingSearchFields();
 // Whether a row stays shown under the filter: the filter's text found, ignoring case, in one of
 // those texts. An empty filter shows every row.
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);

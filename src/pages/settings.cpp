@@ -76,7 +76,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
         clear->setAccessibleName(tr("Clear filter"));
 
     FSettings =
-        new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, &AddSettingSearchTexts);
+        new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, SettingSearchFields());
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
                                   FShownSettings, FSettings->Widths(), FSettings->FillColumn());
@@ -235,8 +235,14 @@ void TSettingsPage::SelectByKey(const QString &key)
 
 int TSettingsPage::ShownRowOf(const QString &key) const
 {
+    // Asked of every row shown as the user types, once the selected row has gone: the key is
+    // compared where the output holds it, the line's first field.
+    const TRawRows &rows = FSettings->Rows();
+    const QStringView text = rows.Text();
     for (int row = 0; row < FShownSettings->rowCount(); ++row) {
-        if (ShownKey(row) == key)
+        const qsizetype start = rows.LineStart(FShownSettings->SourceRow(row));
+        const QStringView rest = text.sliced(start);
+        if (rest.startsWith(key) && rest.size() > key.size() && rest.at(key.size()) == u'\t')
             return row;
     }
     return -1;
