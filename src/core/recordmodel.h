@@ -63,6 +63,8 @@ public:
     {
         return FSearch.Narrowed(FRows, filter, shown);
     }
+    // Whether the row's keyed field may be key (TSearchIndex::KeyMayBe).
+    bool KeyMayBe(qsizetype row, QStringView key) const { return FSearch.KeyMayBe(row, key); }
 
     QList<int> Widths() const
     {

@@ -362,11 +362,17 @@ TFoldedNeedle::Find(QStringView text, qsizetype from, qsizetype to) const
     return -1;
 }
 
+char TSearchIndex::KeyByte(QStringView key)
+{
+    return char(qHash(key) & 0xFF);
+}
+
 void TSearchIndex::Clear()
 {
     FRows = 0;
     FHeldMask = 0;
     FMade.clear();
+    FKeys.clear();
     std::fill(std::begin(FCommonness), std::end(FCommonness), 0);
 }
 
@@ -385,11 +391,13 @@ void TSearchIndex::Build(const TRawRows &rows, const TSearchFields &fields)
         if (folded < 0x80)
             ++FCommonness[folded];
     }
-    if (fields.Made.isEmpty())
+    if (fields.Made.isEmpty() && fields.Keyed < 0)
         return;
-    int lastField = 0;
+    int lastField = std::max(0, fields.Keyed);
     for (const TSearchFields::TMadeText &made : fields.Made)
         lastField = std::max(lastField, made.Field);
+    if (fields.Keyed >= 0)
+        FKeys.resize(FRows);
     FMade.resize(fields.Made.size());
     QList<TValueNumbers> numbers(fields.Made.size());
     for (TMadeColumn &column : FMade)
@@ -416,6 +424,8 @@ void TSearchIndex::Build(const TRawRows &rows, const TSearchFields &fields)
         }
         for (; field <= lastField; ++field)
             views[field] = QStringView();
+        if (fields.Keyed >= 0)
+            FKeys[row] = KeyByte(views[fields.Keyed]);
         for (qsizetype i = 0; i < fields.Made.size(); ++i) {
             const TSearchFields::TMadeText &made = fields.Made.at(i);
             TMadeColumn &column = FMade[i];

@@ -21,6 +21,8 @@ struct TSearchFields
     };
     QList<int> Held;
     QList<TMadeText> Made;
+    // A field the rows are looked up by, -1 for none: each row keeps a byte of its hash.
+    int Keyed = -1;
 };
 
 // A filter's text as the search compares it: each character by its simple case folding, which
@@ -69,6 +71,13 @@ public:
     // Of shown (in ascending order), those whose texts hold filter: a key typed at the end of the
     // filter looks only through the rows still shown.
     QList<int> Narrowed(const TRawRows &rows, QStringView filter, const QList<int> &shown) const;
+    // Whether the row's keyed field may be key: false only when it cannot, by the byte kept of its
+    // hash, so that a row is found by it without reading every row's line.
+    bool KeyMayBe(qsizetype row, QStringView key) const
+    {
+        return FKeys.isEmpty() || row < 0 || row >= FKeys.size() || FKeys.at(row) == KeyByte(key);
+    }
+    static char KeyByte(QStringView key);
 
 private:
     // Each row's number of one made text: in a byte a row while there are few texts.
@@ -100,4 +109,5 @@ private:
     // How often each ASCII character stands, folded, in a sample of the output.
     quint32 FCommonness[128] = {};
     QList<TMadeColumn> FMade;
+    QByteArray FKeys; // by row, the byte of the keyed field's hash
 };

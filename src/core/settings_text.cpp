@@ -192,7 +192,8 @@ TSearchFields SettingSearchFields()
     return {{kSettingKey, kSettingValue, kSettingDescription},
             {{kSettingKind, [](QStringView kind) { return KindText(kind.toString()); }},
              {kSettingSource, SettingFromWord},
-             {kSettingScope, SettingForWord}}};
+             {kSettingScope, SettingForWord}},
+            kSettingKey};
 }
 
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)

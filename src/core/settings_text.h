@@ -69,7 +69,8 @@ bool KindTakesFolder(const QString &kind);
 QString DescribeKind(const TSettingEntry &entry);
 
 // What the filter looks through: the key, the value and the description as the tool wrote them,
-// and the kind text and the "From" and "For" words, made once for each of their few values.
+// and the kind text and the "From" and "For" words, made once for each of their few values; the
+// rows are looked up by their key.
 TSearchFields SettingSearchFields();
 // Whether a row stays shown under the filter: the filter's text found, ignoring case, in one of
 // those texts. An empty filter shows every row.

@@ -235,14 +235,16 @@ void TSettingsPage::SelectByKey(const QString &key)
 
 int TSettingsPage::ShownRowOf(const QString &key) const
 {
-    // Asked of every row shown as the user types, once the selected row has gone: the key is
-    // compared where the output holds it, the line's first field.
+    // Asked of every row shown as the user types, once the selected row has gone: only a row
+    // whose key's hash has the key's byte is read, where the output holds it.
     const TRawRows &rows = FSettings->Rows();
     const QStringView text = rows.Text();
     for (int row = 0; row < FShownSettings->rowCount(); ++row) {
-        const qsizetype start = rows.LineStart(FShownSettings->SourceRow(row));
-        const QStringView rest = text.sliced(start);
-        if (rest.startsWith(key) && rest.size() > key.size() && rest.at(key.size()) == u'\t')
+        const int source = FShownSettings->SourceRow(row);
+        if (!FSettings->KeyMayBe(source, key))
+            continue;
+        const QStringView rest = text.sliced(rows.LineStart(source));
+        if (rest.size() > key.size() && rest.at(key.size()) == u'\t' && rest.startsWith(key))
             return row;
     }
     return -1;
