@@ -316,6 +316,18 @@ int RunTable()
             table.Failed(what + ", after a first read");
             table.Failed(what + ", after every row changed");
         }
+        if (qstrcmp(list.Name, "settings") == 0) {
+            const QByteArray key = what + ", then a key typed into the filter";
+            const QByteArray keyTime =
+                "settings filter, " + Thousands(memoryRows) + " settings, that key, after a read";
+            if (v.contains("memory_key")) {
+                table.Relative(key, v["memory_key"], v["memory_bytes"], "MB", "<=", 3, 1);
+                table.Absolute(keyTime, v["memory_key_ms"], "ms", 40, 1);
+            } else {
+                table.Failed(key);
+                table.Failed(keyTime);
+            }
+        }
     }
 
     for (const long settings : {gQuick ? 1'000L : 10'000L, gQuick ? 2'000L : 100'000L}) {

@@ -330,8 +330,30 @@ int RunList(const QString &name, const QString &read, long count)
     return 0;
 }
 
-// The memory the list holds after a first read of count rows and after a changed read, against
-// the bytes of the tool's output.
+namespace {
+
+// Types one key into the field and gives the time until the list has been laid out and painted.
+double KeyMs(QLineEdit *field, QChar key)
+{
+    // The key's code as a keyboard gives it: the page takes a key of code 0 for one it used.
+    const int code = key.isLetter() ? Qt::Key_A + (key.toLower().unicode() - u'a') : key.unicode();
+    Settle();
+    const double start = NowMs();
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(key));
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(key));
+    QCoreApplication::sendEvent(field, &release);
+    Settle();
+    return NowMs() - start;
+}
+
+// Ten keys: the first match nearly every row, the later ones fewer and fewer.
+const QString kFilterKeys = QStringLiteral("value 1234");
+
+} // namespace
+
+// The memory the list holds after a first read of count rows, after a changed read and, for the
+// settings, after a key typed into the filter, against the bytes of the tool's output.
 int RunListMemory(const QString &name, long count)
 {
     const TListCase list = Case(name);
@@ -354,30 +376,15 @@ int RunListMemory(const QString &name, long count)
     Value("memory_first", first);
     Value("memory_changed", changed);
     Value("memory_bytes", bytes);
+    if (name == u"settings") {
+        // Then the first key of the filter's figure, as a user types after a read.
+        auto *filter = Find<QLineEdit>(&form, "FSettingsFilterEdit");
+        filter->setFocus();
+        Value("memory_key_ms", KeyMs(filter, kFilterKeys.front()));
+        Value("memory_key", ResidentMb() - before);
+    }
     return 0;
 }
-
-namespace {
-
-// Types one key into the field and gives the time until the list has been laid out and painted.
-double KeyMs(QLineEdit *field, QChar key)
-{
-    // The key's code as a keyboard gives it: the page takes a key of code 0 for one it used.
-    const int code = key.isLetter() ? Qt::Key_A + (key.toLower().unicode() - u'a') : key.unicode();
-    Settle();
-    const double start = NowMs();
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(key));
-    QCoreApplication::sendEvent(field, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(key));
-    QCoreApplication::sendEvent(field, &release);
-    Settle();
-    return NowMs() - start;
-}
-
-// Ten keys: the first match nearly every row, the later ones fewer and fewer.
-const QString kFilterKeys = QStringLiteral("value 1234");
-
-} // namespace
 
 int RunFilter(long count)
 {
