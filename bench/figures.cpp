@@ -153,13 +153,21 @@ struct TTable
     int Total = 0;
 
     // ours against a baseline: the ratio ours/baseline is held to at most or at least goal.
+    // spread: the middle half of ours over its turns, when it has one.
     void Relative(const QByteArray &name, double ours, double baseline, const char *unit,
-                  const char *op, double goal, int digits = 2)
+                  const char *op, double goal, int digits = 2,
+                  std::pair<double, double> spread = {0, 0})
     {
         const double ratio = baseline > 0 ? ours / baseline : 0;
         const bool met = qstrcmp(op, "<=") == 0 ? ratio <= goal : ratio >= goal;
-        std::printf("%s  ours %.*f %s  baseline %.*f %s  ratio %.2f  goal %s %g\n",
-                    name.constData(), digits, ours, unit, digits, baseline, unit, ratio, op, goal);
+        const QByteArray between = spread.first < spread.second
+                                       ? " (" + QByteArray::number(spread.first, 'f', digits) +
+                                             " to " +
+                                             QByteArray::number(spread.second, 'f', digits) + ")"
+                                       : QByteArray();
+        std::printf("%s  ours %.*f %s%s  baseline %.*f %s  ratio %.2f  goal %s %g\n",
+                    name.constData(), digits, ours, unit, between.constData(), digits, baseline,
+                    unit, ratio, op, goal);
         Count(met);
     }
     // A figure held to a bound of its own, shown beside a baseline for scale when it has one;
@@ -269,8 +277,10 @@ int RunTable()
             const QByteArray widgets = what + ", " + label + ", against widget items";
             const QByteArray lazy = what + ", " + label + ", against a lazy model";
             if (run(figure + QStringList{read}, v)) {
-                table.Relative(widgets, v["list_ours"], v["list_widgets"], "ms", "<=", 0.5, 1);
-                table.Relative(lazy, v["list_ours"], v["list_lazy"], "ms", "<=", 0.8, 1);
+                const std::pair<double, double> spread{v["list_ours_low"], v["list_ours_high"]};
+                table.Relative(widgets, v["list_ours"], v["list_widgets"], "ms", "<=", 0.5, 1,
+                               spread);
+                table.Relative(lazy, v["list_ours"], v["list_lazy"], "ms", "<=", 0.8, 1, spread);
             } else {
                 table.Failed(widgets);
                 table.Failed(lazy);
@@ -293,7 +303,8 @@ int RunTable()
         againstBoth(QStringLiteral("changed"), "every row changed");
         if (run(figure + QStringList{QStringLiteral("same")}, v))
             table.Relative(what + ", the same list again, against widget items", v["list_ours"],
-                           v["list_widgets"], "ms", "<=", 0.7, 1);
+                           v["list_widgets"], "ms", "<=", 0.7, 1,
+                           {v["list_ours_low"], v["list_ours_high"]});
         else
             table.Failed(what + ", the same list again, against widget items");
     }

@@ -23,6 +23,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -233,10 +234,14 @@ TReadCase ReadCase(const QString &read, long count)
     return {count, 0, count};
 }
 
-// The medians of each way to fill the list, in ms, ours with the tool's runs taken away.
+// The medians of each way to fill the list, in ms, ours with the tool's runs taken away: a
+// difference for each turn, the runs timed right after the read, and the middle half of those
+// differences, for how far they spread.
 struct TListTimes
 {
     double Ours = 0;
+    double OursLow = 0;
+    double OursHigh = 0;
     double Widgets = 0;
     double Lazy = 0;
 };
@@ -283,13 +288,13 @@ TListTimes TimeList(const TListCase &list, const TReadCase &read, int repeats)
         Settle();
     };
 
-    QList<double> loads, runs, inserts, splits;
+    QList<double> ours, inserts, splits;
     for (int i = 0; i < repeats; ++i) {
         ShowOnly(view, {items, lazyView});
         load(read.Before, read.BeforeShift);
         double start = NowMs();
         load(read.Count, 0);
-        loads.append(NowMs() - start);
+        const double loaded = NowMs() - start;
         if (view->model()->rowCount() != rows.size())
             std::exit(1);
 
@@ -297,7 +302,7 @@ TListTimes TimeList(const TListCase &list, const TReadCase &read, int repeats)
         start = NowMs();
         for (const QStringList &arguments : list.Runs)
             ::RunVesk(kStandIn, arguments, ignored);
-        runs.append(NowMs() - start);
+        ours.append(loaded - (NowMs() - start));
 
         ShowOnly(items, {view, lazyView});
         insert(beforeRows);
@@ -313,7 +318,9 @@ TListTimes TimeList(const TListCase &list, const TReadCase &read, int repeats)
         if (lazy->rowCount() != rows.size())
             std::exit(1);
     }
-    return {Median(loads) - Median(runs), Median(inserts), Median(splits)};
+    std::sort(ours.begin(), ours.end());
+    return {Median(ours), ours.at(ours.size() / 4), ours.at((ours.size() * 3) / 4), Median(inserts),
+            Median(splits)};
 }
 
 } // namespace
@@ -325,6 +332,8 @@ int RunList(const QString &name, const QString &read, long count)
     const int repeats = gQuick ? 1 : count >= 100'000 ? 9 : 21;
     const TListTimes times = TimeList(list, ReadCase(read, count), repeats);
     Value("list_ours", times.Ours);
+    Value("list_ours_low", times.OursLow);
+    Value("list_ours_high", times.OursHigh);
     Value("list_widgets", times.Widgets);
     Value("list_lazy", times.Lazy);
     return 0;
