@@ -341,15 +341,26 @@ int RunTable()
         }
     }
 
-    for (const long settings : {gQuick ? 1'000L : 10'000L, gQuick ? 2'000L : 100'000L}) {
+    // The filter's slowest key at ten times the rows, and how it grows with them.
+    QList<double> slowest;
+    const long fewer = gQuick ? 1'000L : 10'000L;
+    for (const long settings : {fewer, fewer * 10}) {
         const QByteArray filter = "settings filter, " + Thousands(settings) +
                                   " settings, slowest of 10 keys, beside a plain filter proxy";
-        if (run(Figure({"filter", "--rows"}) + QStringList{QString::number(settings)}, v))
-            table.Absolute(filter, v["filter_ours"], "ms", settings >= 100'000 ? 16 : 4, 1,
+        if (run(Figure({"filter", "--rows"}) + QStringList{QString::number(settings)}, v)) {
+            table.Absolute(filter, v["filter_ours"], "ms", settings > fewer ? 4 : 2, 1,
                            v["filter_base"]);
-        else
+            slowest.append(v["filter_ours"]);
+        } else {
             table.Failed(filter);
+        }
     }
+    const QByteArray growth = "settings filter, slowest of 10 keys, " + Thousands(fewer) + " -> " +
+                              Thousands(fewer * 10) + " settings";
+    if (slowest.size() == 2)
+        table.Relative(growth, slowest.at(1), slowest.at(0), "ms", "<=", 10.5, 1);
+    else
+        table.Failed(growth);
 
     const QByteArray capture = "capture " + QByteArray::number(gQuick ? 16 : 256) +
                                " MB through RunVesk, speed, against a reader that keeps it";
