@@ -411,16 +411,33 @@ void TSearchIndex::Build(const TRawRows &rows, const TSearchFields &fields)
         qsizetype at = rows.LineStart(row);
         qsizetype fieldStart = at;
         int field = 0;
-        for (; field <= lastField; ++at) {
-            const char16_t c = at < text.size() ? data[at] : u'\n';
-            if (c > u'\r')
-                continue;
-            if (c == u'\t' || c == u'\n' || c == u'\r') {
-                views[field++] = text.sliced(fieldStart, at - fieldStart);
-                fieldStart = at + 1;
-                if (c != u'\t')
-                    break;
+        bool lineEnded = false;
+        const auto fieldEnds = [&](qsizetype end, char16_t c) {
+            views[field++] = text.sliced(fieldStart, end - fieldStart);
+            fieldStart = end + 1;
+            lineEnded = c != u'\t';
+        };
+#if defined(__SSE2__)
+        // Eight characters a step, to each TAB or line end among them.
+        const __m128i tab = _mm_set1_epi16(short(u'\t'));
+        const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+        const __m128i carriageReturn = _mm_set1_epi16(short(u'\r'));
+        for (; field <= lastField && !lineEnded && at + 8 <= text.size(); at += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+            unsigned ends = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi16(v, tab),
+                _mm_or_si128(_mm_cmpeq_epi16(v, lineFeed), _mm_cmpeq_epi16(v, carriageReturn)))));
+            for (ends &= 0x5555U; ends != 0 && field <= lastField && !lineEnded; ends &= ends - 1) {
+                const qsizetype end = at + (__builtin_ctz(ends) >> 1);
+                fieldEnds(end, data[end]);
             }
+        }
+#endif
+        while (field <= lastField && !lineEnded) {
+            const char16_t c = at < text.size() ? data[at] : u'\n';
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                fieldEnds(at, c);
+            ++at;
         }
         for (; field <= lastField; ++field)
             views[field] = QStringView();
