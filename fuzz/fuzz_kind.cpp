@@ -82,19 +82,20 @@ void CheckFilter(TSettingEntry entry, TSettingEntry other, const QString &filter
         return found;
     };
     FUZZ_CHECK(SettingMatchesFilter(entry, filter) == plain(entry));
+    const TRawRows rows = ReadSettingRows(output);
     TSearchIndex index;
-    index.Build(ReadSettingRows(output), AddSettingSearchTexts);
-    const QBitArray found = index.Matches(filter);
+    index.Build(rows, SettingSearchFields());
+    const QBitArray found = index.Matches(rows, filter);
     FUZZ_CHECK(found.size() == 2);
     FUZZ_CHECK(found.testBit(0) == plain(entry) && found.testBit(1) == plain(other));
     // Row by row, as a key typed on looks through the rows still shown, the same rows.
-    for (const QList<int> &rows : {QList<int>{0}, QList<int>{1}, QList<int>{0, 1}}) {
+    for (const QList<int> &shown : {QList<int>{0}, QList<int>{1}, QList<int>{0, 1}}) {
         QList<int> expected;
-        for (const int row : rows) {
+        for (const int row : shown) {
             if (found.testBit(row))
                 expected.append(row);
         }
-        FUZZ_CHECK(index.Narrowed(filter, rows) == expected);
+        FUZZ_CHECK(index.Narrowed(rows, filter, shown) == expected);
     }
 }
 

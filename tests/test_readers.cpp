@@ -5,13 +5,17 @@
 #include "core/models_text.h"
 #include "core/rawoutput.h"
 #include "core/recordmodel.h"
+#include "core/searchindex.h"
 #include "core/settings_text.h"
 #include "core/weblinks.h"
 #include "table.h"
 
+#include <algorithm>
 #include <initializer_list>
 
+#include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QMap>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -41,7 +45,10 @@ private Q_SLOTS:
     void settingsFilter();
     void filterAsTheUserTypes_data();
     void filterAsTheUserTypes();
-    void longListFoldedInParts();
+    void filterTellsOnlyWhatChanged_data();
+    void filterTellsOnlyWhatChanged();
+    void longListSearchedInPlace();
+    void foldingIntoAscii();
 
     // Local models
     void modelSizeText_data();
@@ -347,11 +354,8 @@ TNameModel *NewNameModel(const QStringList &names, QObject *parent)
     const auto name = [](const TRawRows &rows, qsizetype row) {
         return rows.Field(row, 0).toString();
     };
-    const auto texts = [](const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index) {
-        for (qsizetype row = from; row < to; ++row)
-            index.AddRow({rows.Field(row, 0)});
-    };
-    auto *model = new TNameModel({{QStringLiteral("Name"), 100, name}}, name, parent, texts);
+    auto *model =
+        new TNameModel({{QStringLiteral("Name"), 100, name}}, name, parent, TSearchFields{{0}, {}});
     model->Reset(TRawRows(names.join(u'\n'), 1));
     return model;
 }
@@ -397,6 +401,9 @@ void TestReaders::filterAsTheUserTypes()
 
     QObject owner;
     TRecordFilter<QString> filter(NewNameModel(names, &owner), &owner);
+    // Every change it tells a view of is one the view can follow.
+    QAbstractItemModelTester tester(&filter,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (const QString &text : typed) {
         filter.SetFilter(text);
         TRecordFilter<QString> fresh(NewNameModel(names, &owner), &owner);
@@ -411,31 +418,144 @@ void TestReaders::filterAsTheUserTypes()
     QCOMPARE(Shown(filter), QStringList{QStringLiteral("reader")});
 }
 
-// A long list is folded in parts side by side; the index made of them finds every row where an
-// index made in one piece does, at the seams between the parts too.
-void TestReaders::longListFoldedInParts()
+// A view is told only what changed: nothing while the same rows stay, the rows that go or come in
+// their runs, and one change of the whole list when the rows a view holds on to go or the runs
+// are too many to tell one by one.
+void TestReaders::filterTellsOnlyWhatChanged_data()
 {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("held");     // the row a view holds on to, -1 for none
+    QTest::addColumn<QString>("told"); // what it is told: how many runs go or come, or "layout"
+
+    // "row 0" to "row 299", and "other" after every fifth.
+    Row("the same rows", "row", "ro", -1, "");
+    Row("every row, then every row", "", "o", -1, "");
+    Row("runs go", "", "row 1", -1, "removed 24");
+    Row("runs go from some", "row", "row 1", -1, "removed 4");
+    Row("they come back", "row 1", "row", -1, "inserted 4");
+    Row("a held row goes", "", "row 1", 0, "layout");
+    Row("a held row stays", "", "row 1", 1, "removed 24");
+    Row("some go, some come", "row 1", "row 2", -1, "layout");
+    Row("too many runs", "", "other", -1, "layout");
+}
+
+void TestReaders::filterTellsOnlyWhatChanged()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, held);
+    QFETCH(QString, told);
+
     QStringList names;
-    for (int i = 0; i < 60'000; ++i)
-        names.append(QStringLiteral("Row %1 of %2").arg(i).arg(i % 7 == 0 ? "SEVEN" : "other"));
-    const TRawRows rows(names.join(u'\n'), 1);
-    const TAddSearchTexts add = [](const TRawRows &read, qsizetype from, qsizetype to,
-                                   TSearchIndex &index) {
-        for (qsizetype row = from; row < to; ++row)
-            index.AddRow({read.Field(row, 0)});
+    for (int i = 0; i < 300; ++i) {
+        names.append(QStringLiteral("row %1").arg(i));
+        if (i % 5 == 4)
+            names.append(QStringLiteral("other"));
+    }
+    QObject owner;
+    TRecordFilter<QString> filter(NewNameModel(names, &owner), &owner);
+    QAbstractItemModelTester tester(&filter,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    filter.SetFilter(from);
+    const QPersistentModelIndex kept = held >= 0 ? filter.index(held, 0) : QModelIndex();
+    const QString keptName = held >= 0 ? filter.Record(held) : QString();
+    QMap<QString, int> signals;
+    QObject::connect(&filter, &QAbstractItemModel::rowsRemoved, &owner,
+                     [&signals] { ++signals[QStringLiteral("removed")]; });
+    QObject::connect(&filter, &QAbstractItemModel::rowsInserted, &owner,
+                     [&signals] { ++signals[QStringLiteral("inserted")]; });
+    QObject::connect(&filter, &QAbstractItemModel::layoutChanged, &owner,
+                     [&signals] { ++signals[QStringLiteral("layout")]; });
+    QObject::connect(&filter, &QAbstractItemModel::modelReset, &owner,
+                     [&signals] { ++signals[QStringLiteral("reset")]; });
+    filter.SetFilter(to);
+    QStringList said;
+    for (auto it = signals.cbegin(); it != signals.cend(); ++it)
+        said.append(it.key() == u"layout" && it.value() == 1
+                        ? it.key()
+                        : it.key() + u' ' + QString::number(it.value()));
+    QCOMPARE(said.join(u' '), told);
+    TRecordFilter<QString> fresh(NewNameModel(names, &owner), &owner);
+    fresh.SetFilter(to);
+    QCOMPARE(Shown(filter), Shown(fresh));
+    // A row held on to that stays is where it is now shown; one that goes is let go.
+    if (held >= 0) {
+        QCOMPARE(kept.isValid(), Shown(fresh).contains(keptName));
+        if (kept.isValid())
+            QCOMPARE(filter.Record(kept.row()), keptName);
+    }
+}
+
+// A long list is searched where the output holds it: the rows found are those where a plain
+// search of each text a row shows finds the filter, ignoring case, and never a line that is no
+// row, a field that is not looked through, or a text across two fields.
+void TestReaders::longListSearchedInPlace()
+{
+    QString (*const word)(QStringView code) = [](QStringView code) {
+        return code == u"a" ? QStringLiteral("Alpha") : QStringLiteral("Beta \u212Aey");
     };
-    TSearchIndex parts;
-    parts.Build(rows, add);
-    TSearchIndex whole;
-    whole.Clear();
-    add(rows, 0, rows.Size(), whole);
-    QCOMPARE(parts.Rows(), whole.Rows());
+    QString output = QStringLiteral("a line before the rows, SEVEN\n");
+    QList<QStringList> shown; // each row's texts as the list shows them
+    for (int i = 0; i < 60'000; ++i) {
+        const QString name =
+            QStringLiteral("Row %1 of %2").arg(i).arg(i % 7 == 0 ? "SEVEN" : "other");
+        const QString code = i % 5 == 0 ? QStringLiteral("a") : QStringLiteral("b");
+        const QString note = i % 1000 == 0 ? QStringLiteral("\U00010400 ſtraße") : QString();
+        output +=
+            name + u'\t' + code + u'\t' + QStringLiteral("hidden %1").arg(i) + u'\t' + note + u'\n';
+        shown.append({name, word(code), note});
+        if (i % 9 == 0)
+            output += QStringLiteral("no row: seven %1\n").arg(i);
+    }
+    const TRawRows rows(output, 4);
+    QCOMPARE(rows.Size(), 60'000);
+    const TSearchFields fields{{0, 3}, {{1, word}}};
+    TSearchIndex index;
+    index.Build(rows, fields);
     for (const QString &filter :
          {QStringLiteral("row 1"), QStringLiteral("7499"), QStringLiteral("row 30000 "),
-          QStringLiteral("row 59999"), QStringLiteral("seven"), QStringLiteral("f other\nrow"),
-          QStringLiteral("nowhere"), QString()}) {
-        QCOMPARE(parts.Matches(filter), whole.Matches(filter));
+          QStringLiteral("row 59999"), QStringLiteral("seven"), QStringLiteral("alpha"),
+          QStringLiteral("KEY"), QStringLiteral("beta k"), QStringLiteral("hidden"),
+          QStringLiteral("other\ta"), QStringLiteral("\U00010428"), QStringLiteral("STRASSE"),
+          QStringLiteral("sTraße"), QStringLiteral("nowhere"), QString()}) {
+        const QBitArray found = index.Matches(rows, filter);
+        QCOMPARE(found.size(), 60'000);
+        QList<int> expected;
+        for (int row = 0; row < shown.size(); ++row) {
+            const QStringList &texts = shown.at(row);
+            if (std::any_of(texts.cbegin(), texts.cend(), [&filter](const QString &text) {
+                    return text.contains(filter, Qt::CaseInsensitive);
+                }))
+                expected.append(row);
+        }
+        QList<int> rowsFound;
+        for (int row = 0; row < found.size(); ++row) {
+            if (found.testBit(row))
+                rowsFound.append(row);
+        }
+        QCOMPARE(rowsFound, expected);
+        // Row by row, as a key typed on looks through the rows still shown.
+        const QList<int> some{0, 1, 7, 1000, 29'999, 30'000, 59'999};
+        QList<int> someExpected;
+        for (const int row : some) {
+            if (expected.contains(row))
+                someExpected.append(row);
+        }
+        QCOMPARE(index.Narrowed(rows, filter, some), someExpected);
     }
+}
+
+// Where a search through the output looks for a character in any case: beyond ASCII only these
+// two fold to a letter of ASCII.
+void TestReaders::foldingIntoAscii()
+{
+    QList<char16_t> into;
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+        if (!QChar::isSurrogate(c) && QChar::toCaseFolded(c) < 0x80)
+            into.append(char16_t(c));
+    }
+    QCOMPARE(into, (QList<char16_t>{u'\u017F', u'\u212A'}));
 }
 
 void TestReaders::modelSizeText_data()

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -210,50 +209,26 @@ QString DescribeKind(const TSettingEntry &entry)
     return text;
 }
 
-namespace {
-
-// What the row and the editor show, so whatever the user reads there can be found.
-void AddSettingRow(TSearchIndex &index, QStringView key, QStringView value, QStringView description,
-                   QStringView kindText, QStringView from, QStringView scope)
+TSearchFields SettingSearchFields()
 {
-    index.AddRow({key, value, description, kindText, from, SettingForWord(scope)});
-}
-
-// The text a field gives, made once for each of its few values.
-template <typename TMake>
-const QString &Once(QHash<QStringView, QString> &made, QStringView field, TMake make)
-{
-    auto text = made.constFind(field);
-    if (text == made.cend())
-        text = made.insert(field, make(field));
-    return *text;
-}
-
-} // namespace
-
-void AddSettingSearchTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index)
-{
-    // Most settings share a few kinds, and the words of a kind are the slow part to make.
-    // and so are the sources' words.
-    QHash<QStringView, QString> kindTexts;
-    QHash<QStringView, QString> fromWords;
-    TFieldViews fields;
-    for (qsizetype row = from; row < to; ++row) {
-        rows.Fields(row, fields); // a row has seven at least
-        AddSettingRow(
-            index, fields[kSettingKey], fields[kSettingValue], fields[kSettingDescription],
-            Once(kindTexts, fields[kSettingKind],
-                 [](QStringView kind) { return KindText(kind.toString()); }),
-            Once(fromWords, fields[kSettingSource], SettingFromWord), fields[kSettingScope]);
-    }
+    return {{kSettingKey, kSettingValue, kSettingDescription},
+            {{kSettingKind, [](QStringView kind) { return KindText(kind.toString()); }},
+             {kSettingSource, SettingFromWord},
+             {kSettingScope, SettingForWord}},
+            kSettingKey};
 }
 
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
 {
-    TSearchIndex index;
-    AddSettingRow(index, entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
-                  SettingFromWord(entry.Source), entry.Scope);
-    return index.Matches(filter).testBit(0);
+    const TFoldedNeedle needle(filter);
+    if (needle.IsEmpty())
+        return true;
+    for (const QString &text : {entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
+                                SettingFromWord(entry.Source), SettingForWord(entry.Scope)}) {
+        if (needle.FoundIn(text))
+            return true;
+    }
+    return false;
 }
 
 QString LocationText(const QString &location)

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
-class TSearchIndex;
+struct TSearchFields;
 
 // One line of `vesk config --raw`, every field exactly as the tool wrote it.
 struct TSettingEntry
@@ -70,10 +70,10 @@ bool KindTakesFolder(const QString &kind);
 // each piece of the tool's text in it set apart (Isolated).
 QString DescribeKind(const TSettingEntry &entry);
 
-// What the filter looks through, for the rows from to to (not included) of a read: the key, the
-// value, the description, the kind text and the "From" and "For" words, the text of each kind
-// made once.
-void AddSettingSearchTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index);
+// What the filter looks through: the key, the value and the description as the tool wrote them,
+// and the kind text and the "From" and "For" words, made once for each of their few values; the
+// rows are looked up by their key.
+TSearchFields SettingSearchFields();
 // Whether a row stays shown under the filter: the filter's text found, ignoring case, in one of
 // those texts. An empty filter shows every row.
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);

@@ -77,7 +77,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
         clear->setAccessibleName(tr("Clear filter"));
 
     FSettings =
-        new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, &AddSettingSearchTexts);
+        new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, SettingSearchFields());
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
                                   FShownSettings, FSettings->Widths(), FSettings->FillColumn());
@@ -244,8 +244,16 @@ void TSettingsPage::SelectByKey(const QString &key)
 
 int TSettingsPage::ShownRowOf(const QString &key) const
 {
+    // Asked of every row shown as the user types, once the selected row has gone: only a row
+    // whose key's hash has the key's byte is read, where the output holds it.
+    const TRawRows &rows = FSettings->Rows();
+    const QStringView text = rows.Text();
     for (int row = 0; row < FShownSettings->rowCount(); ++row) {
-        if (ShownKey(row) == key)
+        const int source = FShownSettings->SourceRow(row);
+        if (!FSettings->KeyMayBe(source, key))
+            continue;
+        const QStringView rest = text.sliced(rows.LineStart(source));
+        if (rest.size() > key.size() && rest.at(key.size()) == u'\t' && rest.startsWith(key))
             return row;
     }
     return -1;
