@@ -4,6 +4,7 @@ set(VESK_CORE_SOURCES
   src/core/agents_text.cpp
   src/core/commandline.cpp
   src/core/invocations.cpp
+  src/core/isolate.cpp
   src/core/language.cpp
   src/core/livetext.cpp
   src/core/locate.cpp

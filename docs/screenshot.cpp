@@ -104,11 +104,11 @@ int main(int argc, char *argv[])
     // The window's full size, whatever the screen: offscreen's own is too narrow for it.
     window.resize(size);
     window.show();
-    if (light)
-        window.findChild<QPushButton *>(QStringLiteral("FThemeButton"))->click();
-    // The window reads the tool as it starts, without waiting for it: the reads end first.
+    // The start-up's reads, which the window awaits with its event loop going.
     while (TVeskRun::Going() > 0)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (light)
+        window.findChild<QPushButton *>(QStringLiteral("FThemeButton"))->click();
     QApplication::processEvents();
     if (!pick.isEmpty())
         return SavePicked(window, pick, out) ? 0 : 1;

@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "fakevesk.h"
@@ -239,7 +240,7 @@ true
     QVERIFY2(status->text().startsWith(QStringLiteral("1 settings")), qPrintable(status->text()));
     ClickTab(form, "FModelsTab");
     AwaitRuns();
-    QCOMPARE(status->text(), QStringLiteral("Done: x"));
+    QCOMPARE(status->text(), "Done: " + Apart("x"));
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("FModelsTab"));
 }
 

@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
@@ -57,7 +58,7 @@ const QByteArray kTwoModels =
 
 QString DownloadQuestion(const QString &model)
 {
-    return QStringLiteral("Download ") + model +
+    return QStringLiteral("Download ") + Apart(model) +
            QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). The download "
                           "runs until it is done.");
 }
@@ -490,7 +491,7 @@ void TestModels::downloadAnswersTheRealBox()
     QCOMPARE(asked, DownloadQuestion(model));
     if (yes) {
         QCOMPARE(page.Fake.Calls().value(0), (QStringList{"--as", "ana", "models", "pull", model}));
-        QCOMPARE(page.Status()->text(), QStringLiteral("Done: ") + model);
+        QCOMPARE(page.Status()->text(), "Done: " + Apart(model));
     } else {
         QVERIFY(page.Fake.Calls().isEmpty());
         QCOMPARE(page.Status()->text(), before);
@@ -514,7 +515,7 @@ void TestModels::downloadSucceedsAndReadsTheListAgain()
     QCOMPARE(page.Pane()->toPlainText(),
              QStringLiteral("earlier\n> vesk models pull new\npulling 100%\n"));
     QCOMPARE(page.Rows(), (QStringList{"ollama|old|1 KB", "ollama|new|1 MB"}));
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: new"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("new"));
     QCOMPARE(page.Mark(), 0);
     QCOMPARE(page.Edit()->text(), QStringLiteral("  new \t"));
     QVERIFY(page.Idle());
@@ -536,9 +537,8 @@ void TestModels::failedDownloadKeepsTheList()
              QStringLiteral("> vesk models pull nosuch:7b\nError: pull model manifest: file does "
                             "not exist\n"));
     QCOMPARE(RowCount(page.List()), 2);
-    QCOMPARE(page.Status()->text(),
-             QStringLiteral("Problem: the download of nosuch:7b did not finish (see the text "
-                            "above)"));
+    QCOMPARE(page.Status()->text(), "Problem: the download of " + Apart("nosuch:7b") +
+                                        " did not finish (see the text above)");
     QCOMPARE(page.Mark(), 1);
     QVERIFY(page.Idle());
 }
@@ -584,15 +584,16 @@ void TestModels::enterInTheFieldDoesWhatDownloadDoes_data()
 
     const QString empty =
         QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
-    Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: llama3.2:3b");
-    Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true, "Done: llama3.2:3b");
+    Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: " + Apart("llama3.2:3b"));
+    Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true,
+        "Done: " + Apart("llama3.2:3b"));
     Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models, 2.1 GB in all.");
     Row("Return, a name that only lists", int(Qt::Key_Return), "hf:bartowski/Llama-3.2-3B-GGUF",
-        false, "Done: hf:bartowski/Llama-3.2-3B-GGUF");
+        false, "Done: " + Apart("hf:bartowski/Llama-3.2-3B-GGUF"));
     Row("Return, empty", int(Qt::Key_Return), "", true, empty);
     Row("keypad Enter, blank", int(Qt::Key_Enter), "  ", true, empty);
     Row("Return, the tool fails", int(Qt::Key_Return), "nosuch:7b", true,
-        "Problem: the download of nosuch:7b did not finish (see the text above)");
+        "Problem: the download of " + Apart("nosuch:7b") + " did not finish (see the text above)");
 }
 
 void TestModels::enterInTheFieldDoesWhatDownloadDoes()
@@ -634,7 +635,7 @@ void TestModels::enterAnswersTheRealBox()
     QCOMPARE(asked, DownloadQuestion(QStringLiteral("llama3.2:3b")));
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("llama3.2:3b"));
 }
 
 // While a download runs, Download takes names for a queue, asking first; each starts as the
@@ -689,12 +690,12 @@ void TestModels::queueRunsEachInTurn()
     QCOMPARE(AskedConfirmations(),
              (QStringList{DownloadQuestion("llama3.2:3b"), DownloadQuestion("mistral:7b"),
                           DownloadQuestion("gemma2:2b")}));
-    QCOMPARE(queued, QStringLiteral("Next: mistral:7b, gemma2:2b"));
+    QCOMPARE(queued, "Next: " + Apart("mistral:7b") + ", " + Apart("gemma2:2b"));
     QCOMPARE(heard, queued);
-    QCOMPARE(added, QStringLiteral("Added to the queue: gemma2:2b"));
-    QCOMPARE(removeNames,
-             (QStringList{"Remove mistral:7b from the queue", "Remove gemma2:2b from the queue"}));
-    QCOMPARE(whileSecond, QStringLiteral("Next: gemma2:2b"));
+    QCOMPARE(added, "Added to the queue: " + Apart("gemma2:2b"));
+    QCOMPARE(removeNames, (QStringList{"Remove " + Apart("mistral:7b") + " from the queue",
+                                       "Remove " + Apart("gemma2:2b") + " from the queue"}));
+    QCOMPARE(whileSecond, "Next: " + Apart("gemma2:2b"));
     QVERIFY(hiddenWhileLast);
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models list --raw",
@@ -703,7 +704,7 @@ void TestModels::queueRunsEachInTurn()
     QVERIFY(
         page.Pane()->toPlainText().contains(u"> vesk models pull mistral:7b\npulling "
                                             u"mistral:7b\nStopped.\n> vesk models pull gemma2:2b"));
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: gemma2:2b"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("gemma2:2b"));
     QCOMPARE(download->text(), QStringLiteral("Download"));
     QVERIFY(page.Queue()->isHidden());
     QVERIFY(page.Idle());
@@ -731,8 +732,9 @@ void TestModels::queueTakesANameOnce()
     page.Button("FDownloadButton")->click();
     AwaitRuns();
 
-    QCOMPARE(said, (QStringList{"llama3.2:3b is in the queue already.", "Added to the queue: hf:me",
-                                "hf:me is in the queue already."}));
+    QCOMPARE(said, (QStringList{Apart("llama3.2:3b") + " is in the queue already.",
+                                "Added to the queue: " + Apart("hf:me"),
+                                Apart("hf:me") + " is in the queue already."}));
     QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion("llama3.2:3b")});
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models list --raw",
@@ -747,10 +749,10 @@ void TestModels::queueLosesWhatIsTakenOut_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QStringList>("pulled");
 
-    Row("the first, by mouse", QByteArray("FQueueRemoveButton"), 0, false, "Next: gemma2:2b",
-        QStringList{"llama3.2:3b", "gemma2:2b"});
-    Row("the last, by keyboard", QByteArray("FQueueRemoveButton"), 1, true, "Next: mistral:7b",
-        QStringList{"llama3.2:3b", "mistral:7b"});
+    Row("the first, by mouse", QByteArray("FQueueRemoveButton"), 0, false,
+        "Next: " + Apart("gemma2:2b"), QStringList{"llama3.2:3b", "gemma2:2b"});
+    Row("the last, by keyboard", QByteArray("FQueueRemoveButton"), 1, true,
+        "Next: " + Apart("mistral:7b"), QStringList{"llama3.2:3b", "mistral:7b"});
     Row("Clear queue, by mouse", QByteArray("FClearQueueButton"), 0, false, "",
         QStringList{"llama3.2:3b"});
     Row("Clear queue, by keyboard", QByteArray("FClearQueueButton"), 0, true, "",
@@ -873,9 +875,9 @@ void TestModels::removeReadsTheListWhateverTheStatus_data()
     QTest::addColumn<int>("mark");
 
     Row("removed", QByteArray("echo deleted; : >\"$d/models\""),
-        "Removed: localai:nomic-embed-text", 0);
+        "Removed: " + Apart("localai:nomic-embed-text"), 0);
     Row("failed", QByteArray("echo deleted; : >\"$d/models\"; exit 2"),
-        "Problem: could not remove localai:nomic-embed-text", 1);
+        "Problem: could not remove " + Apart("localai:nomic-embed-text"), 1);
 }
 
 void TestModels::removeReadsTheListWhateverTheStatus()
@@ -892,8 +894,8 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     page.Button("FRemoveButton")->click();
     AwaitRuns();
 
-    QCOMPARE(AskedConfirmations(),
-             QStringList{"Remove localai:nomic-embed-text (262 MB) from this computer?"});
+    QCOMPARE(AskedConfirmations(), QStringList{"Remove " + Apart("localai:nomic-embed-text") +
+                                               " (262 MB) from this computer?"});
     QCOMPARE(page.Fake.Calls(),
              (QList<QStringList>{
                  {"--as", "ana", "models", "rm", "localai:nomic-embed-text", "--yes"}, kListCall}));
@@ -914,18 +916,21 @@ void TestModels::removeAsksWithTheSizeTheListShows_data()
 
     const QByteArray twoRunners = "ollama\tm\t2019393189\nllama.cpp\tm\t274302450\n";
     Row("typed, listed", kTwoModels, -1, "llama3.2:3b",
-        "Remove llama3.2:3b (1.9 GB) from this computer?");
+        "Remove " + Apart("llama3.2:3b") + " (1.9 GB) from this computer?");
     Row("selected, LocalAI's prefix", kTwoModels, 1, "",
-        "Remove localai:nomic-embed-text (262 MB) from this computer?");
-    Row("not listed", kTwoModels, -1, "gemma2:2b", "Remove gemma2:2b from this computer?");
+        "Remove " + Apart("localai:nomic-embed-text") + " (262 MB) from this computer?");
+    Row("not listed", kTwoModels, -1, "gemma2:2b",
+        "Remove " + Apart("gemma2:2b") + " from this computer?");
     Row("LocalAI's name without its prefix", kTwoModels, -1, "nomic-embed-text",
-        "Remove nomic-embed-text from this computer?");
-    Row("size not known", QByteArray("ollama\tm\tbig\n"), -1, "m", "Remove m from this computer?");
+        "Remove " + Apart("nomic-embed-text") + " from this computer?");
+    Row("size not known", QByteArray("ollama\tm\tbig\n"), -1, "m",
+        "Remove " + Apart("m") + " from this computer?");
     Row("two runners, the selected one's", twoRunners, 1, "",
-        "Remove m (262 MB) from this computer?");
-    Row("two runners, typed: not one size", twoRunners, -1, "m", "Remove m from this computer?");
+        "Remove " + Apart("m") + " (262 MB) from this computer?");
+    Row("two runners, typed: not one size", twoRunners, -1, "m",
+        "Remove " + Apart("m") + " from this computer?");
     Row("selected, then another name typed", kTwoModels, 1, "llama3.2:3b",
-        "Remove llama3.2:3b (1.9 GB) from this computer?");
+        "Remove " + Apart("llama3.2:3b") + " (1.9 GB) from this computer?");
 }
 
 void TestModels::removeAsksWithTheSizeTheListShows()
@@ -967,11 +972,11 @@ void TestModels::removeAnswersTheRealBox()
     page.Button("FRemoveButton")->click();
     AwaitRuns();
 
-    QCOMPARE(asked, QStringLiteral("Remove llama3.2:3b (1.9 GB) from this computer?"));
+    QCOMPARE(asked, "Remove " + Apart("llama3.2:3b") + " (1.9 GB) from this computer?");
     if (yes) {
         QCOMPARE(page.Fake.Calls().value(0),
                  (QStringList{"--as", "ana", "models", "rm", "llama3.2:3b", "--yes"}));
-        QCOMPARE(page.Status()->text(), QStringLiteral("Removed: llama3.2:3b"));
+        QCOMPARE(page.Status()->text(), "Removed: " + Apart("llama3.2:3b"));
     } else {
         QVERIFY(page.Fake.Calls().isEmpty());
         QCOMPARE(page.Status()->text(), before);
@@ -1083,8 +1088,8 @@ void TestModels::namesGoBackByteForByte()
     if (sent.isEmpty()) {
         QCOMPARE(page.Fake.RawCalls().size(), 0);
         QCOMPARE(AskedConfirmations(), QStringList());
-        QCOMPARE(page.Status()->text(),
-                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) + "\" " + why);
+        QCOMPARE(page.Status()->text(), "Problem: vesk was not run: \"" +
+                                            Apart(DecodeKeepingBytes(refused)) + "\" " + why);
         QCOMPARE(page.Rows().size(), 1);
     } else {
         QCOMPARE(page.Fake.RawCalls().value(0), sent);
@@ -1103,7 +1108,7 @@ void TestModels::liveRunRefusesWhatWouldReachTheToolChanged()
              -1);
     QCOMPARE(page.Fake.RawCalls().size(), 0);
     QCOMPARE(page.Pane()->toPlainText(),
-             "before\nvesk was not run: \"" + name +
+             "before\nvesk was not run: \"" + Apart(name) +
                  "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.\n");
 }
 
@@ -1201,7 +1206,7 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
     QCOMPARE(page.Pane()->toPlainText(),
              QStringLiteral("> vesk models pull llama3.2:3b\npart one\npart two\n"));
     QCOMPARE(page.Edit()->text(), QStringLiteral("localai:nomic-embed-text"));
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("llama3.2:3b"));
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models find", "models list --raw"}));
 }

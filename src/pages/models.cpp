@@ -3,6 +3,7 @@
 #include "pages/models.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
@@ -41,8 +42,9 @@ const QList<TModelColumn> &ModelColumns()
     return columns;
 }
 
-TLiveAction DownloadAction(const QString &model)
+TLiveAction DownloadAction(const QString &name)
 {
+    const QString model = Isolated(name);
     return {TModelsPage::tr("Downloading %1").arg(model),
             TModelsPage::tr("the download of %1").arg(model),
             TModelsPage::tr("Done: %1").arg(model),
@@ -166,19 +168,20 @@ TTask<> TModelsPage::DownloadButtonClick()
         co_return;
     }
     if (FDownloading && (model == FDownloadingModel || FQueue.contains(model))) {
-        FHost.ShowMessage(tr("%1 is in the queue already.").arg(model));
+        FHost.ShowMessage(tr("%1 is in the queue already.").arg(Isolated(model)));
         co_return;
     }
     const QStringList arguments = VeskArgs::ModelsPull(FHost.Facts().UserName(), model);
     if (FHost.RefuseNotPassable(arguments))
         co_return;
+    const QString shown = Isolated(model);
     // Asked now also for a name that goes into the queue, so that the queue then runs
     // unattended.
     if (!IsListingForm(model) &&
         !Confirm(window(),
                  tr("Download %1?\n\nModels can be large (a 7-8B model is about 5 GB). The "
                     "download runs until it is done.")
-                     .arg(model),
+                     .arg(shown),
                  TDefaultAnswer::Yes))
         co_return;
     // The download may have ended while the question was open.
@@ -186,7 +189,7 @@ TTask<> TModelsPage::DownloadButtonClick()
         if (!FQueue.contains(model) && model != FDownloadingModel) {
             FQueue.append(model);
             ShowQueue();
-            FHost.ShowMessage(tr("Added to the queue: %1").arg(model));
+            FHost.ShowMessage(tr("Added to the queue: %1").arg(shown));
         }
         co_return;
     }
@@ -281,14 +284,15 @@ TTask<> TModelsPage::RemoveButtonClick()
         co_return;
     // Enter, or a key press meant for the window, keeps the model.
     // The size, for what the removal gives back: the one the list shows for that name.
+    const QString shown = Isolated(model);
     const QString size = ListedSizeOf(FModels->Rows(), model, SelectedListRow(FModelsList));
     const QString question = size.isEmpty()
-                                 ? tr("Remove %1 from this computer?").arg(model)
-                                 : tr("Remove %1 (%2) from this computer?").arg(model, size);
+                                 ? tr("Remove %1 from this computer?").arg(shown)
+                                 : tr("Remove %1 (%2) from this computer?").arg(shown, size);
     if (!Confirm(window(), question, TDefaultAnswer::No))
         co_return;
-    const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model),
-                             tr("Removed: %1").arg(model), tr("could not remove %1").arg(model),
+    const TLiveAction action{tr("Removing %1").arg(shown), tr("the removal of %1").arg(shown),
+                             tr("Removed: %1").arg(shown), tr("could not remove %1").arg(shown),
                              tr("A removal is running."),  {}};
     // Stopped or failed, the removal may have gone part of the way.
     co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());

@@ -2,6 +2,7 @@
 #include "pages/settings.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
 #include "core/toolfacts.h"
@@ -76,7 +77,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
         clear->setAccessibleName(tr("Clear filter"));
 
     FSettings =
-        new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, &AddSettingSearchTexts);
+        new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, SettingSearchFields());
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
                                   FShownSettings, FSettings->Widths(), FSettings->FillColumn());
@@ -243,8 +244,16 @@ void TSettingsPage::SelectByKey(const QString &key)
 
 int TSettingsPage::ShownRowOf(const QString &key) const
 {
+    // Asked of every row shown as the user types, once the selected row has gone: only a row
+    // whose key's hash has the key's byte is read, where the output holds it.
+    const TRawRows &rows = FSettings->Rows();
+    const QStringView text = rows.Text();
     for (int row = 0; row < FShownSettings->rowCount(); ++row) {
-        if (ShownKey(row) == key)
+        const int source = FShownSettings->SourceRow(row);
+        if (!FSettings->KeyMayBe(source, key))
+            continue;
+        const QStringView rest = text.sliced(rows.LineStart(source));
+        if (rest.size() > key.size() && rest.at(key.size()) == u'\t' && rest.startsWith(key))
             return row;
     }
     return -1;
@@ -300,7 +309,7 @@ void TSettingsPage::ShowSelectedSetting()
     // The field is reached by Tab past the labels above it, which a screen reader does not say.
     QStringList about{entry.Description, FSettingKindLabel->text()};
     about.removeAll(QString());
-    NameValueEdit(tr("Value of %1").arg(entry.Key), about.join(u'\n'));
+    NameValueEdit(tr("Value of %1").arg(Isolated(entry.Key)), about.join(u'\n'));
     ShowValuePicker(entry.Kind);
 }
 
@@ -411,12 +420,12 @@ TTask<> TSettingsPage::SaveButtonClick()
         FHost.ShowProblem(problem);
         co_return;
     }
-    const std::optional<QString> answer =
-        co_await SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
-                            TRunWords(tr("Saving %1").arg(key), tr("the saving of %1").arg(key)));
+    const std::optional<QString> answer = co_await SendChange(
+        VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
+        TRunWords(tr("Saving %1").arg(Isolated(key)), tr("the saving of %1").arg(Isolated(key))));
     if (!answer)
         co_return;
-    const QString saved = tr("Saved: %1").arg(*answer);
+    const QString saved = tr("Saved: %1").arg(Isolated(*answer));
     FHost.ShowMessage(saved);
     co_await LoadSettings();
     FHost.ShowMessage(saved);
@@ -430,13 +439,14 @@ TTask<> TSettingsPage::ResetButtonClick()
         co_return;
 
     const TSettingEntry before = FSettings->Record(i);
-    const std::optional<QString> answer = co_await SendChange(
-        VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key),
-        TRunWords(tr("Resetting %1").arg(before.Key), tr("the reset of %1").arg(before.Key)));
+    const std::optional<QString> answer =
+        co_await SendChange(VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key),
+                            TRunWords(tr("Resetting %1").arg(Isolated(before.Key)),
+                                      tr("the reset of %1").arg(Isolated(before.Key))));
     if (!answer)
         co_return;
     co_await LoadSettings();
-    FHost.ShowMessage(tr("Reset: %1").arg(*answer));
+    FHost.ShowMessage(tr("Reset: %1").arg(Isolated(*answer)));
     OfferUndoOf(before);
 }
 
@@ -465,15 +475,15 @@ void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
 
 TTask<> TSettingsPage::UndoChange(TSettingEntry before)
 {
-    const std::optional<QString> answer =
-        co_await SendChange(UndoArguments(FHost.Facts().UserName(), before),
-                            TRunWords(tr("Undoing the change of %1").arg(before.Key),
-                                      tr("the undoing of the change of %1").arg(before.Key)));
+    const std::optional<QString> answer = co_await SendChange(
+        UndoArguments(FHost.Facts().UserName(), before),
+        TRunWords(tr("Undoing the change of %1").arg(Isolated(before.Key)),
+                  tr("the undoing of the change of %1").arg(Isolated(before.Key))));
     if (!answer) {
         OfferUndoOf(before); // nothing was put back, so it may be tried again
         co_return;
     }
-    const QString undone = tr("Undone: %1").arg(*answer);
+    const QString undone = tr("Undone: %1").arg(Isolated(*answer));
     FHost.ShowMessage(undone);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
     SelectShownRow(ShownRowOf(before.Key));

@@ -1,5 +1,6 @@
 #include "widgets/queuerow.h"
 
+#include "core/isolate.h"
 #include "core/markup.h"
 #include "widgets/builders.h"
 
@@ -61,7 +62,7 @@ void TQueueRow::SetNames(const QStringList &names)
         // The name is the tool's word or the user's, shown as it is.
         auto *button = new QPushButton(QStringLiteral("\u00d7 ") + names.at(i), FRemoveButtons);
         button->setObjectName(QStringLiteral("FQueueRemoveButton"));
-        const QString what = tr("Remove %1 from the queue").arg(names.at(i));
+        const QString what = tr("Remove %1 from the queue").arg(Isolated(names.at(i)));
         button->setAccessibleName(what);
         button->setToolTip(PlainToolTip(what));
         button->setAutoDefault(false);
@@ -72,7 +73,10 @@ void TQueueRow::SetNames(const QStringList &names)
         // At once, not at the layout's next turn: the focus may have to go to it now.
         button->show();
     }
-    FQueueLabel->setText(names.isEmpty() ? QString() : tr("Next: %1").arg(names.join(u", ")));
+    QStringList apart;
+    for (const QString &name : names)
+        apart.append(Isolated(name));
+    FQueueLabel->setText(names.isEmpty() ? QString() : tr("Next: %1").arg(apart.join(u", ")));
     setAccessibleDescription(FQueueLabel->text());
     setVisible(!names.isEmpty());
     if (focused >= 0 && !names.isEmpty()) {
