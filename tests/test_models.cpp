@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -206,6 +207,10 @@ private Q_SLOTS:
     void selectionStaysOverAReread();
     void selectionStaysInView();
 
+    void aHeaderSortsTheList_data();
+    void aHeaderSortsTheList();
+    void theOrderStaysOverARead();
+
     void emptyNameRunsNothing_data();
     void emptyNameRunsNothing();
     void downloadAsksUnlessItOnlyLists_data();
@@ -391,6 +396,96 @@ void TestModels::selectionStaysInView()
     QCOMPARE(SelectedRow(page.List()), 0);
     const QRect row = page.List()->visualRect(page.List()->currentIndex());
     QVERIFY(page.List()->viewport()->rect().contains(row));
+}
+
+// A click on a header sorts by it, the next reverses, the third gives back the tool's order:
+// the names in natural order and any case, the sizes by bytes; the header shows it, also to a
+// screen reader, and the chosen model stays chosen. The list's menu does the same by keyboard.
+void TestModels::aHeaderSortsTheList_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QStringList>("names"); // in the order shown
+    QTest::addColumn<QString>("heard");     // the header's description
+
+    const QStringList tool{"b10", "B9", "a", "c"};
+    Row("Model, once", 1, 1, false, QStringList{"a", "B9", "b10", "c"}, "sorted ascending");
+    Row("Model, twice", 1, 2, false, QStringList{"c", "b10", "B9", "a"}, "sorted descending");
+    Row("Model, three times", 1, 3, false, tool, "");
+    Row("Size, once: bytes, not the text", 2, 1, false, QStringList{"a", "c", "b10", "B9"},
+        "sorted ascending");
+    Row("Size, twice", 2, 2, false, QStringList{"B9", "b10", "c", "a"}, "sorted descending");
+    Row("Runner, once: ties keep the tool's order", 0, 1, false, QStringList{"B9", "a", "b10", "c"},
+        "sorted ascending");
+    Row("Size, by the menu", 2, 1, true, QStringList{"a", "c", "b10", "B9"}, "sorted ascending");
+    Row("Size, by the menu three times", 2, 3, true, tool, "");
+}
+
+void TestModels::aHeaderSortsTheList()
+{
+    QFETCH(int, column);
+    QFETCH(int, clicks);
+    QFETCH(bool, byMenu);
+    QFETCH(QStringList, names);
+    QFETCH(QString, heard);
+
+    // 1017 MB, 1.9 GB, a size that is not a number, 1 KB.
+    TModelsFixture page("ana", "ollama\tb10\t1066401792\nllama.cpp\tB9\t2019393189\n"
+                               "localai\ta\tbig\nollama\tc\t1024\n");
+    QVERIFY(Shown(*page.Form));
+    SetCurrentRow(page.List(), 1);
+    page.Edit()->setText(QStringLiteral("typed"));
+    QHeaderView *header = page.List()->header();
+    for (int i = 0; i < clicks; ++i) {
+        if (byMenu) {
+            QVERIFY(ChooseFromSortMenu(
+                page.List(), page.List()->model()->headerData(column, Qt::Horizontal).toString()));
+        } else {
+            const QPoint at(header->sectionViewportPosition(column) + 10, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        }
+    }
+
+    QStringList shown;
+    for (int row = 0; row < RowCount(page.List()); ++row)
+        shown.append(Cell(page.List(), row, 1));
+    QCOMPARE(shown, names);
+    QCOMPARE(header->isSortIndicatorShown(), !heard.isEmpty());
+    if (!heard.isEmpty()) {
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->sortIndicatorOrder(),
+                 clicks == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    QCOMPARE(page.List()
+                 ->model()
+                 ->headerData(column, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                 .toString(),
+             heard);
+    QCOMPARE(Cell(page.List(), SelectedRow(page.List()), 1), QStringLiteral("B9"));
+    QVERIFY(page.List()->viewport()->rect().contains(
+        page.List()->visualRect(page.List()->currentIndex())));
+    QCOMPARE(page.Edit()->text(), QStringLiteral("typed"));
+}
+
+// The order chosen holds for what a new read brings, and the chosen model is still found.
+void TestModels::theOrderStaysOverARead()
+{
+    TModelsFixture page("ana", "ollama\tb\t2048\nollama\ta\t1024\n");
+    QVERIFY(Shown(*page.Form));
+    QHeaderView *header = page.List()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 10, header->height() / 2));
+    SetCurrentRow(page.List(), 1); // b
+    page.Write("models", "ollama\tc\t4096\nollama\tb\t2048\nollama\td\t1\n");
+    Find<QPushButton>(*page.Form, "FReloadButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(page.Rows(), (QStringList{"ollama|d|0 KB", "ollama|b|2 KB", "ollama|c|4 KB"}));
+    QCOMPARE(SelectedRow(page.List()), 1);
+    QVERIFY(header->isSortIndicatorShown());
+    SetCurrentRow(page.List(), 2);
+    QCOMPARE(page.Edit()->text(), QStringLiteral("c"));
 }
 
 void TestModels::emptyNameRunsNothing_data()
@@ -1555,7 +1650,7 @@ void TestModels::rowIsCopiedAsShown()
     TModelsFixture page;
     SetCurrentRow(page.List(), 1);
 
-    QCOMPARE(ContextMenuEntries(page.List()), QStringList{"Copy"});
+    QCOMPARE(ContextMenuEntries(page.List()), (QStringList{"Copy", "", "Sort by"}));
     QVERIFY(ChooseFromContextMenu(page.List(), QStringLiteral("Copy")));
     QCOMPARE(Clipboard(), QStringLiteral("localai\tnomic-embed-text\t262 MB"));
     SetCurrentRow(page.List(), 0);
@@ -1564,7 +1659,7 @@ void TestModels::rowIsCopiedAsShown()
     QCOMPARE(Clipboard(), QStringLiteral("ollama\tllama3.2:3b\t1.9 GB"));
 
     page.List()->clearSelection();
-    QCOMPARE(ContextMenuEntries(page.List()), QStringList{"Copy (off)"});
+    QCOMPARE(ContextMenuEntries(page.List()), (QStringList{"Copy (off)", "", "Sort by"}));
 }
 
 QTEST_MAIN(TestModels)

@@ -884,10 +884,25 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TRecordSort</name>
+    <message>
+        <source>sorted ascending</source>
+        <translation>aufsteigend sortiert</translation>
+    </message>
+    <message>
+        <source>sorted descending</source>
+        <translation>absteigend sortiert</translation>
+    </message>
+</context>
+<context>
     <name>TReportList</name>
     <message>
         <source>Copy</source>
         <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Sortieren nach</translation>
     </message>
 </context>
 <context>

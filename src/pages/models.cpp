@@ -5,6 +5,7 @@
 #include "core/invocations.h"
 #include "core/isolate.h"
 #include "core/rawoutput.h"
+#include "core/recordsort.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
@@ -26,6 +27,8 @@
 namespace {
 
 using TModelColumn = TRecordModel<TModelRow>::TColumn;
+
+constexpr int kModelSizeColumn = 2;
 
 const QList<TModelColumn> &ModelColumns()
 {
@@ -94,11 +97,21 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
            "name here"));
 
     FModels = new TRecordModel<TModelRow>(ModelColumns(), ModelRowAt, this);
-    FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"), FModels,
-                                FModels->Widths(), FModels->FillColumn());
+    // Size sorts by bytes, so that 1017 MB comes before 1.9 GB.
+    FModelsSorted = new TRecordSort(
+        FModels,
+        [this](int row, int column) {
+            return column == kModelSizeColumn
+                       ? QVariant(ModelSizeBytes(FModels->Rows().Field(row, kModelSize)))
+                       : QVariant();
+        },
+        this);
+    FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"),
+                                FModelsSorted, FModels->Widths(), FModels->FillColumn());
     FModelsList->setAccessibleDescription(
         tr("The models that Ollama, llama.cpp and LocalAI hold on this computer; choosing one "
            "puts its name in the model field"));
+    MakeSortable(FModelsList, FModelsSorted);
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
     LayOutListPage(this, top, FModelsList, FModelsOutput);
@@ -130,7 +143,7 @@ TTask<> TModelsPage::LoadModels()
     // runners instead of saying what went wrong.
     // The model the user chose stays chosen (and in view) when it is still there, by its runner
     // and name; the model field keeps whatever it holds now.
-    const int before = SelectedListRow(FModelsList);
+    const int before = FModelsSorted->SourceRow(SelectedListRow(FModelsList));
     const QString runner =
         before >= 0 ? FModels->Rows().Field(before, kModelRunner).toString() : QString();
     const QString name =
@@ -138,7 +151,8 @@ TTask<> TModelsPage::LoadModels()
     FModels->Reset(list.Succeeded() ? ReadModelRows(list.Output) : TRawRows());
     if (before >= 0) {
         const QScopedValueRollback<bool> keeping(FKeepingSelection, true);
-        SelectListRow(FModelsList, FindModelRow(FModels->Rows(), runner, name));
+        SelectListRow(FModelsList,
+                      FModelsSorted->ShownRow(FindModelRow(FModels->Rows(), runner, name)));
     }
     if (!list.Succeeded())
         FHost.ShowProblem(list.Problem());
@@ -156,8 +170,9 @@ void TModelsPage::ModelsListSelectItem(int row, bool selected)
     if (!selected || row < 0 || FKeepingSelection)
         return;
     const TRawRows &rows = FModels->Rows();
-    FModelEdit->setText(ModelNameFor(rows.Field(row, kModelRunner).toString(),
-                                     rows.Field(row, kModelName).toString()));
+    const int source = FModelsSorted->SourceRow(row);
+    FModelEdit->setText(ModelNameFor(rows.Field(source, kModelRunner).toString(),
+                                     rows.Field(source, kModelName).toString()));
 }
 
 TTask<> TModelsPage::DownloadButtonClick()
@@ -285,7 +300,8 @@ TTask<> TModelsPage::RemoveButtonClick()
     // Enter, or a key press meant for the window, keeps the model.
     // The size, for what the removal gives back: the one the list shows for that name.
     const QString shown = Isolated(model);
-    const QString size = ListedSizeOf(FModels->Rows(), model, SelectedListRow(FModelsList));
+    const QString size = ListedSizeOf(FModels->Rows(), model,
+                                      FModelsSorted->SourceRow(SelectedListRow(FModelsList)));
     const QString question = size.isEmpty()
                                  ? tr("Remove %1 from this computer?").arg(shown)
                                  : tr("Remove %1 (%2) from this computer?").arg(shown, size);

@@ -15,6 +15,7 @@ class QPushButton;
 class QTreeView;
 class TPageHost;
 class TQueueRow;
+class TRecordSort;
 
 // The Local models page: the models that the local runners hold, and downloading, removing and
 // finding them; a download or a removal is shown live in its pane.
@@ -72,5 +73,6 @@ private:
     QPushButton *FFindModelsButton = nullptr;
     QTreeView *FModelsList = nullptr;
     TOutputPane *FModelsOutput = nullptr;
+    TRecordSort *FModelsSorted = nullptr; // the rows in the order the user chose
     TQueueRow *FDownloadQueuePanel = nullptr;
 };

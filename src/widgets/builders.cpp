@@ -1,6 +1,8 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "widgets/builders.h"
 
+#include "core/recordsort.h"
+
 #include "core/markup.h"
 #include "widgets/celldelegate.h"
 #include "widgets/fitlabel.h"
@@ -187,6 +189,21 @@ public:
         std::function<QString(int row)> Copied;
     };
     QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
+    TRecordSort *Sort = nullptr;   // "Sort by" in the context menu, when the list sorts
+
+    // As a click on the column's header does.
+    void SortBy(int column)
+    {
+        Sort->NextOrder(column);
+        if (Sort->SortColumn() < 0) {
+            header()->setSortIndicatorShown(false);
+        } else {
+            header()->setSortIndicatorShown(true);
+            header()->setSortIndicator(Sort->SortColumn(), Sort->Order());
+        }
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+    }
 
 protected:
     bool viewportEvent(QEvent *event) override
@@ -221,6 +238,18 @@ protected:
         const bool any = SelectedListRow(this) >= 0;
         for (QAction *action : menu->actions())
             action->setEnabled(any);
+        // The keyboard's way to what a click on a header does.
+        if (Sort != nullptr) {
+            menu->addSeparator();
+            QMenu *sortBy = menu->addMenu(tr("Sort by"));
+            for (int column = 0; column < model()->columnCount(); ++column) {
+                QAction *action =
+                    sortBy->addAction(model()->headerData(column, Qt::Horizontal).toString(), this,
+                                      [this, column] { SortBy(column); });
+                action->setCheckable(true);
+                action->setChecked(column == Sort->SortColumn());
+            }
+        }
         menu->popup(event->globalPos());
         event->accept();
     }
@@ -539,6 +568,17 @@ void SelectListRow(QTreeView *list, int row)
     list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
     list->scrollTo(index);
+}
+
+void MakeSortable(QTreeView *list, TRecordSort *sort)
+{
+    auto *reportList = dynamic_cast<TReportList *>(list);
+    Q_ASSERT(reportList != nullptr); // a list made by NewReportList
+    reportList->Sort = sort;
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(false);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
+                     [reportList](int column) { reportList->SortBy(column); });
 }
 
 QString SelectedRowText(const QTreeView *list)

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QSplitter;
 class QTreeView;
+class TRecordSort;
 class QVBoxLayout;
 class QWidget;
 class TOutputPane;
@@ -70,6 +71,11 @@ int SelectedListRow(const QTreeView *list);
 // The row (of the list's model) selected and made current, and brought into view; -1 selects
 // nothing.
 void SelectListRow(QTreeView *list, int row);
+
+// The list sorts by a column as sort orders it, by a click on the column's header or by "Sort
+// by" in the list's context menu; the header shows the order, and the selected row stays
+// selected and in view.
+void MakeSortable(QTreeView *list, TRecordSort *sort);
 
 // The selected row as the list shows it, its cells separated by tabs; empty when no row is
 // selected.
