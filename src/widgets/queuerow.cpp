@@ -73,6 +73,10 @@ void TQueueRow::SetNames(const QStringList &names)
         // At once, not at the layout's next turn: the focus may have to go to it now.
         button->show();
     }
+    // Tab goes through them in the queue's order, then to Clear queue.
+    const QList<QPushButton *> made = FRemoveButtons->findChildren<QPushButton *>();
+    if (!made.isEmpty())
+        QWidget::setTabOrder(made.last(), FClearQueueButton);
     QStringList apart;
     for (const QString &name : names)
         apart.append(Isolated(name));
