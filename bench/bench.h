@@ -3,7 +3,11 @@
 // What every figure of vesk_bench shares: the clock, medians, the values a figure's child
 // process hands back to the table, and showing a window until its first paint.
 
+#include "core/task.h"
+#include "core/veskrun.h"
+
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -43,6 +47,23 @@ void ShowAndWait(QWidget *widget);
 // Handles what is pending, painting included.
 void Settle();
 
+// Handles the events that come, waiting for one without using the processor (processEvents
+// with a time ignores WaitForMoreEvents and spins).
+void WaitForEvents();
+// Until no run of the tool goes and what awaited the last one has gone on: the window's start-up
+// and the actions of a click have then ended.
+void AwaitRuns();
+// A task's value once it has ended, the event loop going meanwhile.
+template <typename T> T Await(TTask<T> task)
+{
+    while (!task.IsDone())
+        WaitForEvents();
+    AwaitRuns();
+    return task.Result();
+}
+// One captured run as the window's short runs make it, awaited.
+TRunResult Captured(const QString &program, const QStringList &arguments);
+
 // A run of the stand-in with nothing of ours around it.
 QByteArray BareRun(const QStringList &arguments);
 QStringList Args(std::initializer_list<const char *> words);
@@ -57,6 +78,7 @@ int RunReload();
 int RunNewProcess(const QString &platform);
 int RunCapture();
 int RunCapturePeak();
+int RunCapturedStall();
 int RunLivePane();
 int RunLiveLarge();
 int RunLiveText();

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -96,8 +97,37 @@ private:
 
 } // namespace
 
+void WaitForEvents()
+{
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(100);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void AwaitRuns()
+{
+    do {
+        while (TVeskRun::Going() > 0)
+            WaitForEvents();
+        QCoreApplication::processEvents();
+    } while (TVeskRun::Going() > 0);
+}
+
+TRunResult Captured(const QString &program, const QStringList &arguments)
+{
+    TVeskRun run(program, arguments);
+    QEventLoop loop;
+    QObject::connect(&run, &TVeskRun::Ended, &loop, &QEventLoop::quit);
+    run.Start();
+    if (!run.IsEnded())
+        loop.exec();
+    return run.Result();
+}
+
 void ShowAndWait(QWidget *widget)
 {
+    AwaitRuns();
     TPaintWatch watch(widget);
     watch.ShowAndWait();
 }

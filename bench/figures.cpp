@@ -97,6 +97,8 @@ int RunChild(const QString &figure)
         return RunCapture();
     if (figure == u"capture-peak")
         return RunCapturePeak();
+    if (figure == u"captured-stall")
+        return RunCapturedStall();
     if (figure == u"livepane")
         return RunLivePane();
     if (figure == u"live-large")
@@ -389,9 +391,9 @@ int RunTable()
     }
 
     const QByteArray capture = "capture " + QByteArray::number(gQuick ? 16 : 256) +
-                               " MB through RunVesk, speed, against a reader that keeps it";
+                               " MB through a captured run, speed, against a reader that keeps it";
     const QByteArray capturePeak = "capture " + QByteArray::number(gQuick ? 16 : 256) +
-                                   " MB through RunVesk, peak memory against the output";
+                                   " MB through a captured run, peak memory against the output";
     if (run(Figure({"capture"}), v))
         table.Relative(capture, v["capture_ours"], v["capture_base"], "MB/s", ">=", 0.5, 0);
     else
@@ -400,6 +402,14 @@ int RunTable()
         table.Relative(capturePeak, v["capture_peak"], v["capture_size"], "MB", "<=", 3.2, 0);
     else
         table.Failed(capturePeak);
+
+    const QByteArray stall = "Reload while the settings read takes " +
+                             QByteArray(gQuick ? "0.3" : "5") +
+                             " s, longest time without handling events, beside the window idle";
+    if (run(Figure({"captured-stall"}), v))
+        table.Absolute(stall, v["stall_ours"], "ms", 20, 1, v["stall_idle"]);
+    else
+        table.Failed(stall);
 
     const QByteArray live = "live pane, " + QByteArray(gQuick ? "1" : "20") + " MB in " +
                             Thousands(gQuick ? 20'000 : 400'000) + " lines then " +

@@ -47,7 +47,7 @@ TListCase ModelsCase()
             "models",
             "FModelsList",
             {VeskArgs::ModelsList()},
-            [](TMainForm &form) { Find<TModelsPage>(&form, "FModelsTab")->LoadModels(); },
+            [](TMainForm &form) { Await(Find<TModelsPage>(&form, "FModelsTab")->LoadModels()); },
             3,
             3,
             [](const QStringList &fields, int column) {
@@ -57,18 +57,19 @@ TListCase ModelsCase()
 
 TListCase SettingsCase()
 {
-    return {"VESK_BENCH_SETTINGS",
-            "settings",
-            "FSettingsList",
-            {VeskArgs::ConfigRaw(), VeskArgs::PrivateStatus()},
-            [](TMainForm &form) { Find<TSettingsPage>(&form, "FSettingsTab")->LoadSettings(); },
-            7,
-            4,
-            [](const QStringList &fields, int column) {
-                return column == 2   ? SettingFromWord(fields.at(2))
-                       : column == 3 ? SettingForWord(fields.at(3))
-                                     : fields.at(column);
-            }};
+    return {
+        "VESK_BENCH_SETTINGS",
+        "settings",
+        "FSettingsList",
+        {VeskArgs::ConfigRaw(), VeskArgs::PrivateStatus()},
+        [](TMainForm &form) { Await(Find<TSettingsPage>(&form, "FSettingsTab")->LoadSettings()); },
+        7,
+        4,
+        [](const QStringList &fields, int column) {
+            return column == 2   ? SettingFromWord(fields.at(2))
+                   : column == 3 ? SettingForWord(fields.at(3))
+                                 : fields.at(column);
+        }};
 }
 
 TListCase AgentsCase()
@@ -77,7 +78,7 @@ TListCase AgentsCase()
             "agents",
             "FAgentsList",
             {VeskArgs::AgentsList()},
-            [](TMainForm &form) { Find<TAgentsPage>(&form, "FAgentsTab")->LoadAgents(); },
+            [](TMainForm &form) { Await(Find<TAgentsPage>(&form, "FAgentsTab")->LoadAgents()); },
             3,
             5,
             [](const QStringList &fields, int column) {
@@ -197,9 +198,7 @@ QString Output(const TListCase &list, long count, int shift)
 {
     qputenv(list.Variable, QByteArray::number(qlonglong(count)));
     qputenv("VESK_BENCH_SHIFT", QByteArray::number(shift));
-    QString output;
-    ::RunVesk(kStandIn, list.Runs.first(), output);
-    return output;
+    return Captured(kStandIn, list.Runs.first()).Output;
 }
 
 QList<QStringList> RowTexts(const TListCase &list, const QString &output)
@@ -298,10 +297,9 @@ TListTimes TimeList(const TListCase &list, const TReadCase &read, int repeats)
         if (view->model()->rowCount() != rows.size())
             std::exit(1);
 
-        QString ignored;
         start = NowMs();
         for (const QStringList &arguments : list.Runs)
-            ::RunVesk(kStandIn, arguments, ignored);
+            Captured(kStandIn, arguments);
         ours.append(loaded - (NowMs() - start));
 
         ShowOnly(items, {view, lazyView});
@@ -426,7 +424,7 @@ int RunFilter(long count)
     const auto slowest = [page, &lazy, &list, count](QLineEdit *field) {
         field->setFocus();
         field->clear();
-        page->LoadSettings();
+        Await(page->LoadSettings());
         lazy->Read(Output(list, count, 0));
         Settle();
         double longest = 0;

@@ -115,11 +115,12 @@ int RunCapture()
         baseline.append(KeepingReaderMbPerS(megabytes));
         output = QString();
         const double start = NowMs();
-        const int status =
-            ::RunVesk(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)}, output);
+        TRunResult run =
+            Captured(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)});
+        output = std::move(run.Output);
         const double seconds = (NowMs() - start) / 1e3;
-        if (status != 0 || output.size() < megabytes * 1024 * 1024 - 1024) {
-            std::fprintf(stderr, "capture: status %d, %lld characters\n", status,
+        if (!run.Succeeded() || output.size() < megabytes * 1024 * 1024 - 1024) {
+            std::fprintf(stderr, "capture: status %d, %lld characters\n", run.ShellStatus(),
                          (long long)output.size());
             return 1;
         }
@@ -132,15 +133,44 @@ int RunCapture()
     return 0;
 }
 
+// The longest time the window's event loop is held while a read of the settings takes 5 s, beside
+// the same window left idle as long, which shows how steady the machine's own timers are.
+int RunCapturedStall()
+{
+    const int delayMs = gQuick ? 300 : 5'000;
+    qputenv("VESK_BENCH_SETTINGS", "30");
+    TMainForm form({QStringLiteral("--vesk"), kStandIn});
+    ShowAndWait(&form);
+    qputenv("VESK_BENCH_CONFIG_DELAY_MS", QByteArray::number(delayMs));
+    double took = 0;
+    {
+        const TStallWatch stall;
+        const double start = NowMs();
+        Await(form.ReloadButtonClick());
+        took = NowMs() - start;
+        Value("stall_ours", stall.Longest());
+    }
+    qunsetenv("VESK_BENCH_CONFIG_DELAY_MS");
+    if (took < delayMs)
+        return 1; // the read did not wait: the stand-in was not slow
+    {
+        const TStallWatch stall;
+        const double start = NowMs();
+        while (NowMs() - start < took)
+            WaitForEvents();
+        Value("stall_idle", stall.Longest());
+    }
+    return 0;
+}
+
 // One capture in a process of its own: how far it raised the peak memory above the window's.
 int RunCapturePeak()
 {
     const long megabytes = gQuick ? 16 : 256;
     const double before = ResidentMb();
-    QString output;
-    const int status =
-        ::RunVesk(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)}, output);
-    if (status != 0)
+    const TRunResult run =
+        Captured(kStandIn, {QStringLiteral("capture"), QString::number(megabytes)});
+    if (!run.Succeeded())
         return 1;
     Value("capture_peak", PeakResidentMb() - before);
     Value("capture_size", double(megabytes));
@@ -162,11 +192,13 @@ int RunLivePane()
             auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
             const TStallWatch stall;
             const double start = NowMs();
-            const int status = form.RunVeskLive({QStringLiteral("livepane"), lines, redraws}, pane);
+            const bool done =
+                Await(form.RunVeskLive({QStringLiteral("livepane"), lines, redraws}, pane))
+                    .Succeeded();
             QCoreApplication::processEvents();
             ours.append((NowMs() - start) / 1e3);
             stalls.append(stall.Longest());
-            if (status != 0)
+            if (!done)
                 return 1;
             shown = pane->toPlainText();
         }
@@ -211,11 +243,13 @@ int RunLiveLarge()
     const double before = ResidentMb();
     const TStallWatch stall;
     const double start = NowMs();
-    const int status = form.RunVeskLive(
-        {QStringLiteral("livepane"), QString::number(lines), QStringLiteral("10000")}, pane);
+    const bool done = Await(form.RunVeskLive({QStringLiteral("livepane"), QString::number(lines),
+                                              QStringLiteral("10000")},
+                                             pane))
+                          .Succeeded();
     QCoreApplication::processEvents();
     const double took = (NowMs() - start) / 1e3;
-    if (status != 0)
+    if (!done)
         return 1;
     Value("large_time", took);
     Value("large_stall", stall.Longest());
@@ -237,10 +271,13 @@ int RunLiveText()
     ShowAndWait(&form);
     auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
     const double start = NowMs();
-    const int status = form.RunVeskLive(
-        {QStringLiteral("text"), arguments.value(megabytes + 1), arguments.value(width + 1)}, pane);
+    const bool done =
+        Await(form.RunVeskLive({QStringLiteral("text"), arguments.value(megabytes + 1),
+                                arguments.value(width + 1)},
+                               pane))
+            .Succeeded();
     QCoreApplication::processEvents();
-    if (status != 0)
+    if (!done)
         return 1;
     Value("text_time", (NowMs() - start) / 1e3);
     return 0;
@@ -252,10 +289,13 @@ int RunIdle()
     ShowAndWait(&form);
     auto *pane = Find<TOutputPane>(&form, "FModelsOutput");
     const double before = CpuSeconds();
-    const int status = form.RunVeskLive(
-        {QStringLiteral("silent"), gQuick ? QStringLiteral("500") : QStringLiteral("5000")}, pane);
+    const bool done =
+        Await(form.RunVeskLive({QStringLiteral("silent"),
+                                gQuick ? QStringLiteral("500") : QStringLiteral("5000")},
+                               pane))
+            .Succeeded();
     Value("idle_cpu", CpuSeconds() - before);
-    return status == 0 ? 0 : 1;
+    return done ? 0 : 1;
 }
 
 int RunLatency()
@@ -274,9 +314,12 @@ int RunLatency()
         clock_gettime(CLOCK_MONOTONIC, &now);
         delays.append(double(now.tv_sec * 1'000'000'000LL + now.tv_nsec - stamp) / 1e6);
     });
-    const int status = form.RunVeskLive(
-        {QStringLiteral("paced"), gQuick ? QStringLiteral("10") : QStringLiteral("200")}, pane);
-    if (status != 0 || delays.isEmpty())
+    const bool done =
+        Await(form.RunVeskLive(
+                  {QStringLiteral("paced"), gQuick ? QStringLiteral("10") : QStringLiteral("200")},
+                  pane))
+            .Succeeded();
+    if (!done || delays.isEmpty())
         return 1;
     Value("latency_median", Median(delays));
     Value("latency_worst", *std::max_element(delays.cbegin(), delays.cend()));

@@ -188,6 +188,8 @@ int main(int argc, char *argv[])
     if (Is(argc, argv, "version")) {
         WriteAll("vesk 2.4.1 (Veskara)\n");
     } else if (Is(argc, argv, "config", "--raw")) {
+        // A slow disk or network, for the window that waits meanwhile.
+        ::usleep(useconds_t(Count("VESK_BENCH_CONFIG_DELAY_MS", 0) * 1000));
         Settings();
     } else if (Is(argc, argv, "private", "status")) {
         WriteAll("vesking: off, nothing is private\n");

@@ -162,7 +162,7 @@ int RunReload()
     QList<double> baseline;
     for (int i = 0; i < (gQuick ? 1 : 41); ++i) {
         double start = NowMs();
-        form.ReloadButtonClick();
+        Await(form.ReloadButtonClick());
         ours.append(NowMs() - start);
         QCoreApplication::processEvents();
         start = NowMs();

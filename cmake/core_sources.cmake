@@ -15,6 +15,7 @@ set(VESK_CORE_SOURCES
   src/core/rawoutput.cpp
   src/core/rawrows.cpp
   src/core/run.cpp
+  src/core/veskrun.cpp
   src/core/searchindex.cpp
   src/core/runlog.cpp
   src/core/savefile.cpp

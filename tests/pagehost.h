@@ -3,21 +3,27 @@
 // A page on its own, without the window around it: a host that runs the tool as the window's
 // core does and records what the page asked of it, so that a page's test says exactly what the
 // page drives. The live run is captured and its output appended to the pane at its end: a test
-// that needs the progress, Stop or the run strip uses the whole window.
+// that needs the progress, Stop or the run strip uses the whole window. Like the window, it
+// reports a long action's end once what the page did after it has ended.
 
+#include "await.h"
 #include "core/linemark.h"
 #include "core/run.h"
 #include "core/toolfacts.h"
+#include "core/veskrun.h"
 #include "pages/page.h"
 #include "pages/pagehost.h"
 #include "widgets/pane.h"
 
 #include <QList>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class TFakePageHost : public TPageHost
 {
@@ -46,9 +52,18 @@ public:
 
     void Serve(TPage *page) { FPage = page; }
 
-    TRunResult RunVesk(const QStringList &arguments) override
+    TTask<TRunResult> RunVesk(QStringList arguments, TRunWords words) override
     {
-        return CaptureVesk(FFacts.Path(), arguments);
+        RunWords.append(words.Doing);
+        auto *run = new TVeskRun(FFacts.Path(), arguments);
+        ++FShortRuns;
+        const auto end = qScopeGuard([this, run] {
+            --FShortRuns;
+            run->deleteLater();
+            QTimer::singleShot(0, &FContext, [this] { ReportWhenIdle(); });
+        });
+        run->Start();
+        co_return co_await *run;
     }
 
     bool RefuseNotPassable(const QStringList &arguments) override
@@ -59,34 +74,25 @@ public:
         return !problem.isEmpty();
     }
 
-    TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                           TOutputPane *pane, const QString &echo) override
+    TTask<TRunResult> RunLiveAction(TLiveAction action, QStringList arguments, TOutputPane *pane,
+                                    QString echo) override
     {
         LiveActions.append(action.Doing);
         SetBusy(true);
         if (!echo.isEmpty())
             AppendLine(pane, echo);
-        const TRunResult run = RunVesk(arguments);
-        AppendLine(pane, run.Output);
-        SetBusy(false);
-        return run.Succeeded() ? TLiveEnd::Finished : TLiveEnd::Failed;
-    }
-
-    void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) override
-    {
-        switch (end) {
-        case TLiveEnd::Closed:
-            break;
-        case TLiveEnd::Finished:
-            ShowMessage(action.Done);
-            break;
-        case TLiveEnd::Stopped:
-            ShowMessage(QStringLiteral("Stopped: ") + action.What);
-            break;
-        case TLiveEnd::Failed:
-            ShowProblem(action.Failed);
-            break;
+        TRunResult end;
+        {
+            auto *run = new TVeskRun(FFacts.Path(), arguments);
+            const auto release = qScopeGuard([run] { run->deleteLater(); });
+            run->Start();
+            end = co_await *run;
         }
+        AppendLine(pane, end.Output);
+        SetBusy(false);
+        FReport = std::pair{action, end};
+        QTimer::singleShot(0, &FContext, [this] { ReportWhenIdle(); });
+        co_return end;
     }
 
     void SetBusy(bool busy) override
@@ -112,19 +118,40 @@ public:
     }
 
     TToolFacts &Facts() override { return FFacts; }
-    void ReadFacts() override { ++FactsReads; }
+    TTask<> ReadFacts() override
+    {
+        ++FactsReads;
+        co_return;
+    }
     void RestartWindow() override { ++Restarts; }
 
     // What the page asked for, oldest first.
     QList<TMessage> Messages;
     QList<bool> BusyCalls;      // each SetBusy, with its value
     QStringList LiveActions;    // what each long action said it does
+    QStringList RunWords;       // what each short run would say it does in the strip
     std::function<void()> Undo; // the last undo offered
     int UndoOffers = 0;
     int FactsReads = 0;
     int Restarts = 0;
 
 private:
+    void ReportWhenIdle()
+    {
+        if (FShortRuns > 0 || !FReport)
+            return;
+        const auto [action, end] = *std::exchange(FReport, std::nullopt);
+        if (end.Succeeded())
+            ShowMessage(action.Done);
+        else if (end.EndedBy == TEndedBy::Stop)
+            ShowMessage(QStringLiteral("Stopped: ") + action.What);
+        else
+            ShowProblem(action.Failed);
+    }
+
+    QObject FContext; // for what the host posts to itself, which goes with it
+    int FShortRuns = 0;
+    std::optional<std::pair<TLiveAction, TRunResult>> FReport;
     TToolFacts FFacts;
     TPage *FPage = nullptr;
     bool FBusy = false;

@@ -1,4 +1,5 @@
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
 #include "fakevesk.h"
@@ -50,6 +51,7 @@ void TestAgents::summary()
     fake.SetBehaviour(R"sh([ "$1" = agents ] && printf '%s' "$AGENTS"; true)sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
+    AwaitRuns();
 
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(), status);
     QCOMPARE(fake.Calls().last(), (QStringList{"agents", "--all", "--raw"}));
@@ -81,6 +83,7 @@ void TestAgents::selectionEnablesConnect()
         R"sh([ "$1" = agents ] && printf 'a\tA\t%s\nb\tB\tconnected' "$STATUS"; true)sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
+    AwaitRuns();
     auto *list = Find<QTreeView>(form, "FAgentsList");
     auto *connectButton = form.findChild<QPushButton *>(QStringLiteral("FConnectButton"));
 
@@ -118,11 +121,13 @@ void TestAgents::connect()
                       behaviour + " ;; esac; true");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
+    AwaitRuns();
     auto *list = Find<QTreeView>(form, "FAgentsList");
     auto *connectButton = form.findChild<QPushButton *>(QStringLiteral("FConnectButton"));
     SelectRow(list, 0);
 
     connectButton->click();
+    AwaitRuns();
 
     QCOMPARE(fake.Calls().last(), (QStringList{"connect", "cl"}));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(), status);
@@ -136,7 +141,9 @@ void TestAgents::connectWithoutSelection()
 {
     TMainForm form(
         {QStringLiteral("--vesk"), QString(), QStringLiteral("--tab"), QStringLiteral("agents")});
+    AwaitRuns();
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    AwaitRuns();
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              QStringLiteral("Problem: Pick an agent in the list first."));
     QVERIFY(
@@ -164,11 +171,13 @@ void TestAgents::slugGoesBackByteForByte()
         R"sh([ "$1" = agents ] && printf '%s\tClaude\tnot connected' "$SLUG"; true)sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
+    AwaitRuns();
     auto *list = Find<QTreeView>(form, "FAgentsList");
     SelectRow(list, 0);
     fake.ClearCalls();
 
     form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->click();
+    AwaitRuns();
 
     const auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FAgentsOutput"));
     if (sent) {
@@ -190,6 +199,7 @@ void TestAgents::rowIsCopiedAsShown()
         R"sh([ "$1" = agents ] && printf 'cl\tClaude Code\tnot connected\n'; true)sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
+    AwaitRuns();
     auto *list = Find<QTreeView>(form, "FAgentsList");
     SetCurrentRow(list, 0);
 

@@ -1,4 +1,5 @@
 #include "apart.h"
+#include "await.h"
 #include "core/invocations.h"
 #include "core/locate.h"
 #include "core/rawoutput.h"
@@ -454,18 +455,19 @@ void TestBridge::captureSaysHowTheToolEnded()
 
     TFakeVesk fake;
     fake.SetBehaviour(behaviour);
-    const TRunResult capture = CaptureVesk(TFakeVesk::Path(), {});
-    QCOMPARE(capture.Status, status);
-    QCOMPARE(capture.Ending.Signal, signal);
-    QVERIFY(!capture.Ending.Stopped);
+    const TRunResult capture = Captured(TFakeVesk::Path(), {});
+    QCOMPARE(StatusOf(capture), status);
+    QCOMPARE(capture.Signal, signal);
+    QVERIFY(capture.EndedBy == TEndedBy::Exit || capture.EndedBy == TEndedBy::Signal);
     QString output;
     QCOMPARE(RunVesk(TFakeVesk::Path(), {}, output), status);
     QCOMPARE(capture.Output, output);
 
-    const TRunResult none = CaptureVesk(QString(), {});
-    QCOMPARE(none.Status, kNotStarted);
+    const TRunResult none = Captured(QString(), {});
+    QVERIFY(!none.Started);
+    QVERIFY(none.EndedBy == TEndedBy::NotStarted);
     QCOMPARE(none.Output, NotFoundText());
-    QVERIFY(none.Ending.Signal == 0 && !none.Ending.Stopped);
+    QCOMPARE(none.Signal, 0);
 }
 
 void TestBridge::signalThatEndedTheToolIsNamed_data()
@@ -862,11 +864,11 @@ void TestBridge::runIsStoppedAtTheLimit()
     fake.SetBehaviour(behaviour);
     QElapsedTimer timer;
     timer.start();
-    const TRunResult capture = CaptureVesk(TFakeVesk::Path(), {}, 1'000);
+    const TRunResult capture = Captured(TFakeVesk::Path(), {}, 1'000);
     QCOMPARE(capture.Output, output);
-    QVERIFY2(capture.Status != 0 && capture.Status != -1,
-             qPrintable(QString::number(capture.Status)));
-    QVERIFY(capture.Ending.Stopped); // also a tool that exits with 0 on SIGTERM
+    QVERIFY2(StatusOf(capture) != 0 && StatusOf(capture) != -1,
+             qPrintable(QString::number(StatusOf(capture))));
+    QVERIFY(capture.EndedBy == TEndedBy::TimeLimit); // also a tool that exits with 0 on SIGTERM
     // Far below the tool's minute, and below the 30 s that a wait without a limit gives up at.
     QVERIFY2(timer.elapsed() < 20'000, qPrintable(QString::number(timer.elapsed())));
 }

@@ -2,6 +2,7 @@
 // the panel it stands on, the focus mark of every control that takes the focus, the lists'
 // headers, and the toolkit's own controls (buttons, tabs, the run bar, menus, the question box,
 // the command log) in the set shown, in both colour sets.
+#include "await.h"
 #include "controls.h"
 #include "fakevesk.h"
 #include "frame/liverun.h"
@@ -97,6 +98,7 @@ public:
         FForm.resize(940, 620);
         if (!dark)
             Find<QPushButton>(FForm, "FThemeButton")->click();
+        AwaitRuns();
         FForm.show();
         FForm.activateWindow();
     }
@@ -250,6 +252,7 @@ void TestColours::focusMarksEveryControlThatTakesIt()
     // The first control has its focus from the window's start, not from the keyboard, so it is
     // seen focused when Tab comes round to it again.
     QTest::keyClick(first, Qt::Key_Tab);
+    AwaitRuns();
     QImage firstUnfocused = first->grab().toImage();
     for (int step = 0; step < 40; ++step) {
         QWidget *control = QApplication::focusWidget();
@@ -268,6 +271,7 @@ void TestColours::focusMarksEveryControlThatTakesIt()
         }
         visited.append(control->objectName());
         QTest::keyClick(control, Qt::Key_Tab);
+        AwaitRuns();
         QVERIFY(QApplication::focusWidget() != control);
         QVERIFY2(control->grab().toImage() != marked, qPrintable(control->objectName()));
     }
@@ -461,6 +465,7 @@ void TestColours::commandLogInTheSetsColours()
     QVERIFY(QTest::qWaitForWindowExposed(&window.Form()));
     window.Form().ShowCommandLog();
     Find<QPushButton>(window.Form(), "FThemeButton")->click();
+    AwaitRuns();
     auto *log = Find<QWidget>(window.Form(), "FCommandLogWindow");
     QVERIFY(QTest::qWaitForWindowExposed(log));
     const TColourSet &colours = ColourSet(dark);
@@ -564,6 +569,7 @@ void TestColours::setReachesTheWholeApplicationOnlyWhenItChanges()
     QCOMPARE(QApplication::palette().color(QPalette::Button), ColourSet(true).Button);
 
     Find<QPushButton>(window.Form(), "FThemeButton")->click();
+    AwaitRuns();
     QVERIFY(counter.Changes > 0);
     QCOMPARE(QApplication::palette().color(QPalette::Button), ColourSet(false).Button);
     QCOMPARE(QApplication::palette().color(QPalette::Window), ColourSet(false).Background);

@@ -1,6 +1,7 @@
 // The bundled demo vesk, run the way the window runs it: every answer must parse as the window
 // reads it, refusals must look like the real tool's, and its state must survive between runs.
 
+#include "await.h"
 #include "core/invocations.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
@@ -543,4 +544,5 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestDemo)
+#include "await.h"
 #include "test_demo.moc"

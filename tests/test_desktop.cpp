@@ -1,4 +1,5 @@
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "core/settings_text.h"
 #include "fakevesk.h"
@@ -25,7 +26,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QTimer>
+#include <functional>
 
 #include <atomic>
 #include <memory>
@@ -149,7 +152,8 @@ private Q_SLOTS:
     void launcherProgress();
 
 private:
-    void Download(TMainForm &form);
+    // meanwhile: handled in the download's first turn of the event loop.
+    void Download(TMainForm &form, const std::function<void()> &meanwhile = {});
 
     QProcess FBus;
     QString FAddress;
@@ -195,13 +199,17 @@ void TestDesktop::init()
 }
 
 // As a user does it: the page to the front, a model typed, Download.
-void TestDesktop::Download(TMainForm &form)
+void TestDesktop::Download(TMainForm &form, const std::function<void()> &meanwhile)
 {
     form.findChild<QTabWidget *>(QStringLiteral("FPages"))
         ->setCurrentWidget(Find<TModelsPage>(form, "FModelsTab"));
+    AwaitRuns();
+    if (meanwhile)
+        QTimer::singleShot(0, &form, meanwhile);
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+    AwaitRuns();
 }
 
 // A bus that never answers at start-up: the toolkit's own first connection to the session bus
@@ -360,6 +368,7 @@ void TestDesktop::notice()
     if (fails)
         QFile(fake.Dir() + QStringLiteral("/fail")).open(QIODevice::WriteOnly);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QWidget other;
     form.show();
     other.show();
@@ -368,9 +377,10 @@ void TestDesktop::notice()
     QVERIFY(QTest::qWaitForWindowActive(front));
 
     // Handled in the run's first turn of the event loop, long before the tool's end.
-    if (elsewhere)
-        QTimer::singleShot(0, &form, [&form] { ClickTab(form, "FSettingsTab"); });
-    Download(form);
+    Download(form, [&form, elsewhere] {
+        if (elsewhere)
+            ClickTab(form, "FSettingsTab");
+    });
     QCOMPARE(form.isActiveWindow(), active);
     auto *label = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const QString status = label->text();
@@ -383,6 +393,7 @@ void TestDesktop::notice()
     if (elsewhere) {
         QCOMPARE(status, SettingsSummary(0, QString()));
         ClickTab(form, "FModelsTab");
+        AwaitRuns();
         QCOMPARE(label->text(), summary);
     } else {
         QCOMPARE(status, summary);
@@ -433,6 +444,7 @@ void TestDesktop::noticeAction()
     TFakeVesk fake;
     fake.SetBehaviour(kBehaviour);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QWidget elsewhere;
     form.show();
     QVERIFY(ShownActive(elsewhere));
@@ -473,8 +485,8 @@ void TestDesktop::noticeBody_data()
     QTest::addColumn<QString>("lastLine");
     QTest::addColumn<QString>("body");
 
-    const int finished = int(TRunEnd::Finished), failed = int(TRunEnd::Failed),
-              stopped = int(TRunEnd::Stopped);
+    const int finished = int(TEndedBy::Exit), failed = int(TEndedBy::Signal),
+              stopped = int(TEndedBy::Stop);
     Row("finished", "the update", finished, "Veskara 2.4 is installed",
         "The update finished.\nVeskara 2.4 is installed");
     Row("failed", "the removal of " + Apart("x"), failed, "no such model",
@@ -499,7 +511,12 @@ void TestDesktop::noticeBody()
     QFETCH(QString, lastLine);
     QFETCH(QString, body);
 
-    QCOMPARE(RunNoticeBody(what, TRunEnd(end), lastLine), body);
+    TRunResult run;
+    run.Started = true;
+    run.EndedBy = TEndedBy(end);
+    run.Signal = run.EndedBy == TEndedBy::Exit ? 0 : 15;
+    run.LastLine = lastLine;
+    QCOMPARE(RunNoticeBody(what, run), body);
 }
 
 void TestDesktop::noticeMarkup_data()
@@ -536,6 +553,7 @@ void TestDesktop::noticeMarkup()
 printf '%s\n' '<a href="https://example.org/">here</a> <img src="/tmp/x.png"> & done'
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QWidget elsewhere;
     form.show();
     QVERIFY(ShownActive(elsewhere));
@@ -555,6 +573,7 @@ void TestDesktop::launcherProgress()
     TFakeVesk fake;
     fake.SetBehaviour(kBehaviour);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     Download(form);
 
     QStringList seen;

@@ -1,6 +1,7 @@
 // Whole flows of the window against the bundled demo vesk, one per page.
 
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "frame/mainform.h"
 #include "widgets/confirm.h"
@@ -33,6 +34,7 @@ private:
         FForm = std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"),
                                                         QStringLiteral(VESK_BUILD_DIR "/demo/vesk"),
                                                         QStringLiteral("--tab"), tab});
+        AwaitRuns();
         FForm->show();
     }
 
@@ -66,6 +68,7 @@ void TestEndToEnd::changeAndResetASetting()
 
     edit->setText(QStringLiteral("16384"));
     QTest::keyClick(edit, Qt::Key_Return);
+    AwaitRuns();
     QVERIFY2(Status().startsWith(QStringLiteral("Saved: ")), qPrintable(Status()));
     row = RowWith(list, 0, QStringLiteral("context_tokens"));
     QCOMPARE(Cell(list, row, 1), QStringLiteral("16384"));
@@ -75,11 +78,13 @@ void TestEndToEnd::changeAndResetASetting()
     // The demo refuses a value out of range; the typed text stays for the user to fix.
     edit->setText(QStringLiteral("12"));
     Find<QPushButton>("FSaveButton")->click();
+    AwaitRuns();
     QVERIFY2(Status().startsWith(QStringLiteral("Problem: ")), qPrintable(Status()));
     QVERIFY(!Status().startsWith(QStringLiteral("Problem: vesk: ")));
     QCOMPARE(edit->text(), QStringLiteral("12"));
 
     Find<QPushButton>("FResetButton")->click();
+    AwaitRuns();
     QVERIFY2(Status().startsWith(QStringLiteral("Reset: ")), qPrintable(Status()));
     row = RowWith(list, 0, QStringLiteral("context_tokens"));
     QCOMPARE(Cell(list, row, 1), QStringLiteral("8192"));
@@ -100,6 +105,7 @@ void TestEndToEnd::downloadAndRemoveAModel()
     edit->setText(QStringLiteral("  gemma2:2b "));
     SetConfirmAnswers({true});
     Find<QPushButton>("FDownloadButton")->click();
+    AwaitRuns();
     QCOMPARE(Status(), "Done: " + Apart("gemma2:2b"));
     QVERIFY(pane->toPlainText().contains(QStringLiteral("> vesk models pull gemma2:2b\n")));
     const int row = RowWith(list, 1, QStringLiteral("gemma2:2b"));
@@ -113,6 +119,7 @@ void TestEndToEnd::downloadAndRemoveAModel()
     QCOMPARE(edit->text(), QStringLiteral("gemma2:2b"));
     SetConfirmAnswers({true});
     Find<QPushButton>("FRemoveButton")->click();
+    AwaitRuns();
     QCOMPARE(Status(), "Removed: " + Apart("gemma2:2b"));
     QCOMPARE(RowWith(list, 1, QStringLiteral("gemma2:2b")), -1);
     QCOMPARE(RowCount(list), before);
@@ -126,11 +133,13 @@ void TestEndToEnd::checkAndApplyAnUpdate()
     auto *label = Find<QLabel>("FInstalledLabel");
 
     Find<QPushButton>("FCheckUpdateButton")->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("A newer version is available."));
     QVERIFY(updateNow->isEnabled());
 
     SetConfirmAnswers({true});
     updateNow->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("Updated. Restart the window to use the new version."));
     QCOMPARE(label->text(), QStringLiteral("Updated. Press Restart now to use the new version."));
     QVERIFY(!updateNow->isEnabled());
@@ -139,6 +148,7 @@ void TestEndToEnd::checkAndApplyAnUpdate()
                 .contains(QStringLiteral("> vesk update --yes\n")));
 
     Find<QPushButton>("FCheckUpdateButton")->click();
+    AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("Up to date."));
     QCOMPARE(label->text(), "Veskara " + Apart("2.3.1") + " is up to date.");
     QCOMPARE(FForm->windowTitle(), "Veskara Settings " + Apart("2.3.1"));
@@ -158,6 +168,7 @@ void TestEndToEnd::connectAnAgent()
     QVERIFY(connectButton->isEnabled());
 
     connectButton->click();
+    AwaitRuns();
     QCOMPARE(Status(), "Started: " + Apart("codex") + " (see the text below).");
     QVERIFY(Find<TOutputPane>("FAgentsOutput")
                 ->toPlainText()
@@ -166,6 +177,7 @@ void TestEndToEnd::connectAnAgent()
              QStringLiteral("[ ] not connected"));
 
     Find<QPushButton>("FAgentsRefreshButton")->click();
+    AwaitRuns();
     QCOMPARE(Cell(list, RowWith(list, 2, QStringLiteral("codex")), 0),
              QStringLiteral("[ok] connected"));
 }

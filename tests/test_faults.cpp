@@ -3,6 +3,7 @@
 // child that holds the pipe, and the window closed while a long action runs.
 
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "core/run.h"
 #include "fakevesk.h"
@@ -153,6 +154,7 @@ void TestFaults::longActionThatCannotStart()
     QVERIFY(WriteFile(path, NamedTool("one")));
     TMainForm form(
         {QStringLiteral("--vesk"), path, QStringLiteral("--tab"), QStringLiteral("models")});
+    AwaitRuns();
     QVERIFY(QFile::remove(path));
     if (name.isEmpty())
         QVERIFY(QDir().mkdir(path));
@@ -161,6 +163,7 @@ void TestFaults::longActionThatCannotStart()
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});
     Find<QPushButton>(form, "FDownloadButton")->click();
+    AwaitRuns();
 
     const QString pane = Find<TOutputPane>(form, "FModelsOutput")->toPlainText();
     const QString start =
@@ -178,21 +181,25 @@ void TestFaults::toolDeletedBetweenActions()
     const QString path = dir.filePath(QStringLiteral("vesk"));
     QVERIFY(WriteFile(path, NamedTool("one")));
     TMainForm form({QStringLiteral("--vesk"), path});
+    AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
     auto *reload = Find<QPushButton>(form, "FReloadButton");
     QVERIFY2(status->text().startsWith(u"1 settings."), qPrintable(status->text()));
 
     QVERIFY(QFile::remove(path));
     reload->click();
+    AwaitRuns();
     const QString failed = "Problem: Could not run " + Apart(path) + QStringLiteral(": ");
     QVERIFY2(status->text().startsWith(failed), qPrintable(status->text()));
     QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text(), QStringLiteral("Veskara: not found"));
     QCOMPARE(RowCount(Find<QTreeView>(form, "FSettingsList")), 0);
 
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FModelsTab"));
+    AwaitRuns();
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});
     Find<QPushButton>(form, "FDownloadButton")->click();
+    AwaitRuns();
     QVERIFY2(Find<TOutputPane>(form, "FModelsOutput")
                  ->toPlainText()
                  .contains("Could not run " + Apart(path)),
@@ -202,7 +209,9 @@ void TestFaults::toolDeletedBetweenActions()
     // Back again, it answers again.
     QVERIFY(WriteFile(path, NamedTool("two")));
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FSettingsTab"));
+    AwaitRuns();
     reload->click();
+    AwaitRuns();
     QVERIFY2(status->text().startsWith(u"1 settings."), qPrintable(status->text()));
     QCOMPARE(Cell(Find<QTreeView>(form, "FSettingsList"), 0, 1), "two");
 }
@@ -222,6 +231,7 @@ void TestFaults::toolReplacedBetweenActions()
     const QString path = dir.filePath(QStringLiteral("vesk"));
     QVERIFY(WriteFile(path, NamedTool("first")));
     TMainForm form({QStringLiteral("--vesk"), path});
+    AwaitRuns();
     auto *list = Find<QTreeView>(form, "FSettingsList");
     QCOMPARE(Cell(list, 0, 1), "first");
 
@@ -235,11 +245,14 @@ void TestFaults::toolReplacedBetweenActions()
     }
 
     Find<QPushButton>(form, "FReloadButton")->click();
+    AwaitRuns();
     QCOMPARE(Cell(list, 0, 1), "second");
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(Find<QWidget>(form, "FModelsTab"));
+    AwaitRuns();
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     SetConfirmAnswers({true});
     Find<QPushButton>(form, "FDownloadButton")->click();
+    AwaitRuns();
     QCOMPARE(Find<TOutputPane>(form, "FModelsOutput")->toPlainText(),
              QStringLiteral("> vesk models pull m\nsecond: --as second models pull m\n"));
     QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(), "Done: " + Apart("m"));
@@ -265,9 +278,10 @@ void TestFaults::killedWhileWriting()
     QString output;
     if (live) {
         TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+        AwaitRuns();
         auto *pane = Find<TOutputPane>(form, "FModelsOutput");
         fake.ClearCalls();
-        status = form.RunVeskLive({QStringLiteral("pull")}, pane);
+        status = StatusOf(Await(form.RunVeskLive({QStringLiteral("pull")}, pane)));
         output = pane->toPlainText();
     } else {
         status = RunVesk(TFakeVesk::Path(), {QStringLiteral("pull")}, output);
@@ -318,6 +332,7 @@ void TestFaults::liveRunEndsThoughAGrandchildHoldsThePipe()
     TFakeVesk fake;
     fake.SetBehaviour(R"(sleep 60 & echo $! >"$FAKE_VESK_DIR/grandchild"; echo started)");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *pane = Find<TOutputPane>(form, "FModelsOutput");
     QFile::remove(fake.Dir() + QStringLiteral("/grandchild"));
     pid_t grandchild = 0;
@@ -328,7 +343,7 @@ void TestFaults::liveRunEndsThoughAGrandchildHoldsThePipe()
 
     QElapsedTimer timer;
     timer.start();
-    const int status = form.RunVeskLive({QStringLiteral("pull")}, pane);
+    const int status = StatusOf(Await(form.RunVeskLive({QStringLiteral("pull")}, pane)));
     const qint64 elapsed = timer.elapsed();
     QFile file(fake.Dir() + QStringLiteral("/grandchild"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -377,10 +392,12 @@ echo running
 while :; do sleep 0.05; done
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *output = Find<TOutputPane>(form, qPrintable(pane));
     auto *start = Find<QPushButton>(form, qPrintable(button));
     auto *status = Find<QLabel>(form, "FStatusLabel");
     Find<QTabWidget>(form, "FPages")->setCurrentWidget(output->parentWidget());
+    AwaitRuns();
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("m"));
     const QString statusBefore = status->text();
     QVERIFY(Shown(form));
@@ -440,6 +457,7 @@ sleep 20 & wait
 echo finished
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     TQuitSignals quitSignals;
     quitSignals.CloseOnSignal(&form);
     auto *status = Find<QLabel>(form, "FStatusLabel");

@@ -2,6 +2,7 @@
 // colour sets, during a download and in its questions, is German, and every caption still fits
 // its control. The English of the catalogue is what must not be seen.
 #include "apart.h"
+#include "await.h"
 #include "core/language.h"
 #include "frame/mainform.h"
 #include "shown.h"
@@ -322,6 +323,7 @@ private:
         FForm = std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"),
                                                         QStringLiteral(VESK_BUILD_DIR "/demo/vesk"),
                                                         QStringLiteral("--tab"), tab});
+        AwaitRuns();
         QVERIFY(Shown(*FForm));
     }
     void CheckGerman(const char *when)
@@ -384,10 +386,12 @@ void TestGerman::everyPageInBothColourSets()
     CheckGerman("dark");
     CheckFits();
     Find<QPushButton>("FThemeButton")->click();
+    AwaitRuns();
     CheckGerman("light");
     CheckFits();
     // A problem in the status line, in the window's language too.
     Find<QPushButton>("FReloadButton")->click();
+    AwaitRuns();
     CheckGerman("after Reload");
 }
 
@@ -418,6 +422,7 @@ void TestGerman::aDownloadAndItsQuestion()
     });
     poll.start();
     Find<QPushButton>("FDownloadButton")->click();
+    AwaitRuns();
     poll.stop();
 
     QVERIFY2(question.startsWith(Apart("gemma2:2b") + " herunterladen?"), qPrintable(question));
@@ -439,14 +444,19 @@ void TestGerman::theOtherQuestions()
     Open(QStringLiteral("models"));
     auto *list = Find<QAbstractItemView>("FModelsList");
     list->setCurrentIndex(list->model()->index(0, 0));
+    AwaitRuns();
     SetConfirmAnswers({false});
     Find<QPushButton>("FRemoveButton")->click();
+    AwaitRuns();
 
     FForm->findChild<QTabWidget *>(QStringLiteral("FPages"))
         ->setCurrentWidget(Find<QWidget>("FUpdateTab"));
+    AwaitRuns();
     Find<QPushButton>("FCheckUpdateButton")->click();
+    AwaitRuns();
     SetConfirmAnswers({false});
     Find<QPushButton>("FUpdateNowButton")->click();
+    AwaitRuns();
 
     const QStringList asked = AskedConfirmations();
     QCOMPARE(asked.size(), 2);

@@ -1,6 +1,7 @@
 // Help inside the window: the About box, and the command log with the record of every run it
 // lists, the shell quoting of its command lines and its bound.
 #include "apart.h"
+#include "await.h"
 #include "core/commandline.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
@@ -80,10 +81,28 @@ QList<QByteArray> Bytes(const QStringList &words)
     return bytes;
 }
 
+// A run that exited with status, or that did not start for -1.
 TRunRecord Record(const QStringList &arguments, int status = 0, const QString &output = {})
 {
-    return {0, QStringLiteral("/usr/bin/vesk"), arguments, TRunKind::Captured, 5, status, output,
-            {}};
+    return {0,
+            QStringLiteral("/usr/bin/vesk"),
+            arguments,
+            TRunKind::Captured,
+            5,
+            status < 0 ? TEndedBy::NotStarted : TEndedBy::Exit,
+            qMax(status, 0),
+            0,
+            output};
+}
+
+TRunResult Exited(int code, const QString &output = {})
+{
+    TRunResult result;
+    result.Started = true;
+    result.EndedBy = TEndedBy::Exit;
+    result.ExitCode = code;
+    result.Output = output;
+    return result;
 }
 
 // The window's command log, opened as Ctrl+L opens it.
@@ -92,6 +111,7 @@ struct TLog
     explicit TLog(TMainForm &form)
     {
         QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+        AwaitRuns();
         Window = form.findChild<QWidget *>(QStringLiteral("FCommandLogWindow"));
         if (Window == nullptr)
             return;
@@ -318,9 +338,9 @@ void TestHelp::recordNamesTheFileThatRan()
     QDir::setCurrent(folder.path());
     const TRunClock clock;
     const QString here =
-        clock.Record(QStringLiteral("vesk"), {}, TRunKind::Captured, 0, {}).Program;
+        clock.Record(QStringLiteral("vesk"), {}, TRunKind::Captured, Exited(0)).Program;
     const QString elsewhere =
-        clock.Record(QStringLiteral("not-here"), {}, TRunKind::Captured, 0, {}).Program;
+        clock.Record(QStringLiteral("not-here"), {}, TRunKind::Captured, Exited(0)).Program;
     QDir::setCurrent(before);
     QCOMPARE(here, QDir(folder.path()).absoluteFilePath(QStringLiteral("vesk")));
     QCOMPARE(elsewhere, QStringLiteral("not-here"));
@@ -395,8 +415,8 @@ void TestHelp::logKeepsTheLast200()
              QStringLiteral("/usr/bin/vesk 205"));
 
     // A huge output is kept cut, so a full log stays small.
-    log.Add(TRunClock().Record(QStringLiteral("vesk"), {}, TRunKind::Live, 0,
-                               QString(10 * kKeptOutputLimit, u'x')));
+    log.Add(TRunClock().Record(QStringLiteral("vesk"), {}, TRunKind::Live,
+                               Exited(0, QString(10 * kKeptOutputLimit, u'x'))));
     QVERIFY(log.At(199).Output.size() < kKeptOutputLimit + 100);
 }
 
@@ -426,8 +446,10 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
     TFakeVesk fake;
     fake.SetBehaviour("if [ \"$*\" = version ]; then " + version + "; exit $?; fi\n" + kTool);
     TMainForm form({QStringLiteral("--vesk"), found ? TFakeVesk::Path() : QString()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     QTest::keyClick(&form, Qt::Key_F1);
+    AwaitRuns();
 
     auto *box = form.findChild<QWidget *>(QStringLiteral("FAboutBox"));
     QVERIFY(box != nullptr);
@@ -477,6 +499,7 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
     box->close();
     QVERIFY(ShownActive(form));
     QTest::keyClick(&form, Qt::Key_F1);
+    AwaitRuns();
     QTRY_VERIFY(box->isVisible());
     QCOMPARE(form.findChildren<QWidget *>(QStringLiteral("FAboutBox")).size(), 1);
 }
@@ -486,6 +509,7 @@ void TestHelp::helpButtonOpensAboutAndTheLog()
     TFakeVesk fake;
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
 
     auto *button = form.findChild<QToolButton *>(QStringLiteral("FHelpButton"));
@@ -497,16 +521,19 @@ void TestHelp::helpButtonOpensAboutAndTheLog()
     QCOMPARE(entries, (QStringList{"About Veskara Settings\tF1", "Command log\tCtrl+L"}));
 
     button->menu()->actions().at(1)->trigger();
+    AwaitRuns();
     auto *log = form.findChild<QWidget *>(QStringLiteral("FCommandLogWindow"));
     QVERIFY(log != nullptr);
     QTRY_VERIFY(log->isVisible());
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("FAboutBox")) == nullptr);
     button->menu()->actions().at(0)->trigger();
+    AwaitRuns();
     QTRY_VERIFY(form.findChild<QWidget *>(QStringLiteral("FAboutBox"))->isVisible());
     // The log closed and opened again is the same window, with the runs it had.
     log->close();
     QVERIFY(ShownActive(form));
     QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    AwaitRuns();
     QTRY_VERIFY(log->isVisible());
     QCOMPARE(form.findChildren<QWidget *>(QStringLiteral("FCommandLogWindow")).size(), 1);
 }
@@ -518,6 +545,7 @@ void TestHelp::logListsASaveAndARefusedSave()
     TFakeVesk fake;
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     const TLog log(form);
     QVERIFY(log.Window != nullptr);
@@ -529,12 +557,15 @@ void TestHelp::logListsASaveAndARefusedSave()
 
     auto *settings = form.findChild<QAbstractItemView *>(QStringLiteral("FSettingsList"));
     settings->setCurrentIndex(settings->model()->index(0, 0));
+    AwaitRuns();
     auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
     auto *save = form.findChild<QPushButton *>(QStringLiteral("FSaveButton"));
     value->setText(QStringLiteral("bob"));
     save->click();
+    AwaitRuns();
     value->setText(QStringLiteral("it's me"));
     save->click();
+    AwaitRuns();
 
     const int saved = log.Row(QStringLiteral("config set user bob"));
     const int refused = log.Row(QStringLiteral("config set user 'it'\\''s me'"));
@@ -569,11 +600,13 @@ void TestHelp::logListsADownloadAsThePaneShowsIt()
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))
         ->setText(QStringLiteral("llama3.2:3b"));
     SetConfirmAnswers({true});
     form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"))->click();
+    AwaitRuns();
 
     const TLog log(form);
     const int row = log.Row(QStringLiteral("--as ana models pull llama3.2:3b"));
@@ -602,12 +635,15 @@ void TestHelp::logListsFailedStarts()
     notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TMainForm form({QStringLiteral("--vesk"), notRunnable.fileName(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     notRunnable.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     form.ReloadButtonClick();
+    AwaitRuns();
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"))->click();
+    AwaitRuns();
 
     const TLog log(form);
     const QString message = "Could not run " + Apart(notRunnable.fileName()) + u':';
@@ -615,7 +651,7 @@ void TestHelp::logListsFailedStarts()
     const int live = log.Row(QStringLiteral("models pull x"));
     QVERIFY(captured >= 0 && live > captured);
     for (const int row : {captured, live}) {
-        QCOMPARE(log.Cell(row, TRunLog::StatusColumn), QStringLiteral("-1"));
+        QCOMPARE(log.Cell(row, TRunLog::StatusColumn), QStringLiteral("not started"));
         QVERIFY2(log.Runs->At(row).Output.startsWith(message),
                  qPrintable(log.Runs->At(row).Output));
     }
@@ -625,10 +661,10 @@ void TestHelp::logListsFailedStarts()
 
     // A name that cannot be passed on unchanged is not run at all, and says why.
     const QStringList arguments{QStringLiteral("pull"), DecodeKeepingBytes("caf\xE9")};
-    QCOMPARE(form.RunVeskLive(arguments, pane), -1);
+    QCOMPARE(StatusOf(Await(form.RunVeskLive(arguments, pane))), -1);
     const TRunRecord &refused = log.Runs->At(log.Runs->Size() - 1);
     QCOMPARE(refused.Arguments, arguments);
-    QCOMPARE(refused.Status, -1);
+    QVERIFY(refused.EndedBy == TEndedBy::NotStarted);
     QCOMPARE(refused.Output, NotPassableText(notRunnable.fileName(), arguments));
     QVERIFY(pane->toPlainText().endsWith(refused.Output + u'\n'));
 }
@@ -639,6 +675,7 @@ void TestHelp::logRowCopies()
     TFakeVesk fake;
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     const TLog log(form);
     QTRY_VERIFY(log.Window->isActiveWindow());
@@ -646,6 +683,7 @@ void TestHelp::logRowCopies()
     // Opened on the newest run.
     QCOMPARE(log.List->currentIndex().row(), int(log.Runs->Size()) - 1);
     log.List->setCurrentIndex(log.Runs->index(0, 0));
+    AwaitRuns();
     const QString whole = RunRecordText(log.Runs->At(0));
     QCOMPARE(whole.section(u'\n', 1, 1), "Command: " + TFakeVesk::Path() + " version");
     QCOMPARE(whole.section(u'\n', 2), QStringLiteral("Run: captured\nTook: %1\nStatus: 0\nOutput:\n"
@@ -658,6 +696,7 @@ void TestHelp::logRowCopies()
     QGuiApplication::clipboard()->clear();
     log.List->setFocus();
     QTest::keyClick(log.List, Qt::Key_C, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(QGuiApplication::clipboard()->text(), whole);
 
     QStringList entries;
@@ -666,6 +705,7 @@ void TestHelp::logRowCopies()
     QCOMPARE(log.List->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(entries, (QStringList{"Copy", "Copy command line"}));
     log.List->actions().at(1)->trigger();
+    AwaitRuns();
     QCOMPARE(QGuiApplication::clipboard()->text(), TFakeVesk::Path() + QStringLiteral(" version"));
 }
 
@@ -679,7 +719,7 @@ void TestHelp::statusText_data()
     Row("finished", 0, 0, false, "0");
     Row("failed", 3, 0, false, "3");
     Row("exit code 143 of its own", 143, 0, false, "143");
-    Row("not started", -1, 0, false, "-1");
+    Row("not started", -1, 0, false, "not started");
     Row("killed", 137, 9, false, "signal 9");
     Row("crashed", 139, 11, false, "signal 11");
     Row("stopped, ended by SIGTERM", 143, 15, true, "stopped");
@@ -696,7 +736,13 @@ void TestHelp::statusText()
     QFETCH(QString, text);
 
     TRunRecord record = Record({QStringLiteral("version")}, status);
-    record.Ending = {signal, stopped};
+    record.Signal = signal;
+    if (stopped)
+        record.EndedBy = TEndedBy::Stop;
+    else if (signal > 0)
+        record.EndedBy = TEndedBy::Signal;
+    if (signal > 0 || stopped)
+        record.ExitCode = 0;
     QCOMPARE(RunStatusText(record), text);
     QVERIFY(RunRecordText(record).contains(QStringLiteral("\nStatus: ") + text + u'\n'));
     TRunLog log;
@@ -712,9 +758,11 @@ void TestHelp::logSaysHowARunEnded()
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
-    QCOMPARE(form.RunVesk({QStringLiteral("exits"), QStringLiteral("143")}).Status, 143);
-    QCOMPARE(form.RunVesk({QStringLiteral("killed")}).Status, 128 + 9);
+    QCOMPARE(Await(form.RunVesk({QStringLiteral("exits"), QStringLiteral("143")})).ShellStatus(),
+             143);
+    QCOMPARE(Await(form.RunVesk({QStringLiteral("killed")})).ShellStatus(), 128 + 9);
 
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
@@ -726,7 +774,7 @@ void TestHelp::logSaysHowARunEnded()
         }
     });
     watch.start(10);
-    form.RunVeskLive({QStringLiteral("waits")}, pane);
+    Await(form.RunVeskLive({QStringLiteral("waits")}, pane));
 
     const TLog log(form);
     QCOMPARE(log.Cell(log.Row(QStringLiteral("exits 143")), TRunLog::StatusColumn),
@@ -746,9 +794,10 @@ void TestHelp::logSavesEveryRunToAFile()
     TFakeVesk fake;
     fake.SetBehaviour(kTool);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
-    form.RunVesk({QStringLiteral("latin")});
-    form.RunVesk({QStringLiteral("killed")});
+    Await(form.RunVesk({QStringLiteral("latin")}));
+    Await(form.RunVesk({QStringLiteral("killed")}));
     const TLog log(form);
     auto *window = qobject_cast<TCommandLogWindow *>(log.Window);
     QVERIFY(window != nullptr);
@@ -760,6 +809,7 @@ void TestHelp::logSavesEveryRunToAFile()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("runs.txt"));
     save->click();
+    AwaitRuns();
     QFileDialog *dialog = nullptr;
     QTRY_VERIFY(dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);

@@ -2,6 +2,7 @@
 // a line of a megabyte, a hundred thousand TABs, two hundred thousand lines, nothing but
 // carriage returns, nothing) and ends with any status or a signal.
 
+#include "await.h"
 #include "controls.h"
 #include "frame/mainform.h"
 #include "widgets/confirm.h"
@@ -31,6 +32,7 @@ void TestHostile::everyActionEndsWithAMessage()
     qputenv("HOSTILE_DIR", dir.path().toLocal8Bit());
     qputenv("HOSTILE_SEED", "15");
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_HOSTILE)});
+    AwaitRuns();
     // Not shown: laying out these floods in shown panes makes the test about three times as
     // long, which is a matter of speed; this test is about ending every action well.
 
@@ -70,6 +72,7 @@ void TestHostile::everyActionEndsWithAMessage()
     for (int round = 0; round < 3; ++round) {
         for (const TAction &action : actions) {
             pages->setCurrentWidget(Find<QWidget>(form, action.Page));
+            AwaitRuns();
             auto *button = Find<QPushButton>(form, action.Button);
             valueEdit->setText(QStringLiteral("hostile %1").arg(round));
             modelEdit->setText(QStringLiteral("hostile/model:%1b").arg(round));
@@ -92,6 +95,7 @@ void TestHostile::everyActionEndsWithAMessage()
             const qsizetype paneBefore = modelsOutput->Text().Size();
 
             button->click();
+            AwaitRuns();
 
             const QString what = QString::fromLatin1(action.Button) + QStringLiteral(" in round ") +
                                  QString::number(round);

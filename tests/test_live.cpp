@@ -1,4 +1,5 @@
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "core/livetext.h"
 #include "core/run.h"
@@ -286,10 +287,11 @@ void TestLive::paneRules()
     TFakeVesk fake;
     fake.SetBehaviour(PiecesBehaviour(chunks));
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     pane->setPlainText(before);
 
-    QCOMPARE(form.RunVeskLive(LiveArguments(), pane), 0);
+    QCOMPARE(StatusOf(Await(form.RunVeskLive(LiveArguments(), pane))), 0);
     QCOMPARE(pane->toPlainText(), after);
     QCOMPARE(pane->CursorPosition(), pane->Text().Size());
     QCOMPARE(fake.Calls().last(), LiveArguments());
@@ -326,10 +328,11 @@ void TestLive::statusAndFailures()
     fake.SetBehaviour("[ \"$1\" = live ] || return 0\n" + behaviour);
     const QString path = vesk.isEmpty() ? TFakeVesk::Path() : vesk == u"none" ? QString() : vesk;
     TMainForm form({QStringLiteral("--vesk"), path});
+    AwaitRuns();
     auto *output = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     output->setPlainText(QStringLiteral("before\n"));
 
-    QCOMPARE(form.RunVeskLive(LiveArguments(), output), status);
+    QCOMPARE(StatusOf(Await(form.RunVeskLive(LiveArguments(), output))), status);
     if (pane.endsWith(u": "))
         QVERIFY2(output->toPlainText().startsWith(pane), qPrintable(output->toPlainText()));
     else
@@ -356,6 +359,7 @@ printf '10%%'; waitfor go1
 printf '\r20%%\n'; waitfor go2
 )sh");
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     pane->setPlainText(before);
 
@@ -375,7 +379,7 @@ printf '\r20%%\n'; waitfor go2
                     Go(fake, QStringLiteral("go2"));
                 });
 
-    QCOMPARE(form.RunVeskLive(LiveArguments(), pane), 0);
+    QCOMPARE(StatusOf(Await(form.RunVeskLive(LiveArguments(), pane))), 0);
     QCOMPARE(during.Left(), 0);
     QCOMPARE(seen, QStringList({before + "10%", before + "10%\nother\n", before + "20%\n"}));
     QCOMPARE(pane->toPlainText(), before + "20%\nkept\n");
@@ -404,6 +408,7 @@ void TestLive::paneIsClaimedAtAReadThatShowsNothing()
                       PrintfBytes(quiet) + "touch \"$FAKE_VESK_DIR/sent\"; waitfor go2\n" +
                       PrintfBytes(rest));
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
 
     QString seen;
@@ -422,7 +427,7 @@ void TestLive::paneIsClaimedAtAReadThatShowsNothing()
                     });
                 });
 
-    QCOMPARE(form.RunVeskLive(LiveArguments(), pane), 0);
+    QCOMPARE(StatusOf(Await(form.RunVeskLive(LiveArguments(), pane))), 0);
     QCOMPARE(during.Left(), 0);
     QCOMPARE(seen, QStringLiteral("10%"));
     QCOMPARE(pane->toPlainText(), last);
@@ -452,6 +457,7 @@ case "$*" in
 esac
 )sh");
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     auto *agents = Find<QTreeView>(form, "FAgentsList");
@@ -468,11 +474,13 @@ esac
                     if (action == u"agents") {
                         pages->setCurrentWidget(
                             form.findChild<QWidget *>(QStringLiteral("FAgentsTab")));
+                        AwaitShortRuns(form);
                         effect = RowCount(agents) == 1 ? Cell(agents, 0, 1) : QString();
                     } else if (action == u"save") {
                         form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"))
                             ->setText(QStringLiteral("bo"));
                         form.findChild<QPushButton *>(QStringLiteral("FSaveButton"))->click();
+                        AwaitShortRuns(form);
                         effect = status->text();
                     } else {
                         theme->click();
@@ -482,8 +490,9 @@ esac
                     Go(fake, QStringLiteral("go"));
                 });
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QStringLiteral("> vesk live")),
-             TLiveEnd::Failed);
+    QCOMPARE(EndWord(AwaitValue(
+                 form.RunLiveAction(0, {}, LiveArguments(), pane, QStringLiteral("> vesk live")))),
+             QStringLiteral("failed"));
     QCOMPARE(during.Left(), 0);
     QVERIFY(busyAfter);
     QCOMPARE(pane->toPlainText(), QStringLiteral("> vesk live\n100%\n"));
@@ -536,6 +545,7 @@ void TestLive::busyButtons()
 
     TFakeVesk fake;
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *control = form.findChild<QPushButton *>(button);
     QVERIFY(control != nullptr);
     control->setEnabled(before);
@@ -554,6 +564,7 @@ void TestLive::busyPointer()
 {
     TFakeVesk fake;
     TMainForm form(FakeArguments());
+    AwaitRuns();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     form.SetBusy(true);
@@ -598,6 +609,7 @@ void TestLive::liveFrame()
 printf '10%%'; waitfor go; exit 2
 )sh");
     TMainForm form({QStringLiteral("--vesk"), found ? TFakeVesk::Path() : QString()});
+    AwaitRuns();
     auto *output = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
     output->setPlainText(QStringLiteral("earlier"));
@@ -611,8 +623,8 @@ printf '10%%'; waitfor go; exit 2
                     Go(fake, QStringLiteral("go"));
                 });
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), output, echo),
-             status == 0 ? TLiveEnd::Finished : TLiveEnd::Failed);
+    QCOMPARE(EndWord(AwaitValue(form.RunLiveAction(0, {}, LiveArguments(), output, echo))),
+             status == 0 ? QStringLiteral("finished") : QStringLiteral("failed"));
     QCOMPARE(busyDuring, found);
     QVERIFY(!form.IsBusy());
     QCOMPARE(download->isEnabled(), found); // without a tool, nothing that runs it is offered
@@ -657,6 +669,7 @@ while :; do sleep 0.05; done
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("update")});
+    AwaitRuns();
     TQuitSignals quitSignals;
     quitSignals.CloseOnSignal(&form);
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"));
@@ -709,6 +722,7 @@ void TestLive::signalWhileAQuestionIsOpen()
 {
     TFakeVesk fake;
     TMainForm form(FakeArguments());
+    AwaitRuns();
     TQuitSignals quitSignals;
     quitSignals.CloseOnSignal(&form);
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
@@ -770,11 +784,14 @@ void RunAction(TMainForm &form, const QString &action)
 {
     if (action == u"remove") {
         Find<TModelsPage>(form, "FModelsTab")->RemoveButtonClick();
+        AwaitRuns();
     } else if (action == u"download") {
         Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+        AwaitRuns();
     } else {
         Find<QPushButton>(form, "FUpdateNowButton")->setEnabled(true);
         Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
+        AwaitRuns();
     }
 }
 
@@ -809,6 +826,7 @@ void TestLive::closeDuringRunAsksFirst()
     TFakeVesk fake;
     fake.SetBehaviour(kUntilGo);
     TMainForm form(ArgumentsFor(action));
+    AwaitRuns();
     auto *pane = PaneFor(form, action);
     auto *status = Find<QLabel>(form, "FStatusLabel");
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("x"));
@@ -857,6 +875,7 @@ void TestLive::closeQuestionAnswersTheRealBox()
     TFakeVesk fake;
     fake.SetBehaviour(kUntilGo);
     TMainForm form(ArgumentsFor(QStringLiteral("download")));
+    AwaitRuns();
     auto *pane = PaneFor(form, QStringLiteral("download"));
     Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("x"));
     QVERIFY(ShownActive(form));
@@ -918,6 +937,7 @@ void TestLive::signalWhileTheCloseQuestionIsOpen()
     TFakeVesk fake;
     fake.SetBehaviour(kUntilGo);
     TMainForm form(ArgumentsFor(QStringLiteral("update")));
+    AwaitRuns();
     TQuitSignals quitSignals;
     quitSignals.CloseOnSignal(&form);
     auto *pane = PaneFor(form, QStringLiteral("update"));
@@ -988,6 +1008,7 @@ printf 'working  10%%'
 wait
 )sh");
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
     pid_t child = 0;
@@ -1008,10 +1029,11 @@ wait
                     }
                 });
 
-    const TLiveEnd end = form.RunLiveAction({}, LiveArguments(), pane, QString());
+    const QString end =
+        EndWord(AwaitValue(form.RunLiveAction(0, {}, LiveArguments(), pane, QString())));
     child = pid_t(fake.ReadNumber(QStringLiteral("child")));
     QCOMPARE(during.Left(), 0);
-    QCOMPARE(end, close ? TLiveEnd::Closed : TLiveEnd::Stopped);
+    QCOMPARE(end, close ? QStringLiteral("closed") : QStringLiteral("stopped"));
     QVERIFY(child > 0);
     QVERIFY(!ProcessEnded(child));
 
@@ -1037,6 +1059,7 @@ printf '\rpulling b [......]   3%%'; waitfor go4
 printf '\rpulling b [......]  -5%%'; waitfor go5
 )sh");
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *bar = form.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
     auto *stop = form.findChild<QPushButton *>(QStringLiteral("FStopButton"));
@@ -1081,7 +1104,8 @@ printf '\rpulling b [......]  -5%%'; waitfor go5
     step("3%", "go4");
     step("-5%", "go5");
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), TLiveEnd::Finished);
+    QCOMPARE(EndWord(AwaitValue(form.RunLiveAction(0, {}, LiveArguments(), pane, QString()))),
+             QStringLiteral("finished"));
     QCOMPARE(during.Left(), 0);
     QCOMPARE(seen.size(), 5);
     QVERIFY(seen.at(0).Shown);
@@ -1108,11 +1132,12 @@ printf '\rpulling b [......]  -5%%'; waitfor go5
 
     // A run that never starts leaves the strip hidden.
     TMainForm none({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
     auto *noneBar = none.findChild<QProgressBar *>(QStringLiteral("FRunProgress"));
-    QCOMPARE(none.RunLiveAction({}, LiveArguments(),
-                                none.findChild<TOutputPane *>(QStringLiteral("FModelsOutput")),
-                                QString()),
-             TLiveEnd::Failed);
+    QCOMPARE(EndWord(AwaitValue(none.RunLiveAction(
+                 0, {}, LiveArguments(),
+                 none.findChild<TOutputPane *>(QStringLiteral("FModelsOutput")), QString()))),
+             QStringLiteral("failed"));
     QVERIFY(noneBar->isHidden());
 }
 
@@ -1153,6 +1178,7 @@ printf 'b 1.5 MB/s'; waitfor go4
 printf '\rb 20%% 2 MB/s'; waitfor go5
 )sh");
     TMainForm form(FakeArguments());
+    AwaitRuns();
     QVERIFY(Shown(form));
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *bar = Find<TRunBar>(form, "FRunProgress");
@@ -1195,7 +1221,8 @@ printf '\rb 20%% 2 MB/s'; waitfor go5
     afterRead(4, "go4");
     afterRead(5, "go5");
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), TLiveEnd::Finished);
+    QCOMPARE(EndWord(AwaitValue(form.RunLiveAction(0, {}, LiveArguments(), pane, QString()))),
+             QStringLiteral("finished"));
     QCOMPARE(during.Left(), 0);
     QVERIFY(paintedBefore > 0);
     QCOMPARE(paintedAfter, paintedBefore);
@@ -1212,6 +1239,7 @@ void TestLive::pulseKeepsItsPaceInAFlood()
 for i in $(seq 150); do echo "line $i"; sleep 0.005; done
 )sh");
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *bar = Find<TRunBar>(form, "FRunProgress");
     int reads = 0;
@@ -1221,7 +1249,8 @@ for i in $(seq 150); do echo "line $i"; sleep 0.005; done
             clock.start();
     });
 
-    QCOMPARE(form.RunLiveAction({}, LiveArguments(), pane, QString()), TLiveEnd::Finished);
+    QCOMPARE(EndWord(AwaitValue(form.RunLiveAction(0, {}, LiveArguments(), pane, QString()))),
+             QStringLiteral("finished"));
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(reads > 20, qPrintable(QString::number(reads)));
     // The first read pulses at once; each later pulse waits a tenth of a second.
@@ -1302,6 +1331,7 @@ while :; do sleep 0.05; done
     TMainForm form(FakeArguments() + QStringList{QStringLiteral("--tab"),
                                                  action == u"update" ? QStringLiteral("update")
                                                                      : QStringLiteral("models")});
+    AwaitRuns();
     auto *models = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     auto *update = form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"));
     auto *pane = action == u"update" ? update : models;
@@ -1348,11 +1378,14 @@ while :; do sleep 0.05; done
     SetConfirmAnswers({true});
     if (action == u"remove") {
         Find<TModelsPage>(form, "FModelsTab")->RemoveButtonClick();
+        AwaitRuns();
     } else if (action == u"download") {
         Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+        AwaitRuns();
     } else {
         form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
         Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
+        AwaitRuns();
     }
 
     QCOMPARE(during.Left(), 0);
@@ -1408,6 +1441,7 @@ void TestLive::stripSaysWhatRuns()
     fake.SetBehaviour(kWaitFor + "[ \"$1\" = --as ] || return 0\n" + PrintfBytes(line) +
                       "waitfor go\n");
     TMainForm form(FakeArguments());
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(
         action == u"update" ? QStringLiteral("FUpdateOutput") : QStringLiteral("FModelsOutput"));
     auto *runLabel = Find<QLabel>(form, "FRunLabel");
@@ -1428,11 +1462,14 @@ void TestLive::stripSaysWhatRuns()
     SetConfirmAnswers({true});
     if (action == u"remove") {
         Find<TModelsPage>(form, "FModelsTab")->RemoveButtonClick();
+        AwaitRuns();
     } else if (action == u"download") {
         Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+        AwaitRuns();
     } else {
         form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
         Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
+        AwaitRuns();
     }
 
     QCOMPARE(during.Left(), 0);
@@ -1454,9 +1491,11 @@ printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
     // Never shown, so never the active window.
     TMainForm form(FakeArguments() +
                    QStringList{QStringLiteral("--tab"), QStringLiteral("models")});
+    AwaitRuns();
     form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
     SetConfirmAnswers({true});
     Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+    AwaitRuns();
     QTest::qWait(50); // the notice goes out once the handler has reported
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
              "Done: " + Apart("x"));
@@ -1498,6 +1537,7 @@ while :; do sleep 0.05; done
     TMainForm form(FakeArguments() + QStringList{QStringLiteral("--tab"),
                                                  action == u"update" ? QStringLiteral("update")
                                                                      : QStringLiteral("models")});
+    AwaitRuns();
     auto *pane = form.findChild<TOutputPane *>(update ? QStringLiteral("FUpdateOutput")
                                                       : QStringLiteral("FModelsOutput"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
@@ -1507,6 +1547,7 @@ while :; do sleep 0.05; done
     during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
                 [&] {
                     ClickTab(form, "FSettingsTab");
+                    AwaitShortRuns(form);
                     if (ending == u"stop")
                         form.findChild<QPushButton *>(QStringLiteral("FStopButton"))->click();
                     else
@@ -1517,9 +1558,11 @@ while :; do sleep 0.05; done
     if (update) {
         form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
         Find<TUpdatePage>(form, "FUpdateTab")->UpdateNowButtonClick();
+        AwaitRuns();
     } else {
         form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(QStringLiteral("x"));
         Find<TModelsPage>(form, "FModelsTab")->DownloadButtonClick();
+        AwaitRuns();
     }
     QCOMPARE(during.Left(), 0);
     QVERIFY(!form.IsBusy());
@@ -1527,6 +1570,7 @@ while :; do sleep 0.05; done
     QCOMPARE(status->property("mark").toInt(), 0);
 
     ClickTab(form, update ? "FUpdateTab" : "FModelsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), message);
     QCOMPARE(status->property("mark").toInt(), ending == u"fail" ? 1 : 0);
 }

@@ -1,4 +1,5 @@
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
 #include "fakevesk.h"
@@ -67,6 +68,7 @@ struct TModelsFixture : TModelsControls
         Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path(),
                                                        QStringLiteral("--tab"),
                                                        QStringLiteral("models")});
+        AwaitRuns();
         Window = Form.get();
         Fake.ClearCalls();
     }
@@ -169,6 +171,7 @@ QStringList PaneMenu(TOutputPane *pane, const QPoint &point, const QString &choo
         entries.append(action->isSeparator() ? QStringLiteral("-") : text);
         if (!choose.isEmpty() && text == choose)
             action->trigger();
+        AwaitRuns();
     }
     menu->close();
     return entries;
@@ -264,6 +267,7 @@ void TestModels::listReadsTheToolsLines()
     TModelsFixture page("ana", output);
     page.Edit()->setText(QStringLiteral("typed"));
     page.Button("FModelsRefreshButton")->click();
+    AwaitRuns();
 
     QCOMPARE(page.Fake.Calls(), QList<QStringList>{kListCall});
     QCOMPARE(page.Rows(), rows);
@@ -298,6 +302,7 @@ void TestModels::selectionFillsTheModelName()
     page.List()->clearSelection();
     QCOMPARE(page.Edit()->text(), name);
     page.Button("FModelsRefreshButton")->click();
+    AwaitRuns();
     QCOMPARE(page.Edit()->text(), name);
 }
 
@@ -325,6 +330,7 @@ void TestModels::emptyNameRunsNothing()
     TModelsFixture page;
     page.Edit()->setText(typed);
     page.Button(button.constData())->click();
+    AwaitRuns();
 
     QCOMPARE(page.Status()->text(), status);
     QCOMPARE(page.Mark(), 1);
@@ -357,6 +363,7 @@ void TestModels::downloadAsksUnlessItOnlyLists()
     SetConfirmAnswers({false});
     page.Edit()->setText(model);
     page.Button("FDownloadButton")->click();
+    AwaitRuns();
 
     QCOMPARE(AskedConfirmations(), asks ? QStringList{DownloadQuestion(model)} : QStringList{});
     if (asks) {
@@ -391,6 +398,7 @@ void TestModels::downloadAnswersTheRealBox()
     QString asked;
     AnswerNextBox(yes ? QMessageBox::Yes : QMessageBox::No, &asked);
     page.Button("FDownloadButton")->click();
+    AwaitRuns();
 
     // The empty line between question and note is the box's own text, not a layout trick.
     QCOMPARE(asked, DownloadQuestion(model));
@@ -413,6 +421,7 @@ void TestModels::downloadSucceedsAndReadsTheListAgain()
     SetConfirmAnswers({true});
     page.Edit()->setText(QStringLiteral("  new \t"));
     page.Button("FDownloadButton")->click();
+    AwaitRuns();
 
     QCOMPARE(page.Fake.Calls(),
              (QList<QStringList>{{"--as", "ana", "models", "pull", "new"}, kListCall}));
@@ -433,6 +442,7 @@ void TestModels::failedDownloadKeepsTheList()
     SetConfirmAnswers({true});
     page.Edit()->setText(QStringLiteral("nosuch:7b"));
     page.Button("FDownloadButton")->click();
+    AwaitRuns();
 
     QCOMPARE(page.Fake.Calls(),
              (QList<QStringList>{{"--as", "ana", "models", "pull", "nosuch:7b"}}));
@@ -452,7 +462,9 @@ void TestModels::emptyUserIsPassedAsAnEmptyArgument()
     SetConfirmAnswers({true, true});
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
     page.Button("FDownloadButton")->click();
+    AwaitRuns();
     page.Button("FRemoveButton")->click();
+    AwaitRuns();
 
     const QList<QStringList> calls = page.Fake.Calls();
     QCOMPARE(calls.size(), 4);
@@ -515,6 +527,7 @@ void TestModels::enterInTheFieldDoesWhatDownloadDoes()
             QTest::keyClick(page.Edit(), Qt::Key(key));
         else
             page.Button("FDownloadButton")->click();
+        AwaitRuns();
         QCOMPARE(page.Status()->text(), status);
         QVERIFY(page.Idle());
         outcomes.append(Outcome(page));
@@ -530,6 +543,7 @@ void TestModels::enterAnswersTheRealBox()
     QString asked;
     AnswerNextBox(QMessageBox::Yes, &asked);
     QTest::keyClick(page.Edit(), Qt::Key_Return);
+    AwaitRuns();
 
     QCOMPARE(asked, DownloadQuestion(QStringLiteral("llama3.2:3b")));
     QCOMPARE(page.Fake.CallLines(),
@@ -559,6 +573,7 @@ void TestModels::enterDuringADownloadStartsNothing()
     });
     poll.start();
     page.Button("FDownloadButton")->click();
+    AwaitRuns();
 
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
@@ -591,6 +606,7 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     SetCurrentRow(page.List(), 1);
     SetConfirmAnswers({true});
     page.Button("FRemoveButton")->click();
+    AwaitRuns();
 
     QCOMPARE(AskedConfirmations(),
              QStringList{"Remove " + Apart("localai:nomic-embed-text") + " from this computer?"});
@@ -622,6 +638,7 @@ void TestModels::removeAnswersTheRealBox()
     QString asked;
     AnswerNextBox(yes ? QMessageBox::Yes : QMessageBox::No, &asked);
     page.Button("FRemoveButton")->click();
+    AwaitRuns();
 
     QCOMPARE(asked, "Remove " + Apart("llama3.2:3b") + " from this computer?");
     if (yes) {
@@ -674,6 +691,7 @@ void TestModels::aKeyPressAnswersTheBoxsDefault()
             static_cast<QMessageBox *>(box)->button(QMessageBox::No)->click();
     });
     page.Button(button.constData())->click();
+    AwaitRuns();
 
     QVERIFY(pressed);
     QCOMPARE(page.Fake.Calls(), calls);
@@ -733,6 +751,7 @@ void TestModels::namesGoBackByteForByte()
     QCOMPARE(KeptBytes(page.Edit()->text()), model);
     SetConfirmAnswers({true});
     page.Button(button.constData())->click();
+    AwaitRuns();
 
     if (sent.isEmpty()) {
         QCOMPARE(page.Fake.RawCalls().size(), 0);
@@ -752,9 +771,9 @@ void TestModels::liveRunRefusesWhatWouldReachTheToolChanged()
     TModelsFixture page;
     page.Pane()->setPlainText(QStringLiteral("before"));
     const QString name = DecodeKeepingBytes("mod\xe9l.gguf");
-    QCOMPARE(
-        page.Form->RunVeskLive({QStringLiteral("models"), QStringLiteral("rm"), name}, page.Pane()),
-        -1);
+    QCOMPARE(StatusOf(Await(page.Form->RunVeskLive(
+                 {QStringLiteral("models"), QStringLiteral("rm"), name}, page.Pane()))),
+             -1);
     QCOMPARE(page.Fake.RawCalls().size(), 0);
     QCOMPARE(page.Pane()->toPlainText(),
              "before\nvesk was not run: \"" + Apart(name) +
@@ -780,6 +799,7 @@ void TestModels::closingDuringARemovalReportsNothing()
     });
     poll.start();
     page.Button("FRemoveButton")->click();
+    AwaitRuns();
 
     QCOMPARE(page.Fake.CallLines(), QStringList{"--as ana models rm llama3.2:3b --yes"});
     QCOMPARE(page.Status()->text(), before);
@@ -803,9 +823,11 @@ void TestModels::findModelsAppendsOnANewLine()
 
     TModelsFixture page;
     page.Button("FDownloadButton")->click(); // a problem in the status line, to see it stay
+    AwaitRuns();
     page.Pane()->setPlainText(before);
     const QString status = page.Status()->text();
     page.Button("FFindModelsButton")->click();
+    AwaitRuns();
 
     QCOMPARE(page.Fake.Calls(), (QList<QStringList>{{"models", "find"}}));
     QCOMPARE(page.Pane()->toPlainText(), after);
@@ -836,12 +858,14 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
         findEnabled = page.Button("FFindModelsButton")->isEnabled();
         downloadEnabled = page.Button("FDownloadButton")->isEnabled();
         page.Button("FFindModelsButton")->click();
+        AwaitShortRuns(*page.Form);
         SetCurrentRow(page.List(), 1);
         during = page.Pane()->toPlainText();
         page.Write("go", "");
     });
     poll.start();
     page.Button("FDownloadButton")->click();
+    AwaitRuns();
 
     QVERIFY(findEnabled);
     QVERIFY(!downloadEnabled);
@@ -863,6 +887,7 @@ void TestModels::addressesInThePaneOpenByAClick()
     page.Write("find", kAdvice);
     QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
+    AwaitRuns();
     TOutputPane *pane = page.Pane();
     QWidget *viewport = pane->viewport();
     // The pane takes its room once it holds text, as the page lays itself out again: the
@@ -881,6 +906,7 @@ void TestModels::addressesInThePaneOpenByAClick()
             MoveTo(pane, PointOf(pane, position));
             QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
             QTest::mouseClick(viewport, Qt::LeftButton, {}, PointOf(pane, position));
+            AwaitRuns();
         }
         // The ";" after it is the text's own.
         MoveTo(pane, PointOf(pane, start + int(address.size())));
@@ -922,6 +948,7 @@ void TestModels::onlyAClickOnAnAddressOpensIt()
     page.Write("find", kAdvice + "https://a.org/end");
     QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
+    AwaitRuns();
     TOutputPane *pane = page.Pane();
     QWidget *viewport = pane->viewport();
 
@@ -945,11 +972,13 @@ void TestModels::onlyAClickOnAnAddressOpensIt()
         button = where == u"right button" ? Qt::RightButton : Qt::MiddleButton;
     } else if (where == u"drag") {
         QTest::mousePress(viewport, Qt::LeftButton, {}, onAddress);
+        AwaitRuns();
         QMouseEvent drag(QEvent::MouseMove, onAddress + QPoint(0, 40),
                          viewport->mapToGlobal(onAddress + QPoint(0, 40)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &drag);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, onAddress);
+        AwaitRuns();
         QVERIFY(pane->SelectionStart() != pane->SelectionEnd());
     } else {
         at = PointOf(pane, where);
@@ -959,6 +988,7 @@ void TestModels::onlyAClickOnAnAddressOpensIt()
         if (button == Qt::LeftButton)
             QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
         QTest::mouseClick(viewport, button, {}, at);
+        AwaitRuns();
     }
     if (where == u"right button") {
         if (QWidget *menu = QApplication::activePopupWidget())
@@ -975,6 +1005,7 @@ void TestModels::theMenuCopiesTheAddressUnderThePointer()
     page.Write("find", kAdvice);
     QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
+    AwaitRuns();
     TOutputPane *pane = page.Pane();
     QGuiApplication::clipboard()->clear();
 
@@ -1000,6 +1031,7 @@ void TestModels::theMenuCopiesTheAddressUnderThePointer()
     for (QAction *action : menu->actions()) {
         if (action->text() == u"Copy link address")
             action->trigger();
+        AwaitRuns();
     }
     menu->close();
     QCOMPARE(Clipboard(), QStringLiteral("https://models.localai.io"));
@@ -1089,6 +1121,7 @@ void TestModels::aHostileAddressOpensWhatIsUnderlined()
 
     TBrowser browser;
     QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    AwaitRuns();
     QCOMPARE(browser.Opened, opens.isEmpty() ? QStringList() : QStringList{opens});
 
     QGuiApplication::clipboard()->clear();
@@ -1119,6 +1152,7 @@ void TestModels::everyPaneOpensItsAddresses()
     while (tabs->indexOf(own) < 0)
         own = own->parentWidget();
     tabs->setCurrentWidget(own);
+    AwaitRuns();
     QVERIFY(QTest::qWaitForWindowExposed(page.Form.get()));
     QTRY_VERIFY(output->isVisible());
     output->setPlainText(QStringLiteral("Release notes: https://veskara.example/notes/1.6\n"));
@@ -1126,6 +1160,7 @@ void TestModels::everyPaneOpensItsAddresses()
     TBrowser browser;
     QTest::mouseClick(output->viewport(), Qt::LeftButton, {},
                       PointOf(output, QStringLiteral("veskara.example")));
+    AwaitRuns();
     QCOMPARE(browser.Opened, QStringList{"https://veskara.example/notes/1.6"});
 }
 
@@ -1140,6 +1175,7 @@ void TestModels::thePaneStaysATextToReadSelectAndCopy()
     page.Write("find", many);
     QVERIFY(Shown(*page.Form));
     page.Button("FFindModelsButton")->click();
+    AwaitRuns();
     TOutputPane *pane = page.Pane();
     QWidget *viewport = pane->viewport();
     QScrollBar *bar = pane->verticalScrollBar();
@@ -1149,23 +1185,29 @@ void TestModels::thePaneStaysATextToReadSelectAndCopy()
     const QPoint from = PointOf(pane, QStringLiteral("a.org/0\n"));
     const QPoint to = PointOf(pane, QStringLiteral("a.org/1\n"));
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    AwaitRuns();
     QMouseEvent drag(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &drag);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    AwaitRuns();
     QCOMPARE(pane->SelectedText(), QStringLiteral(".org/0\nline 1 https://a"));
     QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(Clipboard(), QStringLiteral(".org/0\nline 1 https://a"));
     QCOMPARE(browser.Opened, QStringList());
 
     bar->setValue(0);
     pane->setFocus();
     QTest::keyClick(pane, Qt::Key_PageDown);
+    AwaitRuns();
     const int onePage = bar->value();
     QVERIFY(onePage > 0);
     QTest::keyClick(pane, Qt::Key_Down);
+    AwaitRuns();
     QCOMPARE(bar->value(), onePage + 1);
     QTest::keyClick(pane, Qt::Key_PageUp);
+    AwaitRuns();
     QCOMPARE(bar->value(), 1);
 
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pane);
@@ -1186,6 +1228,7 @@ void TestModels::rowIsCopiedAsShown()
     QCOMPARE(Clipboard(), QStringLiteral("localai\tnomic-embed-text\t262 MB"));
     SetCurrentRow(page.List(), 0);
     QTest::keyClick(page.List(), Qt::Key_C, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(Clipboard(), QStringLiteral("ollama\tllama3.2:3b\t1.9 GB"));
 
     page.List()->clearSelection();

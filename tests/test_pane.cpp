@@ -1,6 +1,7 @@
 // The output pane on its own: its text in lines, and what a user does with it, as the toolkit's
 // plain-text edit lets them: wrapping at its width, the end in view, selecting by mouse, copying,
 // its menu, scrolling by keys and the wheel, zoom, and its text to screen readers.
+#include "await.h"
 #include "core/panetext.h"
 #include "table.h"
 #include "widgets/outputpane.h"
@@ -196,18 +197,24 @@ void TestPane::selectsByMouse()
     TShownPane shown(QStringLiteral("first line here\nsecond words line\n"));
     QWidget *viewport = shown.Pane.viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, shown.At(6));
+    AwaitRuns();
     QTest::mouseMove(viewport, shown.At(23));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, shown.At(23));
+    AwaitRuns();
     QCOMPARE(shown.Pane.SelectedText(), QStringLiteral("line here\nsecond "));
 
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, shown.At(25));
+    AwaitRuns();
     QCOMPARE(shown.Pane.SelectedText(), QStringLiteral("words"));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.At(25));
+    AwaitRuns();
     QCOMPARE(shown.Pane.SelectedText(), QStringLiteral("second words line\n"));
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.At(0), 1000);
+    AwaitRuns();
     QCOMPARE(shown.Pane.SelectedText(), QString());
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, shown.At(5));
+    AwaitRuns();
     QCOMPARE(shown.Pane.SelectedText(), QStringLiteral("first"));
 }
 
@@ -217,9 +224,12 @@ void TestPane::copiesAndSelectsAll()
     shown.Pane.setFocus();
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&shown.Pane, Qt::Key_C, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString()); // nothing selected, nothing copied
     QTest::keyClick(&shown.Pane, Qt::Key_A, Qt::ControlModifier);
+    AwaitRuns();
     QTest::keyClick(&shown.Pane, Qt::Key_C, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alpha\nbeta\n"));
 }
 
@@ -243,6 +253,7 @@ void TestPane::menuOffersCopyAndSelectAll()
         if (selected) {
             QGuiApplication::clipboard()->clear();
             menu->findChild<QAction *>(QStringLiteral("edit-copy"))->trigger();
+            AwaitRuns();
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alpha"));
         }
         menu->close();
@@ -260,18 +271,24 @@ void TestPane::keysScroll()
     QVERIFY(end > 0);
     QCOMPARE(bar->value(), end);
     QTest::keyClick(&shown.Pane, Qt::Key_Up);
+    AwaitRuns();
     QCOMPARE(bar->value(), end - 1);
     QTest::keyClick(&shown.Pane, Qt::Key_PageUp);
+    AwaitRuns();
     QCOMPARE(bar->value(), end - 1 - bar->pageStep());
     QTest::keyClick(&shown.Pane, Qt::Key_Home, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(bar->value(), 0);
     QApplication::processEvents();
     QVERIFY(shown.Pane.viewport()->rect().contains(shown.Pane.CharacterRect(0)));
     QTest::keyClick(&shown.Pane, Qt::Key_Space);
+    AwaitRuns();
     QCOMPARE(bar->value(), bar->pageStep());
     QTest::keyClick(&shown.Pane, Qt::Key_Down);
+    AwaitRuns();
     QCOMPARE(bar->value(), bar->pageStep() + 1);
     QTest::keyClick(&shown.Pane, Qt::Key_End, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(bar->value(), end);
 }
 

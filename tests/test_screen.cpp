@@ -2,6 +2,7 @@
 // run an offscreen screen of its own size (and scale), and names it so that a screen that failed
 // to load is noticed.
 
+#include "await.h"
 #include "controls.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
@@ -121,6 +122,7 @@ void TestScreen::opensWhollyOnTheScreenAndCentred()
     QTemporaryDir home;
     qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    AwaitRuns();
     QVERIFY(Shown(form));
     QVERIFY(form.findChild<QTreeView *>(QStringLiteral("FSettingsList"))->model()->rowCount() > 0);
 
@@ -183,9 +185,12 @@ void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
     QTemporaryDir home;
     qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    AwaitRuns();
     QVERIFY(Shown(form));
     Find<TModelsPage>(form, "FModelsTab")->LoadModels();
+    AwaitRuns();
     Find<TAgentsPage>(form, "FAgentsTab")->LoadAgents();
+    AwaitRuns();
     for (auto *pane : form.findChildren<TOutputPane *>()) {
         for (int i = 1; i <= 40; ++i)
             AppendLine(pane, QStringLiteral("line %1 of a long run").arg(i));
@@ -211,6 +216,7 @@ void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
     auto *settings = Find<QTreeView>(form, "FSettingsList");
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
+        AwaitRuns();
         // The Settings page is looked at with each of the demo's settings in its editor.
         const int rows = page == 0 ? RowCount(settings) : 1;
         for (int row = 0; row < rows; ++row) {
@@ -236,6 +242,7 @@ void TestScreen::longHeaderLinesNeverWidenTheWindow()
     QTemporaryDir home;
     qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    AwaitRuns();
     QVERIFY(Shown(form));
     const QSize least = form.minimumSize();
     const QSize size = form.size();
@@ -262,11 +269,13 @@ void TestScreen::listsHaveTheRoomThatEmptyPanesLeave()
     QTemporaryDir home;
     qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    AwaitRuns();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     for (const char *name : {"FSettingsTab", "FModelsTab", "FAgentsTab"}) {
         ClickTab(form, name);
+        AwaitRuns();
         QWidget *page = pages->currentWidget();
         const QTreeView *list = page->findChild<QTreeView *>();
         QVERIFY(RowCount(list) > 0);
@@ -319,6 +328,7 @@ void TestScreen::staysOnTheScreenWhateverItShows()
     TFakeVesk fake;
     fake.SetBehaviour("[ \"$1\" = version ] && { " + version + "; }\ntrue\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(Shown(form));
     // A change of needs climbs one layout a request, up to the window.
     for (int round = 0; round < 4; ++round)

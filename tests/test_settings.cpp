@@ -1,4 +1,5 @@
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
 #include "fakevesk.h"
@@ -132,6 +133,7 @@ QStringList MarkedValues(const QAbstractItemView *list)
 void Press(Qt::Key key)
 {
     QTest::keyClick(QApplication::focusWidget(), key);
+    AwaitRuns();
 }
 
 // Opens FValueChoices as a click does, and gives the values it offers. A small kind's menu: an
@@ -159,6 +161,7 @@ QStringList OpenChoices(QPushButton *choices, const QString &pick = QString(),
         QTest::keyClick(menu, pick.isNull() ? Qt::Key_Escape : Qt::Key_Return);
     });
     choices->click();
+    AwaitRuns();
     if (auto *popup = QApplication::activePopupWidget()) {
         values = ListValues(Find<QListView>(*popup, "FValueChoicesList"));
         Press(Qt::Key_Escape);
@@ -242,6 +245,7 @@ void TestSettings::loadFillsListHeaderEditorAndSummary()
     TSettingsVesk fake;
     fake.Write("private", "vesking: on\nnotes\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
 
     QCOMPARE(fake.CallLines(), QStringList{"version"} + kReRead);
@@ -338,6 +342,7 @@ void TestSettings::toolTextLeavesTheKindLinesWordsInOrder()
 
     TSettingsVesk fake("s\t1\t" + source + "\tshared\t" + kind + "\t" + defaultValue + "\tHelp\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QCOMPARE(page.SelectedKey(), QStringLiteral("s"));
 
@@ -351,6 +356,7 @@ void TestSettings::emptyOutputLeavesNothingSelected()
 {
     TSettingsVesk fake("only\ta few\tfields\n\nplain text\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
 
     QCOMPARE(RowCount(page.List), 0);
@@ -365,6 +371,7 @@ void TestSettings::userAndLocationAreOnlyOverwritten()
     TSettingsVesk fake("user\tana\ts\tp\tk\td\th\nlocation\t/a\ts\tp\tk\td\th\n"
                        "user\tbo\ts\tp\tk\td\th\nlocation\t/b\ts\tp\tk\td\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     // A later line with the same key wins.
     QCOMPARE(page.Location->text(), "Veskara at " + Apart("/b"));
@@ -372,6 +379,7 @@ void TestSettings::userAndLocationAreOnlyOverwritten()
 
     fake.Write("settings", "threads\t8\ts\tp\tk\td\th\n");
     form.ReloadButtonClick();
+    AwaitRuns();
     QCOMPARE(page.Location->text(), "Veskara at " + Apart("/b"));
     QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("bo")));
 }
@@ -400,6 +408,7 @@ void TestSettings::reloadRestoresTheSelection()
 
     TSettingsVesk fake("a\t1\ts\tp\tk\td\th\nb\t2\ts\tp\tk\td\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     if (selectRow < 0)
         page.List->clearSelection();
@@ -409,6 +418,7 @@ void TestSettings::reloadRestoresTheSelection()
 
     fake.Write("settings", after);
     form.ReloadButtonClick();
+    AwaitRuns();
 
     QCOMPARE(page.SelectedRow(), selectedRow);
     QCOMPARE(page.Edit->text(), value);
@@ -418,6 +428,7 @@ void TestSettings::duplicateKeysUseTheFirstEntry()
 {
     TSettingsVesk fake("b\t5\ts\tp\tk\td\tfirst\nb\t6\ts\tp\tk\td\tsecond\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QCOMPARE(page.Rows(), (QStringList{"b|5|your file|you only", "b|6|your file|you only"}));
 
@@ -427,6 +438,7 @@ void TestSettings::duplicateKeysUseTheFirstEntry()
     fake.ClearCalls();
     page.Edit->setText(QStringLiteral("6"));
     page.Save->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "", "config", "set", "b", "6"}));
 }
 
@@ -435,6 +447,7 @@ void TestSettings::failedReadKeepsTheRest()
     TSettingsVesk fake;
     fake.Write("private", "vesking: on");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
     const QString editor = page.Editor();
@@ -443,6 +456,7 @@ void TestSettings::failedReadKeepsTheRest()
     fake.Write("private", "nothing is private");
     fake.ClearCalls();
     form.ReloadButtonClick();
+    AwaitRuns();
 
     const QString problem = QStringLiteral("Problem: vesk: cannot read the settings");
     QCOMPARE(fake.CallLines(), QStringList{"config --raw"});
@@ -460,14 +474,17 @@ void TestSettings::failedReadKeepsTheRest()
     fake.Remove("raw-fails");
     fake.Write("settings", "threads\t8\ts\tp\tk\td\th\n");
     form.PagesChange();
+    AwaitRuns();
     QCOMPARE(page.Status->text(), problem);
     form.ReloadButtonClick();
+    AwaitRuns();
     QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
 }
 
 void TestSettings::missingToolIsAProblem()
 {
     TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QCOMPARE(page.Status->text(), QStringLiteral("Problem: The vesk command was not found."));
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
@@ -479,18 +496,21 @@ void TestSettings::failingPrivateStatusKeepsTheLine()
     TSettingsVesk fake;
     fake.Write("private", "vesking: something is private");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QCOMPARE(page.Private->text(), "Private mode: " + Apart("something is private"));
 
     fake.Write("private", "nothing is private, but vesk: broken");
     fake.Write("private-exit", "3");
     form.ReloadButtonClick();
+    AwaitRuns();
     QCOMPARE(page.Private->text(), "Private mode: " + Apart("something is private"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
     QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
 
     fake.Remove("private-exit");
     form.ReloadButtonClick();
+    AwaitRuns();
     QCOMPARE(page.Private->text(),
              "Private mode: " + Apart("nothing is private, but vesk: broken"));
     QCOMPARE(page.Private->property("mark").toInt(), 0);
@@ -500,6 +520,7 @@ void TestSettings::losingTheSelectionChangesNothing()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
     const QString editor = page.Editor();
@@ -512,7 +533,9 @@ void TestSettings::losingTheSelectionChangesNothing()
     const QString status = page.Status->text();
     page.Edit->setText(QStringLiteral("9"));
     page.Save->click();
+    AwaitRuns();
     page.Reset->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().size(), 0);
     QCOMPARE(page.Status->text(), status);
 }
@@ -563,6 +586,7 @@ void TestSettings::save()
     if (!refusal.isEmpty())
         fake.Write("refuse", refusal);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(row);
     const QStringList rowsBefore = page.Rows();
@@ -570,6 +594,7 @@ void TestSettings::save()
 
     page.Edit->setText(typed);
     page.Save->click();
+    AwaitRuns();
 
     QList<QStringList> expected;
     if (!call.isEmpty())
@@ -592,17 +617,20 @@ void TestSettings::renamingTheUserPassesTheOldName()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     fake.ClearCalls();
 
     page.Edit->setText(QStringLiteral("Björn"));
     page.Save->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "user", "Björn"}));
     QCOMPARE(page.Edit->text(), QStringLiteral("Björn"));
 
     fake.ClearCalls();
     page.Select(2);
     page.Reset->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Björn", "config", "reset", "threads"}));
 }
 
@@ -610,12 +638,14 @@ void TestSettings::emptyUserNameIsPassedAsItIs()
 {
     TSettingsVesk fake("threads\t8\ts\tp\tint:1-9\t4\th\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QCOMPARE(page.Status->text(), Summary(1, QString()));
     fake.ClearCalls();
 
     page.Edit->setText(QStringLiteral("9"));
     page.Save->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "", "config", "set", "threads", "9"}));
     QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: threads = 9"));
 }
@@ -625,11 +655,13 @@ void TestSettings::reReadFailingAfterASave()
     TSettingsVesk fake;
     fake.Write("raw-fails-after-change", "");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
 
     page.Edit->setText(QStringLiteral("12"));
     page.Save->click();
+    AwaitRuns();
 
     QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: threads = 12"));
     QCOMPARE(page.Status->property("mark").toInt(), 0);
@@ -659,12 +691,14 @@ void TestSettings::reset()
     if (!refusal.isEmpty())
         fake.Write("refuse", refusal);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
     page.Edit->setText(QStringLiteral("typed"));
     fake.ClearCalls();
 
     page.Reset->click();
+    AwaitRuns();
 
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "threads"}));
     QCOMPARE(fake.Calls().size(), refusal.isEmpty() ? 3 : 1);
@@ -678,6 +712,7 @@ void TestSettings::locationCannotBeReset()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(1);
     QVERIFY(page.Save->isEnabled());
@@ -704,6 +739,7 @@ void TestSettings::keysInTheValueEdit()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
     fake.ClearCalls();
@@ -711,7 +747,9 @@ void TestSettings::keysInTheValueEdit()
 
     page.Edit->selectAll();
     QTest::keyClicks(page.Edit, QStringLiteral("16"));
+    AwaitRuns();
     QTest::keyClick(page.Edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    AwaitRuns();
 
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "16"}));
     QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: threads = 16"));
@@ -722,14 +760,17 @@ void TestSettings::escapeRestoresTheStoredValue()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
     const QString status = page.Status->text();
     fake.ClearCalls();
 
     QTest::keyClicks(page.Edit, QStringLiteral("123"));
+    AwaitRuns();
     QCOMPARE(page.Edit->text(), QStringLiteral("8123"));
     QTest::keyClick(page.Edit, Qt::Key_Escape, Qt::ShiftModifier);
+    AwaitRuns();
 
     QCOMPARE(page.Edit->text(), QStringLiteral("8"));
     QCOMPARE(fake.Calls().size(), 0);
@@ -747,12 +788,14 @@ void TestSettings::longValueSurvivesEnterWithoutAnEdit()
     value += 'x'; // no blank at the end, which Save would trim off
     TSettingsVesk fake("prompt\t" + value + "\tdefault\tshared\ttext\t\tThe prompt\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(0);
     QCOMPARE(page.Edit->text(), QString::fromLatin1(value));
     fake.ClearCalls();
 
     QTest::keyClick(page.Edit, Qt::Key_Return);
+    AwaitRuns();
 
     QCOMPARE(fake.Calls().size(), 0);
     QCOMPARE(page.Status->text(), QStringLiteral("No change."));
@@ -762,21 +805,27 @@ void TestSettings::withoutASelectedRowNothingRuns()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     fake.Write("raw-fails", "");
     form.ReloadButtonClick();
+    AwaitRuns();
     fake.ClearCalls();
     const QString status = page.Status->text();
 
     page.Edit->setText(QStringLiteral("x"));
     page.Save->click();
+    AwaitRuns();
     QTest::keyClick(page.Edit, Qt::Key_Return);
+    AwaitRuns();
     page.Reset->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().size(), 0);
     QCOMPARE(page.Status->text(), status);
 
     // Escape shows the selection there is: none.
     QTest::keyClick(page.Edit, Qt::Key_Escape);
+    AwaitRuns();
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
 }
 
@@ -839,12 +888,14 @@ void TestSettings::namesGoBackByteForByte()
 
     TSettingsVesk fake(settings);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(1);
     fake.ClearCalls();
     page.Edit->end(false);
     page.Edit->insert(typed); // as a paste puts it there
     (reset ? page.Reset : page.Save)->click();
+    AwaitRuns();
 
     if (sent.isEmpty()) {
         QCOMPARE(fake.RawCalls().size(), 0);
@@ -862,6 +913,7 @@ void TestSettings::filterShowsOnlyTheRowsItFinds()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QCOMPARE(page.Filter->placeholderText(), QStringLiteral("Filter settings"));
     QVERIFY(page.Filter->isClearButtonEnabled());
@@ -894,12 +946,14 @@ void TestSettings::filterShowsOnlyTheRowsItFinds()
     page.Select(2);
     page.Edit->setText(QStringLiteral("high"));
     page.Save->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "high"}));
     QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
     QCOMPARE(page.Edit->text(), QStringLiteral("high"));
     QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: level = high"));
     fake.ClearCalls();
     page.Reset->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "level"}));
     QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
 
@@ -914,8 +968,11 @@ void TestSettings::filterShowsOnlyTheRowsItFinds()
     fake.ClearCalls();
     page.Edit->setText(QStringLiteral("16"));
     page.Save->click();
+    AwaitRuns();
     QTest::keyClick(page.Edit, Qt::Key_Return);
+    AwaitRuns();
     page.Reset->click();
+    AwaitRuns();
     QCOMPARE(fake.Calls().size(), 0);
 
     page.Filter->clear();
@@ -931,6 +988,7 @@ void TestSettings::filterAfterTheSelectionWasTakenAway()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
     page.List->clearSelection();
@@ -951,6 +1009,7 @@ void TestSettings::reloadKeepsTheFilter()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Filter->setText(QStringLiteral("how"));
     QCOMPARE(page.Shown(), (QStringList{"threads", "level"}));
@@ -958,6 +1017,7 @@ void TestSettings::reloadKeepsTheFilter()
     fake.Write("settings", "a\t1\ts\tp\tk\td\tHow so\nb\t2\ts\tp\tk\td\tnot this\n"
                            "c\thow\ts\tp\tk\td\th\n");
     form.ReloadButtonClick();
+    AwaitRuns();
     QCOMPARE(page.Filter->text(), QStringLiteral("how"));
     QCOMPARE(page.Shown(), (QStringList{"a", "c"}));
     // The summary counts every setting, shown or not.
@@ -965,6 +1025,7 @@ void TestSettings::reloadKeepsTheFilter()
 
     fake.Write("settings", "b\t2\ts\tp\tk\td\tnot this\n");
     form.ReloadButtonClick();
+    AwaitRuns();
     QCOMPARE(page.Shown(), QStringList{});
     QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose() + kNoMatch);
     QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
@@ -975,6 +1036,7 @@ void TestSettings::reloadKeepsTheFilter()
     QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose());
     fake.Write("raw-fails", "");
     form.ReloadButtonClick();
+    AwaitRuns();
     QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Filter->text(), QStringLiteral("b"));
     QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose() + kNoMatch);
@@ -984,6 +1046,7 @@ void TestSettings::keysInTheFilter()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QVERIFY(ShownActive(form));
     fake.ClearCalls();
@@ -991,12 +1054,15 @@ void TestSettings::keysInTheFilter()
     // Enter takes the first row shown into the editor and the focus to its value.
     page.Filter->setFocus();
     QTest::keyClicks(page.Filter, QStringLiteral("a"));
+    AwaitRuns();
     QCOMPARE(page.Shown(), (QStringList{"user", "location", "threads", "level"}));
     QTest::keyClicks(page.Filter, QStringLiteral("ny"));
+    AwaitRuns();
     QCOMPARE(page.Shown(), QStringList{"threads"});
     QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
     page.Edit->setText(QStringLiteral("typed"));
     QTest::keyClick(page.Filter, Qt::Key_Return);
+    AwaitRuns();
     QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
     QCOMPARE(page.Edit->text(), QStringLiteral("typed")); // the setting was in the editor already
     QCOMPARE(page.Edit->selectedText(), QStringLiteral("typed"));
@@ -1007,11 +1073,13 @@ void TestSettings::keysInTheFilter()
     page.Filter->setFocus();
     page.Filter->setText(QStringLiteral("no such thing"));
     QTest::keyClick(page.Filter, Qt::Key_Enter, Qt::KeypadModifier);
+    AwaitRuns();
     QCOMPARE(page.SelectedRow(), -1);
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
     QCOMPARE(QApplication::focusWidget(), page.Filter);
 
     QTest::keyClick(page.Filter, Qt::Key_Escape);
+    AwaitRuns();
     QCOMPARE(page.Filter->text(), QString());
     QCOMPARE(page.Shown().size(), 4);
     QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
@@ -1041,10 +1109,12 @@ void TestSettings::reloadUnderAFilterSelectsAShownRow()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(selected);
     page.Filter->setText(filter);
     form.ReloadButtonClick();
+    AwaitRuns();
 
     QCOMPARE(page.SelectedKey(), expected);
     if (expected.isEmpty()) {
@@ -1053,8 +1123,11 @@ void TestSettings::reloadUnderAFilterSelectsAShownRow()
         fake.ClearCalls();
         page.Edit->setText(QStringLiteral("16"));
         page.Save->click();
+        AwaitRuns();
         QTest::keyClick(page.Edit, Qt::Key_Return);
+        AwaitRuns();
         page.Reset->click();
+        AwaitRuns();
         QCOMPARE(fake.Calls().size(), 0);
     } else {
         QCOMPARE(page.Name->text(), expected);
@@ -1087,6 +1160,7 @@ void TestSettings::downFromTheFilter()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QVERIFY(ShownActive(form));
     page.Select(selected);
@@ -1094,10 +1168,12 @@ void TestSettings::downFromTheFilter()
     page.Filter->setText(filter);
 
     QTest::keyClick(page.Filter, Qt::Key_Down);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), page.List);
     QCOMPARE(page.SelectedKey(), afterDown);
     QCOMPARE(page.Name->text(), afterDown);
     QTest::keyClick(page.List, Qt::Key_Down);
+    AwaitRuns();
     QCOMPARE(page.SelectedKey(), nextDown);
     QCOMPARE(page.Name->text(), nextDown);
 }
@@ -1131,6 +1207,7 @@ void TestSettings::arrowsFromARowTheFilterHid()
 
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QVERIFY(ShownActive(form));
     page.Select(2);
@@ -1138,10 +1215,12 @@ void TestSettings::arrowsFromARowTheFilterHid()
     page.List->setFocus(Qt::TabFocusReason);
 
     QTest::keyClick(page.List, Qt::Key(key));
+    AwaitRuns();
     QCOMPARE(page.SelectedKey(), expected);
     QCOMPARE(page.Name->text(), expected);
     // From there the arrows go through the rows shown, as in any list.
     QTest::keyClick(page.List, Qt::Key_Down);
+    AwaitRuns();
     QVERIFY(page.Shown().contains(page.SelectedKey()));
 }
 
@@ -1183,6 +1262,7 @@ void TestSettings::valuesOffered()
                        "picked\tx\tdefault\tshared\t" +
                        kind.toUtf8() + "\t\tSecond\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(1);
 
@@ -1201,6 +1281,7 @@ void TestSettings::pickIsTypedNotSaved()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QVERIFY(ShownActive(form));
     page.Select(3); // level: choice:low,medium,high, now medium
@@ -1220,6 +1301,7 @@ void TestSettings::pickIsTypedNotSaved()
     QCOMPARE(fake.Calls().size(), 0);
     // The field's own undo takes a pick back, as it would typing; Escape the stored value.
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(page.Edit->text(), QStringLiteral("medium"));
     OpenChoices(page.Choices, QStringLiteral("low"));
     // The value in the field is the one marked, picked or typed, as Save would send it.
@@ -1227,20 +1309,24 @@ void TestSettings::pickIsTypedNotSaved()
     OpenChoices(page.Choices, QString(), &marked);
     QCOMPARE(marked, QStringList{"low"});
     QTest::keyClicks(page.Edit, QStringLiteral(" "));
+    AwaitRuns();
     marked.clear();
     OpenChoices(page.Choices, QString(), &marked);
     QCOMPARE(marked, QStringList{"low"});
     QTest::keyClicks(page.Edit, QStringLiteral("er"));
+    AwaitRuns();
     marked.clear();
     OpenChoices(page.Choices, QString(), &marked);
     QCOMPARE(marked, QStringList{});
     QTest::keyClick(page.Edit, Qt::Key_Escape);
+    AwaitRuns();
     QCOMPARE(page.Edit->text(), QStringLiteral("medium"));
     QCOMPARE(fake.Calls().size(), 0);
 
     // The value picked is sent as it is, by Enter as by Save.
     OpenChoices(page.Choices, QStringLiteral("low"));
     QTest::keyClick(page.Edit, Qt::Key_Return);
+    AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "low"}));
     QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: level = low"));
     QCOMPARE(page.Rows().at(3), QStringLiteral("level|low|changed|every agent"));
@@ -1257,6 +1343,7 @@ void TestSettings::manyValuesOpenAListToFilter()
                        "big\topt25\tdefault\tshared\tchoice:" +
                        values.join(u',').toUtf8() + "\t\tMany\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     form.show();
     form.activateWindow();
@@ -1271,6 +1358,7 @@ void TestSettings::manyValuesOpenAListToFilter()
                 menu->close();
         });
         page.Choices->click();
+        AwaitRuns();
         QWidget *popup = QApplication::activePopupWidget();
         if (popup == nullptr || popup->objectName() != u"FValueChoicesPopup")
             return nullptr;
@@ -1290,6 +1378,7 @@ void TestSettings::manyValuesOpenAListToFilter()
 
     // Typing narrows the list; Down goes into it, Up from its first value back to the field.
     QTest::keyClicks(field, QStringLiteral("3"));
+    AwaitRuns();
     QCOMPARE(ListValues(list),
              (QStringList{"opt3", "opt13", "opt23", "opt30", "opt31", "opt32", "opt33", "opt34",
                           "opt35", "opt36", "opt37", "opt38", "opt39"}));
@@ -1315,6 +1404,7 @@ void TestSettings::manyValuesOpenAListToFilter()
     QCOMPARE(field->text(), QString());
     QCOMPARE(MarkedValues(list), QStringList{"opt13"});
     QTest::keyClicks(field, QStringLiteral("xyz"));
+    AwaitRuns();
     QCOMPARE(ListValues(list), QStringList{});
     Press(Qt::Key_Return); // nothing to take
     QVERIFY(list->isVisible());
@@ -1326,6 +1416,7 @@ void TestSettings::manyValuesOpenAListToFilter()
     list = open();
     QVERIFY(list != nullptr);
     QTest::keyClicks(field, QStringLiteral("PT2"));
+    AwaitRuns();
     Press(Qt::Key_Enter);
     QCOMPARE(page.Edit->text(), QStringLiteral("opt2"));
 
@@ -1335,11 +1426,13 @@ void TestSettings::manyValuesOpenAListToFilter()
     const QModelIndex seventh = list->model()->index(7, 0);
     list->scrollTo(seventh);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(seventh).center());
+    AwaitRuns();
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(page.Edit->text(), QStringLiteral("opt7"));
     QCOMPARE(fake.Calls().size(), 0);
 
     QTest::keyClick(page.Edit, Qt::Key_Return);
+    AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "", "config", "set", "big", "opt7"}));
 }
 
@@ -1355,12 +1448,14 @@ void TestSettings::browseGivesTheChosenFolder()
                        "/not yet\tdefault\tshared\tdir\tauto\tWhere models go\n"
                        "other\tx\tdefault\tshared\tname\t\tSomething else\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QVERIFY(Shown(form));
     fake.ClearCalls();
 
     const auto openChooser = [&]() -> QFileDialog * {
         page.Browse->click();
+        AwaitRuns();
         QFileDialog *dialog = nullptr;
         [&] {
             QTRY_VERIFY(dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
@@ -1455,12 +1550,14 @@ void TestSettings::undo()
     TSettingsVesk fake(kWithDefault + "style\tplain\t/home/åsa/.config/vesk\tyou\t"
                                       "choice:plain,fancy,bold\tfancy\tHow it looks\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     const int at = RowWith(page.List, 0, key);
     page.Select(at);
     QVERIFY(page.Undo->isHidden());
     page.Edit->setText(typed);
     (typed.isEmpty() ? page.Reset : page.Save)->click();
+    AwaitRuns();
     QVERIFY(!page.Undo->isHidden());
     QCOMPARE(page.Undo->text(), QStringLiteral("Undo"));
     // Another row in the editor meanwhile: the undo still puts back the setting it changed.
@@ -1470,6 +1567,7 @@ void TestSettings::undo()
     fake.ClearCalls();
 
     page.Undo->click();
+    AwaitRuns();
 
     const bool refused = flag == "refuse";
     const bool readFails = flag == "raw-fails-after-change";
@@ -1486,6 +1584,7 @@ void TestSettings::undo()
     fake.ClearCalls();
     if (!refused) {
         page.Undo->click();
+        AwaitRuns();
         QCOMPARE(fake.Calls().size(), 0);
     }
 }
@@ -1494,11 +1593,13 @@ void TestSettings::undoIsOfferedUntilTheNextAction()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
     const auto save = [&](const char *value) {
         page.Edit->setText(QString::fromLatin1(value));
         page.Save->click();
+        AwaitRuns();
     };
 
     save("12");
@@ -1515,6 +1616,7 @@ void TestSettings::undoIsOfferedUntilTheNextAction()
 
     save("15");
     form.ReloadButtonClick();
+    AwaitRuns();
     QVERIFY(page.Undo->isHidden());
 
     save("16");
@@ -1525,6 +1627,7 @@ void TestSettings::undoIsOfferedUntilTheNextAction()
     QVERIFY(page.Undo->isHidden());
     fake.ClearCalls();
     form.UndoButtonClick();
+    AwaitRuns();
     QCOMPARE(fake.Calls().size(), 0);
     form.SetBusy(false);
 }
@@ -1556,16 +1659,19 @@ void TestSettings::undoIsOfferedOnlyWhenItCanBeSent()
 
     TSettingsVesk fake("user\tana\tdefault\tshared\tname\t\tWho\n" + line);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(1);
     page.Edit->setText(QStringLiteral("tea"));
     (reset ? page.Reset : page.Save)->click();
+    AwaitRuns();
     QCOMPARE(page.Status->text(), reset ? "Reset: " + Apart("vesk: b back to its default")
                                         : "Saved: " + Apart("vesk: b = tea"));
 
     QCOMPARE(page.Undo->isHidden(), !offered);
     fake.ClearCalls();
     form.UndoButtonClick(); // Ctrl+Z
+    AwaitRuns();
     const QStringList undo{"--as", "ana", "config", "reset", "b"};
     QCOMPARE(fake.Calls().value(0), offered ? undo : QStringList());
 }
@@ -1577,6 +1683,7 @@ void TestSettings::ctrlZInTheValueField()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     QVERIFY(ShownActive(form));
     page.Select(2);
@@ -1585,6 +1692,7 @@ void TestSettings::ctrlZInTheValueField()
         page.Edit->selectAll();
         QTest::keyClicks(page.Edit, QString::fromLatin1(value));
         QTest::keyClick(page.Edit, Qt::Key_Return);
+        AwaitRuns();
         QVERIFY(!page.Undo->isHidden());
         fake.ClearCalls();
     };
@@ -1592,6 +1700,7 @@ void TestSettings::ctrlZInTheValueField()
 
     saveByEnter("12");
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(fake.Calls().value(0), putBack);
     QCOMPARE(page.Status->text(), "Undone: " + Apart("vesk: threads = 8"));
     QCOMPARE(page.Edit->text(), QStringLiteral("8"));
@@ -1599,18 +1708,23 @@ void TestSettings::ctrlZInTheValueField()
 
     saveByEnter("13");
     QTest::keyClicks(page.Edit, QStringLiteral("4"));
+    AwaitRuns();
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(page.Edit->text(), QStringLiteral("13"));
     QTest::keyClick(page.Filter, Qt::Key_Z, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(fake.Calls().size(), 0);
     QVERIFY(!page.Undo->isHidden());
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier); // its typing undone already
+    AwaitRuns();
     QCOMPARE(fake.Calls().value(0), putBack);
     QVERIFY(page.Undo->isHidden());
 
     saveByEnter("14");
     page.List->setFocus();
     QTest::keyClick(page.List, Qt::Key_Z, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(fake.Calls().value(0), putBack);
     QCOMPARE(page.Status->text(), "Undone: " + Apart("vesk: threads = 8"));
     QVERIFY(page.Undo->isHidden());
@@ -1620,6 +1734,7 @@ void TestSettings::copyFromTheSettingsList()
 {
     TSettingsVesk fake;
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     const TSettingsControls page(form);
     page.Select(2);
 
@@ -1636,6 +1751,7 @@ void TestSettings::copyFromTheSettingsList()
     // Ctrl+C copies the whole row, not the one cell the list's own key would.
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(Clipboard(), QStringLiteral("location\t/home/åsa/Väskara\tdefault\tevery agent"));
 
     // A row the filter hides is never the one copied: the row shown that took its place is, and
@@ -1643,6 +1759,7 @@ void TestSettings::copyFromTheSettingsList()
     page.Filter->setText(QStringLiteral("medium"));
     QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
     QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(Clipboard(), QStringLiteral("level\tmedium\tenvironment\tevery agent"));
     QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy value")));
     QCOMPARE(Clipboard(), QStringLiteral("medium"));
@@ -1651,6 +1768,7 @@ void TestSettings::copyFromTheSettingsList()
              (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)"}));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
+    AwaitRuns();
     QCOMPARE(Clipboard(), QStringLiteral("kept"));
 }
 

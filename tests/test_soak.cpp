@@ -1,6 +1,7 @@
 // Thousands of runs in one process: each must give back its descriptors, its child and its
 // memory, or a window left open for days runs out of them.
 
+#include "await.h"
 #include "frame/mainform.h"
 #include "processes.h"
 #include "shown.h"
@@ -42,6 +43,7 @@ void TestSoak::manyRunsLeaveNothingBehind()
 {
     // echo as the tool: the fastest child there is, so the runs' own cost is what is measured.
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral("/bin/echo")});
+    AwaitRuns();
     auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
@@ -49,12 +51,14 @@ void TestSoak::manyRunsLeaveNothingBehind()
 
     // Each reload of the settings runs the tool twice, captured.
     const auto captured = [&](int runs) {
-        for (int i = 0; i < runs / 2; ++i)
+        for (int i = 0; i < runs / 2; ++i) {
             reload->click();
+            AwaitRuns();
+        }
     };
     const auto live = [&](int runs) {
         for (int i = 0; i < runs; ++i) {
-            if (form.RunVeskLive({QStringLiteral("live")}, pane) != 0)
+            if (!Await(form.RunVeskLive({QStringLiteral("live")}, pane)).Succeeded())
                 QFAIL("a live run failed");
             pane->clear();
         }

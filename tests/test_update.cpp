@@ -1,4 +1,5 @@
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "core/commandline.h"
 #include "core/rawoutput.h"
@@ -51,6 +52,7 @@ struct TUpdateWindowFixture : TUpdateControls
 {
     explicit TUpdateWindowFixture(const QStringList &arguments) : Form(arguments)
     {
+        AwaitRuns();
         Window = &Form;
     }
     TMainForm Form;
@@ -158,6 +160,7 @@ void TestUpdate::check()
     TUpdatePageFixture page(version);
 
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
 
     QCOMPARE(fake.Calls(), (QList<QStringList>{{"update", "--check"}}));
     QCOMPARE(page.Host.BusyCalls, (QList<bool>{true, false}));
@@ -175,7 +178,9 @@ void TestUpdate::checkTwiceKeepsBothOutputs()
     TUpdatePageFixture page;
 
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
 
     QCOMPARE(page.Pane(), kIntro + QStringLiteral("line one\nup to date\nline one\nup to date\n"));
 }
@@ -210,6 +215,7 @@ void TestUpdate::updateNow()
     fake.SetBehaviour(NewerVersionTool(behaviour));
     TUpdatePageFixture page;
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
     page.Host.BusyCalls.clear();
 
     // The real box, answered Yes.
@@ -220,6 +226,7 @@ void TestUpdate::updateNow()
         box->button(QMessageBox::Yes)->click();
     });
     page.Button("FUpdateNowButton")->click();
+    AwaitRuns();
 
     QCOMPARE(AskedConfirmations(),
              QStringList{"Update Veskara now?\n\nYour files stay; only the program is replaced. "
@@ -242,11 +249,13 @@ void TestUpdate::declinedUpdateRunsNothing()
     fake.SetBehaviour(R"sh([ "$1" = update ] && echo 'newer version is available'; true)sh");
     TUpdatePageFixture page;
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
     const QString before = page.Pane();
     const qsizetype calls = fake.Calls().size();
 
     SetConfirmAnswers({false});
     page.Button("FUpdateNowButton")->click();
+    AwaitRuns();
 
     QCOMPARE(fake.Calls().size(), calls);
     QCOMPARE(page.Pane(), before);
@@ -264,11 +273,13 @@ void TestUpdate::userNameThatIsNotUtf8RunsNothing()
         ";; update) echo 'newer version is available' ;; esac; true");
     TUpdateWindowFixture page(FakeArguments());
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
     const QString before = page.Pane();
     fake.ClearCalls();
 
     SetConfirmAnswers({true});
     page.Button("FUpdateNowButton")->click();
+    AwaitRuns();
 
     QCOMPARE(fake.Calls().size(), 0);
     QCOMPARE(AskedConfirmations(), QStringList());
@@ -290,10 +301,12 @@ void TestUpdate::restartIsOfferedOnceAnUpdateSucceeded()
     QCOMPARE(restart->text(), QStringLiteral("Restart now"));
     QVERIFY(restart->isHidden());
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
     QVERIFY(restart->isHidden());
 
     SetConfirmAnswers({true});
     page.Button("FUpdateNowButton")->click();
+    AwaitRuns();
     QVERIFY(!restart->isHidden());
     QVERIFY(restart->isEnabled());
     // The page's own label and message stay as they were.
@@ -302,14 +315,17 @@ void TestUpdate::restartIsOfferedOnceAnUpdateSucceeded()
     page.Host.SetBusy(true); // a run on this page or another
     QVERIFY(!restart->isEnabled());
     restart->click();
+    AwaitRuns();
     QCOMPARE(page.Host.Restarts, 0);
     page.Host.SetBusy(false);
     QVERIFY(restart->isEnabled());
     // A later check leaves the offer: the new version still shows only after a restart.
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
     QVERIFY(restart->isEnabled());
 
     restart->click();
+    AwaitRuns();
     QCOMPARE(page.Host.Restarts, 1);
 }
 
@@ -395,8 +411,10 @@ void TestUpdate::restartStartsTheWindowAgainAndCloses()
                                QStringLiteral("update")});
     QVERIFY(Shown(page.Form));
     page.Button("FCheckUpdateButton")->click();
+    AwaitRuns();
     SetConfirmAnswers({true});
     page.Button("FUpdateNowButton")->click();
+    AwaitRuns();
     QCOMPARE(page.Label("FStatusLabel")->text(),
              QStringLiteral("Updated. Restart the window to use the new version."));
     QCOMPARE(page.Form.windowTitle(), "Veskara Settings " + Apart("1.9"));
@@ -410,6 +428,7 @@ void TestUpdate::restartStartsTheWindowAgainAndCloses()
 
     TCaughtStart start;
     restart->click();
+    AwaitRuns();
 
     QCOMPARE(start.Calls, (QList<QStringList>{{QCoreApplication::applicationFilePath(), "--vesk",
                                                TFakeVesk::Path(), "--tab", "update"}}));

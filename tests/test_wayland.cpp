@@ -1,6 +1,7 @@
 // The window as a native Wayland client of a real Weston: tests/under-weston starts one on its
 // headless back end and runs this program against it.
 
+#include "await.h"
 #include "core/commandline.h"
 #include "frame/mainform.h"
 #include "shown.h"
@@ -47,6 +48,7 @@ void TestWayland::showsFillsTheSettingsAndCloses()
 
     auto form = std::make_unique<TMainForm>(
         QStringList{QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
+    AwaitRuns();
     QVERIFY(Shown(*form));
 
     QCOMPARE(form->findChild<QTreeView *>(QStringLiteral("FSettingsList"))->model()->rowCount(),
@@ -65,6 +67,7 @@ void TestWayland::showsFillsTheSettingsAndCloses()
                             .arg(output.height())));
 
     form->findChild<QPushButton *>(QStringLiteral("FCloseButton"))->click();
+    AwaitRuns();
     QTRY_VERIFY(!form->isVisible());
     form.reset();
     QTest::qWait(100); // lets the compositor's answers to the closing arrive

@@ -1,4 +1,5 @@
 #include "apart.h"
+#include "await.h"
 #include "controls.h"
 #include "core/commandline.h"
 #include "core/locate.h"
@@ -194,11 +195,13 @@ void DragHandle(QSplitterHandle *handle, int dy)
 {
     const QPoint from = handle->rect().center();
     QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    AwaitRuns();
     QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, dy)),
                      QPointF(handle->mapToGlobal(from + QPoint(0, dy))), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
+    AwaitRuns();
 }
 
 // A key pressed in the window, and what it did.
@@ -419,6 +422,7 @@ void TestWindow::versionShowsInTitleHeaderAndUpdatePage()
     TFakeVesk fake;
     fake.SetBehaviour("[ \"$1\" = version ] && { " + behaviour + "; }\ntrue\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
 
     QCOMPARE(form.windowTitle(), title);
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text(), header);
@@ -454,6 +458,7 @@ void TestWindow::missingToolShowsTheWayIn()
 {
     TMainForm form(
         {QStringLiteral("--vesk"), QString(), QStringLiteral("--tab"), QStringLiteral("models")});
+    AwaitRuns();
     auto *notice = Find<QWidget>(form, "FNoVeskPanel");
     QVERIFY(!notice->isHidden());
     QVERIFY(Find<QLabel>(form, "FNoVeskHelpLabel")->text().contains(u"~/.local/bin"));
@@ -498,10 +503,12 @@ void TestWindow::chosenToolIsUsedForTheSession()
     const QString text = folder.filePath(QStringLiteral("notes.txt"));
     QFile(text).open(QIODevice::WriteOnly);
     TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
     AnswerFileDialog(chosen == u"fake"     ? TFakeVesk::Path()
                      : chosen == u"cancel" ? QString()
                                            : text);
     Find<QPushButton>(form, "FChooseVeskButton")->click();
+    AwaitRuns();
 
     QCOMPARE(Find<QWidget>(form, "FNoVeskPanel")->isHidden(), taken);
     QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
@@ -573,12 +580,14 @@ void TestWindow::chosenProgramIsTakenOnlyWhenItAnswers()
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
     if (limitMs > 0)
         form.SetChosenToolLimitMs(limitMs);
     const TRunLog *log = form.findChild<TRunLog *>();
     const qsizetype runsBefore = log->Size();
     AnswerFileDialog(program);
     Find<QPushButton>(form, "FChooseVeskButton")->click();
+    AwaitRuns();
 
     const QString text = Find<QLabel>(form, "FStatusLabel")->text();
     status.replace(u'@', Apart(program));
@@ -602,6 +611,7 @@ void TestWindow::chosenProgramIsTakenOnlyWhenItAnswers()
     fake.ClearCalls();
     AnswerFileDialog(TFakeVesk::Path());
     Find<QPushButton>(form, "FChooseVeskButton")->click();
+    AwaitRuns();
     QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     QCOMPARE(form.windowTitle(), "Veskara Settings " + Apart("2.4.1"));
     QCOMPARE(fake.CallLines(), QStringList({"version", "config --raw", "private status"}));
@@ -628,16 +638,19 @@ void TestWindow::lookingAgainFindsANewTool()
         qunsetenv("VESK_BIN");
     });
     TMainForm form({QStringLiteral("--tab"), QStringLiteral("agents")});
+    AwaitRuns();
     QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     QVERIFY(Shown(form));
 
     QTest::keyClick(&form, Qt::Key_F5);
+    AwaitRuns();
     QVERIFY(!Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
              QStringLiteral("Problem: The vesk command was not found."));
 
     qputenv("VESK_BIN", TFakeVesk::Path().toLocal8Bit());
     QTest::keyClick(&form, Qt::Key_F5);
+    AwaitRuns();
     QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     // Loaded as at start, with the page shown.
     QCOMPARE(fake.CallLines(),
@@ -700,6 +713,7 @@ void TestWindow::namedToolThatCannotRunOffersTheWayIn()
     const QStringList arguments =
         option ? QStringList{QStringLiteral("--vesk"), path} : QStringList();
     TMainForm form(arguments);
+    AwaitRuns();
 
     const QString reason = "Could not run " + Apart(path) + why;
     const auto saysWhy = [&](const QString &text) {
@@ -722,17 +736,19 @@ void TestWindow::namedToolThatCannotRunOffersTheWayIn()
     // Every run says the same, and none is started.
     const TRunLog *log = form.findChild<TRunLog *>();
     for (qsizetype run = 0; run < log->Size(); ++run) {
-        QCOMPARE(log->At(run).Status, -1);
+        QVERIFY(log->At(run).EndedBy == TEndedBy::NotStarted);
         QVERIFY2(saysWhy(log->At(run).Output), qPrintable(log->At(run).Output));
     }
 
     // With nothing else to be found it stays so; then a vesk in ~/.local/bin is found past it.
     Find<QPushButton>(form, "FLookAgainButton")->click();
+    AwaitRuns();
     offersTheWayIn();
     QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".local/bin"))));
     const QString found = home.filePath(QStringLiteral(".local/bin/vesk"));
     QVERIFY(QFile::link(TFakeVesk::Path(), found));
     Find<QPushButton>(form, "FLookAgainButton")->click();
+    AwaitRuns();
     QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     QCOMPARE(fake.CallLines(), QStringList({"version", "config --raw", "private status"}));
     QCOMPARE(form.windowTitle(), "Veskara Settings " + Apart("2.4.1"));
@@ -751,6 +767,7 @@ void TestWindow::namedToolThatCannotRunOffersTheWayIn()
 void TestWindow::missingToolStillOpensTheWindow()
 {
     TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings"));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FTitleLabel"))->text(),
@@ -791,6 +808,7 @@ void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun()
         qputenv("VESK_BIN", KeptBytes(path));
 
     TMainForm form(option ? QStringList{QStringLiteral("--vesk"), path} : QStringList());
+    AwaitRuns();
 
     QCOMPARE(fake.RawCalls().size(), 0);
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
@@ -824,6 +842,7 @@ void TestWindow::tabChoosesTheFirstPage()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path()} + arguments);
+    AwaitRuns();
 
     QCOMPARE(form.findChild<QTabWidget *>(QStringLiteral("FPages"))->currentWidget()->objectName(),
              page);
@@ -849,6 +868,7 @@ void TestWindow::startUpRunsTheLoadersOfThePageShown()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form(QStringList{QStringLiteral("--vesk"), TFakeVesk::Path()} + arguments);
+    AwaitRuns();
 
     QCOMPARE(fake.CallLines(), calls);
 }
@@ -858,6 +878,7 @@ void TestWindow::pageChangeLoadsEmptyListsAndAlwaysTheSettings()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     auto *models = form.findChild<QWidget *>(QStringLiteral("FModelsTab"));
     auto *agents = form.findChild<QWidget *>(QStringLiteral("FAgentsTab"));
@@ -866,27 +887,39 @@ void TestWindow::pageChangeLoadsEmptyListsAndAlwaysTheSettings()
 
     fake.ClearCalls();
     pages->setCurrentWidget(models);
+    AwaitRuns();
     pages->setCurrentWidget(agents);
+    AwaitRuns();
     pages->setCurrentWidget(update);
+    AwaitRuns();
     QCOMPARE(fake.CallLines(), (QStringList{"models list --raw", "agents --all --raw"}));
 
     // Lists with rows are not read again; the settings are, every time.
     fake.ClearCalls();
     pages->setCurrentWidget(models);
+    AwaitRuns();
     pages->setCurrentWidget(agents);
+    AwaitRuns();
     pages->setCurrentWidget(settings);
+    AwaitRuns();
     pages->setCurrentWidget(update);
+    AwaitRuns();
     pages->setCurrentWidget(settings);
+    AwaitRuns();
     QCOMPARE(fake.CallLines(),
              (QStringList{"config --raw", "private status", "config --raw", "private status"}));
 
     // An empty list is read again each time its page is shown.
     fake.SetBehaviour("true");
     form.findChild<QPushButton *>(QStringLiteral("FModelsRefreshButton"))->click();
+    AwaitRuns();
     fake.ClearCalls();
     pages->setCurrentWidget(models);
+    AwaitRuns();
     pages->setCurrentWidget(update);
+    AwaitRuns();
     pages->setCurrentWidget(models);
+    AwaitRuns();
     QCOMPARE(fake.CallLines(), (QStringList{"models list --raw", "models list --raw"}));
 }
 
@@ -895,6 +928,7 @@ void TestWindow::reloadReadsThePageShown()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
     auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
 
@@ -906,8 +940,10 @@ void TestWindow::reloadReadsThePageShown()
     };
     for (const auto &[page, calls] : cases) {
         pages->setCurrentWidget(form.findChild<QWidget *>(page));
+        AwaitRuns();
         fake.ClearCalls();
         reload->click();
+        AwaitRuns();
         QCOMPARE(fake.CallLines(), calls);
     }
 }
@@ -918,12 +954,14 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("update")});
+    AwaitRuns();
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const TColourSet &dark = ColourSet(true);
 
     // The loader's summary replaces a problem once Reload has cleared the mark.
     form.ShowProblem(QStringLiteral("it broke"));
     form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
+    AwaitRuns();
     QCOMPARE(status->property("mark").toInt(), 0);
     QVERIFY(!status->text().startsWith(QStringLiteral("Problem: ")));
     QCOMPARE(TextColour(status), dark.Accent);
@@ -931,6 +969,7 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
     // With the settings failing, the re-read's own problem stands.
     fake.SetBehaviour("echo 'vesk: broken'; exit 1");
     form.findChild<QPushButton *>(QStringLiteral("FReloadButton"))->click();
+    AwaitRuns();
     QCOMPARE(status->text(), QStringLiteral("Problem: vesk: broken"));
     QCOMPARE(status->property("mark").toInt(), 1);
 }
@@ -942,6 +981,7 @@ void TestWindow::messagesStayOnTheirPage()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage + kPageActions);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
     auto *undo = Find<QPushButton>(form, "FUndoButton");
     auto *value = Find<QLineEdit>(form, "FValueEdit");
@@ -954,37 +994,48 @@ void TestWindow::messagesStayOnTheirPage()
 
     value->setText(QStringLiteral("bo"));
     save->click();
+    AwaitRuns();
     QCOMPARE(status->text(), "Saved: " + Apart("user = bo"));
     QVERIFY(!undo->isHidden());
     ClickTab(form, "FModelsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), models);
     QVERIFY(undo->isHidden());
     // Settings is read again as it comes back, and says so; the offer stays withdrawn.
     ClickTab(form, "FSettingsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), kSettingsSummary);
     QVERIFY(undo->isHidden());
 
     value->setText(QStringLiteral("bad"));
     save->click();
+    AwaitRuns();
     QCOMPARE(status->text(), refused);
     ClickTab(form, "FModelsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), models);
     QCOMPARE(status->property("mark").toInt(), 0);
     ClickTab(form, "FAgentsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), agents);
     SelectRow(Find<QTreeView>(form, "FAgentsList"), 0);
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    AwaitRuns();
     QCOMPARE(status->text(), started);
     // Nothing was said on the Update page yet.
     ClickTab(form, "FUpdateTab");
+    AwaitRuns();
     QCOMPARE(status->text(), QString());
     QCOMPARE(status->property("mark").toInt(), 0);
     ClickTab(form, "FModelsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), models);
     ClickTab(form, "FAgentsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), started);
     // The read as Settings comes back leaves its problem standing, marked.
     ClickTab(form, "FSettingsTab");
+    AwaitRuns();
     QCOMPARE(status->text(), refused);
     QCOMPARE(status->property("mark").toInt(), 1);
     QCOMPARE(TextColour(status), ColourSet(true).Warning);
@@ -1021,16 +1072,21 @@ void TestWindow::reloadShowsThePageSummaryAgain()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage + kPageActions);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
     if (page == u"settings") {
         Find<QLineEdit>(form, "FValueEdit")->setText(QStringLiteral("bad"));
         Find<QPushButton>(form, "FSaveButton")->click();
+        AwaitRuns();
     } else if (page == u"models") {
         Find<QPushButton>(form, "FDownloadButton")->click();
+        AwaitRuns();
     } else if (page == u"agents") {
         Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+        AwaitRuns();
     } else {
         Find<QPushButton>(form, "FCheckUpdateButton")->click();
+        AwaitRuns();
     }
     QCOMPARE(status->text(), problem);
     const char *other = page == u"models" ? "FAgentsTab" : "FModelsTab";
@@ -1039,11 +1095,14 @@ void TestWindow::reloadShowsThePageSummaryAgain()
                       : page == u"agents" ? "FAgentsTab"
                                           : "FUpdateTab";
     ClickTab(form, other);
+    AwaitRuns();
     ClickTab(form, own);
+    AwaitRuns();
     QCOMPARE(status->text(), problem);
     QCOMPARE(status->property("mark").toInt(), 1);
 
     Find<QPushButton>(form, "FReloadButton")->click();
+    AwaitRuns();
     QCOMPARE(status->text(), summary);
     QCOMPARE(status->property("mark").toInt(), 0);
     QCOMPARE(TextColour(status), ColourSet(true).Accent);
@@ -1072,8 +1131,10 @@ void TestWindow::showProblemMarksAndColours()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     if (!dark)
         form.ThemeButtonClick();
+    AwaitRuns();
     if (problem)
         form.ShowProblem(QStringLiteral("T"));
     else
@@ -1089,6 +1150,7 @@ void TestWindow::showProblemMarksAndColours()
 
     // A problem keeps the warning colour of whichever set is shown next.
     form.ThemeButtonClick();
+    AwaitRuns();
     const TColourSet &other = ColourSet(!dark);
     QCOMPARE(TextColour(status), problem ? other.Warning : other.Accent);
 }
@@ -1098,6 +1160,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *button = form.findChild<QPushButton *>(QStringLiteral("FThemeButton"));
     auto *panel = form.findChild<QWidget *>(QStringLiteral("FModelsTopPanel"));
     auto *list = Find<QTreeView>(form, "FSettingsList");
@@ -1132,6 +1195,7 @@ void TestWindow::themeButtonSwitchesEveryColourRole()
         QCOMPARE(button->palette().color(QPalette::Button), colours.Button);
         QCOMPARE(QApplication::palette().color(QPalette::Button), colours.Button);
         button->click();
+        AwaitRuns();
     }
 }
 
@@ -1140,6 +1204,7 @@ void TestWindow::controlsAreNamedForTests()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
 
     const QStringList fields{"FHeaderPanel",      "FTitleLabel",
                              "FLocationLabel",    "FPrivateLabel",
@@ -1207,6 +1272,7 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
                       "int:1-64\\t4\\t%s\\n' '" +
                       description.toUtf8() + "'; true");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(Shown(form));
     SelectRow(Find<QTreeView>(form, "FSettingsList"), 0);
     form.ShowProblem(status);
@@ -1319,6 +1385,7 @@ case "$1" in
 esac
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(Shown(form));
     form.ShowProblem(words);
     QApplication::processEvents();
@@ -1352,9 +1419,9 @@ esac
         QFile(fake.Dir() + QStringLiteral("/go")).open(QIODevice::WriteOnly);
     });
     during.start();
-    QCOMPARE(form.RunVeskLive({QStringLiteral("live"), words},
-                              Find<TOutputPane>(form, "FModelsOutput"),
-                              QStringLiteral("Downloading ") + words),
+    QCOMPARE(StatusOf(Await(form.RunVeskLive({QStringLiteral("live"), words},
+                                             Find<TOutputPane>(form, "FModelsOutput"),
+                                             QStringLiteral("Downloading ") + words))),
              0);
     QVERIFY(hovered);
 
@@ -1401,6 +1468,7 @@ void TestWindow::labelsAreReadByTheirText()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *label = form.findChild<QLabel *>(field);
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
 
@@ -1418,6 +1486,7 @@ void TestWindow::statusLineIsTheStatusBar()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
 
     QList<QAccessibleInterface *> bars;
@@ -1452,6 +1521,7 @@ void TestWindow::messagesAreNoticesSpokenOnce()
 true
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
     value->setFocus();
@@ -1462,6 +1532,7 @@ true
     // Save by Enter: "Saved", the summary of the read after it, then "Saved" again.
     value->setText(QStringLiteral("bo"));
     QTest::keyClick(value, Qt::Key_Return);
+    AwaitRuns();
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     QCOMPARE(status->text(), "Saved: " + Apart("user is now bo"));
     QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Saved: " + Apart("user is now bo")});
@@ -1501,17 +1572,21 @@ void TestWindow::pageComingBackSaysItsMessage()
     fake.SetBehaviour(kEveryPage + kPageActions);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("agents")});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     SelectRow(Find<QTreeView>(form, "FAgentsList"), 0);
     QCoreApplication::processEvents();
     TEvents::All.clear();
 
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
+    AwaitRuns();
     const QString started = ("status bar: Started: " + Apart("claude") + " (see the text below).");
     QTRY_COMPARE(TEvents::Notices(), QStringList{started});
     ClickTab(form, "FUpdateTab");
+    AwaitRuns();
     QCoreApplication::processEvents();
     ClickTab(form, "FAgentsTab");
+    AwaitRuns();
     QTRY_COMPARE(TEvents::Notices(), (QStringList{started, started}));
 }
 
@@ -1523,6 +1598,7 @@ void TestWindow::windowIsAFrameOfNamedPages()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&form);
     QCOMPARE(frame->role(), QAccessible::Window);
     QCOMPARE(frame->text(QAccessible::Name), form.windowTitle());
@@ -1544,6 +1620,7 @@ void TestWindow::valueFieldNamesItsSetting()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
     QAccessibleInterface *value = QAccessible::queryAccessibleInterface(
         form.findChild<QLineEdit *>(QStringLiteral("FValueEdit")));
@@ -1566,6 +1643,7 @@ void TestWindow::listsAreEnteredAtTheirCurrentRow()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
@@ -1577,9 +1655,11 @@ void TestWindow::listsAreEnteredAtTheirCurrentRow()
     QCOMPARE(TEvents::Focused(), QStringList());
 
     QTest::keyClick(filter, Qt::Key_Down);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(TEvents::Focused(), QStringList{"Setting: location"});
     QTest::keyClick(list, Qt::Key_Up);
+    AwaitRuns();
     QCOMPARE(TEvents::Focused(), (QStringList{"Setting: location", "Setting: user"}));
 
     QAccessibleInterface *cells = QAccessible::queryAccessibleInterface(list);
@@ -1597,6 +1677,7 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     QWidget *tabs = form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar();
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
@@ -1621,14 +1702,17 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
     // The first time a field takes the focus its caret moves, if only to where it is. (The
     // selection may go first: a reader says the text selected, and then the field.)
     QTest::keyClick(tabs, Qt::Key_Tab);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), filter);
     QCOMPARE(order(filter, false), (QStringList{"focus", "caret"}));
 
     // Enter in the filter fills the value field and then puts the focus there.
     auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
     QTest::keyClicks(filter, QStringLiteral("loc"));
+    AwaitRuns();
     TEvents::All.clear();
     QTest::keyClick(filter, Qt::Key_Return);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), value);
     QCOMPARE(value->text(), QStringLiteral("/home/ana/V"));
     QVERIFY(!order(value, false).isEmpty());
@@ -1641,6 +1725,7 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     auto *filter = form.findChild<QLineEdit *>(QStringLiteral("FSettingsFilterEdit"));
     filter->setFocus();
@@ -1649,8 +1734,10 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     TEvents::All.clear();
 
     QTest::keyClicks(filter, QStringLiteral("loc"));
+    AwaitRuns();
     QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: 1 of 2 settings shown"});
     QTest::keyClicks(filter, QStringLiteral("zz"));
+    AwaitRuns();
     QTRY_COMPARE(TEvents::Notices().size(), 2);
     QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 0 of 2 settings shown"));
     QCOMPARE(filter->accessibleDescription(),
@@ -1671,6 +1758,7 @@ void TestWindow::readersAreSparedWhatTheyDoNotSay()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     auto *pane = form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"));
     const auto textEvents = [pane] {
@@ -1729,6 +1817,7 @@ void TestWindow::reachableControlsHaveNameAndRole()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     QAccessibleInterface *reader =
         QAccessible::queryAccessibleInterface(form.findChild<QWidget *>(field));
     QCOMPARE(reader->text(QAccessible::Name), name);
@@ -1741,6 +1830,7 @@ void TestWindow::noReachableControlIsNameless()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     form.findChild<QPushButton *>(QStringLiteral("FUpdateNowButton"))->setEnabled(true);
     form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->setEnabled(true);
 
@@ -1810,6 +1900,7 @@ void TestWindow::tabFollowsTheScreen()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
 
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
@@ -1817,10 +1908,12 @@ void TestWindow::tabFollowsTheScreen()
     QStringList visited;
     for (qsizetype i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        AwaitRuns();
         visited.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(visited, order);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
 }
 
@@ -1897,6 +1990,7 @@ void TestWindow::shortcuts()
     fake.SetBehaviour(kEveryPage);
     TMainForm form(
         {QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), row.Start});
+    AwaitRuns();
     QVERIFY(ShownActive(form));
     if (!row.From.isEmpty())
         form.findChild<QWidget *>(row.From)->setFocus();
@@ -1905,6 +1999,7 @@ void TestWindow::shortcuts()
     fake.ClearCalls();
 
     QTest::keySequence(QApplication::focusWidget(), QKeySequence(row.Keys));
+    AwaitRuns();
     const bool wasClosed = !form.isVisible();
     const QString focused =
         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -1924,6 +2019,7 @@ void TestWindow::buttonsNameTheirShortcuts()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
     auto *close = form.findChild<QPushButton *>(QStringLiteral("FCloseButton"));
     QCOMPARE(reload->text(), QStringLiteral("Reload"));
@@ -2015,6 +2111,7 @@ void TestWindow::windowIconFromTheThemeOrTheInstalledFiles()
     // The window takes the application's icon as its own.
     QApplication::setWindowIcon(icon);
     TMainForm form({QStringLiteral("--vesk"), QString()});
+    AwaitRuns();
     QCOMPARE(form.windowIcon().name(), icon.name());
     QCOMPARE(form.windowIcon().availableSizes(), icon.availableSizes());
 }
@@ -2044,6 +2141,7 @@ void TestWindow::widestColumnTakesTheFreeWidth()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    AwaitRuns();
     form.resize(940, 620);
     QVERIFY(Shown(form));
     auto *view = Find<QTreeView>(form, list.toLatin1().constData());
@@ -2090,6 +2188,7 @@ void TestWindow::sizesStandRightAligned()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
                     QStringLiteral("models")});
+    AwaitRuns();
     auto *list = Find<QTreeView>(form, "FModelsList");
     const QAbstractItemModel *model = list->model();
     QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
@@ -2116,6 +2215,7 @@ case "$*" in
 esac
 )sh");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
     form.resize(940, 620);
     QVERIFY(Shown(form));
     auto *list = Find<QTreeView>(form, "FSettingsList");
@@ -2259,6 +2359,7 @@ void TestWindow::handleSharesTheRoomOfListAndPane()
     TFakeVesk fake;
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    AwaitRuns();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *split = form.findChild<QSplitter *>(splitter);
@@ -2330,6 +2431,7 @@ void TestWindow::emptyPaneStartsAtAFewLines()
     fake.SetBehaviour(kEveryPage + "[ \"$*\" = 'models find' ] && echo 'ollama.com/library'\n" +
                       kPageActions);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
+    AwaitRuns();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.size() == QSize(940, 620));
@@ -2347,6 +2449,7 @@ void TestWindow::emptyPaneStartsAtAFewLines()
     auto *write = form.findChild<QPushButton *>(button);
     write->setEnabled(true);
     write->click();
+    AwaitRuns();
     QVERIFY(!output->Text().IsEmpty());
     QTRY_COMPARE(output->height(), height);
     QCOMPARE(list->height(), room - height);

@@ -59,6 +59,10 @@
         <translation>vesk wurde gestoppt: Das Fenster wird geschlossen.</translation>
     </message>
     <message>
+        <source>vesk ended with exit code %1.</source>
+        <translation>vesk wurde mit dem Rückgabewert %1 beendet.</translation>
+    </message>
+    <message>
         <source>Hangup</source>
         <translation>Aufgelegt</translation>
     </message>
@@ -266,6 +270,22 @@
     <message>
         <source>The AI agents found on this computer and whether each is connected; choose one that is not to connect it</source>
         <translation>Die auf diesem Rechner gefundenen KI-Agenten und ob jeder verbunden ist; einen nicht verbundenen auswählen, um ihn zu verbinden</translation>
+    </message>
+    <message>
+        <source>Reading the agents</source>
+        <translation>Agenten werden gelesen</translation>
+    </message>
+    <message>
+        <source>the read of the agents</source>
+        <translation>das Lesen der Agenten</translation>
+    </message>
+    <message>
+        <source>Connecting %1</source>
+        <translation>%1 wird verbunden</translation>
+    </message>
+    <message>
+        <source>the connection of %1</source>
+        <translation>das Verbinden von %1</translation>
     </message>
 </context>
 <context>
@@ -576,6 +596,22 @@ Tasten im Fenster:
         <translation>Das Fenster konnte nicht neu gestartet werden (%1). Schließen Sie dieses Fenster und öffnen Sie es erneut.</translation>
     </message>
     <message>
+        <source>Reading the version of vesk</source>
+        <translation>Version von vesk wird gelesen</translation>
+    </message>
+    <message>
+        <source>the read of the version</source>
+        <translation>das Lesen der Version</translation>
+    </message>
+    <message>
+        <source>Checking the chosen vesk</source>
+        <translation>Das gewählte vesk wird geprüft</translation>
+    </message>
+    <message>
+        <source>the check of the chosen vesk</source>
+        <translation>die Prüfung des gewählten vesk</translation>
+    </message>
+    <message>
         <source>%1 did not finish: %2</source>
         <translation>%1 wurde nicht abgeschlossen: %2</translation>
     </message>
@@ -742,6 +778,22 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <translation>Die Modelle, die Ollama, llama.cpp und LocalAI auf diesem Rechner haben; eines zu wählen setzt seinen Namen in das Modellfeld</translation>
     </message>
     <message>
+        <source>Reading the models</source>
+        <translation>Modelle werden gelesen</translation>
+    </message>
+    <message>
+        <source>the read of the models</source>
+        <translation>das Lesen der Modelle</translation>
+    </message>
+    <message>
+        <source>Looking up where to find models</source>
+        <translation>Fundorte für Modelle werden nachgeschlagen</translation>
+    </message>
+    <message>
+        <source>the look-up of where to find models</source>
+        <translation>das Nachschlagen der Fundorte für Modelle</translation>
+    </message>
+    <message>
         <source>A download is running.</source>
         <translation>Ein Modell wird gerade heruntergeladen.</translation>
     </message>
@@ -840,6 +892,10 @@ Ausgabe:
     <message>
         <source>signal %1</source>
         <translation>Signal %1</translation>
+    </message>
+    <message>
+        <source>not started</source>
+        <translation>nicht gestartet</translation>
     </message>
 </context>
 <context>
@@ -1088,6 +1144,46 @@ Ausgabe:
         <source>Divider between the settings and the editor</source>
         <translation>Trennlinie zwischen den Einstellungen und ihrer Bearbeitung</translation>
     </message>
+    <message>
+        <source>Reading the settings</source>
+        <translation>Einstellungen werden gelesen</translation>
+    </message>
+    <message>
+        <source>the read of the settings</source>
+        <translation>das Lesen der Einstellungen</translation>
+    </message>
+    <message>
+        <source>Reading private mode</source>
+        <translation>Privater Modus wird gelesen</translation>
+    </message>
+    <message>
+        <source>the read of private mode</source>
+        <translation>das Lesen des privaten Modus</translation>
+    </message>
+    <message>
+        <source>Saving %1</source>
+        <translation>%1 wird gespeichert</translation>
+    </message>
+    <message>
+        <source>the saving of %1</source>
+        <translation>das Speichern von %1</translation>
+    </message>
+    <message>
+        <source>Resetting %1</source>
+        <translation>%1 wird zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>the reset of %1</source>
+        <translation>das Zurücksetzen von %1</translation>
+    </message>
+    <message>
+        <source>Undoing the change of %1</source>
+        <translation>Die Änderung von %1 wird rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>the undoing of the change of %1</source>
+        <translation>das Rückgängigmachen der Änderung von %1</translation>
+    </message>
 </context>
 <context>
     <name>TStartup</name>
@@ -1188,6 +1284,14 @@ Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm
     <message>
         <source>Restart now</source>
         <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>Checking for updates</source>
+        <translation>Nach Aktualisierungen wird gesucht</translation>
+    </message>
+    <message>
+        <source>the check for updates</source>
+        <translation>die Suche nach Aktualisierungen</translation>
     </message>
     <message>
         <source>Update Veskara now?

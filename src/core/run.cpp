@@ -4,7 +4,6 @@
 #include "core/rawoutput.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -126,13 +125,6 @@ void PrepareVesk(QProcess &process, const QString &program, const QStringList &a
     process.setChildProcessModifier([] { ::setsid(); });
 }
 
-int RunStatus(const QProcess &process)
-{
-    if (process.exitStatus() == QProcess::CrashExit)
-        return 128 + process.exitCode(); // exitCode() is the signal number here
-    return process.exitCode();
-}
-
 int EndSignal(const QProcess &process)
 {
     return process.exitStatus() == QProcess::CrashExit ? process.exitCode() : 0;
@@ -175,8 +167,8 @@ bool IsOurChild(pid_t pid)
 // kernel hands them out in turn. Looked at every 20 ms, a group that has gone is let go long
 // before its number can lead another group, so the SIGKILL never reaches a stranger; after a
 // longer pause nothing is known of a group whose tool has ended, and it is let go unsignalled.
-// The looking is done by a thread of its own: a timer of the window's thread would stand still
-// while a captured run holds that thread, which may last longer than the grace.
+// The looking is done by a thread of its own: a grace goes on after the window has closed and
+// its event loop has ended, while the program waits for it before it ends.
 class TStoppedGroups
 {
 public:
@@ -280,22 +272,6 @@ void StopProcess(QProcess &process, int graceMs)
 {
     if (process.state() == QProcess::NotRunning)
         return;
-    const pid_t group = pid_t(process.processId());
-    const TClock::time_point end = StopGroup(process, graceMs);
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count();
-    if (process.waitForFinished(int(std::max<qint64>(0, left))))
-        return;
-    // The tool itself has had its grace: it goes with its group now rather than at the
-    // watcher's next look, and it is certainly still the group's leader.
-    ::kill(-group, SIGKILL);
-    process.waitForFinished(-1);
-}
-
-void StopProcessLater(QProcess &process, int graceMs)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
     StopGroup(process, graceMs);
 }
 
@@ -310,16 +286,6 @@ namespace {
 // thread may hold.
 std::atomic<bool> RunsEnded{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-
-// How long a captured run waits for the tool between two looks at RunsEnded. No event loop runs
-// during a captured run, so nothing else could tell it of a quit.
-constexpr qint64 kQuitLookMs = 100;
-
-int NextWaitMs(const QDeadlineTimer &deadline)
-{
-    const qint64 left = deadline.remainingTime(); // -1: no limit
-    return int(left < 0 ? kQuitLookMs : std::min(left, kQuitLookMs));
-}
 
 } // namespace
 
@@ -338,75 +304,13 @@ bool CapturedRunsEnded()
     return RunsEnded.load();
 }
 
-int RunVesk(const QString &program, const QStringList &arguments, QString &output, int limitMs)
+QString TRunResult::Problem() const
 {
-    output.clear(); // not held beside the new output
-    TRunResult capture = CaptureVesk(program, arguments, limitMs);
-    output = std::move(capture.Output);
-    return capture.Status;
-}
-
-TRunResult CaptureVesk(const QString &program, const QStringList &arguments, int limitMs)
-{
-    TRunResult capture;
-    QString &output = capture.Output;
-    if (program.isEmpty()) {
-        output = NotFoundText();
-        return capture;
-    }
-    output = NotPassableText(program, arguments);
-    if (!output.isEmpty())
-        return capture;
-    if (CapturedRunsEnded()) {
-        output = QCoreApplication::translate("Run", "vesk was not run: the window is closing.");
-        return capture;
-    }
-
-    QProcess process;
-    PrepareVesk(process, program, arguments);
-    process.start(QIODevice::ReadOnly);
-    // A failed start reports errorOccurred and never finished, so it is asked for here.
-    if (!process.waitForStarted(-1)) {
-        output = CouldNotRunText(program, process);
-        return capture;
-    }
-
-    // The output is decoded as it comes, so it is held once, as text, rather than also whole as
-    // bytes in QProcess's buffer and again in one copy of them. QProcess ends each wait when the
-    // child exits, not when the pipe closes, so a process the tool leaves behind holding the
-    // pipe cannot keep the window waiting.
-    const QDeadlineTimer deadline(limitMs);
-    TOutputText text;
-    bool quit = false;
-    while (!(quit = CapturedRunsEnded())) {
-        if (process.waitForReadyRead(NextWaitMs(deadline)))
-            text.Add(process.readAll());
-        else if (process.state() == QProcess::NotRunning || deadline.hasExpired())
-            break;
-    }
-    // The child has ended, the time is up, or the program is quitting.
-    const bool running = !process.waitForFinished(quit ? 0 : int(deadline.remainingTime())) &&
-                         process.state() != QProcess::NotRunning;
-    const bool late = running && !quit;
-    const bool ended = running && quit; // a tool that had ended already reports its own end
-    if (running)
-        StopProcess(process, ended ? kStopGraceMs : kRunGraceMs);
-    text.Add(process.readAll());
-    output = text.Finish();
-
-    capture.Started = true;
-    capture.Status = RunStatus(process);
-    capture.Ending = {EndSignal(process), running};
-    if (running) {
-        if (!output.isEmpty())
-            output += u'\n';
-        output += late ? QCoreApplication::translate("Run", "vesk did not finish within %1 s and "
-                                                            "was stopped.")
-                             .arg(limitMs / 1000)
-                       : QCoreApplication::translate("Run", "vesk was stopped: the window is "
-                                                            "closing.");
-        if (capture.Status == 0)
-            capture.Status = 128 + 15;
-    }
-    return capture;
+    if (Succeeded())
+        return {};
+    if (!Output.isEmpty())
+        return Output;
+    if (Signal > 0)
+        return EndedBySignalText(Signal);
+    return QCoreApplication::translate("Run", "vesk ended with exit code %1.").arg(ExitCode);
 }

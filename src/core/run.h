@@ -13,29 +13,38 @@ inline constexpr int kRunGraceMs = 2'000;
 // closes it: as closing a terminal ends its command.
 inline constexpr int kStopGraceMs = 3'000;
 
-// Status of a run that started no child.
-inline constexpr int kNotStarted = -1;
-
-// How a run ended beyond its status: the signal that ended the tool (0 when it exited), and
-// whether the window stopped it (Stop, a close of the window or a quit signal, a captured run's
-// time limit).
-struct TRunEnding
-{
-    int Signal = 0;
-    bool Stopped = false;
+// How a run ended.
+enum class TEndedBy {
+    NotStarted, // no child ran: no tool, an argument it could not take, a failed start
+    Exit,       // the tool exited, with its exit code
+    Signal,     // a signal that the window did not send ended the tool
+    Stop,       // the user's Stop
+    Close,      // the window closed, or the program is quitting
+    TimeLimit,  // a captured run that did not end within its limit
 };
 
-// How a captured run went: whether a child ran, its run status, its whole output, trimmed (or
-// why it did not start), and how it ended.
+// The one outcome of every run, captured or live: whether a child ran, how it ended, its exit
+// code or the signal that ended it, its whole output, trimmed (or why it did not start), and
+// its last line, which the desktop's notice of a long run shows.
 struct TRunResult
 {
     bool Started = false;
-    int Status = kNotStarted;
+    TEndedBy EndedBy = TEndedBy::NotStarted;
+    int ExitCode = 0; // as the tool exited; 0 when a signal ended it
+    int Signal = 0;   // the signal that ended the tool, also one the window sent; 0 for an exit
     QString Output;
-    TRunEnding Ending;
+    QString LastLine;
 
-    // The tool ran and exited normally with code 0.
-    bool Succeeded() const { return Started && Status == 0; }
+    // The tool ran, was not stopped and exited normally with code 0.
+    bool Succeeded() const { return EndedBy == TEndedBy::Exit && ExitCode == 0; }
+    // Stop or the window's close ended it.
+    bool WasEnded() const { return EndedBy == TEndedBy::Stop || EndedBy == TEndedBy::Close; }
+    // The run as the shell gives it in $?: the exit code, or 128 and the signal's number.
+    int ShellStatus() const { return Signal > 0 ? 128 + Signal : ExitCode; }
+    // What a page says of a run that did not succeed, the same on every page: what the tool
+    // wrote (or why it did not run), or when it wrote nothing, how it ended. Empty when it
+    // succeeded.
+    QString Problem() const;
 };
 
 QString NotFoundText();
@@ -60,40 +69,24 @@ QString ProgramToRun(const QString &program);
 // merged, standard input at end of file from the start, environment and folder inherited.
 void PrepareVesk(QProcess &process, const QString &program, const QStringList &arguments);
 
-// 0 exactly for a normal exit with code 0; never 0 for a crash, whatever the signal number.
-int RunStatus(const QProcess &process);
 // The signal that ended the process; 0 when it exited, or never ran.
 int EndSignal(const QProcess &process);
 
-// SIGTERM to the tool's process group now, SIGKILL to whatever of the group is still there when
-// the grace period has passed; returns once the tool itself has ended. What the tool started is
-// not cut off when the tool ends: it keeps the rest of the grace to clean up, and a watcher of
-// this library's own sends it that SIGKILL. A group that is being stopped already keeps its
-// first grace. Only a tool that is stopped is signalled: what a tool that ends by itself leaves
-// behind on purpose keeps running.
+// SIGTERM to the tool's process group now, and SIGKILL to whatever of the group is still there
+// when the grace period has passed, the tool itself included; the tool's end shows in the
+// process's own signals. What the tool started is not cut off when the tool ends: it keeps the
+// rest of the grace to clean up, and a watcher of this library's own sends it that SIGKILL. A
+// group that is being stopped already keeps its first grace. Only a tool that is stopped is
+// signalled: what a tool that ends by itself leaves behind on purpose keeps running.
 void StopProcess(QProcess &process, int graceMs);
-// The same without waiting, for a caller whose event loop goes on: the tool's end shows in the
-// process's own signals.
-void StopProcessLater(QProcess &process, int graceMs);
 // Returns once every group stopped so far has ended or had its SIGKILL at the end of its grace.
 // A program calls it before it ends, so that nothing it stopped outlives it; the library calls
 // it too as the program ends.
 void AwaitStoppedGroups();
 
-// The program is quitting (SIGINT, SIGHUP, SIGTERM): the captured run going on is stopped as
-// Stop stops a live run, within a tenth of a second, and none is started after it, so the window
-// can close at once rather than when the tool ends. Safe to call inside a signal handler and from
-// any thread. ResumeCapturedRuns lets runs start again.
+// The program is quitting (SIGINT, SIGHUP, SIGTERM): no run starts after it, and the window's
+// close stops those going on. Safe to call inside a signal handler and from any thread.
+// ResumeCapturedRuns lets runs start again.
 void EndCapturedRuns();
 void ResumeCapturedRuns();
 bool CapturedRunsEnded();
-
-// Runs program with arguments until it has exited and what it wrote is read, and gives its
-// status and its output, trimmed. A program that does not exit within limitMs is stopped and
-// reported in the output; so is one that EndCapturedRuns stops.
-int RunVesk(const QString &program, const QStringList &arguments, QString &output,
-            int limitMs = kRunLimitMs);
-
-// The same run as one outcome.
-TRunResult CaptureVesk(const QString &program, const QStringList &arguments,
-                       int limitMs = kRunLimitMs);

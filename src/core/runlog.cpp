@@ -110,11 +110,19 @@ QString DurationText(qint64 milliseconds)
 
 QString RunStatusText(const TRunRecord &record)
 {
-    if (record.Ending.Stopped)
+    switch (record.EndedBy) {
+    case TEndedBy::NotStarted:
+        return TRunLog::tr("not started");
+    case TEndedBy::Stop:
+    case TEndedBy::Close:
+    case TEndedBy::TimeLimit:
         return TRunLog::tr("stopped");
-    if (record.Ending.Signal > 0)
-        return TRunLog::tr("signal %1").arg(record.Ending.Signal);
-    return QString::number(record.Status);
+    case TEndedBy::Signal:
+        return TRunLog::tr("signal %1").arg(record.Signal);
+    case TEndedBy::Exit:
+        break;
+    }
+    return QString::number(record.ExitCode);
 }
 
 QString RunRecordText(const TRunRecord &record)
@@ -136,11 +144,18 @@ TRunClock::TRunClock() : FStartedMs(QDateTime::currentMSecsSinceEpoch())
 }
 
 TRunRecord TRunClock::Record(const QString &program, const QStringList &arguments, TRunKind kind,
-                             int status, const QString &output, TRunEnding ending) const
+                             const TRunResult &result) const
 {
     // The program as it was started, so that its command line runs the same file from a shell.
-    return {FStartedMs, ProgramToRun(program), arguments, kind, FTimer.elapsed(),
-            status,     KeptOutput(output),    ending};
+    return {FStartedMs,
+            ProgramToRun(program),
+            arguments,
+            kind,
+            FTimer.elapsed(),
+            result.EndedBy,
+            result.ExitCode,
+            result.Signal,
+            KeptOutput(result.Output)};
 }
 
 void TRunLog::Add(TRunRecord record)

@@ -28,9 +28,10 @@ struct TRunRecord
     QStringList Arguments;
     TRunKind Kind = TRunKind::Captured;
     qint64 Milliseconds = 0; // from the start to the end of the run
-    int Status = 0;
+    TEndedBy EndedBy = TEndedBy::Exit;
+    int ExitCode = 0;
+    int Signal = 0;
     QString Output; // as the window received it, cut by KeptOutput
-    TRunEnding Ending;
 };
 
 // How much of one run's output a record keeps: a full log of runs that each printed megabytes
@@ -46,7 +47,7 @@ QString KeptOutput(const QString &output, qsizetype limit = kKeptOutputLimit);
 
 QString DurationText(qint64 milliseconds);
 // How the run ended: "stopped" for a run the window stopped, "signal N" for one a signal ended,
-// else its status.
+// "not started", else its exit code.
 QString RunStatusText(const TRunRecord &record);
 // The whole record as text, for the clipboard and the log's detail pane.
 QString RunRecordText(const TRunRecord &record);
@@ -57,7 +58,7 @@ class TRunClock
 public:
     TRunClock();
     TRunRecord Record(const QString &program, const QStringList &arguments, TRunKind kind,
-                      int status, const QString &output, TRunEnding ending = {}) const;
+                      const TRunResult &result) const;
 
 private:
     qint64 FStartedMs;

@@ -2,9 +2,9 @@
 
 #include "frame/mainform.h"
 
-TRunResult TFrameHost::RunVesk(const QStringList &arguments)
+TTask<TRunResult> TFrameHost::RunVesk(QStringList arguments, TRunWords words)
 {
-    return FForm.RunVesk(arguments);
+    return FForm.RunVesk(std::move(arguments), std::move(words), FPage);
 }
 
 bool TFrameHost::RefuseNotPassable(const QStringList &arguments)
@@ -16,15 +16,11 @@ bool TFrameHost::RefuseNotPassable(const QStringList &arguments)
     return true;
 }
 
-TLiveEnd TFrameHost::RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                                   TOutputPane *pane, const QString &echo)
+TTask<TRunResult> TFrameHost::RunLiveAction(TLiveAction action, QStringList arguments,
+                                            TOutputPane *pane, QString echo)
 {
-    return FForm.RunLiveAction(action, arguments, pane, echo);
-}
-
-void TFrameHost::ReportLiveEnd(const TLiveAction &action, TLiveEnd end)
-{
-    FForm.ReportLiveEndOn(FPage, action, end);
+    return FForm.RunLiveAction(FPage, std::move(action), std::move(arguments), pane,
+                               std::move(echo));
 }
 
 void TFrameHost::SetBusy(bool busy)
@@ -62,9 +58,9 @@ TToolFacts &TFrameHost::Facts()
     return FForm.Facts();
 }
 
-void TFrameHost::ReadFacts()
+TTask<> TFrameHost::ReadFacts()
 {
-    FForm.ReadFactsFor(FPage);
+    return FForm.ReadFactsFor(FPage);
 }
 
 void TFrameHost::RestartWindow()

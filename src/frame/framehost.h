@@ -12,11 +12,10 @@ class TFrameHost final : public TPageHost
 public:
     TFrameHost(TMainForm &form, int page) : FForm(form), FPage(page) {}
 
-    TRunResult RunVesk(const QStringList &arguments) override;
+    TTask<TRunResult> RunVesk(QStringList arguments, TRunWords words) override;
     bool RefuseNotPassable(const QStringList &arguments) override;
-    TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                           TOutputPane *pane, const QString &echo) override;
-    void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) override;
+    TTask<TRunResult> RunLiveAction(TLiveAction action, QStringList arguments, TOutputPane *pane,
+                                    QString echo) override;
     void SetBusy(bool busy) override;
     bool IsBusy() const override;
     void ShowMessage(const QString &text) override;
@@ -24,7 +23,7 @@ public:
     TLineMark StatusMark() const override;
     void OfferUndo(std::function<void()> undo) override;
     TToolFacts &Facts() override;
-    void ReadFacts() override;
+    TTask<> ReadFacts() override;
     void RestartWindow() override;
 
 private:

@@ -1,22 +1,36 @@
-// The frame's side of a long run: the busy state around it, the live run in a page's pane, and
-// Stop or a close of the window during it.
+// The frame's side of running the tool: short runs with the window's input held, the busy state
+// around a long run, the live run in a page's pane, the run strip and Stop, a close of the window
+// during a run, and the report of a long action's end.
 #include "frame/mainform.h"
 
 #include "core/run.h"
 #include "core/toolfacts.h"
+#include "core/veskrun.h"
+#include "frame/inputhold.h"
 #include "frame/liverun.h"
 #include "pages/page.h"
 #include "platform/desktop.h"
 #include "widgets/confirm.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
+#include "widgets/runbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoopLocker>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTimer>
+
+namespace {
+
+// How long a short run goes before the strip names it and offers Stop: a read that ends sooner
+// would only make the bar flicker.
+constexpr int kShortRunShownMs = 1'000;
+
+} // namespace
 
 TDesktopBus &TMainForm::DesktopBus()
 {
@@ -27,17 +41,83 @@ TDesktopBus &TMainForm::DesktopBus()
     return *FDesktopBus;
 }
 
-TRunResult TMainForm::RunVesk(const QStringList &arguments)
+TTask<TRunResult> TMainForm::RunVesk(QStringList arguments, TRunWords words, int page)
 {
+    return RunVeskAs(FFacts->Path(), std::move(arguments), std::move(words), page);
+}
+
+TTask<TRunResult> TMainForm::RunVeskAs(QString program, QStringList arguments, TRunWords words,
+                                       int page, int limitMs)
+{
+    if (FClosing)
+        throw TActionEnded();
     const TRunClock clock;
-    TRunResult result;
-    if (FFacts->HasTool())
-        result = CaptureVesk(FFacts->Path(), arguments);
-    else
-        result.Output = MissingToolText();
-    FRunLog->Add(clock.Record(FFacts->Path(), arguments, TRunKind::Captured, result.Status,
-                              result.Output, result.Ending));
-    return result;
+    if (program.isEmpty()) {
+        TRunResult missing;
+        missing.Output = MissingToolText();
+        missing.LastLine = missing.Output;
+        FRunLog->Add(clock.Record(program, arguments, TRunKind::Captured, missing));
+        co_return missing;
+    }
+    // Deleted later: the run's end signal is what resumes this, and this may end inside it.
+    auto *run = new TVeskRun(program, arguments, limitMs, this);
+    const auto release = qScopeGuard([run] { run->deleteLater(); });
+    BeginShortRun(run, words.Doing);
+    const auto end = qScopeGuard([this, run] { EndShortRun(run); });
+    run->Start();
+    const TRunResult result = co_await *run;
+    FRunLog->Add(clock.Record(run->Program(), arguments, TRunKind::Captured, result));
+    if (result.EndedBy == TEndedBy::Stop) {
+        ShowPageStatus(page < 0 ? FPages->currentIndex() : page, tr("Stopped: %1").arg(words.What),
+                       TLineMark::Plain);
+        throw TActionEnded();
+    }
+    // A run that the window's close ended is a failure the action says as it says any other;
+    // it starts nothing after it.
+    co_return result;
+}
+
+void TMainForm::BeginShortRun(TVeskRun *run, const QString &doing)
+{
+    FShortRuns.append({run, doing});
+    FInputHold->Hold();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QTimer::singleShot(kShortRunShownMs, run, [this, run, doing] {
+        if (!run->IsEnded())
+            ShowInStrip(run, doing, false);
+    });
+}
+
+void TMainForm::EndShortRun(TVeskRun *run)
+{
+    QApplication::restoreOverrideCursor();
+    FInputHold->Release();
+    for (qsizetype i = 0; i < FShortRuns.size(); ++i) {
+        if (FShortRuns.at(i).Run == run)
+            FShortRuns.remove(i);
+    }
+    if (FStripRun == run) {
+        if (FLiveRun != nullptr)
+            ShowInStrip(&FLiveRun->Run(), FLiveDoing, true);
+        else
+            ShowInStrip(nullptr, {}, false);
+    }
+    // Once what awaited the run has gone on as far as it goes without waiting.
+    QTimer::singleShot(0, this, &TMainForm::AfterShortRuns);
+}
+
+void TMainForm::ShowInStrip(TVeskRun *run, const QString &doing, bool withBar)
+{
+    FStripRun = run;
+    FRunLabel->setText(doing);
+    FRunLabel->setVisible(run != nullptr && !doing.isEmpty());
+    FRunProgress->setVisible(run != nullptr && (withBar || FLiveRun != nullptr));
+    FStopButton->setVisible(run != nullptr);
+}
+
+bool TMainForm::IsHoldingInput() const
+{
+    return FInputHold->IsHolding();
 }
 
 QString TMainForm::NotPassable(const QStringList &arguments) const
@@ -45,32 +125,37 @@ QString TMainForm::NotPassable(const QStringList &arguments) const
     return NotPassableText(FFacts->Path(), arguments);
 }
 
-int TMainForm::RunVeskLive(const QStringList &arguments, TOutputPane *pane, const QString &doing)
+TTask<TRunResult> TMainForm::RunVeskLive(QStringList arguments, TOutputPane *pane, QString doing)
 {
+    if (FClosing)
+        throw TActionEnded();
     const TRunClock clock;
-    const QString &program = FFacts->Path();
-    const auto refused = [&](const QString &reason) {
-        AppendLine(pane, reason);
-        FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, kNotStarted, reason));
-        FLastLine = reason;
-        FLastSignal = 0;
-        return kNotStarted;
-    };
-    if (program.isEmpty())
-        return refused(MissingToolText());
-    if (const QString problem = NotPassableText(program, arguments); !problem.isEmpty())
-        return refused(problem);
-    FRunLabel->setText(doing);
-    TLiveRun run(program, arguments, pane, {FRunLabel, FRunProgress, FStopButton}, DesktopBus());
-    FLiveRun = &run;
-    const int status = run.Exec();
-    FLiveRun = nullptr;
-    FLastStopped = run.IsStopping();
-    FLastSignal = run.Ending().Signal;
-    FLastLine = LastLine(run.Shown()).toString();
-    FRunLog->Add(clock.Record(program, arguments, TRunKind::Live, status, KeptOutput(run.Shown()),
-                              run.Ending()));
-    return status;
+    if (!FFacts->HasTool()) {
+        TRunResult missing;
+        missing.Output = MissingToolText();
+        missing.LastLine = missing.Output;
+        AppendLine(pane, missing.Output);
+        FRunLog->Add(clock.Record(FFacts->Path(), arguments, TRunKind::Live, missing));
+        co_return missing;
+    }
+    auto *run = new TLiveRun(FFacts->Path(), arguments, pane, FRunProgress, DesktopBus(), this);
+    const auto release = qScopeGuard([this, run] {
+        FLiveRun = nullptr;
+        if (FStripRun == &run->Run())
+            ShowInStrip(nullptr, {}, false);
+        run->deleteLater();
+        QTimer::singleShot(0, this, &TMainForm::AfterShortRuns);
+    });
+    FLiveRun = run;
+    FLiveDoing = doing;
+    run->Start();
+    if (!run->Run().IsEnded() && FStripRun == nullptr)
+        ShowInStrip(&run->Run(), doing, true);
+    const TRunResult result = co_await *run;
+    FRunLog->Add(clock.Record(run->Run().Program(), arguments, TRunKind::Live, result));
+    if (result.EndedBy == TEndedBy::Close)
+        throw TActionEnded();
+    co_return result;
 }
 
 void TMainForm::SetBusy(bool busy)
@@ -90,15 +175,16 @@ void TMainForm::SetBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-TLiveEnd TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                                  TOutputPane *pane, const QString &echo)
+TTask<TRunResult> TMainForm::RunLiveAction(int page, TLiveAction action, QStringList arguments,
+                                           TOutputPane *pane, QString echo)
 {
+    if (FClosing)
+        throw TActionEnded();
     // The bus is looked for beside the run, which starts now whether the desktop answers or not.
     DesktopBus().Connect();
-    SetBusy(true);
-    FLastStopped = false;
-    int status = kNotStarted;
+    TRunResult end;
     {
+        SetBusy(true);
         FLiveRunning = action.Running;
         const auto unbusy = qScopeGuard([this] {
             FLiveRunning.clear();
@@ -106,46 +192,61 @@ TLiveEnd TMainForm::RunLiveAction(const TLiveAction &action, const QStringList &
         });
         if (!echo.isEmpty())
             AppendLine(pane, echo);
-        status = RunVeskLive(arguments, pane, action.Doing);
+        end = co_await RunVeskLive(arguments, pane, action.Doing);
+        // A short action started during the run goes to its end first, the window busy until
+        // then, as it would have been had the run waited for it.
+        co_await ShortRunsEnded();
     }
     if (FClosing)
-        return TLiveEnd::Closed;
-    if (FLastStopped)
-        return TLiveEnd::Stopped;
-    return status == 0 ? TLiveEnd::Finished : TLiveEnd::Failed;
+        throw TActionEnded();
+    FLiveReport = TLiveReport{page, action, end};
+    QTimer::singleShot(0, this, &TMainForm::AfterShortRuns);
+    co_return end;
 }
 
-void TMainForm::ReportLiveEndOn(int page, const TLiveAction &action, TLiveEnd end)
+void TMainForm::AfterShortRuns()
+{
+    if (!FShortRuns.isEmpty())
+        return;
+    while (!FAfterShortRuns.empty()) {
+        const std::coroutine_handle<> waiting = FAfterShortRuns.front();
+        FAfterShortRuns.erase(FAfterShortRuns.begin());
+        waiting.resume();
+        if (!FShortRuns.isEmpty())
+            return;
+    }
+    if (FLiveReport && !FClosing) {
+        const TLiveReport report = *std::exchange(FLiveReport, std::nullopt);
+        ReportLiveEnd(report.Page, report.Action, report.End);
+    }
+    AnnounceWhenIdle();
+    // The program may end now, its window closed.
+    if (FLiveRun == nullptr && FAfterShortRuns.empty())
+        FQuitLock.reset();
+}
+
+void TMainForm::ReportLiveEnd(int page, const TLiveAction &action, const TRunResult &end)
 {
     QString title;
-    switch (end) {
-    case TLiveEnd::Closed:
-        return;
-    case TLiveEnd::Finished:
+    if (end.Succeeded()) {
         title = action.Done;
         ShowPageStatus(page, title, TLineMark::Plain);
-        break;
-    case TLiveEnd::Stopped:
+    } else if (end.EndedBy == TEndedBy::Stop) {
         title = tr("Stopped: %1").arg(action.What);
         ShowPageStatus(page, title, TLineMark::Plain);
-        break;
-    case TLiveEnd::Failed:
+    } else {
         // Nothing the tool printed says why a signal ended it.
         title = ProblemText(
-            FLastSignal > 0
-                ? tr("%1 did not finish: %2").arg(action.What, EndedBySignalText(FLastSignal))
+            end.EndedBy == TEndedBy::Signal
+                ? tr("%1 did not finish: %2").arg(action.What, EndedBySignalText(end.Signal))
                 : action.Failed);
         ShowPageStatus(page, title, TLineMark::Warning);
-        break;
     }
     // The notice carries what the status line says, and goes only to a user who is looking
     // elsewhere.
     if (isActiveWindow())
         return;
-    const TRunEnd runEnd = end == TLiveEnd::Stopped    ? TRunEnd::Stopped
-                           : end == TLiveEnd::Finished ? TRunEnd::Finished
-                                                       : TRunEnd::Failed;
-    const QString body = RunNoticeBody(action.What, runEnd, FLastLine);
+    const QString body = RunNoticeBody(action.What, end);
     QTimer::singleShot(0, this, [this, title, body] { DesktopBus().Notify(title, body); });
 }
 
@@ -167,35 +268,63 @@ void TMainForm::BringToFront(const QString &activationToken)
 
 void TMainForm::StopButtonClick()
 {
-    if (FLiveRun != nullptr)
-        FLiveRun->Stop();
+    if (FStripRun != nullptr)
+        FStripRun->Stop();
 }
 
 bool TMainForm::IsStopping() const
 {
-    return FLiveRun != nullptr && FLiveRun->IsStopping();
+    return FStripRun != nullptr && FStripRun->IsStopping();
 }
 
-// An update or a removal stopped half-way can leave the installation or the runner's store
-// broken, and a download stopped loses what it fetched: a close during a live run asks first. A
-// quit signal is obeyed at once.
+// The window closes at once and the runs get their stop; the program ends once they have ended,
+// which a tool that ignores SIGTERM makes wait for its SIGKILL at the end of the grace. An update
+// or a removal stopped half-way can leave the installation or the runner's store broken, and a
+// download stopped loses what it fetched: a close during a live run asks first. A quit signal is
+// obeyed at once, and so is a close during a short run, which Stop would end as well.
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (FLiveRun == nullptr || FClosing)
+    if (FShortRuns.isEmpty() && FLiveRun == nullptr) {
+        event->accept();
         return;
-    // The program is quitting on a signal: no question. One that comes while the question is
-    // open closes it (No), and its own close of the window is lost in this one, which goes on.
-    if (!CapturedRunsEnded() && !ConfirmStopAndClose() && !CapturedRunsEnded()) {
+    }
+    event->accept();
+    if (FClosing)
+        return;
+    // One quit signal that comes while the question is open closes it (No), and its own close of
+    // the window is lost in this one, which goes on.
+    if (FLiveRun != nullptr && !CapturedRunsEnded() && !ConfirmStopAndClose() &&
+        !CapturedRunsEnded()) {
         event->ignore();
         return;
     }
-    if (FLiveRun == nullptr || FClosing) // nothing is left to stop
+    if (FShortRuns.isEmpty() && FLiveRun == nullptr) // it ended while the question was open
         return;
     FClosing = true;
-    // The window goes at once; a tool that is slow to stop must not keep it on the screen.
-    hide();
-    FLiveRun->Close();
+    for (const TShortRun &run : FShortRuns)
+        run.Run->Close();
+    if (FLiveRun != nullptr)
+        FLiveRun->Close();
+    // The closed window would end the event loop at once, and with it the program, before the
+    // tools had their grace.
+    FQuitLock = std::make_unique<QEventLoopLocker>();
+}
+
+void TMainForm::EndEveryRun()
+{
+    FClosing = true;
+    while (!FShortRuns.isEmpty() || FLiveRun != nullptr || !FAfterShortRuns.empty()) {
+        if (!FShortRuns.isEmpty())
+            FShortRuns.last().Run->EndNow();
+        else if (FLiveRun != nullptr) {
+            FLiveRun->Close();
+            FLiveRun->Run().EndNow();
+        } else {
+            const std::coroutine_handle<> waiting = FAfterShortRuns.front();
+            FAfterShortRuns.erase(FAfterShortRuns.begin());
+            waiting.resume();
+        }
+    }
 }
 
 bool TMainForm::ConfirmStopAndClose()

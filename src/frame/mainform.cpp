@@ -8,6 +8,7 @@
 #include "core/version_text.h"
 #include "frame/about.h"
 #include "frame/framehost.h"
+#include "frame/inputhold.h"
 #include "frame/liverun.h"
 #include "pages/agents.h"
 #include "pages/models.h"
@@ -18,6 +19,7 @@
 #include "widgets/runbar.h"
 #include "widgets/theme.h"
 
+#include <QEventLoopLocker>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,14 +46,11 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     // Before any control exists, so that none is painted in another set first.
     ApplyToolkitColours(ColourSet(FDarkTheme));
 
-    const TRunResult version = RunVesk(VeskArgs::Version());
-    if (FFacts->HasTool())
-        TakeTool(located.Path, version);
-
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(WindowTitleText(FFacts->Version()));
 
     BuildFrame();
+    FInputHold = new TInputHold(this, FStopButton);
     BuildShortcuts();
     // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
     // so Tab goes from a page's last control to it, and from it by the header's help button, above
@@ -68,15 +68,38 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     }
 
     ApplyTheme();
-    LoadShownPage();
+    StartUp();
 }
 
 // The pages reach the frame through their hosts to their last moment, so they go before the
-// hosts and the rest of the frame's members.
+// hosts and the rest of the frame's members; what awaits a run ends before either goes.
 TMainForm::~TMainForm()
 {
+    EndEveryRun();
     FPages->disconnect(this);
     delete FPages;
+}
+
+// The header and the title show no version until the tool has given it: a tool that is there
+// but slow to answer is not named missing meanwhile.
+TTask<> TMainForm::StartUp()
+{
+    const QString path = FFacts->Path();
+    const TRunResult version =
+        co_await RunVesk(VeskArgs::Version(), TRunWords(tr("Reading the version of vesk"),
+                                                        tr("the read of the version")));
+    if (FFacts->HasTool() && !TakeTool(path, version)) {
+        FNoVeskLabel->setText(MissingToolText());
+        FNoVeskPanel->show();
+    }
+    ShowVersion();
+    co_await LoadShownPage();
+}
+
+void TMainForm::ShowVersion()
+{
+    setWindowTitle(WindowTitleText(FFacts->Version()));
+    FTitleLabel->setText(VersionHeaderText(FFacts->Version()));
 }
 
 void TMainForm::PlaceOnScreen()
@@ -133,7 +156,6 @@ void TMainForm::BuildFrame()
     auto *header = NewColumn(FHeaderPanel, QMargins(0, 0, 0, 0), 4);
     FTitleLabel =
         NewLabel(FHeaderPanel, QStringLiteral("FTitleLabel"), tr("Veskara version"), true);
-    FTitleLabel->setText(VersionHeaderText(FFacts->Version()));
     FLocationLabel = NewLabel(FHeaderPanel, QStringLiteral("FLocationLabel"), tr("Veskara folder"));
     FPrivateLabel = NewLabel(FHeaderPanel, QStringLiteral("FPrivateLabel"), tr("Private mode"));
     SetLineMark(FPrivateLabel, TLineMark::Plain);
@@ -287,38 +309,52 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
     SetLineMark(FStatusLabel, mark);
     // Also a page's message as the page comes back: a run that ended there is news. A page that
     // has said nothing yet leaves the reader silent.
-    if (!text.isEmpty())
-        AnnounceStatus(FStatusLabel, text, mark == TLineMark::Warning);
+    if (!text.isEmpty()) {
+        FAnnouncement = {text, mark == TLineMark::Warning};
+        QTimer::singleShot(0, this, &TMainForm::AnnounceWhenIdle);
+    }
     PaintStatus();
 }
 
-void TMainForm::ReloadButtonClick()
+// An action that runs the tool more than once may say something before each run ("Saved", then
+// the summary of the read, then "Saved" again); a screen reader hears only what stands once the
+// action has ended, as it would had the action not waited.
+void TMainForm::AnnounceWhenIdle()
+{
+    if (!FShortRuns.isEmpty() || !FAnnouncement)
+        return;
+    const auto [text, problem] = *std::exchange(FAnnouncement, std::nullopt);
+    AnnounceStatus(FStatusLabel, text, problem);
+}
+
+TTask<> TMainForm::ReloadButtonClick()
 {
     WithdrawUndo();
     if (!FFacts->HasTool()) {
-        LookAgainButtonClick();
-        return;
+        co_await LookAgainButtonClick();
+        co_return;
     }
     // A reload shows the page's summary again, also over a problem.
     FStatusMark = TLineMark::Plain;
     FPageStatus[FPages->currentIndex()].Mark = FStatusMark;
     SetLineMark(FStatusLabel, FStatusMark);
-    ShownPage()->Load();
+    co_await ShownPage()->Load();
 }
 
 // The facts come first whatever page is shown: the header and every change need them.
-void TMainForm::LoadShownPage()
+TTask<> TMainForm::LoadShownPage()
 {
-    ReadFactsFor(FPages->currentIndex());
-    if (ShownPage() != FFactsReader)
-        ShownPage()->Shown();
+    TPage *shown = ShownPage();
+    co_await ReadFactsFor(FPages->currentIndex());
+    if (shown != FFactsReader)
+        co_await shown->Shown();
 }
 
-void TMainForm::ReadFactsFor(int page)
+TTask<> TMainForm::ReadFactsFor(int page)
 {
     const int before = std::exchange(FFactsFor, page);
     const auto restore = qScopeGuard([this, before] { FFactsFor = before; });
-    FFactsReader->Load();
+    co_await FFactsReader->Load();
 }
 
 int TMainForm::SpeakingPage(int page) const
@@ -332,14 +368,14 @@ void TMainForm::CloseButtonClick()
 }
 
 // The page's own last message comes with it; it may read its list and say so anew.
-void TMainForm::PagesChange()
+TTask<> TMainForm::PagesChange()
 {
     const int page = FPages->currentIndex();
     ShowStatus(FPageStatus.at(page).Text, FPageStatus.at(page).Mark);
     {
         const int before = std::exchange(FComingBack, page);
         const auto restore = qScopeGuard([this, before] { FComingBack = before; });
-        ShownPage()->Shown();
+        co_await ShownPage()->Shown();
     }
     FPageStatus[page].Unseen = false;
 }

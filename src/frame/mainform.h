@@ -10,10 +10,17 @@
 #include <QStringList>
 #include <QWidget>
 
+// moc cannot read the standard library's concepts, which this header brings in.
+#ifndef Q_MOC_RUN
+#include <coroutine>
+#endif
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QEventLoopLocker;
 class QLabel;
 class TOutputPane;
 class QPushButton;
@@ -23,10 +30,12 @@ class TAboutBox;
 class TCommandLogWindow;
 class TDesktopBus;
 class TFrameHost;
+class TInputHold;
 class TLiveRun;
 class TPage;
 class TRunBar;
 class TToolFacts;
+class TVeskRun;
 
 // How long a program chosen by hand has to tell its version before it is refused: a vesk
 // answers at once, and the window waits meanwhile.
@@ -55,40 +64,47 @@ public:
     TLineMark PageStatusMark(int page) const { return FPageStatus.at(SpeakingPage(page)).Mark; }
     void ApplyTheme();
     void ThemeButtonClick();
-    void ReloadButtonClick();
+    TTask<> ReloadButtonClick();
     // While no vesk is found: the search again, or a program the user chooses.
-    void LookAgainButtonClick();
-    void ChooseVeskButtonClick();
+    TTask<> LookAgainButtonClick();
+    TTask<> ChooseVeskButtonClick();
     // For tests: a shorter wait than kChosenToolLimitMs for a chosen program's answer.
     void SetChosenToolLimitMs(int milliseconds) { FChosenToolLimitMs = milliseconds; }
     void CloseButtonClick();
-    void PagesChange();
+    TTask<> PagesChange();
     // Help: opened, or brought to the front when open already.
     void ShowAbout();
     void ShowCommandLog();
 
-    TRunResult RunVesk(const QStringList &arguments);
+    // A short run of the tool, awaited (see TPageHost::RunVesk): the busy pointer from its start,
+    // the window's input held until its end, and after a second the run strip with its words
+    // and Stop. A Stop ends the action that awaits it, with "Stopped: " and the run's words on
+    // page's status line (the page shown for -1); a close ends it without a word.
+    TTask<TRunResult> RunVesk(QStringList arguments, TRunWords words = {}, int page = -1);
+    // The same with another program than the tool's: one the user chose, before it is taken.
+    TTask<TRunResult> RunVeskAs(QString program, QStringList arguments, TRunWords words,
+                                int page = -1, int limitMs = kRunLimitMs);
     // Why these arguments could not reach the tool as they are; empty when they can.
     QString NotPassable(const QStringList &arguments) const;
     // The tool shown live in pane, without the busy state around it; doing names the run in
-    // the strip. Gives its run status.
-    int RunVeskLive(const QStringList &arguments, TOutputPane *pane,
-                    const QString &doing = QString());
-    TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                           TOutputPane *pane, const QString &echo);
-    // The message of a long action's end, on the page that ran it.
-    void ReportLiveEndOn(int page, const TLiveAction &action, TLiveEnd end);
+    // the strip. A close of the window ends the action that awaits it.
+    TTask<TRunResult> RunVeskLive(QStringList arguments, TOutputPane *pane, QString doing = {});
+    // The long action of a page (see TPageHost::RunLiveAction); its end is reported on page.
+    TTask<TRunResult> RunLiveAction(int page, TLiveAction action, QStringList arguments,
+                                    TOutputPane *pane, QString echo);
     void SetBusy(bool busy);
     void StopButtonClick();
     bool IsBusy() const { return FBusy; }
-    bool IsClosing() const { return FClosing; } // closed during a live run
-    bool IsStopping() const;                    // Stop was pressed during the live run
+    bool IsClosing() const { return FClosing; } // closed while a run went on
+    bool IsStopping() const;                    // Stop was pressed for the run the strip shows
+    // A short run goes, and the window holds its input.
+    bool IsHoldingInput() const;
     // The user took the default action of the notice of a run: the window comes to the front.
     void BringToFront(const QString &activationToken);
 
     TToolFacts &Facts() { return *FFacts; }
     // The facts read again at a page's request; what the read says stands on that page.
-    void ReadFactsFor(int page);
+    TTask<> ReadFactsFor(int page);
     void RestartWindow();
 
     void OfferUndo(std::function<void()> undo);
@@ -101,13 +117,16 @@ protected:
 private:
     void BuildFrame();
     void BuildNoVeskPanel();
+    // The version of the tool, then what it shows on the page shown.
+    TTask<> StartUp();
     // The tool at path as its `vesk version` run answered; false when it could not be started,
     // which leaves the window without a tool, saying why.
     bool TakeTool(const QString &path, const TRunResult &version);
     // What every run and the notice say while no tool is taken.
     QString MissingToolText() const;
     void ShowMissingTool();
-    void UseTool();
+    TTask<> UseTool();
+    void ShowVersion();
     void BuildShortcuts();
     void BuildUndo();
     void WithdrawUndo();
@@ -120,7 +139,7 @@ private:
     // The page that the last --tab naming a later page names; the first page without one.
     TPage *FirstPage(const QStringList &arguments) const;
     // The facts, for the page shown, then what that page shows beyond them.
-    void LoadShownPage();
+    TTask<> LoadShownPage();
     // The page whose status line a page's messages go to: the one that asked for the facts
     // while they are read for it, else the page itself.
     int SpeakingPage(int page) const;
@@ -128,11 +147,35 @@ private:
     // The one writer of the status line.
     void ShowStatus(const QString &text, TLineMark mark);
     void PaintStatus();
+    void AnnounceWhenIdle();
     void ShowLocation(const QString &text);
     void ShowPrivateMode(const QString &text, TLineMark mark);
     TDesktopBus &DesktopBus(); // made at the first live run
     // Asked when the window is closed during a live run: true to stop it and close.
     bool ConfirmStopAndClose();
+
+    // Short runs and the live run's end: the strip shows the run that Stop would stop.
+    void BeginShortRun(TVeskRun *run, const QString &doing);
+    void EndShortRun(TVeskRun *run);
+    void ShowInStrip(TVeskRun *run, const QString &doing, bool withBar);
+    // After each short run, and once a live action has ended: what waited for every short action
+    // to end goes on, then the long action's report, then a close that waited for the runs.
+    void AfterShortRuns();
+    void ReportLiveEnd(int page, const TLiveAction &action, const TRunResult &end);
+    // Every run ended at once, with what awaits them: the window is going.
+    void EndEveryRun();
+    // co_await: goes on once no short run goes.
+    struct TShortRunsEnded
+    {
+        TMainForm &Form;
+        bool await_ready() const noexcept { return Form.FShortRuns.isEmpty(); }
+        void await_suspend(std::coroutine_handle<> awaiting)
+        {
+            Form.FAfterShortRuns.push_back(awaiting);
+        }
+        void await_resume() const noexcept {}
+    };
+    TShortRunsEnded ShortRunsEnded() { return TShortRunsEnded{*this}; }
 
     // The tool and the run
     const QStringList FArguments; // the window's, for a new search of the tool
@@ -146,11 +189,29 @@ private:
     TLineMark FStatusMark = TLineMark::Plain;
     bool FBusy = false;
     bool FClosing = false;
-    bool FLastStopped = false;   // the last live run ended by Stop
-    int FLastSignal = 0;         // the signal that ended the last live run's tool
-    QString FLastLine;           // what the last live run wrote last, or why it did not start
-    QPointer<TLiveRun> FLiveRun; // the run going on, stopped when the window closes
+    // From a close during runs to their end: the program does not end meanwhile.
+    std::unique_ptr<QEventLoopLocker> FQuitLock;
+    QPointer<TLiveRun> FLiveRun; // the live run going on
+    QString FLiveDoing;          // its words in the strip
     QString FLiveRunning;        // what it is, as the question on closing names it
+    struct TShortRun
+    {
+        TVeskRun *Run;
+        QString Doing;
+    };
+    QList<TShortRun> FShortRuns;                          // going, the latest last
+    TVeskRun *FStripRun = nullptr;                        // the run the strip names, Stop stops
+    TInputHold *FInputHold = nullptr;                     // while short runs go
+    std::vector<std::coroutine_handle<>> FAfterShortRuns; // live actions, once they have ended
+    struct TLiveReport
+    {
+        int Page;
+        TLiveAction Action;
+        TRunResult End;
+    };
+    std::optional<TLiveReport> FLiveReport; // due once the page's next steps have ended
+    std::optional<std::pair<QString, bool>>
+        FAnnouncement; // the status line's, with its problem flag
     TDesktopBus *FDesktopBus = nullptr;
     std::function<void()> FUndo; // what the Undo button runs; empty when nothing is offered
     // Every run of the tool, for the command log; made first, as the constructor runs the tool.

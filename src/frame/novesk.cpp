@@ -6,20 +6,17 @@
 #include "core/isolate.h"
 #include "core/locate.h"
 #include "core/run.h"
-#include "core/runlog.h"
 #include "core/toolfacts.h"
 #include "core/version_text.h"
 #include "pages/page.h"
 #include "widgets/builders.h"
 #include "widgets/theme.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 void TMainForm::BuildNoVeskPanel()
 {
@@ -51,7 +48,7 @@ void TMainForm::BuildNoVeskPanel()
 
 // A search as at start, passing over a name given or found that still cannot be run, so that a
 // bad --vesk or VESK_BIN does not hold the window where it is.
-void TMainForm::LookAgainButtonClick()
+TTask<> TMainForm::LookAgainButtonClick()
 {
     TLocatedVesk located = LocateRunnableVesk(FArguments, true, FUnstartedTool);
     // The program that did not start is tried again when nothing else is found: it may have
@@ -61,18 +58,21 @@ void TMainForm::LookAgainButtonClick()
     if (located.Path.isEmpty()) {
         FToolProblem = located.Problem;
         ShowMissingTool();
-        return;
+        co_return;
     }
     FFacts->SetTool(located.Path, {}, {});
-    if (!TakeTool(located.Path, RunVesk(VeskArgs::Version()))) {
+    const TRunResult version =
+        co_await RunVesk(VeskArgs::Version(), TRunWords(tr("Reading the version of vesk"),
+                                                        tr("the read of the version")));
+    if (!TakeTool(located.Path, version)) {
         ShowMissingTool();
-        return;
+        co_return;
     }
     // A new window after an update searches with the same arguments: it is told what was found
     // where they would lead it elsewhere.
     if (LocateVesk(FArguments) != located.Path)
         FChosenVesk = located.Path;
-    UseTool();
+    co_await UseTool();
 }
 
 namespace {
@@ -83,14 +83,14 @@ QString NotTakenText(const QString &chosen, const TRunResult &version, int limit
 {
     if (!version.Started)
         return version.Output; // the runner's own words for a start that failed
-    if (version.Ending.Stopped)
+    if (version.EndedBy == TEndedBy::TimeLimit)
         return TMainForm::tr("%1 was not taken: asked for its version, it did not answer within "
                              "%2 s.")
             .arg(Isolated(chosen), QString::number(limitMs / 1000));
-    if (version.Ending.Signal > 0)
+    if (version.Signal > 0)
         return TMainForm::tr("%1 was not taken: asked for its version, it was ended by signal %2.")
-            .arg(Isolated(chosen), QString::number(version.Ending.Signal));
-    if (version.Status == 0)
+            .arg(Isolated(chosen), QString::number(version.Signal));
+    if (version.Succeeded())
         return {};
     // The output is trimmed: its first line is empty only when it printed nothing.
     const QString first =
@@ -98,45 +98,39 @@ QString NotTakenText(const QString &chosen, const TRunResult &version, int limit
     if (first.isEmpty())
         return TMainForm::tr("%1 was not taken: asked for its version, it ended with status %2 "
                              "and printed nothing.")
-            .arg(Isolated(chosen), QString::number(version.Status));
+            .arg(Isolated(chosen), QString::number(version.ExitCode));
     return TMainForm::tr("%1 was not taken: asked for its version, it ended with status %2: %3")
-        .arg(Isolated(chosen), QString::number(version.Status), Isolated(first));
+        .arg(Isolated(chosen), QString::number(version.ExitCode), Isolated(first));
 }
 
 } // namespace
 
-void TMainForm::ChooseVeskButtonClick()
+TTask<> TMainForm::ChooseVeskButtonClick()
 {
     const QString chosen =
         QFileDialog::getOpenFileName(this, tr("Choose the vesk program"), QDir::homePath());
     if (chosen.isEmpty())
-        return;
+        co_return;
     // Only a program that answers as vesk does is taken: anything else would leave every page
     // failing, with the notice that offers another choice gone.
     if (const QString problem =
             NotRunnableText(chosen, QDir::currentPath(), qEnvironmentVariable("PATH"));
         !problem.isEmpty()) {
         ShowProblem(problem);
-        return;
+        co_return;
     }
-    const QStringList arguments = VeskArgs::Version();
-    const TRunClock clock;
-    TRunResult version;
-    {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        version = CaptureVesk(chosen, arguments, FChosenToolLimitMs);
-    }
-    FRunLog->Add(clock.Record(chosen, arguments, TRunKind::Captured, version.Status, version.Output,
-                              version.Ending));
+    const TRunResult version = co_await RunVeskAs(
+        chosen, VeskArgs::Version(),
+        TRunWords(tr("Checking the chosen vesk"), tr("the check of the chosen vesk")), -1,
+        FChosenToolLimitMs);
     if (const QString problem = NotTakenText(chosen, version, FChosenToolLimitMs);
         !problem.isEmpty()) {
         ShowProblem(problem);
-        return;
+        co_return;
     }
     TakeTool(chosen, version);
     FChosenVesk = chosen;
-    UseTool();
+    co_await UseTool();
 }
 
 bool TMainForm::TakeTool(const QString &path, const TRunResult &version)
@@ -171,15 +165,14 @@ void TMainForm::ShowMissingTool()
 
 // From now on the window runs the tool taken, for the rest of the session: it loads as it does at
 // start, with the page shown.
-void TMainForm::UseTool()
+TTask<> TMainForm::UseTool()
 {
-    setWindowTitle(WindowTitleText(FFacts->Version()));
-    FTitleLabel->setText(VersionHeaderText(FFacts->Version()));
+    ShowVersion();
     FNoVeskPanel->hide();
     // The pages' summaries take the place of the missing tool's problem, on every page.
     for (TPageStatus &status : FPageStatus)
         status = TPageStatus();
     FStatusMark = TLineMark::Plain;
     SetLineMark(FStatusLabel, FStatusMark);
-    LoadShownPage();
+    co_await LoadShownPage();
 }

@@ -10,11 +10,9 @@
 #include "widgets/pane.h"
 #include "widgets/theme.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTreeView>
 
 namespace {
@@ -86,20 +84,15 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     SetTabOrder({FConnectButton, FAgentsRefreshButton, FAgentsList, FAgentsOutput});
 }
 
-void TAgentsPage::LoadAgents()
+TTask<> TAgentsPage::LoadAgents()
 {
-    TRunResult list;
-    {
-        // The wait pointer while the read blocks the window, restored however it ends.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        list = FHost.RunVesk(VeskArgs::AgentsList());
-        FAgents->Reset(ReadAgentRows(list.Output));
-    }
+    const TRunResult list = co_await FHost.RunVesk(
+        VeskArgs::AgentsList(), TRunWords(tr("Reading the agents"), tr("the read of the agents")));
+    FAgents->Reset(list.Succeeded() ? ReadAgentRows(list.Output) : TRawRows());
     FConnectButton->setEnabled(false);
-    if (!list.Started) {
-        FHost.ShowProblem(list.Output);
-        return;
+    if (!list.Succeeded()) {
+        FHost.ShowProblem(list.Problem());
+        co_return;
     }
     bool problem = false;
     const QString summary = AgentsSummary(FAgents->Rows(), &problem);
@@ -109,9 +102,9 @@ void TAgentsPage::LoadAgents()
         FHost.ShowMessage(summary);
 }
 
-void TAgentsPage::AgentsRefreshButtonClick()
+TTask<> TAgentsPage::AgentsRefreshButtonClick()
 {
-    LoadAgents();
+    return LoadAgents();
 }
 
 void TAgentsPage::AgentsListSelectItem(int row, bool selected)
@@ -121,19 +114,21 @@ void TAgentsPage::AgentsListSelectItem(int row, bool selected)
         CanConnect(AgentStatusText(FAgents->Rows().Field(row, kAgentStatus))));
 }
 
-void TAgentsPage::ConnectButtonClick()
+TTask<> TAgentsPage::ConnectButtonClick()
 {
     const int row = SelectedListRow(FAgentsList);
     if (row < 0) {
         FHost.ShowProblem(tr("Pick an agent in the list first."));
-        return;
+        co_return;
     }
     const QString slug = FAgents->Rows().Field(row, kAgentSlug).toString();
     const QStringList arguments = VeskArgs::Connect(slug);
     if (FHost.RefuseNotPassable(arguments))
-        return;
+        co_return;
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
-    const TRunResult connect = FHost.RunVesk(arguments);
+    const TRunResult connect = co_await FHost.RunVesk(
+        arguments, TRunWords(tr("Connecting %1").arg(Isolated(slug)),
+                             tr("the connection of %1").arg(Isolated(slug))));
     if (connect.Succeeded())
         FHost.ShowMessage(tr("Started: %1 (see the text below).").arg(Isolated(slug)));
     else
@@ -146,16 +141,16 @@ QString TAgentsPage::TabName() const
     return QStringLiteral("agents");
 }
 
-void TAgentsPage::Load()
+TTask<> TAgentsPage::Load()
 {
-    LoadAgents();
+    return LoadAgents();
 }
 
 // The list is read when the page first comes to the front, and again only when asked.
-void TAgentsPage::Shown()
+TTask<> TAgentsPage::Shown()
 {
     if (FAgents->Size() == 0)
-        LoadAgents();
+        co_await LoadAgents();
 }
 
 void TAgentsPage::ApplyColours(const TColourSet &colours)

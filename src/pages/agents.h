@@ -20,14 +20,14 @@ class TAgentsPage : public TPage
 public:
     TAgentsPage(TPageHost &host, QWidget *parent);
 
-    void LoadAgents();
-    void AgentsRefreshButtonClick();
+    TTask<> LoadAgents();
+    TTask<> AgentsRefreshButtonClick();
     void AgentsListSelectItem(int row, bool selected);
-    void ConnectButtonClick();
+    TTask<> ConnectButtonClick();
 
     QString TabName() const override;
-    void Load() override;
-    void Shown() override;
+    TTask<> Load() override;
+    TTask<> Shown() override;
     void ApplyColours(const TColourSet &colours) override;
     // Connect comes back only when a row that can be connected is selected again.
     void BusyChanged(bool busy) override;

@@ -97,21 +97,22 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
                  FFindModelsButton, FModelsList, FModelsOutput});
 }
 
-void TModelsPage::LoadModels()
+TTask<> TModelsPage::LoadModels()
 {
-    const TRunResult list = FHost.RunVesk(VeskArgs::ModelsList());
-    // The rows share the output's text; the status line below may need it too.
-    FModels->Reset(ReadModelRows(list.Output));
-    // Without a tool the empty list would send the user after the runners instead.
-    if (!list.Started)
-        FHost.ShowProblem(list.Output);
+    const TRunResult list = co_await FHost.RunVesk(
+        VeskArgs::ModelsList(), TRunWords(tr("Reading the models"), tr("the read of the models")));
+    // The rows share the output's text. A list that failed would send the user after the
+    // runners instead of saying what went wrong.
+    FModels->Reset(list.Succeeded() ? ReadModelRows(list.Output) : TRawRows());
+    if (!list.Succeeded())
+        FHost.ShowProblem(list.Problem());
     else
         FHost.ShowMessage(ModelsSummary(FModels->Size()));
 }
 
-void TModelsPage::ModelsRefreshButtonClick()
+TTask<> TModelsPage::ModelsRefreshButtonClick()
 {
-    LoadModels();
+    return LoadModels();
 }
 
 void TModelsPage::ModelsListSelectItem(int row, bool selected)
@@ -123,16 +124,16 @@ void TModelsPage::ModelsListSelectItem(int row, bool selected)
                                      rows.Field(row, kModelName).toString()));
 }
 
-void TModelsPage::DownloadButtonClick()
+TTask<> TModelsPage::DownloadButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
     if (model.isEmpty()) {
         FHost.ShowProblem(tr("Type a model name first (see \"Where to find models\")."));
-        return;
+        co_return;
     }
     const QStringList arguments = VeskArgs::ModelsPull(FHost.Facts().UserName(), model);
     if (FHost.RefuseNotPassable(arguments))
-        return;
+        co_return;
     const QString shown = Isolated(model);
     if (!IsListingForm(model) &&
         !Confirm(window(),
@@ -140,17 +141,16 @@ void TModelsPage::DownloadButtonClick()
                     "download runs until it is done.")
                      .arg(shown),
                  TDefaultAnswer::Yes))
-        return;
+        co_return;
     const TLiveAction action{
         tr("Downloading %1").arg(shown), tr("the download of %1").arg(shown),
         tr("Done: %1").arg(shown),
         tr("the download of %1 did not finish (see the text above)").arg(shown),
         tr("A download is running.")};
-    const TLiveEnd end = FHost.RunLiveAction(action, arguments, FModelsOutput,
-                                             QStringLiteral("> vesk models pull ") + model);
-    if (end == TLiveEnd::Finished)
-        LoadModels();
-    FHost.ReportLiveEnd(action, end);
+    const TRunResult end = co_await FHost.RunLiveAction(
+        action, arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
+    if (end.Succeeded())
+        co_await LoadModels();
 }
 
 void TModelsPage::ModelEditKeyDown(int &key)
@@ -162,34 +162,36 @@ void TModelsPage::ModelEditKeyDown(int &key)
     key = kKeyConsumed;
 }
 
-void TModelsPage::RemoveButtonClick()
+TTask<> TModelsPage::RemoveButtonClick()
 {
     const QString model = TrimControl(FModelEdit->text());
     if (model.isEmpty()) {
         FHost.ShowProblem(tr("Pick a model in the list first."));
-        return;
+        co_return;
     }
     // Checked before the question: a name the tool printed with a byte that is not UTF-8 would
     // reach it changed and remove nothing, or another model.
     const QStringList arguments = VeskArgs::ModelsRm(FHost.Facts().UserName(), model);
     if (FHost.RefuseNotPassable(arguments))
-        return;
+        co_return;
     // Enter, or a key press meant for the window, keeps the model.
     const QString shown = Isolated(model);
     if (!Confirm(window(), tr("Remove %1 from this computer?").arg(shown), TDefaultAnswer::No))
-        return;
+        co_return;
     const TLiveAction action{tr("Removing %1").arg(shown), tr("the removal of %1").arg(shown),
                              tr("Removed: %1").arg(shown), tr("could not remove %1").arg(shown),
                              tr("A removal is running.")};
-    const TLiveEnd end = FHost.RunLiveAction(action, arguments, FModelsOutput, {});
-    if (end != TLiveEnd::Closed)
-        LoadModels();
-    FHost.ReportLiveEnd(action, end);
+    // Stopped or failed, the removal may have gone part of the way.
+    co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());
+    co_await LoadModels();
 }
 
-void TModelsPage::FindModelsButtonClick()
+TTask<> TModelsPage::FindModelsButtonClick()
 {
-    AppendLine(FModelsOutput, FHost.RunVesk(VeskArgs::ModelsFind()).Output);
+    const TRunResult find = co_await FHost.RunVesk(
+        VeskArgs::ModelsFind(), TRunWords(tr("Looking up where to find models"),
+                                          tr("the look-up of where to find models")));
+    AppendLine(FModelsOutput, find.Output);
 }
 
 QString TModelsPage::TabName() const
@@ -197,16 +199,16 @@ QString TModelsPage::TabName() const
     return QStringLiteral("models");
 }
 
-void TModelsPage::Load()
+TTask<> TModelsPage::Load()
 {
-    LoadModels();
+    return LoadModels();
 }
 
 // The list is read when the page first comes to the front, and again only when asked.
-void TModelsPage::Shown()
+TTask<> TModelsPage::Shown()
 {
     if (FModels->Size() == 0)
-        LoadModels();
+        co_await LoadModels();
 }
 
 void TModelsPage::ApplyColours(const TColourSet &colours)

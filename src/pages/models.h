@@ -21,18 +21,18 @@ class TModelsPage : public TPage
 public:
     TModelsPage(TPageHost &host, QWidget *parent);
 
-    void LoadModels();
-    void ModelsRefreshButtonClick();
+    TTask<> LoadModels();
+    TTask<> ModelsRefreshButtonClick();
     void ModelsListSelectItem(int row, bool selected);
-    void DownloadButtonClick();
+    TTask<> DownloadButtonClick();
     // Enter in the model field does what a click on Download would.
     void ModelEditKeyDown(int &key);
-    void RemoveButtonClick();
-    void FindModelsButtonClick();
+    TTask<> RemoveButtonClick();
+    TTask<> FindModelsButtonClick();
 
     QString TabName() const override;
-    void Load() override;
-    void Shown() override;
+    TTask<> Load() override;
+    TTask<> Shown() override;
     void ApplyColours(const TColourSet &colours) override;
     void BusyChanged(bool busy) override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/task.h"
+
 #include <QWidget>
 
 struct TColourSet;
@@ -22,9 +24,9 @@ public:
     // Its name after --tab on the command line: "settings", "models"...
     virtual QString TabName() const = 0;
     // Reads again from the tool what the page shows: Reload while it is shown, and start-up.
-    virtual void Load() = 0;
+    virtual TTask<> Load() = 0;
     // The user brought the page to the front.
-    virtual void Shown() = 0;
+    virtual TTask<> Shown() = 0;
     // Ctrl+F: a page with a filter puts the focus there, its text selected to type over.
     virtual bool HasFind() const { return false; }
     virtual void FocusFind() {}

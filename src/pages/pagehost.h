@@ -2,11 +2,13 @@
 
 #include "core/linemark.h"
 #include "core/run.h"
+#include "core/task.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class TOutputPane;
 class TToolFacts;
@@ -24,8 +26,20 @@ struct TLiveAction
     QString Running;
 };
 
-// How a long action ended. Closed: the window was closed during it, and nothing is reported.
-enum class TLiveEnd { Finished, Failed, Stopped, Closed };
+// A short run in the words the window shows for it: in the run strip once it has lasted a second
+// ("Reading the settings"), and after "Stopped: " when Stop ended it ("the read of the
+// settings").
+// Made by its constructor, never from a braced list: g++ 12 destroys the temporaries of a braced
+// list in a co_await expression twice.
+struct TRunWords
+{
+    TRunWords() = default;
+    explicit TRunWords(QString doing, QString what) : Doing(std::move(doing)), What(std::move(what))
+    {}
+
+    QString Doing;
+    QString What;
+};
 
 // What a page asks of the window it stands in: the tool, the status line, the busy state and
 // the tool's facts. A page reaches the rest of the window only through here, and never another
@@ -33,17 +47,21 @@ enum class TLiveEnd { Finished, Failed, Stopped, Closed };
 class TPageHost
 {
 public:
-    // The tool, waited for.
-    virtual TRunResult RunVesk(const QStringList &arguments) = 0;
+    // The tool, awaited: the window stays alive meanwhile, and takes no input that would start
+    // another action until the run has ended. Stop ends the action that awaits it, with the
+    // message "Stopped: " and the run's words; a close of the window ends it without one.
+    // Coroutines take their arguments by value, so that they outlive the caller's.
+    virtual TTask<TRunResult> RunVesk(QStringList arguments, TRunWords words) = 0;
     // Before an action that sends back what the tool printed: when an argument (or the path)
     // could not reach the tool as it is, says so in the status line and gives true.
     virtual bool RefuseNotPassable(const QStringList &arguments) = 0;
     // A long action shown live in the page's pane: the window busy, the echo line first when
-    // it is not empty, the run named in the strip, the window idle again on every path.
-    virtual TLiveEnd RunLiveAction(const TLiveAction &action, const QStringList &arguments,
-                                   TOutputPane *pane, const QString &echo) = 0;
-    // The one message of a long action's end, from its texts; nothing once the window closed.
-    virtual void ReportLiveEnd(const TLiveAction &action, TLiveEnd end) = 0;
+    // it is not empty, the run named in the strip, the window idle again on every path. Its
+    // outcome comes once every short action started meanwhile has ended; the one message of
+    // its end, from the action's texts, follows once what the page does next has ended too. A
+    // close of the window ends the action.
+    virtual TTask<TRunResult> RunLiveAction(TLiveAction action, QStringList arguments,
+                                            TOutputPane *pane, QString echo) = 0;
     virtual void SetBusy(bool busy) = 0;
     virtual bool IsBusy() const = 0;
 
@@ -64,7 +82,7 @@ public:
     // The tool's path, version, user and header lines; the settings read writes them.
     virtual TToolFacts &Facts() = 0;
     // The settings read again, which renews the facts: Reload on a page that shows only them.
-    virtual void ReadFacts() = 0;
+    virtual TTask<> ReadFacts() = 0;
 
     // The window started again with its arguments on the page shown, so that a new version of
     // the tool shows; this one closes once the new one has started, and stays, saying why, when

@@ -160,34 +160,40 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
         return FSettings->Rows().Field(FShownSettings->SourceRow(row), kSettingValue).toString();
     });
     // Without a tool nothing is offered that would run it; the first read after one is found
-    // sets them by the selection.
-    if (!FHost.Facts().HasTool()) {
-        FSaveButton->setEnabled(false);
-        FResetButton->setEnabled(false);
-    }
+    // sets them by the selection. A tool that turns out not to start at all is gone too.
+    const auto toolChanged = [this] {
+        if (!FHost.Facts().HasTool()) {
+            FSaveButton->setEnabled(false);
+            FResetButton->setEnabled(false);
+        }
+    };
+    connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
+    toolChanged();
     SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
                  FSaveButton, FResetButton});
     DescribeFilterOutcome();
 }
 
-void TSettingsPage::LoadSettings()
+TTask<> TSettingsPage::LoadSettings()
 {
     const int before = SelectedSettingIndex();
     const QString selectedKey =
         before >= 0 ? FSettings->Rows().Field(before, kSettingKey).toString() : QString();
 
-    const TRunResult config = FHost.RunVesk(VeskArgs::ConfigRaw());
+    const TRunResult config =
+        co_await FHost.RunVesk(VeskArgs::ConfigRaw(), TRunWords(tr("Reading the settings"),
+                                                                tr("the read of the settings")));
     const bool read = config.Succeeded();
     // The filter goes on showing the rows it finds among the new ones.
     FSettings->Reset(read ? ReadSettingRows(config.Output) : TRawRows());
     DescribeFilterOutcome();
     if (!read) {
         FHost.Facts().SetLocation(LocationNotFoundText());
-        FHost.ShowProblem(config.Output);
-        return;
+        FHost.ShowProblem(config.Problem());
+        co_return;
     }
     TakeUserAndLocation();
-    ReadPrivateMode();
+    co_await ReadPrivateMode();
     SelectByKey(selectedKey);
     ShowSelectedSetting();
 
@@ -209,11 +215,13 @@ void TSettingsPage::TakeUserAndLocation()
 }
 
 // A private status that fails leaves the line and its mark as they were, without a word.
-void TSettingsPage::ReadPrivateMode()
+TTask<> TSettingsPage::ReadPrivateMode()
 {
-    const TRunResult status = FHost.RunVesk(VeskArgs::PrivateStatus());
+    const TRunResult status = co_await FHost.RunVesk(
+        VeskArgs::PrivateStatus(),
+        TRunWords(tr("Reading private mode"), tr("the read of private mode")));
     if (!status.Succeeded())
-        return;
+        co_return;
     FHost.Facts().SetPrivateMode(PrivateLineText(status.Output), PrivateLineMark(status.Output) == 1
                                                                      ? TLineMark::Warning
                                                                      : TLineMark::Plain);
@@ -394,47 +402,50 @@ void TSettingsPage::SettingsListSelectItem(int, bool selected)
         ShowSelectedSetting();
 }
 
-void TSettingsPage::SaveButtonClick()
+TTask<> TSettingsPage::SaveButtonClick()
 {
     const int i = SelectedSettingIndex();
     if (i < 0)
-        return;
+        co_return;
     const TSettingEntry before = FSettings->Record(i);
     const QString &key = before.Key;
     const QString value = TrimControl(FValueEdit->text());
     if (value == before.Value) {
         FHost.ShowMessage(tr("No change."));
-        return;
+        co_return;
     }
 
     // The window's own message, shown whole rather than as a refusal of the tool's.
     if (const QString problem = NotOneLineText(value); !problem.isEmpty()) {
         FHost.ShowProblem(problem);
-        return;
+        co_return;
     }
-    const std::optional<QString> answer =
-        SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value));
+    const std::optional<QString> answer = co_await SendChange(
+        VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
+        TRunWords(tr("Saving %1").arg(Isolated(key)), tr("the saving of %1").arg(Isolated(key))));
     if (!answer)
-        return;
+        co_return;
     const QString saved = tr("Saved: %1").arg(Isolated(*answer));
     FHost.ShowMessage(saved);
-    LoadSettings();
+    co_await LoadSettings();
     FHost.ShowMessage(saved);
     OfferUndoOf(before);
 }
 
-void TSettingsPage::ResetButtonClick()
+TTask<> TSettingsPage::ResetButtonClick()
 {
     const int i = SelectedSettingIndex();
     if (i < 0)
-        return;
+        co_return;
 
     const TSettingEntry before = FSettings->Record(i);
     const std::optional<QString> answer =
-        SendChange(VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key));
+        co_await SendChange(VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key),
+                            TRunWords(tr("Resetting %1").arg(Isolated(before.Key)),
+                                      tr("the reset of %1").arg(Isolated(before.Key))));
     if (!answer)
-        return;
-    LoadSettings();
+        co_return;
+    co_await LoadSettings();
     FHost.ShowMessage(tr("Reset: %1").arg(Isolated(*answer)));
     OfferUndoOf(before);
 }
@@ -442,16 +453,16 @@ void TSettingsPage::ResetButtonClick()
 // The one way a change reaches the tool: nothing is run when an argument could not reach it as
 // it is, and the tool's refusal is the problem shown. Gives the tool's answer to a change it
 // accepted.
-std::optional<QString> TSettingsPage::SendChange(const QStringList &arguments)
+TTask<std::optional<QString>> TSettingsPage::SendChange(QStringList arguments, TRunWords words)
 {
     if (FHost.RefuseNotPassable(arguments))
-        return std::nullopt;
-    const TRunResult result = FHost.RunVesk(arguments);
+        co_return std::nullopt;
+    const TRunResult result = co_await FHost.RunVesk(arguments, words);
     if (!result.Succeeded()) {
-        FHost.ShowProblem(RefusalText(result.Output));
-        return std::nullopt;
+        FHost.ShowProblem(RefusalText(result.Problem()));
+        co_return std::nullopt;
     }
-    return result.Output;
+    co_return result.Output;
 }
 
 void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
@@ -462,22 +473,24 @@ void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
     FHost.OfferUndo([this, before] { UndoChange(before); });
 }
 
-void TSettingsPage::UndoChange(const TSettingEntry &before)
+TTask<> TSettingsPage::UndoChange(TSettingEntry before)
 {
-    const std::optional<QString> answer =
-        SendChange(UndoArguments(FHost.Facts().UserName(), before));
+    const std::optional<QString> answer = co_await SendChange(
+        UndoArguments(FHost.Facts().UserName(), before),
+        TRunWords(tr("Undoing the change of %1").arg(Isolated(before.Key)),
+                  tr("the undoing of the change of %1").arg(Isolated(before.Key))));
     if (!answer) {
         OfferUndoOf(before); // nothing was put back, so it may be tried again
-        return;
+        co_return;
     }
     const QString undone = tr("Undone: %1").arg(Isolated(*answer));
     FHost.ShowMessage(undone);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
     SelectShownRow(ShownRowOf(before.Key));
-    LoadSettings();
+    co_await LoadSettings();
     // A read that failed says so, and leaves nothing to tell whether the setting is back.
     if (FHost.StatusMark() != TLineMark::Plain)
-        return;
+        co_return;
     if (const QString notBack = NotPutBackText(before, FSettings->Rows()); !notBack.isEmpty())
         FHost.ShowProblem(notBack);
     else
@@ -552,15 +565,15 @@ QString TSettingsPage::TabName() const
     return QStringLiteral("settings");
 }
 
-void TSettingsPage::Load()
+TTask<> TSettingsPage::Load()
 {
-    LoadSettings();
+    return LoadSettings();
 }
 
 // The settings may have changed behind the window's back; they are read each time.
-void TSettingsPage::Shown()
+TTask<> TSettingsPage::Shown()
 {
-    LoadSettings();
+    return LoadSettings();
 }
 
 void TSettingsPage::FocusFind()

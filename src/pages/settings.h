@@ -15,6 +15,7 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class TPageHost;
+struct TRunWords;
 class TValuePicker;
 
 // The Settings page: every setting the tool reports, a filter over them, and the editor of the
@@ -27,12 +28,12 @@ class TSettingsPage : public TPage
 public:
     TSettingsPage(TPageHost &host, QWidget *parent);
 
-    void LoadSettings();
+    TTask<> LoadSettings();
     int SelectedSettingIndex() const;
     void ShowSelectedSetting();
     void SettingsListSelectItem(int row, bool selected);
-    void SaveButtonClick();
-    void ResetButtonClick();
+    TTask<> SaveButtonClick();
+    TTask<> ResetButtonClick();
     void ValueEditKeyDown(int &key);
     // The values of a kind that names more than a menu holds, in a list to filter.
     void ValueChoicesClick();
@@ -47,8 +48,8 @@ public:
     void FocusFilter();
 
     QString TabName() const override;
-    void Load() override;
-    void Shown() override;
+    TTask<> Load() override;
+    TTask<> Shown() override;
     bool HasFind() const override { return true; }
     void FocusFind() override;
 
@@ -61,7 +62,7 @@ protected:
 private:
     // The steps of LoadSettings after the read.
     void TakeUserAndLocation();
-    void ReadPrivateMode();
+    TTask<> ReadPrivateMode();
     void SelectByKey(const QString &key);
     // The first row the filter shows with the key; -1 for none.
     int ShownRowOf(const QString &key) const;
@@ -75,11 +76,11 @@ private:
     void NameValueEdit(const QString &name, const QString &description);
     void FillValueChoices();
     void BrowseFolderChosen(const QString &key, const QString &folder);
-    std::optional<QString> SendChange(const QStringList &arguments);
+    TTask<std::optional<QString>> SendChange(QStringList arguments, TRunWords words);
     // After a change the tool accepted: the frame may put the setting back as it was before,
     // when the undo's arguments can reach the tool.
     void OfferUndoOf(const TSettingEntry &before);
-    void UndoChange(const TSettingEntry &before);
+    TTask<> UndoChange(TSettingEntry before);
 
     TPageHost &FHost;
     TRecordModel<TSettingEntry> *FSettings = nullptr; // every setting, as the last read gave them

@@ -59,13 +59,15 @@ TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     SetTabOrder({FCheckUpdateButton, FUpdateNowButton, FRestartButton, FUpdateOutput});
 }
 
-void TUpdatePage::CheckUpdateButtonClick()
+TTask<> TUpdatePage::CheckUpdateButtonClick()
 {
     TRunResult check;
     {
         FHost.SetBusy(true);
         const auto unbusy = qScopeGuard([this] { FHost.SetBusy(false); });
-        check = FHost.RunVesk(VeskArgs::UpdateCheck());
+        check =
+            co_await FHost.RunVesk(VeskArgs::UpdateCheck(), TRunWords(tr("Checking for updates"),
+                                                                      tr("the check for updates")));
     }
     AppendLine(FUpdateOutput, check.Output);
 
@@ -87,31 +89,30 @@ void TUpdatePage::CheckUpdateButtonClick()
     }
 }
 
-void TUpdatePage::UpdateNowButtonClick()
+TTask<> TUpdatePage::UpdateNowButtonClick()
 {
     const QStringList arguments = VeskArgs::UpdateYes(FHost.Facts().UserName());
     if (FHost.RefuseNotPassable(arguments))
-        return;
+        co_return;
     // The window stays open after an update; Restart now then opens it on the new version.
     if (!Confirm(window(),
                  tr("Update Veskara now?\n\nYour files stay; only the program is replaced. "
                     "When it is done, Restart now opens the window again on the new version."),
                  TDefaultAnswer::Yes))
-        return;
+        co_return;
     const TLiveAction action{tr("Updating Veskara"), tr("the update"),
                              tr("Updated. Restart the window to use the new version."),
                              tr("the update did not finish (see the text below); nothing "
                                 "was changed if the check failed"),
                              tr("An update is running.")};
-    const TLiveEnd end = FHost.RunLiveAction(action, arguments, FUpdateOutput,
-                                             QStringLiteral("> vesk update --yes"));
-    if (end == TLiveEnd::Finished) {
+    const TRunResult end = co_await FHost.RunLiveAction(action, arguments, FUpdateOutput,
+                                                        QStringLiteral("> vesk update --yes"));
+    if (end.Succeeded()) {
         FInstalledLabel->setText(tr("Updated. Press Restart now to use the new version."));
         FUpdated = true;
         FRestartButton->show();
         BusyChanged(FHost.IsBusy());
     }
-    FHost.ReportLiveEnd(action, end);
 }
 
 void TUpdatePage::RestartButtonClick()
@@ -132,12 +133,15 @@ QString TUpdatePage::TabName() const
 }
 
 // The page shows the facts of the last settings read, which Reload renews.
-void TUpdatePage::Load()
+TTask<> TUpdatePage::Load()
 {
-    FHost.ReadFacts();
+    return FHost.ReadFacts();
 }
 
-void TUpdatePage::Shown() {}
+TTask<> TUpdatePage::Shown()
+{
+    co_return;
+}
 
 void TUpdatePage::ApplyColours(const TColourSet &colours)
 {

@@ -17,13 +17,13 @@ class TUpdatePage : public TPage
 public:
     TUpdatePage(TPageHost &host, QWidget *parent);
 
-    void CheckUpdateButtonClick();
-    void UpdateNowButtonClick();
+    TTask<> CheckUpdateButtonClick();
+    TTask<> UpdateNowButtonClick();
     void RestartButtonClick();
 
     QString TabName() const override;
-    void Load() override;
-    void Shown() override;
+    TTask<> Load() override;
+    TTask<> Shown() override;
     void ApplyColours(const TColourSet &colours) override;
     // Update now comes back only after a check that finds a newer version; Restart now after a
     // run, once an update has succeeded.

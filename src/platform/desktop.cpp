@@ -463,26 +463,21 @@ void TLauncherProgress::Send(double fraction, bool visible)
     FBus.Send(signal);
 }
 
-QString RunNoticeBody(const QString &what, TRunEnd end, const QString &lastLine)
+QString RunNoticeBody(const QString &what, const TRunResult &end)
 {
     // "the download of x" opens the sentence.
     QString subject = what;
     if (!subject.isEmpty())
         subject[0] = subject.at(0).toUpper();
     QString body;
-    switch (end) {
-    case TRunEnd::Finished:
+    if (end.Succeeded())
         body = QCoreApplication::translate("TDesktopBus", "%1 finished.").arg(subject);
-        break;
-    case TRunEnd::Failed:
-        body = QCoreApplication::translate("TDesktopBus", "%1 did not finish.").arg(subject);
-        break;
-    case TRunEnd::Stopped:
+    else if (end.EndedBy == TEndedBy::Stop)
         body = QCoreApplication::translate("TDesktopBus", "%1 was stopped.").arg(subject);
-        break;
-    }
+    else
+        body = QCoreApplication::translate("TDesktopBus", "%1 did not finish.").arg(subject);
     QString line;
-    for (const QChar c : lastLine) {
+    for (const QChar c : end.LastLine) {
         if (c == u'\t')
             line += u' ';
         else if (c.category() != QChar::Other_Control && c != QChar::ReplacementCharacter)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/run.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
@@ -120,8 +122,6 @@ private:
     int FShown = -1; // the whole percent last sent; -1 while the bar is not shown
 };
 
-enum class TRunEnd { Finished, Failed, Stopped };
-
 // The body of the notice at a run's end: what ran and how it ended, then the tool's last line,
 // cut to a length a notice can show and without control characters.
-QString RunNoticeBody(const QString &what, TRunEnd end, const QString &lastLine);
+QString RunNoticeBody(const QString &what, const TRunResult &end);

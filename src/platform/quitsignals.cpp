@@ -17,8 +17,8 @@ constexpr int kQuitSignals[] = {SIGINT, SIGHUP, SIGTERM};
 
 int WriteEnd = -1;
 
-// Runs inside the signal: only what is safe there, the rest follows in the event loop. A
-// captured run holds the window's thread without an event loop, so it is told here.
+// Runs inside the signal: only what is safe there, the rest follows in the event loop, where the
+// window's close stops the runs going on. No run starts from here on.
 extern "C" void OnQuitSignal(int signal)
 {
     const int saved = errno;

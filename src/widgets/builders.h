@@ -38,10 +38,11 @@ void FillRow(QWidget *row, QWidget *filler);
 // of a fixed width and the row's full height, named by its caption for screen readers and by
 // name for the code.
 QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width);
-// The same, its clicks going to a handler of owner.
-template <typename TOwner>
+// The same, its clicks going to a handler of owner. A handler that awaits runs goes on by itself
+// after the click has returned.
+template <typename TOwner, typename TResult>
 QPushButton *AddButton(QWidget *row, const QString &name, const QString &caption, int width,
-                       TOwner *owner, void (TOwner::*handler)())
+                       TOwner *owner, TResult (TOwner::*handler)())
 {
     QPushButton *button = NewButton(row, name, caption, width);
     QObject::connect(button, &QPushButton::clicked, owner,
