@@ -805,35 +805,41 @@ void TestModels::queueRunsEachInTurn()
     QVERIFY(page.Idle());
 }
 
-// A name goes into the queue once; one that only lists is asked nothing, as Download does.
+// A name goes into the queue once; one that only lists is asked nothing, as Download does; an
+// "&" in a name marks no key on its button.
 void TestModels::queueTakesANameOnce()
 {
     TModelsFixture page;
     page.Write("pull", kQueuedPull);
     SetConfirmAnswers({true, true});
     QStringList said;
+    QStringList captions;
     TDuringRun during;
     during.When([&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
                 [&] {
-                    for (const char *name : {"llama3.2:3b", "hf:me", "hf:me"}) {
+                    for (const char *name : {"llama3.2:3b", "hf:me&x", "hf:me&x"}) {
                         page.Edit()->setText(QString::fromLatin1(name));
                         QTest::keyClick(page.Edit(), Qt::Key_Return);
                         said.append(page.Status()->text());
                     }
+                    for (QPushButton *remove : page.RemoveButtons())
+                        captions.append(remove->text());
                     page.Write("go-llama3.2:3b", "");
-                    page.Write("go-hf:me", "");
+                    page.Write("go-hf:me&x", "");
                 });
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
     page.Button("FDownloadButton")->click();
     AwaitRuns();
 
+    QCOMPARE(captions, QStringList{QStringLiteral("\u00d7 ") +
+                                   Apart("hf:me&x").replace(u'&', QStringLiteral("&&"))});
     QCOMPARE(said, (QStringList{Apart("llama3.2:3b") + " is in the queue already.",
-                                "Added to the queue: " + Apart("hf:me"),
-                                Apart("hf:me") + " is in the queue already."}));
+                                "Added to the queue: " + Apart("hf:me&x"),
+                                Apart("hf:me&x") + " is in the queue already."}));
     QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion("llama3.2:3b")});
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models list --raw",
-                          "--as ana models pull hf:me", "models list --raw"}));
+                          "--as ana models pull hf:me&x", "models list --raw"}));
 }
 
 void TestModels::queueLosesWhatIsTakenOut_data()

@@ -46,21 +46,24 @@ void TQueueRow::SetNames(const QStringList &names)
     // The focus stays in the row when the control that had it goes: on the one that takes its
     // place, else on Clear queue.
     int focused = -1;
-    const QList<QPushButton *> old = FRemoveButtons->findChildren<QPushButton *>();
-    for (int i = 0; i < old.size(); ++i) {
-        if (old.at(i)->hasFocus())
+    for (int i = 0; i < FButtons.size(); ++i) {
+        if (FButtons.at(i)->hasFocus())
             focused = i;
     }
-    // Later: a button's own click may be what changed the queue.
-    for (QPushButton *button : old) {
+    // Later, and under their row till then, so that the window takes them along if it goes
+    // first: a button's own click may be what changed the queue.
+    for (QPushButton *button : std::as_const(FButtons)) {
         button->hide();
-        button->setParent(nullptr);
+        button->setObjectName(QString());
         button->deleteLater();
     }
+    FButtons.clear();
     auto *buttons = static_cast<QBoxLayout *>(FRemoveButtons->layout());
     for (int i = 0; i < names.size(); ++i) {
-        // The name is the tool's word or the user's, shown as it is.
-        auto *button = new QPushButton(QStringLiteral("\u00d7 ") + names.at(i), FRemoveButtons);
+        // The name is the user's word, shown as it is: an "&" in it marks no key.
+        auto *button = new QPushButton(
+            QStringLiteral("\u00d7 ") + Isolated(names.at(i)).replace(u'&', QStringLiteral("&&")),
+            FRemoveButtons);
         button->setObjectName(QStringLiteral("FQueueRemoveButton"));
         const QString what = tr("Remove %1 from the queue").arg(Isolated(names.at(i)));
         button->setAccessibleName(what);
@@ -70,13 +73,13 @@ void TQueueRow::SetNames(const QStringList &names)
         button->setFixedWidth(button->sizeHint().width());
         connect(button, &QPushButton::clicked, this, [this, i] { FRemove(i); });
         buttons->addWidget(button);
+        FButtons.append(button);
         // At once, not at the layout's next turn: the focus may have to go to it now.
         button->show();
     }
     // Tab goes through them in the queue's order, then to Clear queue.
-    const QList<QPushButton *> made = FRemoveButtons->findChildren<QPushButton *>();
-    if (!made.isEmpty())
-        QWidget::setTabOrder(made.last(), FClearQueueButton);
+    if (!FButtons.isEmpty())
+        QWidget::setTabOrder(FButtons.last(), FClearQueueButton);
     QStringList apart;
     for (const QString &name : names)
         apart.append(Isolated(name));
@@ -84,9 +87,8 @@ void TQueueRow::SetNames(const QStringList &names)
     setAccessibleDescription(FQueueLabel->text());
     setVisible(!names.isEmpty());
     if (focused >= 0 && !names.isEmpty()) {
-        const QList<QPushButton *> now = FRemoveButtons->findChildren<QPushButton *>();
-        if (focused < now.size())
-            now.at(focused)->setFocus();
+        if (focused < FButtons.size())
+            FButtons.at(focused)->setFocus();
         else
             FClearQueueButton->setFocus();
     }

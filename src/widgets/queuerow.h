@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -26,6 +27,7 @@ public:
 private:
     std::function<void(int index)> FRemove;
     QLabel *FQueueLabel = nullptr;
-    QWidget *FRemoveButtons = nullptr; // one for each name, in the queue's order
+    QWidget *FRemoveButtons = nullptr; // their row
+    QList<QPushButton *> FButtons;     // one for each name, in the queue's order
     QPushButton *FClearQueueButton = nullptr;
 };
