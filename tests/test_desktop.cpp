@@ -151,6 +151,7 @@ private Q_SLOTS:
     void noticeMarkup_data();
     void noticeMarkup();
     void launcherProgress();
+    void aQueueSpeaksAsOne_data();
     void aQueueSpeaksAsOne();
 
 private:
@@ -596,10 +597,24 @@ void TestDesktop::launcherProgress()
 
 // Three downloads of a queue: one notice once the last has ended, for the three, and the
 // launcher's bar over the whole queue, never going back.
+void TestDesktop::aQueueSpeaksAsOne_data()
+{
+    QTest::addColumn<bool>("secondFails");
+    QTest::addColumn<QString>("summary");
+    Row("all finish", false, "Done: 3 models");
+    Row("the second fails", true, "Done: 2 of 3 models");
+}
+
 void TestDesktop::aQueueSpeaksAsOne()
 {
+    QFETCH(bool, secondFails);
+    QFETCH(QString, summary);
+
     TFakeVesk fake;
-    fake.SetBehaviour(kBehaviour);
+    fake.SetBehaviour(
+        QByteArray(kBehaviour).replace("$FAKE_VESK_DIR/fail", "$FAKE_VESK_DIR/fail-$5"));
+    if (secondFails)
+        QFile(fake.Dir() + QStringLiteral("/fail-y")).open(QIODevice::WriteOnly);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     AwaitRuns();
     QWidget other;
@@ -619,8 +634,7 @@ void TestDesktop::aQueueSpeaksAsOne()
     QCOMPARE(fake.CallLines().filter(QStringLiteral("models pull")).size(), 3);
 
     QTRY_COMPARE(FDesktop.Notices.size(), 1);
-    QCOMPARE(FDesktop.Notices.first().arguments().at(3).toString(),
-             QStringLiteral("Done: 3 models"));
+    QCOMPARE(FDesktop.Notices.first().arguments().at(3).toString(), summary);
     QCOMPARE(FDesktop.Notices.first().arguments().at(4).toString(),
              "The download of " + Apart("z") + " finished.\npulling x  100%");
     QTRY_COMPARE(FDesktop.Updates.size(), 12);
