@@ -12,6 +12,7 @@
 #include "shown.h"
 #include "table.h"
 #include "widgets/celldelegate.h"
+#include "widgets/confirm.h"
 #include "widgets/fitlabel.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
@@ -28,6 +29,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -311,6 +313,9 @@ private Q_SLOTS:
     void reloadReadsThePageShown();
     void reloadClearsTheMarkButKeepsTheText();
     void messagesStayOnTheirPage();
+    void focusGoesBackAfterARun_data();
+    void focusGoesBackAfterARun();
+    void focusGoesBackAfterUndo();
     void reloadShowsThePageSummaryAgain_data();
     void reloadShowsThePageSummaryAgain();
     void showProblemMarksAndColours_data();
@@ -937,6 +942,100 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
 
 // Each page keeps its own last message: a page brought to the front shows what was said on it,
 // never what another page said, and the offer to undo goes with the message it stood beside.
+void TestWindow::focusGoesBackAfterARun_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("asked"); // the real question box, answered Yes by its button
+
+    Row("Download, the run ends", QStringLiteral("FDownloadButton"), false, false);
+    Row("Download, stopped", QStringLiteral("FDownloadButton"), true, false);
+    Row("Download, asked first", QStringLiteral("FDownloadButton"), false, true);
+    Row("the model field, stopped", QStringLiteral("FModelEdit"), true, false);
+}
+
+// The focus goes back to where the user acted from once the run is over, not to the control the
+// toolkit moved it on to while that one was disabled, nor to where Stop handed it on.
+void TestWindow::focusGoesBackAfterARun()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, stopped);
+    QFETCH(bool, asked);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + R"sh(
+case "$*" in
+  "--as ana models pull"*)
+    printf 'pulling  10%%'
+    until [ -e "$FAKE_VESK_DIR/go" ]; do sleep 0.01; done ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    auto *download = Find<QPushButton>(form, "FDownloadButton");
+    auto *edit = Find<QLineEdit>(form, "FModelEdit");
+    auto *pane = Find<TOutputPane>(form, "FModelsOutput");
+    auto *stop = Find<QPushButton>(form, "FStopButton");
+    QWidget *acted = Find<QWidget>(form, from.toLatin1().constData());
+    edit->setText(QStringLiteral("new:1b"));
+    acted->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), acted);
+    if (!asked)
+        SetConfirmAnswers({true});
+
+    bool reached = false;
+    QWidget *duringRun = nullptr;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, &form, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        if (!pane->toPlainText().endsWith(u"10%") || reached)
+            return;
+        reached = true;
+        duringRun = QApplication::focusWidget();
+        if (stopped) {
+            stop->setFocus(Qt::TabFocusReason);
+            stop->click();
+        } else {
+            QFile go(fake.Dir() + QStringLiteral("/go"));
+            QVERIFY(go.open(QIODevice::WriteOnly));
+        }
+    });
+    watch.start();
+    if (acted == edit)
+        QTest::keyClick(edit, Qt::Key_Return);
+    else
+        download->click();
+    watch.stop();
+    QVERIFY(reached);
+    QVERIFY(duringRun != download); // disabled during the run
+    QTRY_COMPARE(QApplication::focusWidget(), acted);
+}
+
+// Undo hides its button as it is taken: the focus goes back to the value field the change was
+// typed in, not on to the next button.
+void TestWindow::focusGoesBackAfterUndo()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    auto *value = Find<QLineEdit>(form, "FValueEdit");
+    auto *undo = Find<QPushButton>(form, "FUndoButton");
+    value->setFocus(Qt::TabFocusReason);
+    value->setText(QStringLiteral("bo"));
+    QTest::keyClick(value, Qt::Key_Return);
+    QVERIFY(!undo->isHidden());
+    undo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(undo, Qt::Key_Space);
+    QTRY_VERIFY(undo->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), value);
+}
+
 void TestWindow::messagesStayOnTheirPage()
 {
     TFakeVesk fake;

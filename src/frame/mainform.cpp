@@ -15,6 +15,7 @@
 #include "pages/update.h"
 #include "platform/accessible.h"
 #include "widgets/builders.h"
+#include "widgets/focusreturn.h"
 #include "widgets/runbar.h"
 #include "widgets/theme.h"
 
@@ -58,6 +59,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     SetTabOrder({FUndoButton, FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton});
 
     PlaceOnScreen();
+    new TFocusReturn(this);
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.

@@ -482,6 +482,8 @@ void SetUpList(TFieldList *list, const QString &name, const QString &accessibleN
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The current row's focus mark goes round the whole row, not round one cell of it.
+    list->setAllColumnsShowFocus(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSortingEnabled(false);
     list->setItemDelegate(new TCellDelegate(list));
