@@ -261,13 +261,33 @@ QStringList CutButtons(QWidget *window)
         const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
         const QSize needed =
             button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
-        if (needed.width() > button->width())
+        // The window's own buttons leave room beside the caption too, at least a character's
+        // width on each side; a box's keep the style's width.
+        const int room =
+            button->window() == window ? 2 * button->fontMetrics().averageCharWidth() : 0;
+        if (needed.width() > button->width() || text.width() + room > button->width())
             cut.append(QStringLiteral("%1 \"%2\": %3 px for %4")
                            .arg(button->objectName(), button->text())
                            .arg(button->width())
                            .arg(needed.width()));
     }
     return cut;
+}
+
+// The buttons shown that are not as high as the bottom bar's Close, which is one row's height:
+// a button stretched to a high row, or squeezed into a low one.
+QStringList UnevenButtons(QWidget *window)
+{
+    const int height = window->findChild<QPushButton *>(QStringLiteral("FCloseButton"))->height();
+    QStringList uneven;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->isVisible() && button->window() == window && button->height() != height)
+            uneven.append(QStringLiteral("%1: %2 px high, Close %3 px")
+                              .arg(button->objectName())
+                              .arg(button->height())
+                              .arg(height));
+    }
+    return uneven;
 }
 
 // The column headers whose title is wider than its column; the last column takes the rest of
@@ -332,7 +352,8 @@ private:
     }
     void CheckFits()
     {
-        const QStringList cut = CutButtons(FForm.get()) + CutHeaders(FForm.get());
+        const QStringList cut =
+            CutButtons(FForm.get()) + UnevenButtons(FForm.get()) + CutHeaders(FForm.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 

@@ -1274,7 +1274,7 @@ void TestWindow::controlsAreNamedForTests()
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->isEnabled());
     QCOMPARE(form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"))->toPlainText(),
              QStringLiteral("The update downloads the new version, checks its sha256 and runs "
-                            "its setup on this\nVeskara folder. Your files stay; only the "
+                            "its setup on this Veskara folder. Your files stay; only the "
                             "program is replaced (the old one is kept in vesk/old/).\n"));
 }
 

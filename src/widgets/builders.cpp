@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -37,6 +38,8 @@ namespace {
 // However low the window is made, a list keeps this many rows in view and a pane this many
 // lines: a live run's newest lines, its progress line among them, stay readable.
 constexpr int kLeastLines = 3;
+// The height that the rows of buttons were laid out for, less a pixel above and below.
+constexpr int kButtonHeight = 28;
 
 // A list's header in the colours of its set (its palette's button roles, the rule below and
 // between the titles in its dark role), drawn the same under every widget style.
@@ -462,10 +465,18 @@ QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption
     button->setAccessibleName(caption);
     // The width the row was laid out for, or what a longer caption needs (another language, a
     // larger font): a caption is never cut.
-    button->setFixedWidth(qMax(width, button->sizeHint().width()));
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
+    // Fusion's hint leaves a long caption (German) a few pixels from the edges, which it then
+    // seems to touch: two characters' width on each side.
+    button->ensurePolished();
+    const QSize hint = button->sizeHint();
+    const QFontMetrics metrics = button->fontMetrics();
+    const int captioned = metrics.horizontalAdvance(caption) + 4 * metrics.averageCharWidth();
+    button->setFixedWidth(std::max({width, hint.width(), captioned}));
+    // One height for every button, the rows' own: a row higher than that (a help text that wraps
+    // beside the buttons) centres them rather than stretching them to its height.
+    button->setFixedHeight(qMax(kButtonHeight, hint.height()));
     button->setAutoDefault(false);
-    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button, 0, Qt::AlignVCenter);
     return button;
 }
 
