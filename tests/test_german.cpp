@@ -6,6 +6,7 @@
 #include "frame/mainform.h"
 #include "shown.h"
 #include "widgets/confirm.h"
+#include "widgets/fitlabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -325,6 +326,7 @@ private Q_SLOTS:
     void everyPageInBothColourSets_data();
     void everyPageInBothColourSets();
     void aDownloadAndItsQuestion();
+    void theBarWholeAtTheLeastSizeDuringADownload();
     void theOtherQuestions();
     void aboutBoxAndCommandLog();
 
@@ -454,6 +456,46 @@ void TestGerman::aDownloadAndItsQuestion()
 }
 
 // Each question the window asks, pre-answered No, in German.
+// At 720 x 480 the status line and the run's name stand whole beside the run bar, each on two
+// lines at most, and the bar's own text and the buttons' captions are not cut: the buttons and the
+// bar give up their room first.
+void TestGerman::theBarWholeAtTheLeastSizeDuringADownload()
+{
+    Open(QStringLiteral("models"));
+    FForm->resize(720, 480);
+    Find<QLineEdit>("FModelEdit")->setText(QStringLiteral("gemma2:2b"));
+    SetConfirmAnswers({true});
+    auto *progress = Find<QProgressBar>("FRunProgress");
+    QStringList cut;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (seen || !progress->isVisible() || !progress->text().contains(u'%'))
+            return;
+        seen = true;
+        QApplication::processEvents(); // the bar laid out for the texts it now holds
+        for (const char *name : {"FStatusLabel", "FRunLabel"}) {
+            auto *label = Find<TFitLabel>(name);
+            if (label->text().isEmpty() || label->ShownText() != label->text())
+                cut.append(QStringLiteral("%1 \"%2\" shown as \"%3\"")
+                               .arg(QString::fromLatin1(name), label->text(), label->ShownText()));
+        }
+        const int text = progress->fontMetrics().horizontalAdvance(progress->text());
+        if (text > progress->width())
+            cut.append(QStringLiteral("the bar's \"%1\" in %2 px")
+                           .arg(progress->text())
+                           .arg(progress->width()));
+        cut += CutButtons(FForm.get());
+    });
+    poll.start();
+    Find<QPushButton>("FDownloadButton")->click();
+    poll.stop();
+    QVERIFY(seen);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    QCOMPARE(FForm->width(), 720);
+}
+
 void TestGerman::theOtherQuestions()
 {
     qputenv("VESK_DEMO_FAST", "1");

@@ -336,6 +336,8 @@ private Q_SLOTS:
     void reachableControlsHaveNameAndRole_data();
     void reachableControlsHaveNameAndRole();
     void noReachableControlIsNameless();
+    void statusLineTakesASecondLineAndNoMore_data();
+    void statusLineTakesASecondLineAndNoMore();
     void longTextsAreDrawnWholeOrOnOneLine_data();
     void longTextsAreDrawnWholeOrOnOneLine();
     void labelHeightsFollowWhatTheyDependOn_data();
@@ -1281,6 +1283,64 @@ void TestWindow::controlsAreNamedForTests()
 // The status bar and the setting editor have a fixed height: a text too long for its label is
 // drawn as one line ending in "…" with the whole text in the tooltip, never with a line cut
 // through, and what the label holds stays the whole text.
+void TestWindow::statusLineTakesASecondLineAndNoMore_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("lines"); // that the bar shows
+    QTest::addColumn<bool>("cut");
+
+    Row("one line", 4, 1, false);
+    Row("two lines", 12, 2, false);
+    Row("more than two", 200, 2, true);
+}
+
+// At the least size, a message longer than its room wraps onto a second line and the bar grows
+// by that line alone; a longer one is cut at the end of the second, with the whole text in its
+// tooltip and to screen readers.
+void TestWindow::statusLineTakesASecondLineAndNoMore()
+{
+    QFETCH(int, words);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.resize(720, 480);
+    QVERIFY(Shown(form));
+    auto *bar = Find<QWidget>(form, "FBottomPanel");
+    auto *status = form.findChild<TFitLabel *>(QStringLiteral("FStatusLabel"));
+    const int oneLine = bar->height();
+    QStringList text;
+    for (int i = 0; i < words; ++i)
+        text.append(QStringLiteral("word%1").arg(i));
+    form.ShowMessage(text.join(u' '));
+
+    // Higher only by what a second line needs, if at all.
+    const int lineHeight = status->fontMetrics().lineSpacing();
+    QTRY_VERIFY(status->height() >= lines * lineHeight);
+    QVERIFY2(bar->height() <= qMax(oneLine, 2 * lineHeight + 2),
+             qPrintable(QString::number(bar->height())));
+    QCOMPARE(form.height(), 480);
+    const QString shown = status->ShownText();
+    QCOMPARE(shown != status->text(), cut);
+    QCOMPARE(status->text(), text.join(u' '));
+    if (cut) {
+        QCOMPARE(shown.count(u'\n'), 1);
+        QVERIFY(shown.endsWith(u'…'));
+        QCOMPARE(ReadAsToolTip(HoverTip(status)), status->text());
+    }
+    // What a screen reader reads is the whole text.
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(status);
+    QVERIFY(read != nullptr);
+    QCOMPARE(read->text(QAccessible::Name), status->text());
+    // Drawn in full within the label: no line cut through.
+    const QRect needed =
+        status->fontMetrics().boundingRect(QRect(0, 0, status->contentsRect().width(), 100'000),
+                                           (cut ? 0 : int(Qt::TextWordWrap)), shown);
+    QVERIFY(needed.height() <= status->contentsRect().height());
+}
+
 void TestWindow::longTextsAreDrawnWholeOrOnOneLine_data()
 {
     QTest::addColumn<QString>("description");
@@ -1334,7 +1394,8 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     QCOMPARE(bar->ShownText() != bar->text(), cut);
     if (cut) {
         QVERIFY(help->ShownText().endsWith(u'…'));
-        QVERIFY(!bar->ShownText().contains(u'\n'));
+        // Its three lines joined, on no more than two.
+        QVERIFY(bar->ShownText().count(u'\n') <= 1);
         QCOMPARE(ReadAsToolTip(HoverTip(help)), description);
         QCOMPARE(ReadAsToolTip(HoverTip(bar)), bar->text());
     } else {

@@ -3,6 +3,7 @@
 #include "core/runlog.h"
 #include "pages/pagehost.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QLabel;
+class TBarTexts;
 class TOutputPane;
 class QPushButton;
 class QTabWidget;
@@ -96,10 +98,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildFrame();
+    void ShareBottomBar();
+    QHash<QPushButton *, int> FBarButtonWidths; // as the bar was laid out for them
+    TBarTexts *FBarTexts = nullptr;
     void BuildNoVeskPanel();
     // The tool at path as its `vesk version` run answered; false when it could not be started,
     // which leaves the window without a tool, saying why.

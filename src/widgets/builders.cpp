@@ -458,6 +458,17 @@ void FillRow(QWidget *row, QWidget *filler)
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
 }
 
+int LeastButtonWidth(QPushButton *button)
+{
+    // Fusion's hint leaves a long caption (German) a few pixels from the edges, which it then
+    // seems to touch: two characters' width on each side.
+    button->ensurePolished();
+    const QFontMetrics metrics = button->fontMetrics();
+    const int captioned =
+        metrics.horizontalAdvance(button->text()) + 4 * metrics.averageCharWidth();
+    return qMax(button->sizeHint().width(), captioned);
+}
+
 QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width)
 {
     auto *button = new QPushButton(caption, row);
@@ -465,16 +476,10 @@ QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption
     button->setAccessibleName(caption);
     // The width the row was laid out for, or what a longer caption needs (another language, a
     // larger font): a caption is never cut.
-    // Fusion's hint leaves a long caption (German) a few pixels from the edges, which it then
-    // seems to touch: two characters' width on each side.
-    button->ensurePolished();
-    const QSize hint = button->sizeHint();
-    const QFontMetrics metrics = button->fontMetrics();
-    const int captioned = metrics.horizontalAdvance(caption) + 4 * metrics.averageCharWidth();
-    button->setFixedWidth(std::max({width, hint.width(), captioned}));
+    button->setFixedWidth(qMax(width, LeastButtonWidth(button)));
     // One height for every button, the rows' own: a row higher than that (a help text that wraps
     // beside the buttons) centres them rather than stretching them to its height.
-    button->setFixedHeight(qMax(kButtonHeight, hint.height()));
+    button->setFixedHeight(qMax(kButtonHeight, button->sizeHint().height()));
     button->setAutoDefault(false);
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button, 0, Qt::AlignVCenter);
     return button;

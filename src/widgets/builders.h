@@ -38,6 +38,8 @@ void FillRow(QWidget *row, QWidget *filler);
 // of a fixed width and the style's own height, centred in its row, named by its caption for
 // screen readers and by name for the code.
 QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width);
+// The least width that shows a button's caption with room on either side.
+int LeastButtonWidth(QPushButton *button);
 // The same, its clicks going to a handler of owner.
 template <typename TOwner>
 QPushButton *AddButton(QWidget *row, const QString &name, const QString &caption, int width,
