@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyleFactory>
@@ -2192,8 +2193,8 @@ void TestWindow::widestColumnTakesTheFreeWidth_data()
 }
 
 // As the window grows, the widest text column takes the width the others leave, and gives it
-// back as it shrinks, never below its own width; the other columns keep theirs, also one the
-// user has dragged.
+// back as it shrinks, below its own width too; the other columns keep theirs, also one the user
+// has dragged.
 void TestWindow::widestColumnTakesTheFreeWidth()
 {
     QFETCH(QString, tab);
@@ -2237,11 +2238,18 @@ void TestWindow::widestColumnTakesTheFreeWidth()
     QCOMPARE(header->sectionSize(column), wide + 40);
     QVERIFY(fillsTheList());
 
-    // Narrower than the columns need, the widest keeps its own width and the list scrolls.
+    // Narrower than the columns were laid out for, the widest gives way, cut with "…", and the
+    // list does not scroll sideways; the others keep theirs.
     form.resize(form.minimumSize());
+    QTRY_VERIFY(fillsTheList());
+    QTRY_VERIFY(!view->horizontalScrollBar()->isVisible());
+    // Narrower than its own width, and than the list's, it is cut rather than scrolled to.
     const auto rest = [&] { return header->length() - header->sectionSize(column); };
-    QTRY_COMPARE(header->sectionSize(column), std::max(least, view->viewport()->width() - rest()));
-    QCOMPARE(others().at(0), before.at(0) - 40);
+    view->header()->resizeSection(first, view->viewport()->width() - rest() +
+                                             header->sectionSize(first) - 60);
+    QTRY_VERIFY(fillsTheList());
+    QVERIFY(header->sectionSize(column) < least);
+    QVERIFY(header->sectionSize(column) >= 60);
 }
 
 void TestWindow::sizesStandRightAligned()
