@@ -14,6 +14,7 @@
 #include "pages/settings.h"
 #include "pages/update.h"
 #include "platform/accessible.h"
+#include "platform/desktop.h"
 #include "widgets/bartexts.h"
 #include "widgets/builders.h"
 #include "widgets/fitlabel.h"
@@ -76,6 +77,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     }
 
     ApplyTheme();
+    // The desktop's colour choice, when it states one, once it has answered: the window does
+    // not wait for it, and opens dark until then.
+    connect(&DesktopBus(), &TDesktopBus::ColourSchemeChosen, this, [this](bool dark) {
+        FDarkTheme = dark;
+        ApplyTheme();
+    });
+    DesktopBus().FollowColourScheme();
     LoadShownPage();
 }
 
