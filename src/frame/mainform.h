@@ -4,6 +4,7 @@
 #include "core/runlog.h"
 #include "pages/pagehost.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -23,6 +24,7 @@
 
 class QEventLoopLocker;
 class QLabel;
+class TBarTexts;
 class TOutputPane;
 class QPushButton;
 class QTabWidget;
@@ -115,10 +117,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildFrame();
+    void ShareBottomBar();
+    QHash<QPushButton *, int> FBarButtonWidths; // as the bar was laid out for them
+    TBarTexts *FBarTexts = nullptr;
     void BuildNoVeskPanel();
     // The version of the tool, then what it shows on the page shown.
     TTask<> StartUp();

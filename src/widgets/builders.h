@@ -36,9 +36,11 @@ QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessi
 void FillRow(QWidget *row, QWidget *filler);
 
 // Every button of the window: against the right edge of its row, left of those made before it,
-// of a fixed width and the row's full height, named by its caption for screen readers and by
-// name for the code.
+// of a fixed width and the style's own height, centred in its row, named by its caption for
+// screen readers and by name for the code.
 QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width);
+// The least width that shows a button's caption with room on either side.
+int LeastButtonWidth(QPushButton *button);
 // The same, its clicks going to a handler of owner. A handler that awaits runs goes on by itself
 // after the click has returned.
 template <typename TOwner, typename TResult>
@@ -50,11 +52,14 @@ QPushButton *AddButton(QWidget *row, const QString &name, const QString &caption
                      [owner, handler] { (owner->*handler)(); });
     return button;
 }
+// A button made elsewhere sized as those: as wide as width or as its caption needs, of the rows'
+// height.
+void SizeButton(QPushButton *button, int width = 0);
 
-// A report list over a table model: whole rows, one selected at a time, in the model's order,
-// never edited or sorted, the columns as wide as given, and the fill column as wide as the
-// others leave room for (at least as given). A cell cut short shows its whole text as its
-// tooltip.
+// A report list over a table model: whole rows, one selected at a time, in the model's order
+// (MakeSortable lets the user choose another), never edited, the columns as wide as given, and
+// the fill column as wide as the others leave room for (at least as given). A cell cut short
+// shows its whole text as its tooltip.
 QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
                          QAbstractItemModel *model, const QList<int> &widths, int fillColumn);
 // Such a list with the edge of every field but none of a report list's own ways (copying, the

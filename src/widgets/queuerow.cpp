@@ -35,7 +35,7 @@ TQueueRow::TQueueRow(QWidget *parent, const QString &name, const QString &access
     FClearQueueButton->setAccessibleName(FClearQueueButton->text());
     FClearQueueButton->setAutoDefault(false);
     // What its caption needs in any language, laid out or not.
-    FClearQueueButton->setFixedWidth(FClearQueueButton->sizeHint().width());
+    SizeButton(FClearQueueButton);
     connect(FClearQueueButton, &QPushButton::clicked, this, std::move(clear));
     row->addWidget(FClearQueueButton);
     hide();
@@ -70,7 +70,7 @@ void TQueueRow::SetNames(const QStringList &names)
         button->setToolTip(PlainToolTip(what));
         button->setAutoDefault(false);
         button->setFlat(true);
-        button->setFixedWidth(button->sizeHint().width());
+        SizeButton(button);
         connect(button, &QPushButton::clicked, this, [this, i] { FRemove(i); });
         buttons->addWidget(button);
         FButtons.append(button);
