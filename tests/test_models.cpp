@@ -1130,7 +1130,7 @@ void TestModels::everyPaneOpensItsAddresses()
 }
 
 // Links change nothing else: the pane stays read-only plain text that a drag selects, Ctrl+C
-// copies, the keys scroll and a screen reader reads whole.
+// copies, the keys move the caret over and a screen reader reads whole.
 void TestModels::thePaneStaysATextToReadSelectAndCopy()
 {
     TModelsFixture page;
@@ -1160,13 +1160,19 @@ void TestModels::thePaneStaysATextToReadSelectAndCopy()
 
     bar->setValue(0);
     pane->setFocus();
+    pane->Select(0, 0);
     QTest::keyClick(pane, Qt::Key_PageDown);
     const int onePage = bar->value();
     QVERIFY(onePage > 0);
+    const QString lines = pane->toPlainText();
+    const auto lineOfCaret = [&] { return lines.left(pane->CursorPosition()).count(u'\n'); };
+    const qsizetype paged = lineOfCaret();
+    QVERIFY(paged > 0);
     QTest::keyClick(pane, Qt::Key_Down);
-    QCOMPARE(bar->value(), onePage + 1);
+    QCOMPARE(lineOfCaret(), paged + 1);
     QTest::keyClick(pane, Qt::Key_PageUp);
-    QCOMPARE(bar->value(), 1);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(lineOfCaret(), 1);
 
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pane);
     QVERIFY(reader->textInterface() != nullptr);
