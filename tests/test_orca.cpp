@@ -300,6 +300,26 @@ void TestOrca::heardByKeysAlone()
     HEARD_ALONE(mark, "done: llama3.2:1b, 1.2 GB on disk (pulled as robin)");
     HEARD(mark, "LocalAI    https://models.localai.io; type localai:<name>");
 
+    // Tab goes from address to address, each selected and read; the menu from the keyboard
+    // offers to open it.
+    Press({"ctrl+Home"});
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "https://ollama.com/library");
+    HEARD(mark, "selected");
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "https://huggingface.co/models?library=gguf");
+    mark = Mark();
+    Press({"shift+F10"});
+    HEARD(mark, "Copy");
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "Open link");
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Models output");
+
     // The About box reads each key with what it does.
     mark = Mark();
     Press({"F1"});

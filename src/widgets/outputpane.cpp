@@ -939,6 +939,15 @@ void TOutputPane::keyPressEvent(QKeyEvent *event)
     } else if ((how =
                     moves(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))) {
         MoveCaret(FText.Size(), how == 2);
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+               (event->modifiers() & ~Qt::KeypadModifier) == 0 && !LinkAtCaret().IsEmpty()) {
+        QDesktopServices::openUrl(LinkAtCaret().Url);
+    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The menu key's other form, which the toolkit leaves to the program.
+        const QRect caret = CaretRect(FCursor);
+        const QPoint at = caret.isEmpty() ? QPoint(kMargin, kMargin) : caret.bottomLeft();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        contextMenuEvent(&menu);
     } else if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == 0) {
         bar->triggerAction(event->modifiers() & Qt::ShiftModifier
                                ? QAbstractSlider::SliderPageStepSub
@@ -948,6 +957,52 @@ void TOutputPane::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+// Tab and Shift+Tab go from address to address, selecting each, and on to the next control
+// past the first or the last one.
+bool TOutputPane::focusNextPrevChild(bool next)
+{
+    if (hasFocus()) {
+        const TWebLink link =
+            next ? LinkBeside(SelectionEnd(), 1) : LinkBeside(SelectionStart(), -1);
+        if (!link.IsEmpty()) {
+            FGoalX = -1;
+            SetSelection(link.Start, link.Start + link.Length);
+            ShowCaret();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+TWebLink TOutputPane::LinkBeside(qsizetype position, int step) const
+{
+    if (FText.IsEmpty())
+        return {};
+    position = std::clamp<qsizetype>(position, 0, FText.Size());
+    const qsizetype lines = FText.LineCount();
+    for (qsizetype line = FText.LineAt(position); line >= 0 && line < lines; line += step) {
+        const qsizetype start = FText.LineStart(line);
+        const QList<TWebLink> links = WebLinks(FText.Line(line));
+        for (qsizetype i = step > 0 ? 0 : links.size() - 1; i >= 0 && i < links.size(); i += step) {
+            TWebLink link = links.at(i);
+            link.Start += start;
+            if (step > 0 ? link.Start >= position : link.Start + link.Length <= position)
+                return link;
+        }
+    }
+    return {};
+}
+
+TWebLink TOutputPane::LinkAtCaret() const
+{
+    if (SelectionStart() != SelectionEnd()) {
+        const TWebLink link = LinkAtPosition(SelectionStart());
+        return link.Start + link.Length >= SelectionEnd() ? link : TWebLink{};
+    }
+    const TWebLink link = LinkAtPosition(FCursor);
+    return link.IsEmpty() ? LinkAtPosition(FCursor - 1) : link;
 }
 
 void TOutputPane::focusInEvent(QFocusEvent *event)
@@ -1135,18 +1190,38 @@ void TOutputPane::contextMenuEvent(QContextMenuEvent *event)
     all->setObjectName(QStringLiteral("select-all"));
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(!FText.IsEmpty());
-    // From the keyboard, the address is the one at the cursor; after Copy, where a browser puts
-    // it.
-    const TWebLink link = event->reason() == QContextMenuEvent::Mouse
+    // From the keyboard, the address is the one selected or at the caret; after Copy, where a
+    // browser puts it.
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const TWebLink link = byMouse
                               ? LinkAt(viewport()->mapFrom(this, mapFromGlobal(event->globalPos())))
-                              : LinkAtPosition(FCursor);
+                              : LinkAtCaret();
     if (!link.IsEmpty()) {
+        auto *open = new QAction(tr("Open link"), menu);
+        connect(open, &QAction::triggered, this,
+                [url = link.Url] { QDesktopServices::openUrl(url); });
         auto *copyLink = new QAction(tr("Copy link address"), menu);
         connect(copyLink, &QAction::triggered, this,
                 [address = link.Address()] { QGuiApplication::clipboard()->setText(address); });
-        menu->insertAction(menu->actions().value(1), copyLink);
+        menu->insertActions(menu->actions().value(1), {open, copyLink});
     }
-    menu->popup(event->globalPos());
+    // From the keyboard, at the caret, as the plain-text edit opens it.
+    QPoint at = event->globalPos();
+    if (!byMouse) {
+        const QRect caret = CaretRect(FCursor);
+        if (!caret.isEmpty())
+            at = viewport()->mapToGlobal(caret.bottomLeft());
+    }
+    menu->popup(at);
+    // Opened from the keyboard, it starts at its first entry, which a screen reader then says.
+    if (!byMouse) {
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
     event->accept();
 }
 

@@ -24,7 +24,8 @@ class QTextLayout;
 // wheel, the scroll bar and the keys, zoom by Ctrl and the wheel, and the text to screen readers;
 // a caret, drawn while the pane has the focus, that the arrows, Home, End and the page keys move
 // over the rows as drawn (with Shift they select), which screen readers follow; and a web address
-// in the text opens by a click in the desktop's browser.
+// in the text opens in the desktop's browser by a click, or by Enter once Tab and Shift+Tab,
+// which go from address to address, have selected it.
 class TOutputPane : public QAbstractScrollArea, public TFieldEdge
 {
     Q_OBJECT
@@ -82,6 +83,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -146,6 +148,11 @@ private:
     // not enough, as the pointer may be past the end of a line or below the text.
     TWebLink LinkAtPosition(qsizetype position) const;
     TWebLink LinkAt(const QPoint &point) const;
+    // The address that the keyboard acts on: the one selected, or the one the caret is in or
+    // just after.
+    TWebLink LinkAtCaret() const;
+    // The first address after position (step 1), or the last one before it (-1).
+    TWebLink LinkBeside(qsizetype position, int step) const;
     // The pointing hand over an address, and the address underlined, as a browser shows it.
     void Hover(const TWebLink &link);
 
