@@ -274,8 +274,10 @@ void TestOrca::heardByKeysAlone()
     Press({"space"});
     HEARD(mark, "Download llama3.2:1b?");
     HEARD(mark, "Yes push button");
+    // The run turns Download off: the focus goes to the page's first control, which is said.
     mark = Mark();
     Press({"alt+y"});
+    HEARD(mark, "Model text");
     HEARD(mark, "Done: llama3.2:1b");
 
     // The output pane, its text after a download and "Where to find models".

@@ -52,6 +52,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
     BuildFrame();
     BuildShortcuts();
+    BuildKeyboardRules();
     // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
     // so Tab goes from a page's last control to it, and from it by the header's help button, above
     // the page tabs, back to them.

@@ -109,6 +109,10 @@ private:
     void ShowMissingTool();
     void UseTool();
     void BuildShortcuts();
+    void BuildKeyboardRules();
+    // The first control of the page shown that Tab reaches, where the focus goes when the one
+    // that had it is hidden or turned off; the page tabs when the page has none.
+    QWidget *FirstControl() const;
     void BuildUndo();
     void WithdrawUndo();
     void PlaceOnScreen();

@@ -4,10 +4,16 @@
 
 #include "pages/page.h"
 
+#include <QApplication>
 #include <QKeySequence>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -19,7 +25,76 @@ void AddShortcut(QWidget *window, const QKeySequence &keys, Action action)
     QObject::connect(shortcut, &QShortcut::activated, window, action);
 }
 
+// A control that is hidden or turned off while it has the focus, or while it is the one that
+// gets it back when a dialog closes, gives it to the page's first control rather than to
+// whatever follows it, which may be hidden with it or leave the focus nowhere. A page that goes
+// to the back takes its controls with it and is left alone.
+class TFocusKeeper : public QObject
+{
+public:
+    TFocusKeeper(QWidget *window, std::function<QWidget *()> first)
+        : QObject(window), FWindow(window), FFirst(std::move(first))
+    {
+        // The toolkit's own move away from a control as it goes is not the user's: the control
+        // is still the one that had the focus, for the event of its going that follows.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (now != nullptr && now->window() == FWindow &&
+                (old == nullptr || (old->isVisible() && old->isEnabled())))
+                FFocused = now;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Hide || event->type() == QEvent::EnabledChange) &&
+            watched == FFocused && (!FFocused->isEnabled() || !FFocused->isVisible()) &&
+            !OnPageAtTheBack(FFocused)) {
+            // After the toolkit's own move, which comes later in the same hide.
+            QTimer::singleShot(0, this, [this] {
+                QWidget *first = FFirst();
+                if (first != nullptr && FFocused != nullptr &&
+                    (!FFocused->isVisible() || !FFocused->isEnabled()))
+                    first->setFocus(Qt::OtherFocusReason);
+            });
+        }
+        return false;
+    }
+
+private:
+    static bool OnPageAtTheBack(const QWidget *widget)
+    {
+        for (; widget != nullptr; widget = widget->parentWidget()) {
+            if (qobject_cast<const TPage *>(widget) != nullptr)
+                return !widget->isVisible();
+        }
+        return false;
+    }
+
+    QWidget *FWindow;
+    std::function<QWidget *()> FFirst;
+    QPointer<QWidget> FFocused; // the window's control that had the focus last
+};
+
 } // namespace
+
+void TMainForm::BuildKeyboardRules()
+{
+    qApp->installEventFilter(new TFocusKeeper(
+        this, [this]() -> QWidget * { return isVisible() ? FirstControl() : nullptr; }));
+}
+
+QWidget *TMainForm::FirstControl() const
+{
+    TPage *page = ShownPage();
+    for (QWidget *widget = page->nextInFocusChain(); widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (page->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) != 0)
+            return widget;
+    }
+    return FPages;
+}
 
 void TMainForm::BuildShortcuts()
 {
