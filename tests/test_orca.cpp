@@ -258,8 +258,9 @@ void TestOrca::heardByKeysAlone()
     mark = Mark();
     Press({"Tab"});
     HEARD(mark, "Download push button");
+    // Enter presses the focused button, as Space does.
     mark = Mark();
-    Press({"space"});
+    Press({"Return"});
     HEARD(mark, "notification Problem: Type a model name first");
 
     // A download, asked and answered by keys; its end is said.

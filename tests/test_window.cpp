@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyleFactory>
@@ -343,6 +344,7 @@ private Q_SLOTS:
     void buttonsNameTheirShortcuts();
     void focusGoesToThePagesFirstControl_data();
     void focusGoesToThePagesFirstControl();
+    void enterPressesTheFocusedButton();
     void windowIconFromTheThemeOrTheInstalledFiles_data();
     void windowIconFromTheThemeOrTheInstalledFiles();
     void widestColumnTakesTheFreeWidth_data();
@@ -1964,6 +1966,35 @@ void TestWindow::focusGoesToThePagesFirstControl()
     QTest::keyClick(pages, Qt::Key_Right);
     QApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+}
+
+// Enter and the keypad's Enter press the focused button in the window as Space does; in a field
+// Enter keeps its own meaning.
+void TestWindow::enterPressesTheFocusedButton()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
+    auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QSignalSpy clicked(reload, &QPushButton::clicked);
+        reload->setFocus();
+        QTRY_VERIFY(reload->hasFocus());
+        QTest::keyClick(reload, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTRY_COMPARE(clicked.size(), 1);
+    }
+    auto *field = form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Return); // Download, by the field's own rule
+    QTRY_VERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
+                    ->text()
+                    .contains(QStringLiteral("Type a model name first")));
+    QVERIFY(field->hasFocus());
+    QVERIFY(download != nullptr);
 }
 
 // The keys are told where the mouse user looks, since the captions carry no mnemonics.

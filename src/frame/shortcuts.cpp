@@ -5,6 +5,8 @@
 #include "pages/page.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +26,32 @@ void AddShortcut(QWidget *window, const QKeySequence &keys, Action action)
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, action);
 }
+
+// Enter and the keypad's Enter press the focused button as Space does, in the window and in the
+// command log, as a desktop's own programs do; a dialog's buttons do so of themselves, and a
+// field keeps its own meaning of Enter, as it has the focus.
+class TEnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != 0)
+            return false;
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button == nullptr || !button->hasFocus() || !button->isEnabled() ||
+            qobject_cast<QDialog *>(button->window()) != nullptr)
+            return false;
+        button->animateClick();
+        return true;
+    }
+};
 
 // A control that is hidden or turned off while it has the focus, or while it is the one that
 // gets it back when a dialog closes, gives it to the page's first control rather than to
@@ -80,6 +108,7 @@ private:
 
 void TMainForm::BuildKeyboardRules()
 {
+    qApp->installEventFilter(new TEnterPresses(this));
     qApp->installEventFilter(new TFocusKeeper(
         this, [this]() -> QWidget * { return isVisible() ? FirstControl() : nullptr; }));
 }
