@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyleFactory>
@@ -352,6 +353,9 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void buttonsNameTheirShortcuts();
+    void focusGoesToThePagesFirstControl_data();
+    void focusGoesToThePagesFirstControl();
+    void enterPressesTheFocusedButton();
     void windowIconFromTheThemeOrTheInstalledFiles_data();
     void windowIconFromTheThemeOrTheInstalledFiles();
     void widestColumnTakesTheFreeWidth_data();
@@ -2179,6 +2183,83 @@ void TestWindow::shortcuts()
     if (!row.Focus.isEmpty())
         QCOMPARE(focused, row.Focus);
     QCOMPARE(wasClosed, row.Closed);
+}
+
+// A control that is hidden or turned off while it has the focus gives it to the page's first
+// control, whatever follows it in the Tab order; and only on the page shown.
+void TestWindow::focusGoesToThePagesFirstControl_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("Download turned off") << "models"
+                                         << "FDownloadButton" << false << "FModelEdit";
+    QTest::newRow("Remove hidden") << "models"
+                                   << "FRemoveButton" << true << "FModelEdit";
+    QTest::newRow("Reload turned off") << "settings"
+                                       << "FReloadButton" << false << "FSettingsFilterEdit";
+    QTest::newRow("the value field hidden") << "settings"
+                                            << "FValueEdit" << true << "FSettingsFilterEdit";
+}
+
+void TestWindow::focusGoesToThePagesFirstControl()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, control);
+    QFETCH(bool, hidden);
+    QFETCH(QString, first);
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    QVERIFY(ShownActive(form));
+    auto *widget = form.findChild<QWidget *>(control);
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    if (hidden)
+        widget->hide();
+    else
+        widget->setEnabled(false);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), first);
+
+    // A page going to the back hides its controls: the page that comes takes the focus its way.
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    pages->setFocus();
+    QTRY_VERIFY(pages->hasFocus());
+    QTest::keyClick(pages, Qt::Key_Right);
+    QApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+}
+
+// Enter and the keypad's Enter press the focused button in the window as Space does; in a field
+// Enter keeps its own meaning.
+void TestWindow::enterPressesTheFocusedButton()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    AwaitRuns();
+    auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
+    auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QSignalSpy clicked(reload, &QPushButton::clicked);
+        reload->setFocus();
+        QTRY_VERIFY(reload->hasFocus());
+        QTest::keyClick(reload, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTRY_COMPARE(clicked.size(), 1);
+        AwaitRuns();
+    }
+    auto *field = form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Return); // Download, by the field's own rule
+    QTRY_VERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
+                    ->text()
+                    .contains(QStringLiteral("Type a model name first")));
+    QVERIFY(field->hasFocus());
+    QVERIFY(download != nullptr);
 }
 
 // The keys are told where the mouse user looks, since the captions carry no mnemonics.

@@ -856,6 +856,10 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>Copy link address</source>
         <translation>Link-Adresse kopieren</translation>
     </message>
+    <message>
+        <source>Open link</source>
+        <translation>Link öffnen</translation>
+    </message>
 </context>
 <context>
     <name>TQueueRow</name>

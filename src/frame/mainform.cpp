@@ -19,7 +19,6 @@
 #include "widgets/bartexts.h"
 #include "widgets/builders.h"
 #include "widgets/fitlabel.h"
-#include "widgets/focusreturn.h"
 #include "widgets/runbar.h"
 #include "widgets/theme.h"
 
@@ -60,13 +59,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     BuildFrame();
     FInputHold = new TInputHold(this, FStopButton);
     BuildShortcuts();
+    BuildKeyboardRules();
     // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
     // so Tab goes from a page's last control to it, and from it by the header's help button, above
     // the page tabs, back to them.
     SetTabOrder({FUndoButton, FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton});
 
     PlaceOnScreen();
-    new TFocusReturn(this);
     FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.

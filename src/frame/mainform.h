@@ -137,6 +137,10 @@ private:
     TTask<> UseTool();
     void ShowVersion();
     void BuildShortcuts();
+    void BuildKeyboardRules();
+    // The first control of the page shown that Tab reaches, where the focus goes when the one
+    // that had it is hidden or turned off; the page tabs when the page has none.
+    QWidget *FirstControl() const;
     void BuildUndo();
     void WithdrawUndo();
     void PlaceOnScreen();

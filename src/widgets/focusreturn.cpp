@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 constexpr qsizetype kKept = 8;
@@ -16,27 +18,33 @@ bool CanTakeFocus(const QWidget *widget)
 
 } // namespace
 
-TFocusReturn::TFocusReturn(QWidget *window) : QObject(window), FWindow(window)
+TFocusReturn::TFocusReturn(QWidget *window, TFocusPlaces places)
+    : QObject(window), FWindow(window), FPlaces(std::move(places))
 {
     connect(qApp, &QApplication::focusChanged, this, &TFocusReturn::FocusChanged);
 }
 
 void TFocusReturn::FocusChanged(QWidget *old, QWidget *now)
 {
+    if (FMoving)
+        return;
     const bool ours = now != nullptr && now->window() == FWindow;
     // Taken away from under the user: disabled or hidden while it held the focus.
-    const bool taken =
-        old != nullptr && old->window() == FWindow && (!old->isVisible() || !old->isEnabled());
+    const bool taken = old != nullptr && old->window() == FWindow &&
+                       (!old->isVisible() || !old->isEnabled()) && !FPlaces.OnPageAtTheBack(old);
     if (taken) {
         FLanding = now;
-        // The latest the window still shows; one that is only disabled comes back.
+        Wait(nullptr);
+        // The latest the page still shows; one that is only disabled comes back.
         for (qsizetype i = FChosen.size() - 1; i >= 0; --i) {
             QWidget *chosen = FChosen.at(i);
-            if (chosen != nullptr && chosen->isVisible()) {
+            if (chosen != nullptr && chosen->isVisible() && FPlaces.OnShownPage(chosen)) {
                 Wait(chosen);
-                return;
+                break;
             }
         }
+        if (!CanTakeFocus(FTarget))
+            MoveAsideLater();
         return;
     }
     if (!ours || now == FTarget)
@@ -48,6 +56,7 @@ void TFocusReturn::FocusChanged(QWidget *old, QWidget *now)
         latest != now && latest->isVisible() && !latest->isEnabled()) {
         FLanding = now;
         Wait(latest);
+        MoveAsideLater();
         return;
     }
     // The user's own choice, which nothing waiting overrules.
@@ -78,6 +87,26 @@ bool TFocusReturn::eventFilter(QObject *watched, QEvent *event)
         CanTakeFocus(FTarget))
         QMetaObject::invokeMethod(this, &TFocusReturn::GiveBack, Qt::QueuedConnection);
     return false;
+}
+
+void TFocusReturn::MoveAsideLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget *first = FPlaces.First();
+            QWidget *focus = QApplication::focusWidget();
+            // Only from where the toolkit left it, or from nowhere in the window.
+            const bool left = focus == nullptr || focus == FLanding || focus->window() != FWindow ||
+                              !CanTakeFocus(focus);
+            if (!left || first == nullptr || !CanTakeFocus(first) || !FWindow->isVisible())
+                return;
+            FMoving = true;
+            first->setFocus(Qt::OtherFocusReason);
+            FMoving = false;
+            FLanding = first;
+        },
+        Qt::QueuedConnection);
 }
 
 void TFocusReturn::GiveBack()
