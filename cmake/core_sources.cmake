@@ -2,6 +2,7 @@
 # own build (fuzz/, with clang) both compile this list, so a file added here reaches both.
 set(VESK_CORE_SOURCES
   src/core/agents_text.cpp
+  src/core/cellmarks.h
   src/core/commandline.cpp
   src/core/invocations.cpp
   src/core/language.cpp

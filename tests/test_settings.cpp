@@ -5,12 +5,14 @@
 #include "frame/mainform.h"
 #include "shown.h"
 #include "table.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -205,6 +207,14 @@ private Q_SLOTS:
     void namesGoBackByteForByte_data();
     void namesGoBackByteForByte();
 
+    // Values typed and not saved
+    void pendingEditSurvives_data();
+    void pendingEditSurvives();
+    void reReadKeepsThePendingEdit();
+    void questionBeforeDroppingEdits_data();
+    void questionBeforeDroppingEdits();
+    void closeAsksInTheRealBox();
+
     // The filter
     void filterShowsOnlyTheRowsItFinds();
     void filterAfterTheSelectionWasTakenAway();
@@ -331,8 +341,13 @@ void TestSettings::reloadRestoresTheSelection()
     page.Edit->setText(QStringLiteral("typed, not saved"));
 
     fake.Write("settings", after);
+    // Dropped by the answer to the question, the typed value gives way to the stored one.
+    ClearAskedConfirmations();
+    SetUnsavedAnswers({TUnsavedAnswer::Discard});
     form.ReloadButtonClick();
     AwaitRuns();
+    QCOMPARE(AskedConfirmations(),
+             QStringList{QStringLiteral("1 settings have changes that are not saved.")});
 
     QCOMPARE(page.SelectedRow(), selectedRow);
     QCOMPARE(page.Edit->text(), value);
@@ -520,10 +535,18 @@ void TestSettings::save()
     QCOMPARE(page.Status->property("mark").toInt(), status.startsWith(u"Problem: ") ? 1 : 0);
     QCOMPARE(page.SelectedRow(), row);
     QCOMPARE(page.Edit->text(), edit);
-    if (saved)
+    if (saved) {
         QCOMPARE(Cell(page.List, row, 2), QStringLiteral("changed"));
-    else
-        QCOMPARE(page.Rows(), rowsBefore);
+        return;
+    }
+    // Refused, the value stays typed and not saved, and its row says so.
+    QStringList rowsAfter = rowsBefore;
+    if (!call.isEmpty()) {
+        QStringList cells = rowsAfter.at(row).split(u'|');
+        cells[1] = typed + QStringLiteral(" (not saved)");
+        rowsAfter[row] = cells.join(u'|');
+    }
+    QCOMPARE(page.Rows(), rowsAfter);
 }
 
 void TestSettings::renamingTheUserPassesTheOldName()
@@ -591,7 +614,8 @@ void TestSettings::reset_data()
 
     Row("reset", QByteArray(), "Reset: vesk: threads back to its default",
         "threads|4|default|you only");
-    Row("refused", QByteArray("vesk: not now"), "Problem: not now", "threads|8|changed|you only");
+    Row("refused", QByteArray("vesk: not now"), "Problem: not now",
+        "threads|typed (not saved)|changed|you only");
 }
 
 void TestSettings::reset()
@@ -821,6 +845,282 @@ void TestSettings::namesGoBackByteForByte()
 // The list holds only the rows the filter finds, and the editor only a setting it shows: when
 // the selected row goes, the first row shown takes its place, and with none shown the editor
 // empties, so Save, Enter and Reset never act on a setting the user cannot see.
+void TestSettings::pendingEditSurvives_data()
+{
+    QTest::addColumn<QString>("away"); // what takes the editor to another setting
+    QTest::addColumn<bool>("enter");   // the edit then saved by Enter; else dropped by Escape
+
+    Row("another setting selected", "select", true);
+    Row("the filter moving the editor", "filter", false);
+    Row("an undo of an earlier change", "undo", true);
+    Row("a re-read", "reread", false);
+}
+
+// Typed and left, the value stays the setting's own until it is saved or dropped: its row shows it
+// in italics, a screen reader hears that it is not saved, and the field holds it again when the
+// setting comes back.
+void TestSettings::pendingEditSurvives()
+{
+    QFETCH(QString, away);
+    QFETCH(bool, enter);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    if (away == u"undo") {
+        page.Select(3);
+        page.Edit->setText(QStringLiteral("high"));
+        page.Save->click();
+        AwaitRuns();
+    }
+    page.Select(2);
+    QTest::keyClicks(page.Edit, QStringLiteral("0"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("80"));
+
+    if (away == u"select") {
+        page.Select(0);
+    } else if (away == u"filter") {
+        page.Filter->setText(QStringLiteral("medium"));
+        QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+        page.Filter->clear();
+    } else if (away == u"undo") {
+        page.Undo->click();
+        AwaitRuns();
+        QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    } else {
+        page.Select(0);
+        ClickTab(form, "FModelsTab");
+        AwaitRuns();
+        ClickTab(form, "FSettingsTab");
+        AwaitRuns();
+    }
+    QCOMPARE(page.Edit->text(),
+             page.SelectedKey() == u"user" ? QStringLiteral("Åsa") : QStringLiteral("medium"));
+
+    const int row = RowWith(page.List, 0, QStringLiteral("threads"));
+    const QModelIndex value = page.List->model()->index(row, 1);
+    QCOMPARE(value.data().toString(), QStringLiteral("80 (not saved)"));
+    QVERIFY(value.data(Qt::FontRole).value<QFont>().italic());
+    QCOMPARE(value.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Value: 80, not saved"));
+    QVERIFY(!page.List->model()->index(0, 1).data(Qt::FontRole).value<QFont>().italic());
+    page.Select(row);
+    QCOMPARE(page.Edit->text(), QStringLiteral("80"));
+    fake.ClearCalls();
+
+    QTest::keyClick(page.Edit, enter ? Qt::Key_Return : Qt::Key_Escape);
+    AwaitRuns();
+    QCOMPARE(page.Edit->text(), enter ? QStringLiteral("80") : QStringLiteral("8"));
+    QCOMPARE(fake.Calls().value(0),
+             enter ? (QStringList{"--as", "Åsa", "config", "set", "threads", "80"})
+                   : QStringList());
+    QCOMPARE(value.data().toString(), enter ? QStringLiteral("80") : QStringLiteral("8"));
+    QVERIFY(!value.data(Qt::FontRole).value<QFont>().italic());
+    // Nothing is left to ask about.
+    ClearAskedConfirmations();
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(AskedConfirmations(), QStringList());
+}
+
+// A read that finds another stored value keeps what was typed and says so once; one that finds
+// the value stored as typed leaves nothing to save, and one that no longer lists the setting
+// drops the edit with a word.
+void TestSettings::reReadKeepsThePendingEdit()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    page.Select(2);
+    page.Edit->setText(QStringLiteral("12"));
+    page.Select(0);
+    const auto reRead = [&] {
+        ClickTab(form, "FModelsTab");
+        AwaitRuns();
+        ClickTab(form, "FSettingsTab");
+        AwaitRuns();
+    };
+
+    QByteArray changed = kSettings;
+    changed.replace("threads\t8\t", "threads\t16\t");
+    fake.Write("settings", changed);
+    reRead();
+    QCOMPARE(
+        page.Status->text(),
+        QStringLiteral("Changed meanwhile in vesk: threads. What you typed is kept, not saved."));
+    QCOMPARE(Cell(page.List, 2, 1), QStringLiteral("12 (not saved)"));
+    reRead();
+    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    page.Select(2);
+    QCOMPARE(page.Edit->text(), QStringLiteral("12"));
+
+    // Typed over again, and gone from the list.
+    page.Edit->setText(QStringLiteral("20"));
+    page.Select(0);
+    fake.Write("settings", QByteArray(kSettings).replace("threads\t8\t", "threads\t20\t"));
+    reRead();
+    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(Cell(page.List, 2, 1), QStringLiteral("20"));
+    page.Select(3);
+    page.Edit->setText(QStringLiteral("low"));
+    page.Select(0);
+    fake.Write("settings", kSettings.left(kSettings.indexOf("level\t")));
+    reRead();
+    QCOMPARE(page.Status->text(),
+             QStringLiteral("No longer listed by vesk: level. What you typed for it is dropped."));
+    ClearAskedConfirmations();
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(AskedConfirmations(), QStringList());
+}
+
+void TestSettings::questionBeforeDroppingEdits_data()
+{
+    QTest::addColumn<QString>("action");     // close, reload or choose (another tool)
+    QTest::addColumn<int>("answer");         // a TUnsavedAnswer
+    QTest::addColumn<QByteArray>("refusal"); // the tool refuses the save of level
+    QTest::addColumn<QStringList>("calls");  // the changes sent
+    QTest::addColumn<bool>("wentOn");        // the window closed, read again, took the tool
+    QTest::addColumn<int>("left");           // edits still not saved
+
+    const QStringList both{"config set threads 12", "config set level high"};
+    const QStringList threads{"config set threads 12"};
+    const int saveAll = int(TUnsavedAnswer::SaveAll);
+    const int discard = int(TUnsavedAnswer::Discard);
+    const int cancel = int(TUnsavedAnswer::Cancel);
+    const QByteArray none;
+    const QByteArray refusal("vesk: level is locked");
+    const QStringList noCalls;
+    for (const char *action : {"close", "reload", "choose"}) {
+        const QByteArray name(action);
+        Row((name + ", save all").constData(), QString::fromLatin1(action), saveAll, none, both,
+            true, 0);
+        Row((name + ", save all refused").constData(), QString::fromLatin1(action), saveAll,
+            refusal, both, false, 1);
+        Row((name + ", discard").constData(), QString::fromLatin1(action), discard, none, noCalls,
+            true, 0);
+        Row((name + ", cancel").constData(), QString::fromLatin1(action), cancel, none, noCalls,
+            false, 2);
+    }
+}
+
+// Asked with the count, Save all saves in the list's order, as Save does, and stops at the first
+// the tool refuses; Discard lets every one go; Cancel keeps them, and the action is not taken.
+void TestSettings::questionBeforeDroppingEdits()
+{
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, refusal);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, wentOn);
+    QFETCH(int, left);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    // Typed in the other order than the list's.
+    page.Select(3);
+    page.Edit->setText(QStringLiteral("high"));
+    page.Select(2);
+    page.Edit->setText(QStringLiteral("12"));
+    page.Select(0);
+    if (!refusal.isEmpty()) {
+        // Only the save of level is refused.
+        fake.SetBehaviour("[ \"$4\" = set ] && [ \"$5\" = level ] && { echo 'vesk: level is "
+                          "locked'; exit 1; }\n" +
+                          kBehaviour);
+    }
+    fake.ClearCalls();
+    ClearAskedConfirmations();
+    SetUnsavedAnswers({TUnsavedAnswer(answer)});
+    if (action == u"close") {
+        form.close();
+    } else if (action == u"reload") {
+        form.ReloadButtonClick();
+    } else {
+        // A program chosen in the file dialog that answers as vesk does.
+        auto *poll = new QTimer(&form);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            poll->deleteLater();
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                ->setText(TFakeVesk::Path());
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        poll->start(10);
+        form.ChooseVeskButtonClick();
+    }
+    AwaitRuns();
+    SetUnsavedAnswers({});
+
+    QCOMPARE(AskedConfirmations(),
+             QStringList{QStringLiteral("2 settings have changes that are not saved.")});
+    QStringList sent;
+    for (const QString &call : fake.CallLines()) {
+        if (call.contains(u"config set"))
+            sent.append(call.mid(call.indexOf(u"config set")));
+    }
+    QCOMPARE(sent, calls);
+    if (action == u"close")
+        QCOMPARE(form.isVisible(), !wentOn);
+    else
+        QCOMPARE(fake.CallLines().contains(QStringLiteral("config --raw")),
+                 wentOn || !calls.isEmpty());
+    if (!refusal.isEmpty())
+        QCOMPARE(page.Status->text(), QStringLiteral("Problem: level is locked"));
+    int marked = 0;
+    for (int row = 0; row < RowCount(page.List); ++row)
+        marked += Cell(page.List, row, 1).endsWith(u" (not saved)") ? 1 : 0;
+    QCOMPARE(marked, left);
+}
+
+// The box itself: its buttons, Cancel the default, and the window staying on Cancel.
+void TestSettings::closeAsksInTheRealBox()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    page.Select(2);
+    page.Edit->setText(QStringLiteral("12"));
+    QStringList buttons;
+    QString defaultButton;
+    const auto answer = [&](const QString &caption) {
+        QTimer::singleShot(0, &form, [&, caption] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->text(), QStringLiteral("1 settings have changes that are not saved."));
+            buttons.clear();
+            for (QAbstractButton *button : box->buttons())
+                buttons.append(button->text());
+            defaultButton = box->defaultButton()->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == caption)
+                    button->click();
+            }
+        });
+    };
+
+    answer(QStringLiteral("Cancel"));
+    QVERIFY(!form.close());
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Save all"}));
+    QCOMPARE(defaultButton, QStringLiteral("Cancel"));
+    QVERIFY(form.isVisible());
+    QCOMPARE(page.Edit->text(), QStringLiteral("12"));
+
+    answer(QStringLiteral("Discard"));
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(fake.CallLines().filter(QStringLiteral("config set")), QStringList());
+}
+
 void TestSettings::filterShowsOnlyTheRowsItFinds()
 {
     TSettingsVesk fake;

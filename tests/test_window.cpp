@@ -12,6 +12,7 @@
 #include "shown.h"
 #include "table.h"
 #include "widgets/celldelegate.h"
+#include "widgets/confirm.h"
 #include "widgets/fitlabel.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
@@ -1093,8 +1094,11 @@ void TestWindow::reloadShowsThePageSummaryAgain()
     QCOMPARE(status->text(), problem);
     QCOMPARE(status->property("mark").toInt(), 1);
 
+    // The refused value, still typed, is let go when Reload asks.
+    SetUnsavedAnswers({TUnsavedAnswer::Discard});
     Find<QPushButton>(form, "FReloadButton")->click();
     AwaitRuns();
+    SetUnsavedAnswers({});
     QCOMPARE(status->text(), summary);
     QCOMPARE(status->property("mark").toInt(), 0);
     QCOMPARE(TextColour(status), ColourSet(true).Accent);

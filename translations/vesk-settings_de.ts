@@ -647,6 +647,25 @@ Tasten im Fenster:
         <source>%1 was not taken: asked for its version, it ended with status %2: %3</source>
         <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, endete das Programm mit Status %2: %3</translation>
     </message>
+    <message numerus="yes">
+        <source>%n settings have changes that are not saved.</source>
+        <translation>
+            <numerusform>%n Einstellung hat Änderungen, die nicht gespeichert sind.</numerusform>
+            <numerusform>%n Einstellungen haben Änderungen, die nicht gespeichert sind.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Alle speichern</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -1183,6 +1202,24 @@ Ausgabe:
     <message>
         <source>the undoing of the change of %1</source>
         <translation>das Rückgängigmachen der Änderung von %1</translation>
+    </message>
+    <message>
+        <source>Changed meanwhile in vesk: %1. What you typed is kept, not saved.</source>
+        <translation>Inzwischen in vesk geändert: %1. Ihre Eingabe bleibt erhalten, nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>No longer listed by vesk: %1. What you typed for it is dropped.</source>
+        <translation>Von vesk nicht mehr aufgeführt: %1. Ihre Eingabe dafür wird verworfen.</translation>
+    </message>
+    <message>
+        <source>%1 (not saved)</source>
+        <extracomment>a value typed in the editor that is kept for the session but not sent to vesk</extracomment>
+        <translation>%1 (nicht gespeichert)</translation>
+    </message>
+    <message>
+        <source>%1, not saved</source>
+        <extracomment>what a screen reader says of a value typed and not saved</extracomment>
+        <translation>%1, nicht gespeichert</translation>
     </message>
 </context>
 <context>

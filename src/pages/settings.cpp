@@ -1,6 +1,7 @@
 // The Settings page: its list and editor, reading the settings, saving and resetting one.
 #include "pages/settings.h"
 
+#include "core/cellmarks.h"
 #include "core/invocations.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
@@ -13,6 +14,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +33,8 @@ namespace {
 constexpr int kMenuMostValues = 30;
 
 using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
+
+constexpr int kValueColumn = 1;
 
 // A screen reader hears how many settings the filter leaves once the typing pauses this long.
 constexpr int kFilterPauseMs = 700;
@@ -78,8 +82,11 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSettings =
         new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, &AddSettingSearchTexts);
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
+    FSettingRows = new TMarkedCells(
+        FShownSettings,
+        [this](const QModelIndex &source, int role) { return SettingMark(source, role); }, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
-                                  FShownSettings, FSettings->Widths(), FSettings->FillColumn());
+                                  FSettingRows, FSettings->Widths(), FSettings->FillColumn());
     FSettingsList->setAccessibleDescription(
         tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
 
@@ -146,6 +153,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     ConnectSelectItem(FSettingsList, this,
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
+    connect(FValueEdit, &QLineEdit::textChanged, this, [this] { ValueEditChanged(); });
     // The entries are made only when the menu opens.
     connect(FValueChoicesMenu, &QMenu::aboutToShow, this, [this] { FillValueChoices(); });
     connect(FValueChoicesMenu, &QMenu::triggered, this,
@@ -156,7 +164,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     AddCopyEntry(FSettingsList, tr("Copy name"),
                  [this](int row) { return ShownKey(row).toString(); });
     AddCopyEntry(FSettingsList, tr("Copy value"), [this](int row) {
-        return FSettings->Rows().Field(FShownSettings->SourceRow(row), kSettingValue).toString();
+        return FSettings->Rows().Field(RecordRow(row), kSettingValue).toString();
     });
     // Without a tool nothing is offered that would run it; the first read after one is found
     // sets them by the selection. A tool that turns out not to start at all is gone too.
@@ -191,6 +199,7 @@ TTask<> TSettingsPage::LoadSettings()
         FHost.ShowProblem(config.Problem());
         co_return;
     }
+    const QString pendingNote = TakeReadIntoPending();
     TakeUserAndLocation();
     co_await ReadPrivateMode();
     SelectByKey(selectedKey);
@@ -198,6 +207,140 @@ TTask<> TSettingsPage::LoadSettings()
 
     if (FHost.StatusMark() == TLineMark::Plain)
         FHost.ShowMessage(SettingsSummary(FSettings->Size(), FHost.Facts().UserName()));
+    // Said once, for the read that found the change: the next reads find the edit over the value
+    // it now stands against.
+    if (!pendingNote.isEmpty())
+        FHost.ShowMessage(pendingNote);
+}
+
+QString TSettingsPage::TakeReadIntoPending()
+{
+    if (FPending.isEmpty())
+        return QString();
+    QStringList changed;
+    QStringList gone;
+    for (auto edit = FPending.begin(); edit != FPending.end();) {
+        const int i = EntryOf(edit.key());
+        if (i < 0) {
+            gone.append(edit.key());
+            edit = FPending.erase(edit);
+            continue;
+        }
+        const QString stored = FSettings->Rows().Field(i, kSettingValue).toString();
+        if (stored != edit->Stored) {
+            // Stored meanwhile as typed: nothing is left to save.
+            if (edit->Typed == stored || TrimControl(edit->Typed) == stored) {
+                edit = FPending.erase(edit);
+                continue;
+            }
+            changed.append(edit.key());
+            edit->Stored = stored;
+        }
+        ++edit;
+    }
+    changed.sort();
+    gone.sort();
+    QStringList notes;
+    if (!changed.isEmpty())
+        notes.append(tr("Changed meanwhile in vesk: %1. What you typed is kept, not saved.")
+                         .arg(changed.join(QStringLiteral(", "))));
+    if (!gone.isEmpty())
+        notes.append(tr("No longer listed by vesk: %1. What you typed for it is dropped.")
+                         .arg(gone.join(QStringLiteral(", "))));
+    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+    return notes.join(u' ');
+}
+
+int TSettingsPage::EntryOf(const QString &key) const
+{
+    const TRawRows &rows = FSettings->Rows();
+    for (qsizetype i = 0; i < rows.Size(); ++i) {
+        if (rows.Field(i, kSettingKey) == key)
+            return int(i);
+    }
+    return -1;
+}
+
+int TSettingsPage::RecordRow(int shownRow) const
+{
+    return FShownSettings->SourceRow(
+        FSettingRows->mapToSource(FSettingRows->index(shownRow, 0)).row());
+}
+
+QVariant TSettingsPage::SettingMark(const QModelIndex &source, int role) const
+{
+    if (FPending.isEmpty() || source.column() != kValueColumn ||
+        (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::AccessibleTextRole))
+        return QVariant();
+    const auto edit = FPending.constFind(
+        FSettings->Rows().Field(FShownSettings->SourceRow(source.row()), kSettingKey).toString());
+    if (edit == FPending.cend())
+        return QVariant();
+    if (role == Qt::FontRole) {
+        QFont font = FSettingsList->font();
+        font.setItalic(true);
+        return font;
+    }
+    //: a value typed in the editor that is kept for the session but not sent to vesk
+    if (role == Qt::DisplayRole)
+        return tr("%1 (not saved)").arg(edit->Typed);
+    //: what a screen reader says of a value typed and not saved
+    return CellReadAloud(SettingColumns().at(kValueColumn).Caption,
+                         tr("%1, not saved").arg(edit->Typed));
+}
+
+void TSettingsPage::ValueEditChanged()
+{
+    if (FFillingEditor || FEditedKey.isEmpty())
+        return;
+    const int i = EntryOf(FEditedKey);
+    if (i < 0)
+        return;
+    const QString stored = FSettings->Rows().Field(i, kSettingValue).toString();
+    const QString typed = FValueEdit->text();
+    // What Save would answer "No change." to is no edit.
+    if (typed == stored || TrimControl(typed) == stored)
+        FPending.remove(FEditedKey);
+    else
+        FPending.insert(FEditedKey, {typed, stored});
+    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+}
+
+void TSettingsPage::DropPending(const QString &key)
+{
+    if (FPending.remove(key))
+        FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+}
+
+void TSettingsPage::DropUnsaved()
+{
+    FPending.clear();
+    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+    if (SelectedSettingIndex() >= 0)
+        ShowSelectedSetting();
+}
+
+// In the list's order, as the user would save them one after the other; each save reads the
+// settings again, so each is found by its key in the read before it.
+TTask<bool> TSettingsPage::SaveUnsaved()
+{
+    QStringList keys;
+    const TRawRows &rows = FSettings->Rows();
+    for (qsizetype i = 0; i < rows.Size(); ++i) {
+        const QString key = rows.Field(i, kSettingKey).toString();
+        if (FPending.contains(key) && !keys.contains(key))
+            keys.append(key);
+    }
+    for (const QString &key : keys) {
+        const int i = EntryOf(key);
+        const auto edit = FPending.constFind(key);
+        if (i < 0 || edit == FPending.cend())
+            continue;
+        const bool saved = co_await SaveSetting(FSettings->Record(i), edit->Typed);
+        if (!saved)
+            co_return false;
+    }
+    co_return true;
 }
 
 // A later line with the same key wins; a read without one leaves what the last read gave.
@@ -252,14 +395,14 @@ int TSettingsPage::ShownRowOf(const QString &key) const
 
 QStringView TSettingsPage::ShownKey(int row) const
 {
-    return FSettings->Rows().Field(FShownSettings->SourceRow(row), kSettingKey);
+    return FSettings->Rows().Field(RecordRow(row), kSettingKey);
 }
 
 // A row past the end selects none.
 void TSettingsPage::SelectShownRow(int row)
 {
-    if (row >= 0 && row < FShownSettings->rowCount())
-        FSettingsList->setCurrentIndex(FShownSettings->index(row, 0));
+    if (row >= 0 && row < FSettingRows->rowCount())
+        FSettingsList->setCurrentIndex(FSettingRows->index(row, 0));
 }
 
 int TSettingsPage::SelectedSettingIndex() const
@@ -287,7 +430,9 @@ void TSettingsPage::ShowSelectedSetting()
         FSettingNameLabel->clear();
         FSettingHelpLabel->clear();
         FSettingKindLabel->clear();
+        FFillingEditor = true;
         FValueEdit->clear();
+        FFillingEditor = false;
         NameValueEdit(tr("Value"), QString());
         ShowValuePicker(QString());
         return;
@@ -296,7 +441,10 @@ void TSettingsPage::ShowSelectedSetting()
     FSettingNameLabel->setText(entry.Key);
     FSettingHelpLabel->setText(entry.Description);
     FSettingKindLabel->setText(DescribeKind(entry));
-    FValueEdit->setText(entry.Value);
+    const auto edit = FPending.constFind(entry.Key);
+    FFillingEditor = true;
+    FValueEdit->setText(edit != FPending.cend() ? edit->Typed : entry.Value);
+    FFillingEditor = false;
     // The field is reached by Tab past the labels above it, which a screen reader does not say.
     QStringList about{entry.Description, FSettingKindLabel->text()};
     about.removeAll(QString());
@@ -398,29 +546,36 @@ TTask<> TSettingsPage::SaveButtonClick()
     const int i = SelectedSettingIndex();
     if (i < 0)
         co_return;
-    const TSettingEntry before = FSettings->Record(i);
+    co_await SaveSetting(FSettings->Record(i), FValueEdit->text());
+}
+
+TTask<bool> TSettingsPage::SaveSetting(TSettingEntry before, QString typed)
+{
     const QString &key = before.Key;
-    const QString value = TrimControl(FValueEdit->text());
+    const QString value = TrimControl(typed);
     if (value == before.Value) {
+        DropPending(key);
         FHost.ShowMessage(tr("No change."));
-        co_return;
+        co_return true;
     }
 
     // The window's own message, shown whole rather than as a refusal of the tool's.
     if (const QString problem = NotOneLineText(value); !problem.isEmpty()) {
         FHost.ShowProblem(problem);
-        co_return;
+        co_return false;
     }
     const std::optional<QString> answer =
         co_await SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
                             TRunWords(tr("Saving %1").arg(key), tr("the saving of %1").arg(key)));
     if (!answer)
-        co_return;
+        co_return false;
+    DropPending(key);
     const QString saved = tr("Saved: %1").arg(*answer);
     FHost.ShowMessage(saved);
     co_await LoadSettings();
     FHost.ShowMessage(saved);
     OfferUndoOf(before);
+    co_return true;
 }
 
 TTask<> TSettingsPage::ResetButtonClick()
@@ -435,6 +590,8 @@ TTask<> TSettingsPage::ResetButtonClick()
         TRunWords(tr("Resetting %1").arg(before.Key), tr("the reset of %1").arg(before.Key)));
     if (!answer)
         co_return;
+    // The default was asked for in place of what was typed.
+    DropPending(before.Key);
     co_await LoadSettings();
     FHost.ShowMessage(tr("Reset: %1").arg(*answer));
     OfferUndoOf(before);
@@ -493,6 +650,7 @@ void TSettingsPage::ValueEditKeyDown(int &key)
         SaveButtonClick();
         key = kKeyConsumed;
     } else if (key == Qt::Key_Escape) {
+        DropPending(FEditedKey);
         ShowSelectedSetting();
         key = kKeyConsumed;
     }

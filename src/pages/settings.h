@@ -5,6 +5,7 @@
 #include "pages/page.h"
 #include "widgets/theme.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,7 @@ class QTreeView;
 class TPageHost;
 struct TRunWords;
 class TValuePicker;
+class TMarkedCells;
 
 // The Settings page: every setting the tool reports, a filter over them, and the editor of the
 // selected one, which saves or resets it. Its reads also give the header's folder and
@@ -53,6 +55,12 @@ public:
     bool HasFind() const override { return true; }
     void FocusFind() override;
 
+    // The values typed and not saved, kept for the session: each setting's own comes back in the
+    // field when the setting does, and its row shows it.
+    int UnsavedCount() const override { return int(FPending.size()); }
+    TTask<bool> SaveUnsaved() override;
+    void DropUnsaved() override;
+
     void ApplyColours(const TColourSet &colours) override;
     void BusyChanged(bool) override {} // Save and Reset stay usable during a live run
 
@@ -76,6 +84,21 @@ private:
     void NameValueEdit(const QString &name, const QString &description);
     void FillValueChoices();
     void BrowseFolderChosen(const QString &key, const QString &folder);
+    // Saves typed for the setting before, as Save does; false when nothing was saved for a
+    // reason the status line shows.
+    TTask<bool> SaveSetting(TSettingEntry before, QString typed);
+    // The field's text, typed for the setting in the editor, kept or dropped as its pending edit.
+    void ValueEditChanged();
+    void DropPending(const QString &key);
+    // After a read: the edits of settings whose stored value changed meanwhile are kept, and
+    // the user told once; those of settings no longer listed go, with a word.
+    QString TakeReadIntoPending();
+    // What a row adds to its model's cells: the value typed and not saved.
+    QVariant SettingMark(const QModelIndex &source, int role) const;
+    // The first entry with the key; -1 for none.
+    int EntryOf(const QString &key) const;
+    // The record's row of a row the list shows.
+    int RecordRow(int shownRow) const;
     TTask<std::optional<QString>> SendChange(QStringList arguments, TRunWords words);
     // After a change the tool accepted: the frame may put the setting back as it was before,
     // when the undo's arguments can reach the tool.
@@ -86,7 +109,16 @@ private:
     TRecordModel<TSettingEntry> *FSettings = nullptr; // every setting, as the last read gave them
     // The list's rows: those of FSettings that the filter finds.
     TRecordFilter<TSettingEntry> *FShownSettings = nullptr;
+    TMarkedCells *FSettingRows = nullptr; // what the list shows: FShownSettings, marked
     QString FEditedKey; // the key of the setting in the editor; empty when it is empty
+    // The values typed and not saved, by key, with the stored value each was typed over.
+    struct TPendingEdit
+    {
+        QString Typed;
+        QString Stored;
+    };
+    QHash<QString, TPendingEdit> FPending;
+    bool FFillingEditor = false; // the field's text is being set from the setting, not typed
 
     QLineEdit *FSettingsFilterEdit = nullptr;
     QTreeView *FSettingsList = nullptr;
