@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(LocationText(entry.Value) == QStringLiteral("Veskara at ") + entry.Value);
     }
 
-    const QString summary = SettingsSummary(entries.size(), output);
+    const QString summary = SettingsSummary(entries.size(), entries.size(), output);
     FUZZ_CHECK(summary.startsWith(QString::number(entries.size()) + QStringLiteral(" settings.")));
     FUZZ_CHECK(summary.endsWith(u'"' + output + QStringLiteral("\".")));
 

@@ -86,11 +86,12 @@ public:
     void Remove(const char *name) const { QFile::remove(Dir() + u'/' + QLatin1String(name)); }
 };
 
-QString Summary(int count, const QString &user)
+QString Summary(int count, int notAtDefault, const QString &user)
 {
-    return QStringLiteral("%1 settings. Changes apply to the next vesk command. You change them "
-                          "as \"%2\".")
+    return QStringLiteral("%1 settings, %2 not at their default. Changes apply to the next vesk "
+                          "command. You change them as \"%3\".")
         .arg(count)
+        .arg(notAtDefault)
         .arg(user);
 }
 
@@ -226,6 +227,7 @@ private Q_SLOTS:
     void downFromTheFilter();
     void arrowsFromARowTheFilterHid_data();
     void arrowsFromARowTheFilterHid();
+    void changedOnlyShowsWhatIsNotAtItsDefault();
 
     // Picking a value
     void valuesOffered_data();
@@ -266,7 +268,7 @@ void TestSettings::loadFillsListHeaderEditorAndSummary()
     QCOMPARE(page.Editor(), QStringLiteral("user|Who makes the changes|A name: letters, digits, "
                                            "dot, dash, underscore, colon, slash.   No default.   "
                                            "Stored in: default|Åsa|save|reset"));
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
     QCOMPARE(page.Status->property("mark").toInt(), 0);
     QVERIFY(page.List->updatesEnabled());
 
@@ -286,7 +288,7 @@ void TestSettings::emptyOutputLeavesNothingSelected()
     QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.SelectedRow(), -1);
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
-    QCOMPARE(page.Status->text(), Summary(0, QString()));
+    QCOMPARE(page.Status->text(), Summary(0, 0, QString()));
     QCOMPARE(page.Location->text(), QString());
 }
 
@@ -299,13 +301,13 @@ void TestSettings::userAndLocationAreOnlyOverwritten()
     const TSettingsControls page(form);
     // A later line with the same key wins.
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /b"));
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("bo")));
+    QCOMPARE(page.Status->text(), Summary(4, 4, QStringLiteral("bo")));
 
     fake.Write("settings", "threads\t8\ts\tp\tk\td\th\n");
     form.ReloadButtonClick();
     AwaitRuns();
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /b"));
-    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("bo")));
+    QCOMPARE(page.Status->text(), Summary(1, 1, QStringLiteral("bo")));
 }
 
 void TestSettings::reloadRestoresTheSelection_data()
@@ -407,7 +409,7 @@ void TestSettings::failedReadKeepsTheRest()
     QCOMPARE(page.Status->text(), problem);
     form.ReloadButtonClick();
     AwaitRuns();
-    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(1, 1, QStringLiteral("Åsa")));
 }
 
 void TestSettings::missingToolIsAProblem()
@@ -435,7 +437,7 @@ void TestSettings::failingPrivateStatusKeepsTheLine()
     AwaitRuns();
     QCOMPARE(page.Private->text(), QStringLiteral("Private mode: something is private"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
 
     fake.Remove("private-exit");
     form.ReloadButtonClick();
@@ -576,7 +578,7 @@ void TestSettings::emptyUserNameIsPassedAsItIs()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     AwaitRuns();
     const TSettingsControls page(form);
-    QCOMPARE(page.Status->text(), Summary(1, QString()));
+    QCOMPARE(page.Status->text(), Summary(1, 1, QString()));
     fake.ClearCalls();
 
     page.Edit->setText(QStringLiteral("9"));
@@ -951,7 +953,7 @@ void TestSettings::reReadKeepsThePendingEdit()
         QStringLiteral("Changed meanwhile in vesk: threads. What you typed is kept, not saved."));
     QCOMPARE(Cell(page.List, 2, 1), QStringLiteral("12 (not saved)"));
     reRead();
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
     page.Select(2);
     QCOMPARE(page.Edit->text(), QStringLiteral("12"));
 
@@ -960,7 +962,7 @@ void TestSettings::reReadKeepsThePendingEdit()
     page.Select(0);
     fake.Write("settings", QByteArray(kSettings).replace("threads\t8\t", "threads\t20\t"));
     reRead();
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
     QCOMPARE(Cell(page.List, 2, 1), QStringLiteral("20"));
     page.Select(3);
     page.Edit->setText(QStringLiteral("low"));
@@ -1232,14 +1234,14 @@ void TestSettings::reloadKeepsTheFilter()
     QCOMPARE(page.Filter->text(), QStringLiteral("how"));
     QCOMPARE(page.Shown(), (QStringList{"a", "c"}));
     // The summary counts every setting, shown or not.
-    QCOMPARE(page.Status->text(), Summary(3, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(3, 3, QStringLiteral("Åsa")));
 
     fake.Write("settings", "b\t2\ts\tp\tk\td\tnot this\n");
     form.ReloadButtonClick();
     AwaitRuns();
     QCOMPARE(page.Shown(), QStringList{});
     QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose() + kNoMatch);
-    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(1, 1, QStringLiteral("Åsa")));
 
     // A failed read leaves no row to match either.
     page.Filter->setText(QStringLiteral("b"));
@@ -1344,7 +1346,7 @@ void TestSettings::reloadUnderAFilterSelectsAShownRow()
         QCOMPARE(page.Name->text(), expected);
         QVERIFY(page.Shown().contains(expected));
     }
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
 }
 
 // Down in the filter goes into the list at the selected row, which the filter shows; the list's
@@ -1433,6 +1435,55 @@ void TestSettings::arrowsFromARowTheFilterHid()
     QTest::keyClick(page.List, Qt::Key_Down);
     AwaitRuns();
     QVERIFY(page.Shown().contains(page.SelectedKey()));
+}
+
+// Together with the filter's text, the toggle leaves the settings whose value comes from
+// anywhere but the default; those rows are marked in the list whether it is on or not, and the
+// summary counts them.
+void TestSettings::changedOnlyShowsWhatIsNotAtItsDefault()
+{
+    TSettingsVesk fake(kWithDefault);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(ShownActive(form));
+    auto *changedOnly = Find<QPushButton>(form, "FChangedOnlyButton");
+    QCOMPARE(page.Status->text(), Summary(5, 2, QStringLiteral("Åsa")));
+    const auto fromCell = [&](const char *key) {
+        return page.List->model()->index(RowWith(page.List, 0, QString::fromLatin1(key)), 2);
+    };
+    QVERIFY(fromCell("threads").data(Qt::FontRole).value<QFont>().weight() > QFont::Normal);
+    QCOMPARE(fromCell("level").data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Not at its default"));
+    QVERIFY(!fromCell("user").data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(fromCell("user").data(Qt::AccessibleDescriptionRole), QVariant());
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+
+    changedOnly->click();
+    QVERIFY(changedOnly->isChecked());
+    QCOMPARE(page.Shown(), (QStringList{"threads", "level"}));
+    // The setting in the editor went; the first shown took its place.
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    page.Filter->setText(QStringLiteral("medium"));
+    QCOMPARE(page.Shown(), QStringList{"level"});
+    page.Filter->clear();
+
+    // A save moves a setting away from its default, and the list shows it after the read.
+    changedOnly->click();
+    page.Select(RowWith(page.List, 0, QStringLiteral("mode")));
+    page.Edit->setText(QStringLiteral("slow"));
+    page.Save->click();
+    AwaitRuns();
+    QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(changedOnly->isChecked());
+    QCOMPARE(page.Shown(), (QStringList{"threads", "level", "mode"}));
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(page.Status->text(), Summary(5, 3, QStringLiteral("Åsa")));
+    QCOMPARE(page.Shown(), (QStringList{"threads", "level", "mode"}));
+    QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(!changedOnly->isChecked());
+    QCOMPARE(RowCount(page.List), 5);
 }
 
 void TestSettings::valuesOffered_data()

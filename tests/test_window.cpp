@@ -187,7 +187,8 @@ esac
 )sh";
 
 const QString kSettingsSummary = QStringLiteral(
-    "2 settings. Changes apply to the next vesk command. You change them as \"ana\".");
+    "2 settings, 0 not at their default. Changes apply to the next vesk command. You "
+    "change them as \"ana\".");
 
 // The handle dragged by dy pixels, as the mouse does it.
 void DragHandle(QSplitterHandle *handle, int dy)
@@ -474,9 +475,10 @@ void TestWindow::chosenToolIsUsedForTheSession_data()
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("the fake vesk") << "fake" << true
-                                   << "2 settings. Changes apply to the next "
-                                      "vesk command. You change them as \"ana\".";
+    QTest::newRow("the fake vesk")
+        << "fake" << true
+        << "2 settings, 0 not at their default. Changes apply to the next "
+           "vesk command. You change them as \"ana\".";
     QTest::newRow("a file that does not run")
         << "text file" << false << "Problem: Could not run %1: you may not execute it.";
     QTest::newRow("cancelled") << "cancel" << false << "Problem: The vesk command was not found.";
@@ -1742,7 +1744,7 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     // The status line itself keeps its message.
     QVERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
                 ->text()
-                .startsWith(QStringLiteral("2 settings.")));
+                .startsWith(QStringLiteral("2 settings, ")));
 }
 
 // A reader says nothing of the text of a field the user is not in, and speaks a bar's progress at
@@ -1841,10 +1843,10 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 28 controls in the tab order (Restart now among them, shown once an
+    // The tab strip, the 29 controls in the tab order (Restart now among them, shown once an
     // update succeeded), the strip's own scroll arrows, the two buttons of the notice shown while
     // no vesk is found, and the field and list of the popup that a kind of many values opens.
-    QCOMPARE(reachable, 35);
+    QCOMPARE(reachable, 36);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -1853,8 +1855,8 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 20 push buttons, the help button, the two scroll arrows and the clear button
-    QCOMPARE(buttons, 24);
+    // 21 push buttons, the help button, the two scroll arrows and the clear button
+    QCOMPARE(buttons, 25);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
@@ -1875,8 +1877,8 @@ void TestWindow::tabFollowsTheScreen_data()
     // The bottom bar, then the header's help button above the page tabs.
     const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton", "FHelpButton"};
     Row("settings", "settings",
-        QStringList{"FSettingsFilterEdit", "FSettingsList", "FValueEdit", "FSaveButton",
-                    "FResetButton"} +
+        QStringList{"FSettingsFilterEdit", "FChangedOnlyButton", "FSettingsList", "FValueEdit",
+                    "FSaveButton", "FResetButton"} +
             bar);
     Row("models", "models",
         QStringList{"FModelEdit", "FDownloadButton", "FRemoveButton", "FModelsRefreshButton",

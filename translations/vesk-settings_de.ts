@@ -1016,13 +1016,6 @@ Ausgabe:
         <source>Private mode: %1</source>
         <translation>Privater Modus: %1</translation>
     </message>
-    <message numerus="yes">
-        <source>%n settings. Changes apply to the next vesk command. You change them as &quot;%1&quot;.</source>
-        <translation>
-            <numerusform>%n Einstellung. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%1«.</numerusform>
-            <numerusform>%n Einstellungen. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%1«.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Setting</source>
         <translation>Einstellung</translation>
@@ -1220,6 +1213,33 @@ Ausgabe:
         <source>%1, not saved</source>
         <extracomment>what a screen reader says of a value typed and not saved</extracomment>
         <translation>%1, nicht gespeichert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n settings, %1 not at their default. Changes apply to the next vesk command. You change them as &quot;%2&quot;.</source>
+        <translation>
+            <numerusform>%n Einstellung, %1 nicht auf dem Standardwert. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%2«.</numerusform>
+            <numerusform>%n Einstellungen, %1 nicht auf dem Standardwert. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%2«.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Filter row</source>
+        <translation>Filterzeile</translation>
+    </message>
+    <message>
+        <source>Changed only</source>
+        <translation>Nur geänderte</translation>
+    </message>
+    <message>
+        <source>Changed only (Alt+G)</source>
+        <translation>Nur geänderte (Alt+G)</translation>
+    </message>
+    <message>
+        <source>Shows only the settings whose value does not come from the default</source>
+        <translation>Zeigt nur die Einstellungen, deren Wert nicht vom Standardwert kommt</translation>
+    </message>
+    <message>
+        <source>Not at its default</source>
+        <translation>Nicht auf dem Standardwert</translation>
     </message>
 </context>
 <context>
@@ -1427,6 +1447,14 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>copy the selected row of a list</source>
         <translation>die gewählte Zeile einer Liste kopieren</translation>
+    </message>
+    <message>
+        <source>Alt+G</source>
+        <translation>Alt+G</translation>
+    </message>
+    <message>
+        <source>show only the settings not at their default, or all again</source>
+        <translation>nur die Einstellungen zeigen, die nicht auf dem Standardwert sind, oder wieder alle</translation>
     </message>
 </context>
 </TS>

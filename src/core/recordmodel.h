@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 
 // A cell as a screen reader reads it: after its column's caption, for a reader reads a row's
@@ -175,6 +176,24 @@ public:
         if (filter == FFilter)
             return;
         const QString earlier = std::exchange(FFilter, filter);
+        Rematch(earlier);
+    }
+
+    // A test of the model's row that a row must pass as well as the filter's text (a page's
+    // toggle), or none.
+    void SetRowTest(std::function<bool(int sourceRow)> test)
+    {
+        FRowTest = std::move(test);
+        Rematch(QString());
+    }
+
+    int SourceRow(int row) const { return FAll ? row : FRows.at(row); }
+    // The shown row's record.
+    TRecord Record(int row) const { return FRecords->Record(SourceRow(row)); }
+
+private:
+    void Rematch(const QString &earlier)
+    {
         Q_EMIT layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
         QList<int> sourceRows;
@@ -190,10 +209,7 @@ public:
         Q_EMIT layoutChanged();
     }
 
-    int SourceRow(int row) const { return FAll ? row : FRows.at(row); }
-    // The shown row's record.
-    TRecord Record(int row) const { return FRecords->Record(SourceRow(row)); }
-
+public:
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
     {
         if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 ||
@@ -256,7 +272,7 @@ private:
     {
         const int count = int(FRecords->Size());
         const bool narrowing = !FAll && !earlier.isEmpty() && FFilter.contains(earlier);
-        FAll = FFilter.isEmpty();
+        FAll = FFilter.isEmpty() && !FRowTest;
         if (FAll) {
             FRows.clear();
             FRowOf.clear();
@@ -270,7 +286,7 @@ private:
             FRows.clear();
             const QBitArray found = FRecords->Search().Matches(FFilter);
             for (int row = 0; row < count && row < found.size(); ++row) {
-                if (found.testBit(row))
+                if (found.testBit(row) && (!FRowTest || FRowTest(row)))
                     FRows.append(row);
             }
         }
@@ -281,6 +297,7 @@ private:
 
     TRecordModel<TRecord> *FRecords;
     QString FFilter;
+    std::function<bool(int sourceRow)> FRowTest;
     bool FAll = true;  // no filter: every row, where the model has it
     QList<int> FRows;  // the model's rows shown, in order
     QList<int> FRowOf; // by the model's row, where it is shown; -1 where it is not

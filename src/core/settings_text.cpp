@@ -257,13 +257,28 @@ int PrivateLineMark(const QString &output)
     return output.contains(u"nothing is private") ? 0 : 1;
 }
 
-QString SettingsSummary(qsizetype count, const QString &userName)
+bool IsAtDefault(QStringView source)
+{
+    return source == u"default";
+}
+
+qsizetype CountNotAtDefault(const TRawRows &rows)
+{
+    qsizetype count = 0;
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        if (!IsAtDefault(rows.Field(row, kSettingSource)))
+            ++count;
+    }
+    return count;
+}
+
+QString SettingsSummary(qsizetype count, qsizetype notAtDefault, const QString &userName)
 {
     return QCoreApplication::translate("TSettingsPage",
-                                       "%n settings. Changes apply to the next vesk command. You "
-                                       "change them as \"%1\".",
+                                       "%n settings, %1 not at their default. Changes apply to "
+                                       "the next vesk command. You change them as \"%2\".",
                                        nullptr, int(count))
-        .arg(userName);
+        .arg(QString::number(notAtDefault), userName);
 }
 
 QString SettingsShownText(qsizetype shown, qsizetype total)

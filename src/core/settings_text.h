@@ -84,8 +84,15 @@ QString LocationNotFoundText();
 QString PrivateLineText(const QString &output);
 int PrivateLineMark(const QString &output);
 
-// The status line after a successful read.
-QString SettingsSummary(qsizetype count, const QString &userName);
+// Whether a value comes from the default (column "From" reads "default"), rather than from a
+// change, the user's file or the environment.
+bool IsAtDefault(QStringView source);
+// How many of a read's rows hold a value that does not come from the default.
+qsizetype CountNotAtDefault(const TRawRows &rows);
+
+// The status line after a successful read: how many settings, how many of them not at their
+// default, and whom they are changed as.
+QString SettingsSummary(qsizetype count, qsizetype notAtDefault, const QString &userName);
 // How many of the settings the filter leaves in the list, as a screen reader says it.
 QString SettingsShownText(qsizetype shown, qsizetype total);
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -35,6 +36,7 @@ constexpr int kMenuMostValues = 30;
 using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
 
 constexpr int kValueColumn = 1;
+constexpr int kFromColumn = 2;
 
 // A screen reader hears how many settings the filter leaves once the typing pauses this long.
 constexpr int kFilterPauseMs = 700;
@@ -71,8 +73,18 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     setAccessibleName(tr("Settings"));
     auto *page = NewColumn(this, QMargins(4, 4, 4, 0), 4);
 
+    FFilterRow = NewPanel(this, QStringLiteral("FFilterRow"), tr("Filter row"));
+    FFilterRow->setFixedHeight(32);
+    NewRow(FFilterRow);
+    FChangedOnlyButton =
+        NewButton(FFilterRow, QStringLiteral("FChangedOnlyButton"), tr("Changed only"), 120);
+    FChangedOnlyButton->setCheckable(true);
+    FChangedOnlyButton->setToolTip(tr("Changed only (Alt+G)"));
+    FChangedOnlyButton->setAccessibleDescription(
+        tr("Shows only the settings whose value does not come from the default"));
     FSettingsFilterEdit =
-        NewFieldEdit(this, QStringLiteral("FSettingsFilterEdit"), tr("Filter settings"));
+        NewFieldEdit(FFilterRow, QStringLiteral("FSettingsFilterEdit"), tr("Filter settings"));
+    FillRow(FFilterRow, FSettingsFilterEdit);
     FSettingsFilterEdit->setPlaceholderText(tr("Filter settings"));
     FSettingsFilterEdit->setClearButtonEnabled(true);
     // The toolkit's clear button has no name, and a screen reader would announce a bare button.
@@ -130,7 +142,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     editor->addSpacing(2);
     editor->addWidget(FEditRow);
 
-    page->addWidget(FSettingsFilterEdit);
+    page->addWidget(FFilterRow);
     page->addWidget(NewListSplit(this, QStringLiteral("FSettingsSplitter"),
                                  tr("Divider between the settings and the editor"), FSettingsList,
                                  FEditorPanel),
@@ -150,6 +162,11 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
         Announce(FSettingsFilterEdit,
                  SettingsShownText(FShownSettings->rowCount(), FSettings->Size()));
     });
+    connect(FChangedOnlyButton, &QPushButton::clicked, this, [this] { ChangedOnlyButtonClick(); });
+    // The captions carry no mnemonics; this stands in for one.
+    auto *changedOnlyKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), this);
+    changedOnlyKey->setContext(Qt::WindowShortcut); // a hidden page's key does not act
+    connect(changedOnlyKey, &QShortcut::activated, this, [this] { FChangedOnlyButton->click(); });
     ConnectSelectItem(FSettingsList, this,
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
@@ -176,8 +193,8 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     };
     connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
     toolChanged();
-    SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
-                 FSaveButton, FResetButton});
+    SetTabOrder({FSettingsFilterEdit, FChangedOnlyButton, FSettingsList, FValueEdit, FValueChoices,
+                 FBrowseButton, FSaveButton, FResetButton});
     DescribeFilterOutcome();
 }
 
@@ -206,7 +223,8 @@ TTask<> TSettingsPage::LoadSettings()
     ShowSelectedSetting();
 
     if (FHost.StatusMark() == TLineMark::Plain)
-        FHost.ShowMessage(SettingsSummary(FSettings->Size(), FHost.Facts().UserName()));
+        FHost.ShowMessage(SettingsSummary(FSettings->Size(), CountNotAtDefault(FSettings->Rows()),
+                                          FHost.Facts().UserName()));
     // Said once, for the read that found the change: the next reads find the edit over the value
     // it now stands against.
     if (!pendingNote.isEmpty())
@@ -269,6 +287,16 @@ int TSettingsPage::RecordRow(int shownRow) const
 
 QVariant TSettingsPage::SettingMark(const QModelIndex &source, int role) const
 {
+    if (source.column() == kFromColumn &&
+        (role == Qt::FontRole || role == Qt::AccessibleDescriptionRole) &&
+        !IsAtDefault(
+            FSettings->Rows().Field(FShownSettings->SourceRow(source.row()), kSettingSource))) {
+        if (role == Qt::AccessibleDescriptionRole)
+            return tr("Not at its default");
+        QFont font = FSettingsList->font();
+        font.setWeight(QFont::DemiBold);
+        return font;
+    }
     if (FPending.isEmpty() || source.column() != kValueColumn ||
         (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::AccessibleTextRole))
         return QVariant();
@@ -662,6 +690,15 @@ void TSettingsPage::ValueEditKeyDown(int &key)
 void TSettingsPage::ApplySettingsFilter()
 {
     FShownSettings->SetFilter(FSettingsFilterEdit->text());
+    if (FChangedOnlyButton->isChecked() != FChangedOnly) {
+        FChangedOnly = FChangedOnlyButton->isChecked();
+        if (FChangedOnly)
+            FShownSettings->SetRowTest([this](int row) {
+                return !IsAtDefault(FSettings->Rows().Field(row, kSettingSource));
+            });
+        else
+            FShownSettings->SetRowTest(nullptr);
+    }
     DescribeFilterOutcome();
     if (SelectedListRow(FSettingsList) >= 0 ||
         (!FEditedKey.isEmpty() && ShownRowOf(FEditedKey) >= 0))
@@ -670,6 +707,11 @@ void TSettingsPage::ApplySettingsFilter()
         SelectShownRow(0);
     else
         ShowSelectedSetting();
+}
+
+void TSettingsPage::ChangedOnlyButtonClick()
+{
+    ApplySettingsFilter();
 }
 
 void TSettingsPage::DescribeFilterOutcome()

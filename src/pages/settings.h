@@ -44,6 +44,8 @@ public:
     void ValueChoicesPick(const QString &value);
     void BrowseButtonClick();
     void ApplySettingsFilter();
+    // Only the settings whose value does not come from the default, or all again.
+    void ChangedOnlyButtonClick();
     void SettingsFilterEditKeyDown(int &key);
 
     // The filter with the focus and its text selected, to type over.
@@ -120,7 +122,10 @@ private:
     QHash<QString, TPendingEdit> FPending;
     bool FFillingEditor = false; // the field's text is being set from the setting, not typed
 
+    QWidget *FFilterRow = nullptr;
     QLineEdit *FSettingsFilterEdit = nullptr;
+    QPushButton *FChangedOnlyButton = nullptr;
+    bool FChangedOnly = false; // as the list shows it
     QTreeView *FSettingsList = nullptr;
     QWidget *FEditorPanel = nullptr;
     QLabel *FSettingNameLabel = nullptr;
