@@ -74,7 +74,8 @@ QByteArray Thousands(long number);
 int RunStartup();
 int RunStartupGerman();
 int RunReload();
-int RunNewProcess();
+// platform: the toolkit's platform the two programs start on; empty for the figure's own.
+int RunNewProcess(const QString &platform);
 int RunCapture();
 int RunCapturePeak();
 int RunCapturedStall();

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -85,7 +86,7 @@ namespace {
 int RunChild(const QString &figure)
 {
     if (figure == u"new-process")
-        return RunNewProcess();
+        return RunNewProcess(Option("--programs-on"));
     if (figure == u"startup")
         return RunStartup();
     if (figure == u"startup-german")
@@ -128,15 +129,18 @@ int RunChild(const QString &figure)
 
 using TValues = QHash<QByteArray, double>;
 
-bool RunFigure(const QStringList &figure, TValues &values)
+// wrapper: a program and its arguments that the child runs under, as xvfb-run gives it an X
+// server of its own.
+bool RunFigure(const QStringList &figure, TValues &values, const QStringList &wrapper = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{QStringLiteral("--run")};
+    QStringList arguments = wrapper.mid(1);
+    arguments += {QCoreApplication::applicationFilePath(), QStringLiteral("--run")};
     arguments += figure;
     if (gQuick)
         arguments.append(QStringLiteral("--quick"));
-    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.start(wrapper.isEmpty() ? arguments.takeFirst() : wrapper.first(), arguments);
     child.waitForFinished(-1);
     bool any = false;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
@@ -155,13 +159,21 @@ struct TTable
     int Total = 0;
 
     // ours against a baseline: the ratio ours/baseline is held to at most or at least goal.
+    // spread: the middle half of ours over its turns, when it has one.
     void Relative(const QByteArray &name, double ours, double baseline, const char *unit,
-                  const char *op, double goal, int digits = 2)
+                  const char *op, double goal, int digits = 2,
+                  std::pair<double, double> spread = {0, 0})
     {
         const double ratio = baseline > 0 ? ours / baseline : 0;
         const bool met = qstrcmp(op, "<=") == 0 ? ratio <= goal : ratio >= goal;
-        std::printf("%s  ours %.*f %s  baseline %.*f %s  ratio %.2f  goal %s %g\n",
-                    name.constData(), digits, ours, unit, digits, baseline, unit, ratio, op, goal);
+        const QByteArray between = spread.first < spread.second
+                                       ? " (" + QByteArray::number(spread.first, 'f', digits) +
+                                             " to " +
+                                             QByteArray::number(spread.second, 'f', digits) + ")"
+                                       : QByteArray();
+        std::printf("%s  ours %.*f %s%s  baseline %.*f %s  ratio %.2f  goal %s %g\n",
+                    name.constData(), digits, ours, unit, between.constData(), digits, baseline,
+                    unit, ratio, op, goal);
         Count(met);
     }
     // A figure held to a bound of its own, shown beside a baseline for scale when it has one;
@@ -200,9 +212,10 @@ int RunTable()
 {
     TTable table;
     bool allRan = true;
-    const auto run = [&](const QStringList &figure, TValues &values) {
+    const auto run = [&](const QStringList &figure, TValues &values,
+                         const QStringList &wrapper = {}) {
         values.clear();
-        const bool ran = RunFigure(figure, values);
+        const bool ran = RunFigure(figure, values, wrapper);
         allRan = allRan && ran;
         return ran;
     };
@@ -214,6 +227,18 @@ int RunTable()
         table.Relative(process, v["process_ours"], v["process_base"], "ms", "<=", 1.10);
     else
         table.Failed(process);
+
+    // The same under a real X server, where the window's icon and its first paint go through
+    // the display: a private Xvfb, made for the figure and gone after it.
+    const QByteArray x11 = "start-up of a new process to its first paint under Xvfb, 30 "
+                           "settings, against a plain window of the same controls";
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (!xvfbRun.isEmpty() && run(Figure({"new-process", "--programs-on", "xcb"}), v,
+                                  {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+                                   QStringLiteral("-screen 0 1280x1024x24 -nolisten tcp")}))
+        table.Relative(x11, v["process_ours"], v["process_base"], "ms", "<=", 1.10);
+    else
+        table.Failed(x11);
 
     const QByteArray startup = "start-up of a later window of the process, 30 settings, against "
                                "the same window given its content";
@@ -258,8 +283,10 @@ int RunTable()
             const QByteArray widgets = what + ", " + label + ", against widget items";
             const QByteArray lazy = what + ", " + label + ", against a lazy model";
             if (run(figure + QStringList{read}, v)) {
-                table.Relative(widgets, v["list_ours"], v["list_widgets"], "ms", "<=", 0.5, 1);
-                table.Relative(lazy, v["list_ours"], v["list_lazy"], "ms", "<=", 0.8, 1);
+                const std::pair<double, double> spread{v["list_ours_low"], v["list_ours_high"]};
+                table.Relative(widgets, v["list_ours"], v["list_widgets"], "ms", "<=", 0.5, 1,
+                               spread);
+                table.Relative(lazy, v["list_ours"], v["list_lazy"], "ms", "<=", 0.8, 1, spread);
             } else {
                 table.Failed(widgets);
                 table.Failed(lazy);
@@ -282,7 +309,8 @@ int RunTable()
         againstBoth(QStringLiteral("changed"), "every row changed");
         if (run(figure + QStringList{QStringLiteral("same")}, v))
             table.Relative(what + ", the same list again, against widget items", v["list_ours"],
-                           v["list_widgets"], "ms", "<=", 0.7, 1);
+                           v["list_widgets"], "ms", "<=", 0.7, 1,
+                           {v["list_ours_low"], v["list_ours_high"]});
         else
             table.Failed(what + ", the same list again, against widget items");
     }
@@ -305,17 +333,40 @@ int RunTable()
             table.Failed(what + ", after a first read");
             table.Failed(what + ", after every row changed");
         }
+        if (qstrcmp(list.Name, "settings") == 0) {
+            const QByteArray key = what + ", then a key typed into the filter";
+            const QByteArray keyTime =
+                "settings filter, " + Thousands(memoryRows) + " settings, that key, after a read";
+            if (v.contains("memory_key")) {
+                table.Relative(key, v["memory_key"], v["memory_bytes"], "MB", "<=", 3, 1);
+                table.Absolute(keyTime, v["memory_key_ms"], "ms", 40, 1);
+            } else {
+                table.Failed(key);
+                table.Failed(keyTime);
+            }
+        }
     }
 
-    for (const long settings : {gQuick ? 1'000L : 10'000L, gQuick ? 2'000L : 100'000L}) {
+    // The filter's slowest key at ten times the rows, and how it grows with them.
+    QList<double> slowest;
+    const long fewer = gQuick ? 1'000L : 10'000L;
+    for (const long settings : {fewer, fewer * 10}) {
         const QByteArray filter = "settings filter, " + Thousands(settings) +
                                   " settings, slowest of 10 keys, beside a plain filter proxy";
-        if (run(Figure({"filter", "--rows"}) + QStringList{QString::number(settings)}, v))
-            table.Absolute(filter, v["filter_ours"], "ms", settings >= 100'000 ? 16 : 4, 1,
+        if (run(Figure({"filter", "--rows"}) + QStringList{QString::number(settings)}, v)) {
+            table.Absolute(filter, v["filter_ours"], "ms", settings > fewer ? 4 : 2, 1,
                            v["filter_base"]);
-        else
+            slowest.append(v["filter_ours"]);
+        } else {
             table.Failed(filter);
+        }
     }
+    const QByteArray growth = "settings filter, slowest of 10 keys, " + Thousands(fewer) + " -> " +
+                              Thousands(fewer * 10) + " settings";
+    if (slowest.size() == 2)
+        table.Relative(growth, slowest.at(1), slowest.at(0), "ms", "<=", 10.5, 1);
+    else
+        table.Failed(growth);
 
     // A move of the pointer is handled within a frame at 60 Hz, however the word is made.
     const long hoverChars = gQuick ? 10'000 : 100'000;

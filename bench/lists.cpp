@@ -23,6 +23,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -232,10 +233,14 @@ TReadCase ReadCase(const QString &read, long count)
     return {count, 0, count};
 }
 
-// The medians of each way to fill the list, in ms, ours with the tool's runs taken away.
+// The medians of each way to fill the list, in ms, ours with the tool's runs taken away: a
+// difference for each turn, the runs timed right after the read, and the middle half of those
+// differences, for how far they spread.
 struct TListTimes
 {
     double Ours = 0;
+    double OursLow = 0;
+    double OursHigh = 0;
     double Widgets = 0;
     double Lazy = 0;
 };
@@ -282,20 +287,20 @@ TListTimes TimeList(const TListCase &list, const TReadCase &read, int repeats)
         Settle();
     };
 
-    QList<double> loads, runs, inserts, splits;
+    QList<double> ours, inserts, splits;
     for (int i = 0; i < repeats; ++i) {
         ShowOnly(view, {items, lazyView});
         load(read.Before, read.BeforeShift);
         double start = NowMs();
         load(read.Count, 0);
-        loads.append(NowMs() - start);
+        const double loaded = NowMs() - start;
         if (view->model()->rowCount() != rows.size())
             std::exit(1);
 
         start = NowMs();
         for (const QStringList &arguments : list.Runs)
             Captured(kStandIn, arguments);
-        runs.append(NowMs() - start);
+        ours.append(loaded - (NowMs() - start));
 
         ShowOnly(items, {view, lazyView});
         insert(beforeRows);
@@ -311,7 +316,9 @@ TListTimes TimeList(const TListCase &list, const TReadCase &read, int repeats)
         if (lazy->rowCount() != rows.size())
             std::exit(1);
     }
-    return {Median(loads) - Median(runs), Median(inserts), Median(splits)};
+    std::sort(ours.begin(), ours.end());
+    return {Median(ours), ours.at(ours.size() / 4), ours.at((ours.size() * 3) / 4), Median(inserts),
+            Median(splits)};
 }
 
 } // namespace
@@ -323,35 +330,10 @@ int RunList(const QString &name, const QString &read, long count)
     const int repeats = gQuick ? 1 : count >= 100'000 ? 9 : 21;
     const TListTimes times = TimeList(list, ReadCase(read, count), repeats);
     Value("list_ours", times.Ours);
+    Value("list_ours_low", times.OursLow);
+    Value("list_ours_high", times.OursHigh);
     Value("list_widgets", times.Widgets);
     Value("list_lazy", times.Lazy);
-    return 0;
-}
-
-// The memory the list holds after a first read of count rows and after a changed read, against
-// the bytes of the tool's output.
-int RunListMemory(const QString &name, long count)
-{
-    const TListCase list = Case(name);
-    qputenv(list.Variable, "0");
-    TMainForm form({QStringLiteral("--vesk"), kStandIn, QStringLiteral("--tab"),
-                    QString::fromLatin1(list.Tab)});
-    ShowAndWait(&form);
-    qputenv(list.Variable, QByteArray::number(qlonglong(count)));
-    qputenv("VESK_BENCH_SHIFT", "0");
-    const double bytes = double(BareRun(list.Runs.first()).size()) / (1024.0 * 1024.0);
-    Settle();
-    const double before = ResidentMb();
-    list.Load(form);
-    Settle();
-    const double first = ResidentMb() - before;
-    qputenv("VESK_BENCH_SHIFT", "1");
-    list.Load(form);
-    Settle();
-    const double changed = ResidentMb() - before;
-    Value("memory_first", first);
-    Value("memory_changed", changed);
-    Value("memory_bytes", bytes);
     return 0;
 }
 
@@ -376,6 +358,40 @@ double KeyMs(QLineEdit *field, QChar key)
 const QString kFilterKeys = QStringLiteral("value 1234");
 
 } // namespace
+
+// The memory the list holds after a first read of count rows, after a changed read and, for the
+// settings, after a key typed into the filter, against the bytes of the tool's output.
+int RunListMemory(const QString &name, long count)
+{
+    const TListCase list = Case(name);
+    qputenv(list.Variable, "0");
+    TMainForm form({QStringLiteral("--vesk"), kStandIn, QStringLiteral("--tab"),
+                    QString::fromLatin1(list.Tab)});
+    ShowAndWait(&form);
+    qputenv(list.Variable, QByteArray::number(qlonglong(count)));
+    qputenv("VESK_BENCH_SHIFT", "0");
+    const double bytes = double(BareRun(list.Runs.first()).size()) / (1024.0 * 1024.0);
+    Settle();
+    const double before = ResidentMb();
+    list.Load(form);
+    Settle();
+    const double first = ResidentMb() - before;
+    qputenv("VESK_BENCH_SHIFT", "1");
+    list.Load(form);
+    Settle();
+    const double changed = ResidentMb() - before;
+    Value("memory_first", first);
+    Value("memory_changed", changed);
+    Value("memory_bytes", bytes);
+    if (name == u"settings") {
+        // Then the first key of the filter's figure, as a user types after a read.
+        auto *filter = Find<QLineEdit>(&form, "FSettingsFilterEdit");
+        filter->setFocus();
+        Value("memory_key_ms", KeyMs(filter, kFilterKeys.front()));
+        Value("memory_key", ResidentMb() - before);
+    }
+    return 0;
+}
 
 int RunFilter(long count)
 {

@@ -23,9 +23,15 @@ namespace {
 // --- a new process -----------------------------------------------------------------------
 
 // From the start of the process to the first paint it reports, in ms; 0 when it reported none.
-double FirstPaintMs(const QString &program, const QStringList &arguments)
+// platform: the toolkit's platform it starts on, empty for the one the figure's own runs on.
+double FirstPaintMs(const QString &program, const QStringList &arguments, const QString &platform)
 {
     QProcess child;
+    if (!platform.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        child.setProcessEnvironment(environment);
+    }
     const double start = NowMs();
     child.start(program, arguments);
     child.waitForFinished(-1);
@@ -108,20 +114,20 @@ double StartBaseline(const TShownContent &content)
 
 } // namespace
 
-int RunNewProcess()
+int RunNewProcess(const QString &platform)
 {
     qputenv("VESK_BENCH_SETTINGS", "30");
     const QString ours = QStringLiteral(BENCH_PROGRAM);
     const QString plain = QStringLiteral(BENCH_PLAIN);
     const QStringList ourArguments{QStringLiteral("--vesk"), kStandIn};
     // The first start of each reads the libraries and fonts from disk.
-    FirstPaintMs(ours, ourArguments);
-    FirstPaintMs(plain, {kStandIn});
+    FirstPaintMs(ours, ourArguments, platform);
+    FirstPaintMs(plain, {kStandIn}, platform);
     QList<double> own;
     QList<double> baseline;
     for (int i = 0; i < (gQuick ? 1 : 21); ++i) {
-        own.append(FirstPaintMs(ours, ourArguments));
-        baseline.append(FirstPaintMs(plain, {kStandIn}));
+        own.append(FirstPaintMs(ours, ourArguments, platform));
+        baseline.append(FirstPaintMs(plain, {kStandIn}, platform));
     }
     if (own.contains(0.0) || baseline.contains(0.0))
         return 1;

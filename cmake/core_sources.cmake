@@ -5,6 +5,7 @@ set(VESK_CORE_SOURCES
   src/core/cellmarks.h
   src/core/commandline.cpp
   src/core/invocations.cpp
+  src/core/isolate.cpp
   src/core/language.cpp
   src/core/livetext.cpp
   src/core/locate.cpp

@@ -7,6 +7,7 @@
 // The window speaks the language of the locale, as the program does (LANG=de_DE.UTF-8 for the
 // German picture).
 #include "core/language.h"
+#include "core/veskrun.h"
 #include "frame/mainform.h"
 #include "pages/models.h"
 #include "widgets/confirm.h"
@@ -102,6 +103,9 @@ int main(int argc, char *argv[])
     // The window's full size, whatever the screen: offscreen's own is too narrow for it.
     window.resize(size);
     window.show();
+    // The start-up's reads, which the window awaits with its event loop going.
+    while (TVeskRun::Going() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (light)
         window.findChild<QPushButton *>(QStringLiteral("FThemeButton"))->click();
     QApplication::processEvents();
@@ -115,6 +119,9 @@ int main(int argc, char *argv[])
     QTimer::singleShot(2'600, &window, [&] { saved = window.grab().save(out); });
     window.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(download);
     SetConfirmAnswers({true});
-    window.findChild<TModelsPage *>(QStringLiteral("FModelsTab"))->DownloadButtonClick();
+    const TTask<> downloading =
+        window.findChild<TModelsPage *>(QStringLiteral("FModelsTab"))->DownloadButtonClick();
+    while (!downloading.IsDone())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return saved ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The line under a setting's help: the kind in words, the default, the source; the cut of long
 // ranges and choices by their UTF-8 size; the values a kind offers to pick; and the filter, which
 // finds a setting by those words and the rest of what its row shows.
+#include "core/isolate.h"
 #include "core/searchindex.h"
 #include "core/settings_text.h"
 #include "fuzz.h"
@@ -81,19 +82,20 @@ void CheckFilter(TSettingEntry entry, TSettingEntry other, const QString &filter
         return found;
     };
     FUZZ_CHECK(SettingMatchesFilter(entry, filter) == plain(entry));
+    const TRawRows rows = ReadSettingRows(output);
     TSearchIndex index;
-    index.Build(ReadSettingRows(output), AddSettingSearchTexts);
-    const QBitArray found = index.Matches(filter);
+    index.Build(rows, SettingSearchFields());
+    const QBitArray found = index.Matches(rows, filter);
     FUZZ_CHECK(found.size() == 2);
     FUZZ_CHECK(found.testBit(0) == plain(entry) && found.testBit(1) == plain(other));
     // Row by row, as a key typed on looks through the rows still shown, the same rows.
-    for (const QList<int> &rows : {QList<int>{0}, QList<int>{1}, QList<int>{0, 1}}) {
+    for (const QList<int> &shown : {QList<int>{0}, QList<int>{1}, QList<int>{0, 1}}) {
         QList<int> expected;
-        for (const int row : rows) {
+        for (const int row : shown) {
             if (found.testBit(row))
                 expected.append(row);
         }
-        FUZZ_CHECK(index.Narrowed(filter, rows) == expected);
+        FUZZ_CHECK(index.Narrowed(rows, filter, shown) == expected);
     }
 }
 
@@ -128,12 +130,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckFilter(entry, other, filter);
 
     const QString text = DescribeKind(entry);
-    const QString tail =
-        (entry.DefaultValue.isEmpty() ? QStringLiteral(".   No default")
-                                      : QStringLiteral(".   Default: ") + entry.DefaultValue) +
-        QStringLiteral(".   Stored in: ") + entry.Source;
+    const QString tail = (entry.DefaultValue.isEmpty()
+                              ? QStringLiteral(".   No default")
+                              : QStringLiteral(".   Default: ") + Isolated(entry.DefaultValue)) +
+                         QStringLiteral(".   Stored in: ") + Isolated(entry.Source);
     FUZZ_CHECK(text.endsWith(tail));
-    const QString words = text.chopped(tail.size());
+    // The tool's pieces are set apart, and nothing of them can open a level that reaches past
+    // their end: each isolate the line opens is closed, in turn, and no other control is left.
+    qsizetype open = 0;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        FUZZ_CHECK(code >= 0x20 && code != 0x7F && !(code >= 0x202A && code <= 0x202E) &&
+                   code != 0x2066 && code != 0x2067);
+        if (code == 0x2068)
+            FUZZ_CHECK(++open == 1);
+        if (code == 0x2069)
+            FUZZ_CHECK(--open == 0);
+    }
+    FUZZ_CHECK(open == 0);
+    // The words as the filter finds them, the same as shown but for the isolates and pictures.
+    const QString words = KindText(entry.Kind);
     // A range or a list of choices is cut to a bounded size, whatever the tool sent.
     const auto startsWith = [&](const char *prefix) {
         return entry.Kind.startsWith(QLatin1StringView(prefix));

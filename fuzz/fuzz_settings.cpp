@@ -1,4 +1,5 @@
 // `vesk config --raw` read into entries and rows, and the texts built from them.
+#include "core/isolate.h"
 #include "core/settings_text.h"
 #include "fuzz.h"
 
@@ -32,13 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QStringList row = SettingRowTexts(entry);
         FUZZ_CHECK(row.size() == 4 && row.at(0) == entry.Key && row.at(1) == entry.Value);
         FUZZ_CHECK(fromWords.contains(row.at(2)) && forWords.contains(row.at(3)));
-        FUZZ_CHECK(DescribeKind(entry).endsWith(QStringLiteral(".   Stored in: ") + entry.Source));
-        FUZZ_CHECK(LocationText(entry.Value) == QStringLiteral("Veskara at ") + entry.Value);
+        FUZZ_CHECK(DescribeKind(entry).endsWith(QStringLiteral(".   Stored in: ") +
+                                                Isolated(entry.Source)));
+        FUZZ_CHECK(LocationText(entry.Value) ==
+                   QStringLiteral("Veskara at ") + Isolated(entry.Value));
     }
 
     const QString summary = SettingsSummary(entries.size(), entries.size(), output);
     FUZZ_CHECK(summary.startsWith(QString::number(entries.size()) + QStringLiteral(" settings.")));
-    FUZZ_CHECK(summary.endsWith(u'"' + output + QStringLiteral("\".")));
+    FUZZ_CHECK(summary.endsWith(u'"' + Isolated(output) + QStringLiteral("\".")));
 
     const QString refusal = RefusalText(output);
     FUZZ_CHECK(refusal.size() ==

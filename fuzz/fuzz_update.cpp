@@ -1,4 +1,5 @@
 // `vesk update --check` read into its answer, and the Update page's texts.
+#include "core/isolate.h"
 #include "core/update_text.h"
 #include "fuzz.h"
 
@@ -14,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (const QString &text :
          {InstalledText(output), NewerVersionText(output), UpToDateText(output)})
-        FUZZ_CHECK(text.contains(output));
+        FUZZ_CHECK(text.contains(Isolated(output)));
     return 0;
 }

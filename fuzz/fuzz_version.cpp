@@ -1,5 +1,6 @@
 // `vesk version` read into the version, and the title and header texts made of it.
 #include "core/commandline.h"
+#include "core/isolate.h"
 #include "core/version_text.h"
 #include "fuzz.h"
 
@@ -9,8 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString version = VersionFromOutput(output);
     FUZZ_CHECK(version == TrimControl(version));
     FUZZ_CHECK(version.size() <= output.size());
-    if (!output.contains(u"vesk ") && !output.contains(u"(Veskara)"))
-        FUZZ_CHECK(version == output);
+    // Only the first line counts: the labels that show it have room for one.
+    FUZZ_CHECK(!version.contains(u'\n') && !version.contains(u'\r'));
+    const QString first = SplitLines(TrimControl(output)).value(0);
+    if (!first.contains(u"vesk ") && !first.contains(u"(Veskara)"))
+        FUZZ_CHECK(version == TrimControl(first));
 
     const QString window =
         QStringLiteral("   (settings window ") + QLatin1String(kWindowVersion) + u')';
@@ -22,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(title == u"Veskara Settings");
         FUZZ_CHECK(header.startsWith(u"Veskara: the vesk command was not found"));
     } else {
-        FUZZ_CHECK(title == QStringLiteral("Veskara Settings ") + version);
-        FUZZ_CHECK(header == QStringLiteral("Veskara ") + version + window);
+        FUZZ_CHECK(title == QStringLiteral("Veskara Settings ") + Isolated(version));
+        FUZZ_CHECK(header == QStringLiteral("Veskara ") + Isolated(version) + window);
     }
     return 0;
 }

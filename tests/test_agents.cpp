@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
@@ -101,10 +102,11 @@ void TestAgents::connect_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("pane");
 
-    Row("started", QByteArray("echo 'opening a terminal'"), "Started: cl (see the text below).",
+    Row("started", QByteArray("echo 'opening a terminal'"),
+        "Started: " + Apart("cl") + " (see the text below).",
         "> vesk connect cl\nopening a terminal\n");
     Row("refused", QByteArray("echo 'vesk: no terminal'; exit 1"),
-        "Problem: could not connect cl (see the text below)",
+        "Problem: could not connect " + Apart("cl") + " (see the text below)",
         "> vesk connect cl\nvesk: no terminal\n");
 }
 
@@ -183,7 +185,7 @@ void TestAgents::slugGoesBackByteForByte()
     } else {
         QCOMPARE(fake.RawCalls().size(), 0);
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
-                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(slug) +
+                 "Problem: vesk was not run: \"" + Apart(DecodeKeepingBytes(slug)) +
                      "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
         QCOMPARE(pane->toPlainText(), QString());
     }

@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "fakevesk.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -128,6 +130,9 @@ void TestAlive::slowRunKeepsTheWindowAlive()
     QCOMPARE(rows.size(), 2);
     // An edit that Save would send, were it let through.
     Find<QLineEdit>(form, "FValueEdit")->setText(QStringLiteral("bo"));
+    // Let go when Reload asks about it; it plays no part here.
+    SetUnsavedAnswers({TUnsavedAnswer::Discard});
+    const auto noAnswersLeft = qScopeGuard([] { SetUnsavedAnswers({}); });
     QVERIFY(QFile(fake.Dir() + QStringLiteral("/slow")).open(QIODevice::WriteOnly));
     fake.ClearCalls();
 
@@ -180,8 +185,12 @@ void TestAlive::slowRunKeepsTheWindowAlive()
         QVERIFY(form.IsClosing());
         QVERIFY(!form.isVisible());
     } else {
-        // An ordinary message, and nothing else changed.
-        QCOMPARE(RowTexts(list), rows);
+        // An ordinary message, and nothing else changed: the edit stays typed and not saved
+        // where no Reload let it go.
+        QStringList expected = rows;
+        if (tab != u"settings")
+            expected[0].replace(QStringLiteral("|ana|"), "|" + Apart("bo") + " (not saved)|");
+        QCOMPARE(RowTexts(list), expected);
         QCOMPARE(status->text(), QStringLiteral("Stopped: ") + what);
         QCOMPARE(status->property("mark").toInt(), 0);
         QVERIFY(form.isVisible());
@@ -239,7 +248,7 @@ true
     QVERIFY2(status->text().startsWith(QStringLiteral("1 settings")), qPrintable(status->text()));
     ClickTab(form, "FModelsTab");
     AwaitRuns();
-    QCOMPARE(status->text(), QStringLiteral("Done: x"));
+    QCOMPARE(status->text(), "Done: " + Apart("x"));
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("FModelsTab"));
 }
 

@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "core/invocations.h"
 #include "core/locate.h"
@@ -360,7 +361,13 @@ void TestBridge::toolTakenOnlyWhenItCanRun()
 
     const TLocatedVesk located = LocateRunnableVesk(inputs);
     QCOMPARE(located.Path, rooted(path));
-    QCOMPARE(located.Problem, rooted(problem));
+    // The path stands apart in the sentence that names it.
+    static const QRegularExpression named(QStringLiteral("^(Could not run )(.+)(: [^:]+)$"));
+    const QString expected = rooted(problem);
+    const QRegularExpressionMatch match = named.match(expected);
+    QCOMPARE(located.Problem, match.hasMatch()
+                                  ? match.captured(1) + Apart(match.captured(2)) + match.captured(3)
+                                  : expected);
 }
 
 // The real environment and folder, as the window reads them at start-up.
@@ -645,25 +652,25 @@ void TestBridge::runRefusesWhatWouldReachTheToolChanged_data()
 
     const QString name = Kept("mod\xe9l.gguf");
     Row("an argument", TFakeVesk::Path(), QStringList{"--as", "ana", "models", "rm", name, "--yes"},
-        "vesk was not run: \"" + name +
+        "vesk was not run: \"" + Apart(name) +
             "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
     Row("the first argument", TFakeVesk::Path(),
         QStringList{"--as", Kept("Jos\xe9"), "config", "reset", "x"},
-        "vesk was not run: \"" + Kept("Jos\xe9") +
+        "vesk was not run: \"" + Apart(Kept("Jos\xe9")) +
             "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
     // C strings end at a NUL: "llama3<NUL>-evil" would reach the tool as "llama3", another
     // model. It is named with the NUL's picture, so that the message shows where it stands.
     Row("an argument with a NUL", TFakeVesk::Path(),
         QStringList{"--as", "ana", "models", "rm", QStringLiteral("llama3") + QChar(0) + "-evil",
                     "--yes"},
-        QStringLiteral("vesk was not run: \"llama3\u2400-evil\" holds a NUL character, which "
-                       "cannot be passed to it unchanged."));
+        QStringLiteral("vesk was not run: \"\u2068llama3\u2400-evil\u2069\" holds a NUL character, "
+                       "which cannot be passed to it unchanged."));
     Row("a NUL alone", TFakeVesk::Path(), QStringList{"config", "set", "x", QString(QChar(0))},
-        QStringLiteral("vesk was not run: \"\u2400\" holds a NUL character, which cannot be "
-                       "passed to it unchanged."));
+        QStringLiteral("vesk was not run: \"\u2068\u2400\u2069\" holds a NUL character, which "
+                       "cannot be passed to it unchanged."));
     // A vesk at the path's UTF-8 reading exists too, and is not run in its place.
     Row("the program's path", Kept("@/v\xe9sk"), QStringList{"version"},
-        "Could not run " + Kept("@/v\xe9sk") +
+        "Could not run " + Apart(Kept("@/v\xe9sk")) +
             ": its path holds a byte that is not UTF-8, which cannot be passed on unchanged. "
             "Name vesk by a path in UTF-8 (a link to it will do).");
 }
@@ -805,7 +812,7 @@ void TestBridge::runThatCannotStart()
     // A failed start never reports finished: waiting for it would run into the limit.
     QString output;
     QCOMPARE(RunVesk(program, {QStringLiteral("version")}, output, 10'000), -1);
-    const QString prefix = QStringLiteral("Could not run ") + program + QStringLiteral(": ");
+    const QString prefix = QStringLiteral("Could not run ") + Apart(program) + QStringLiteral(": ");
     QVERIFY2(output.startsWith(prefix) && output.size() > prefix.size(), qPrintable(output));
 }
 

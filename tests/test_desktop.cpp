@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/settings_text.h"
@@ -270,7 +271,7 @@ void TestDesktop::silentBus()
     turn.stop();
 
     QCOMPARE(form->findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
-             QStringLiteral("Done: x"));
+             "Done: " + Apart("x"));
     QVERIFY2(longestGapMs < kDesktopBusLimitMs / 2, qPrintable(QString::number(longestGapMs)));
     if (seconds != "0") { // the tool ran while the window still waited for the bus's answer
         QVERIFY(silent.HungUpMs() >= 0);
@@ -341,13 +342,13 @@ void TestDesktop::notice_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("elsewhere"); // the user on the Settings page as the run ends
 
-    Row("away, done", false, false, "Done: x", "The download of x finished.\npulling x  100%",
-        false);
+    Row("away, done", false, false, "Done: " + Apart("x"),
+        "The download of " + Apart("x") + " finished.\npulling x  100%", false);
     Row("away, failed", false, true,
-        "Problem: the download of x did not finish (see the text above)",
-        "The download of x did not finish.\npulling x  100%", false);
-    Row("away, on another page", false, false, "Done: x",
-        "The download of x finished.\npulling x  100%", true);
+        "Problem: the download of " + Apart("x") + " did not finish (see the text above)",
+        "The download of " + Apart("x") + " did not finish.\npulling x  100%", false);
+    Row("away, on another page", false, false, "Done: " + Apart("x"),
+        "The download of " + Apart("x") + " finished.\npulling x  100%", true);
     Row("looking at the window", true, false, "", "", false);
 }
 
@@ -488,10 +489,10 @@ void TestDesktop::noticeBody_data()
               stopped = int(TEndedBy::Stop);
     Row("finished", "the update", finished, "Veskara 2.4 is installed",
         "The update finished.\nVeskara 2.4 is installed");
-    Row("failed", "the removal of x", failed, "no such model",
-        "The removal of x did not finish.\nno such model");
-    Row("stopped", "the download of x", stopped, "pulling x  42%",
-        "The download of x was stopped.\npulling x  42%");
+    Row("failed", "the removal of " + Apart("x"), failed, "no such model",
+        "The removal of " + Apart("x") + " did not finish.\nno such model");
+    Row("stopped", "the download of " + Apart("x"), stopped, "pulling x  42%",
+        "The download of " + Apart("x") + " was stopped.\npulling x  42%");
     Row("no last line", "the update", finished, "", "The update finished.");
     Row("blanks around the line", "the update", finished, "  done \t",
         "The update finished.\ndone");
@@ -561,7 +562,7 @@ printf '%s\n' '<a href="https://example.org/">here</a> <img src="/tmp/x.png"> & 
         Download(form);
         QTRY_COMPARE_WITH_TIMEOUT(FDesktop.Notices.size(), notice, 3 * kDesktopBusLimitMs);
         QCOMPARE(FDesktop.Notices.last().arguments().at(4).toString(),
-                 "The download of x finished.\n" + lastLine);
+                 "The download of " + Apart("x") + " finished.\n" + lastLine);
     }
     QCOMPARE(FDesktop.CapabilityAsks, asks);
 }

@@ -1,5 +1,6 @@
 // Whole flows of the window against the bundled demo vesk, one per page.
 
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "frame/mainform.h"
@@ -54,7 +55,7 @@ void TestEndToEnd::changeAndResetASetting()
     Open(QStringLiteral("settings"));
     auto *list = Find<QTreeView>("FSettingsList");
     auto *edit = Find<QLineEdit>("FValueEdit");
-    QVERIFY(Find<QLabel>("FTitleLabel")->text().startsWith(QStringLiteral("Veskara 2.3.1   ")));
+    QVERIFY(Find<QLabel>("FTitleLabel")->text().startsWith("Veskara " + Apart("2.3.1") + "   "));
     QVERIFY(Find<QLabel>("FLocationLabel")->text().startsWith(QStringLiteral("Veskara at ")));
 
     int row = RowWith(list, 0, QStringLiteral("context_tokens"));
@@ -63,7 +64,7 @@ void TestEndToEnd::changeAndResetASetting()
     QCOMPARE(edit->text(), QStringLiteral("8192"));
     QVERIFY(Find<QLabel>("FSettingKindLabel")
                 ->text()
-                .startsWith(QStringLiteral("A whole number from 512 to 131072")));
+                .startsWith("A whole number from " + Apart("512") + " to " + Apart("131072")));
 
     edit->setText(QStringLiteral("16384"));
     QTest::keyClick(edit, Qt::Key_Return);
@@ -105,7 +106,7 @@ void TestEndToEnd::downloadAndRemoveAModel()
     SetConfirmAnswers({true});
     Find<QPushButton>("FDownloadButton")->click();
     AwaitRuns();
-    QCOMPARE(Status(), QStringLiteral("Done: gemma2:2b"));
+    QCOMPARE(Status(), "Done: " + Apart("gemma2:2b"));
     QVERIFY(pane->toPlainText().contains(QStringLiteral("> vesk models pull gemma2:2b\n")));
     const int row = RowWith(list, 1, QStringLiteral("gemma2:2b"));
     QVERIFY(row >= 0);
@@ -119,7 +120,7 @@ void TestEndToEnd::downloadAndRemoveAModel()
     SetConfirmAnswers({true});
     Find<QPushButton>("FRemoveButton")->click();
     AwaitRuns();
-    QCOMPARE(Status(), QStringLiteral("Removed: gemma2:2b"));
+    QCOMPARE(Status(), "Removed: " + Apart("gemma2:2b"));
     QCOMPARE(RowWith(list, 1, QStringLiteral("gemma2:2b")), -1);
     QCOMPARE(RowCount(list), before);
     QCOMPARE(AskedConfirmations().size(), 2);
@@ -149,8 +150,8 @@ void TestEndToEnd::checkAndApplyAnUpdate()
     Find<QPushButton>("FCheckUpdateButton")->click();
     AwaitRuns();
     QCOMPARE(Status(), QStringLiteral("Up to date."));
-    QCOMPARE(label->text(), QStringLiteral("Veskara 2.3.1 is up to date."));
-    QCOMPARE(FForm->windowTitle(), QStringLiteral("Veskara Settings 2.3.1"));
+    QCOMPARE(label->text(), "Veskara " + Apart("2.3.1") + " is up to date.");
+    QCOMPARE(FForm->windowTitle(), "Veskara Settings " + Apart("2.3.1"));
 }
 
 void TestEndToEnd::connectAnAgent()
@@ -168,7 +169,7 @@ void TestEndToEnd::connectAnAgent()
 
     connectButton->click();
     AwaitRuns();
-    QCOMPARE(Status(), QStringLiteral("Started: codex (see the text below)."));
+    QCOMPARE(Status(), "Started: " + Apart("codex") + " (see the text below).");
     QVERIFY(Find<TOutputPane>("FAgentsOutput")
                 ->toPlainText()
                 .startsWith(QStringLiteral("> vesk connect codex\n")));

@@ -2,6 +2,7 @@
 // replaced between two actions, killed while it writes, stopped so that it never ends, leaving a
 // child that holds the pipe, and the window closed while a long action runs.
 
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/run.h"
@@ -166,10 +167,10 @@ void TestFaults::longActionThatCannotStart()
 
     const QString pane = Find<TOutputPane>(form, "FModelsOutput")->toPlainText();
     const QString start =
-        QStringLiteral("> vesk models pull m\nCould not run ") + path + QStringLiteral(": ");
+        QStringLiteral("> vesk models pull m\nCould not run ") + Apart(path) + QStringLiteral(": ");
     QVERIFY2(pane.startsWith(start) && pane.size() > start.size() + 1, qPrintable(pane));
     QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
-             QStringLiteral("Problem: the download of m did not finish (see the text above)"));
+             "Problem: the download of " + Apart("m") + " did not finish (see the text above)");
     QVERIFY(Find<QPushButton>(form, "FDownloadButton")->isEnabled());
 }
 
@@ -183,12 +184,12 @@ void TestFaults::toolDeletedBetweenActions()
     AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
     auto *reload = Find<QPushButton>(form, "FReloadButton");
-    QVERIFY2(status->text().startsWith(u"1 settings."), qPrintable(status->text()));
+    QVERIFY2(status->text().startsWith(u"1 settings, "), qPrintable(status->text()));
 
     QVERIFY(QFile::remove(path));
     reload->click();
     AwaitRuns();
-    const QString failed = QStringLiteral("Problem: Could not run ") + path + QStringLiteral(": ");
+    const QString failed = "Problem: Could not run " + Apart(path) + QStringLiteral(": ");
     QVERIFY2(status->text().startsWith(failed), qPrintable(status->text()));
     QCOMPARE(Find<QLabel>(form, "FLocationLabel")->text(), QStringLiteral("Veskara: not found"));
     QCOMPARE(RowCount(Find<QTreeView>(form, "FSettingsList")), 0);
@@ -201,9 +202,9 @@ void TestFaults::toolDeletedBetweenActions()
     AwaitRuns();
     QVERIFY2(Find<TOutputPane>(form, "FModelsOutput")
                  ->toPlainText()
-                 .contains(QStringLiteral("Could not run ") + path),
+                 .contains("Could not run " + Apart(path)),
              qPrintable(Find<TOutputPane>(form, "FModelsOutput")->toPlainText()));
-    QVERIFY(status->text().startsWith(u"Problem: the download of m"));
+    QVERIFY(status->text().startsWith("Problem: the download of " + Apart("m")));
 
     // Back again, it answers again.
     QVERIFY(WriteFile(path, NamedTool("two")));
@@ -211,7 +212,7 @@ void TestFaults::toolDeletedBetweenActions()
     AwaitRuns();
     reload->click();
     AwaitRuns();
-    QVERIFY2(status->text().startsWith(u"1 settings."), qPrintable(status->text()));
+    QVERIFY2(status->text().startsWith(u"1 settings, "), qPrintable(status->text()));
     QCOMPARE(Cell(Find<QTreeView>(form, "FSettingsList"), 0, 1), "two");
 }
 
@@ -254,7 +255,7 @@ void TestFaults::toolReplacedBetweenActions()
     AwaitRuns();
     QCOMPARE(Find<TOutputPane>(form, "FModelsOutput")->toPlainText(),
              QStringLiteral("> vesk models pull m\nsecond: --as second models pull m\n"));
-    QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(), QStringLiteral("Done: m"));
+    QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(), "Done: " + Apart("m"));
 }
 
 void TestFaults::killedWhileWriting_data()

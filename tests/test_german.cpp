@@ -1,6 +1,7 @@
 // The window in German, against the demo vesk: every text it composes, on every page, in both
 // colour sets, during a download and in its questions, is German, and every caption still fits
 // its control. The English of the catalogue is what must not be seen.
+#include "apart.h"
 #include "await.h"
 #include "core/language.h"
 #include "frame/mainform.h"
@@ -424,7 +425,7 @@ void TestGerman::aDownloadAndItsQuestion()
     AwaitRuns();
     poll.stop();
 
-    QVERIFY2(question.startsWith(QStringLiteral("gemma2:2b herunterladen?")), qPrintable(question));
+    QVERIFY2(question.startsWith(Apart("gemma2:2b") + " herunterladen?"), qPrintable(question));
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
     QVERIFY2(!running.isEmpty(), "the strip was never seen with its percentage");
@@ -432,7 +433,7 @@ void TestGerman::aDownloadAndItsQuestion()
     QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
     for (const auto &[where, text] : running)
         QVERIFY2(where != u"cut", qPrintable(text));
-    QCOMPARE(Status(), QStringLiteral("Fertig: gemma2:2b"));
+    QCOMPARE(Status(), "Fertig: " + Apart("gemma2:2b"));
     CheckGerman("after the download");
 }
 

@@ -1,5 +1,6 @@
 // Help inside the window: the About box, and the command log with the record of every run it
 // lists, the shell quoting of its command lines and its bound.
+#include "apart.h"
 #include "await.h"
 #include "core/commandline.h"
 #include "core/rawoutput.h"
@@ -457,7 +458,7 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
         return box->findChild<QLabel *>(QLatin1String(name))->text();
     };
     QCOMPARE(text("FAboutNameLabel"), QStringLiteral("Veskara Settings 1.5.0"));
-    QCOMPARE(text("FAboutPathLabel"), found ? "The vesk it runs: " + TFakeVesk::Path()
+    QCOMPARE(text("FAboutPathLabel"), found ? "The vesk it runs: " + Apart(TFakeVesk::Path())
                                             : QStringLiteral("The vesk it runs: none was found"));
     // The tool's own line, under its path.
     auto *tool = box->findChild<QLabel *>(QStringLiteral("FAboutToolLabel"));
@@ -645,7 +646,7 @@ void TestHelp::logListsFailedStarts()
     AwaitRuns();
 
     const TLog log(form);
-    const QString message = QStringLiteral("Could not run ") + notRunnable.fileName() + u':';
+    const QString message = "Could not run " + Apart(notRunnable.fileName()) + u':';
     const int captured = log.Row(QStringLiteral("models list --raw"));
     const int live = log.Row(QStringLiteral("models pull x"));
     QVERIFY(captured >= 0 && live > captured);

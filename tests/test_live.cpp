@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/livetext.h"
@@ -313,7 +314,7 @@ void TestLive::statusAndFailures_data()
         "before\n" + big + "\nend");
     Row("tool not found", "none", QByteArray(), -1, "before\nThe vesk command was not found.\n");
     Row("tool cannot start", VESK_FIXTURES "/missing-vesk", QByteArray(), -1,
-        "before\nCould not run " VESK_FIXTURES "/missing-vesk: ");
+        "before\nCould not run " + Apart(VESK_FIXTURES "/missing-vesk") + ": ");
 }
 
 void TestLive::statusAndFailures()
@@ -501,7 +502,7 @@ esac
         QCOMPARE(effect, QStringLiteral("Claude"));
         expected.append(QStringLiteral("agents --all --raw"));
     } else if (action == u"save") {
-        QCOMPARE(effect, QStringLiteral("Saved: user = bo"));
+        QCOMPARE(effect, "Saved: " + Apart("user = bo"));
         expected.append({QStringLiteral("--as ana config set user bo"),
                          QStringLiteral("config --raw"), QStringLiteral("private status")});
     } else {
@@ -1266,17 +1267,19 @@ void TestLive::stopDuringRun_data()
     QTest::addColumn<bool>("problem");
     QTest::addColumn<bool>("reread");
 
-    const QString removeStopped = QStringLiteral("Stopped: the removal of x");
+    const QString removeStopped = "Stopped: the removal of " + Apart("x");
     Row("remove, tool stops on SIGTERM", "remove", "", removeStopped, false, true);
     Row("remove, tool ignores SIGTERM and is killed", "remove", "ignore", removeStopped, false,
         true);
     Row("remove, tool exits by itself as Stop is pressed", "remove", "exits", removeStopped, false,
         true);
-    Row("download", "download", "", "Stopped: the download of x", false, false);
+    Row("download", "download", "", "Stopped: the download of " + Apart("x"), false, false);
     Row("update", "update", "", "Stopped: the update", false, false);
-    Row("remove fails on its own", "remove", "fails", "Problem: could not remove x", true, true);
+    Row("remove fails on its own", "remove", "fails", "Problem: could not remove " + Apart("x"),
+        true, true);
     Row("download fails on its own", "download", "fails",
-        "Problem: the download of x did not finish (see the text above)", true, false);
+        "Problem: the download of " + Apart("x") + " did not finish (see the text above)", true,
+        false);
     Row("update fails on its own", "update", "fails",
         "Problem: the update did not finish (see the text below); nothing was changed if the check "
         "failed",
@@ -1284,10 +1287,12 @@ void TestLive::stopDuringRun_data()
     // Nothing the tool printed says why it ended; a SIGTERM that the window did not send is no
     // Stop.
     Row("download ended by a signal", "download", "killed",
-        "Problem: the download of x did not finish: the tool was ended by signal 9 (Killed)", true,
-        false);
+        "Problem: the download of " + Apart("x") +
+            " did not finish: the tool was ended by signal 9 (Killed)",
+        true, false);
     Row("remove ended by a signal", "remove", "terminated",
-        "Problem: the removal of x did not finish: the tool was ended by signal 15 (Terminated)",
+        "Problem: the removal of " + Apart("x") +
+            " did not finish: the tool was ended by signal 15 (Terminated)",
         true, true);
     Row("update ended by a signal", "update", "killed",
         "Problem: the update did not finish: the tool was ended by signal 9 (Killed)", true, false);
@@ -1410,14 +1415,14 @@ void TestLive::stripSaysWhatRuns_data()
     QTest::addColumn<QString>("doing");
     QTest::addColumn<QString>("figures");
 
-    Row("download", "download", QByteArray("pulling 8eeb52  42%  1.3 GB/2.0 GB"), "Downloading x",
-        "42%");
+    Row("download", "download", QByteArray("pulling 8eeb52  42%  1.3 GB/2.0 GB"),
+        "Downloading " + Apart("x"), "42%");
     Row("download with a rate", "download",
-        QByteArray("pulling 8eeb52  42%  1.3 GB/2.0 GB  12 MB/s"), "Downloading x",
+        QByteArray("pulling 8eeb52  42%  1.3 GB/2.0 GB  12 MB/s"), "Downloading " + Apart("x"),
         QString::fromUtf8("42%  \u00b7  12 MB/s"));
-    Row("remove", "remove", QByteArray("deleting  42%"), "Removing x", "42%");
-    Row("remove with a rate", "remove", QByteArray("deleting  42% 800kB/s"), "Removing x",
-        QString::fromUtf8("42%  \u00b7  800kB/s"));
+    Row("remove", "remove", QByteArray("deleting  42%"), "Removing " + Apart("x"), "42%");
+    Row("remove with a rate", "remove", QByteArray("deleting  42% 800kB/s"),
+        "Removing " + Apart("x"), QString::fromUtf8("42%  \u00b7  800kB/s"));
     Row("update", "update", QByteArray("fetching veskara 42%"), "Updating Veskara", "42%");
     Row("update with a rate", "update", QByteArray("fetching veskara 42% (3.5 MiB/s)"),
         "Updating Veskara", QString::fromUtf8("42%  \u00b7  3.5 MiB/s"));
@@ -1493,7 +1498,7 @@ printf 'pulling x  10%%'; sleep 0.1; printf '\rpulling x 100%%\n'
     AwaitRuns();
     QTest::qWait(50); // the notice goes out once the handler has reported
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
-             QStringLiteral("Done: x"));
+             "Done: " + Apart("x"));
     QCOMPARE(form.findChild<TOutputPane *>(QStringLiteral("FModelsOutput"))->toPlainText(),
              QStringLiteral("> vesk models pull x\npulling x 100%\n"));
 }
@@ -1504,10 +1509,11 @@ void TestLive::runEndStandsOnItsPage_data()
     QTest::addColumn<QString>("ending"); // "go": the tool ends by itself; "fail"; "stop"
     QTest::addColumn<QString>("message");
 
-    Row("download done", "download", "go", "Done: x");
+    Row("download done", "download", "go", "Done: " + Apart("x"));
     Row("download failed", "download", "fail",
-        "Problem: the download of x did not finish (see the text above)");
-    Row("download stopped from another page", "download", "stop", "Stopped: the download of x");
+        "Problem: the download of " + Apart("x") + " did not finish (see the text above)");
+    Row("download stopped from another page", "download", "stop",
+        "Stopped: the download of " + Apart("x"));
     Row("update done", "update", "go", "Updated. Restart the window to use the new version.");
 }
 

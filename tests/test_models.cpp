@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
@@ -50,7 +51,7 @@ const QByteArray kTwoModels =
 
 QString DownloadQuestion(const QString &model)
 {
-    return QStringLiteral("Download ") + model +
+    return QStringLiteral("Download ") + Apart(model) +
            QStringLiteral("?\n\nModels can be large (a 7-8B model is about 5 GB). The download "
                           "runs until it is done.");
 }
@@ -403,7 +404,7 @@ void TestModels::downloadAnswersTheRealBox()
     QCOMPARE(asked, DownloadQuestion(model));
     if (yes) {
         QCOMPARE(page.Fake.Calls().value(0), (QStringList{"--as", "ana", "models", "pull", model}));
-        QCOMPARE(page.Status()->text(), QStringLiteral("Done: ") + model);
+        QCOMPARE(page.Status()->text(), "Done: " + Apart(model));
     } else {
         QVERIFY(page.Fake.Calls().isEmpty());
         QCOMPARE(page.Status()->text(), before);
@@ -427,7 +428,7 @@ void TestModels::downloadSucceedsAndReadsTheListAgain()
     QCOMPARE(page.Pane()->toPlainText(),
              QStringLiteral("earlier\n> vesk models pull new\npulling 100%\n"));
     QCOMPARE(page.Rows(), (QStringList{"ollama|old|1 KB", "ollama|new|1 MB"}));
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: new"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("new"));
     QCOMPARE(page.Mark(), 0);
     QCOMPARE(page.Edit()->text(), QStringLiteral("  new \t"));
     QVERIFY(page.Idle());
@@ -449,9 +450,8 @@ void TestModels::failedDownloadKeepsTheList()
              QStringLiteral("> vesk models pull nosuch:7b\nError: pull model manifest: file does "
                             "not exist\n"));
     QCOMPARE(RowCount(page.List()), 2);
-    QCOMPARE(page.Status()->text(),
-             QStringLiteral("Problem: the download of nosuch:7b did not finish (see the text "
-                            "above)"));
+    QCOMPARE(page.Status()->text(), "Problem: the download of " + Apart("nosuch:7b") +
+                                        " did not finish (see the text above)");
     QCOMPARE(page.Mark(), 1);
     QVERIFY(page.Idle());
 }
@@ -497,15 +497,16 @@ void TestModels::enterInTheFieldDoesWhatDownloadDoes_data()
 
     const QString empty =
         QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
-    Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: llama3.2:3b");
-    Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true, "Done: llama3.2:3b");
+    Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: " + Apart("llama3.2:3b"));
+    Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true,
+        "Done: " + Apart("llama3.2:3b"));
     Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models.");
     Row("Return, a name that only lists", int(Qt::Key_Return), "hf:bartowski/Llama-3.2-3B-GGUF",
-        false, "Done: hf:bartowski/Llama-3.2-3B-GGUF");
+        false, "Done: " + Apart("hf:bartowski/Llama-3.2-3B-GGUF"));
     Row("Return, empty", int(Qt::Key_Return), "", true, empty);
     Row("keypad Enter, blank", int(Qt::Key_Enter), "  ", true, empty);
     Row("Return, the tool fails", int(Qt::Key_Return), "nosuch:7b", true,
-        "Problem: the download of nosuch:7b did not finish (see the text above)");
+        "Problem: the download of " + Apart("nosuch:7b") + " did not finish (see the text above)");
 }
 
 void TestModels::enterInTheFieldDoesWhatDownloadDoes()
@@ -547,7 +548,7 @@ void TestModels::enterAnswersTheRealBox()
     QCOMPARE(asked, DownloadQuestion(QStringLiteral("llama3.2:3b")));
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("llama3.2:3b"));
 }
 
 // Download is off while a run goes on, and so is Enter: the field stays usable, nothing more
@@ -577,7 +578,7 @@ void TestModels::enterDuringADownloadStartsNothing()
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
     QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion(QStringLiteral("llama3.2:3b"))});
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("llama3.2:3b"));
     QCOMPARE(page.Edit()->text(), QStringLiteral("other:1b"));
 }
 
@@ -588,9 +589,9 @@ void TestModels::removeReadsTheListWhateverTheStatus_data()
     QTest::addColumn<int>("mark");
 
     Row("removed", QByteArray("echo deleted; : >\"$d/models\""),
-        "Removed: localai:nomic-embed-text", 0);
+        "Removed: " + Apart("localai:nomic-embed-text"), 0);
     Row("failed", QByteArray("echo deleted; : >\"$d/models\"; exit 2"),
-        "Problem: could not remove localai:nomic-embed-text", 1);
+        "Problem: could not remove " + Apart("localai:nomic-embed-text"), 1);
 }
 
 void TestModels::removeReadsTheListWhateverTheStatus()
@@ -608,7 +609,7 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     AwaitRuns();
 
     QCOMPARE(AskedConfirmations(),
-             QStringList{"Remove localai:nomic-embed-text from this computer?"});
+             QStringList{"Remove " + Apart("localai:nomic-embed-text") + " from this computer?"});
     QCOMPARE(page.Fake.Calls(),
              (QList<QStringList>{
                  {"--as", "ana", "models", "rm", "localai:nomic-embed-text", "--yes"}, kListCall}));
@@ -639,11 +640,11 @@ void TestModels::removeAnswersTheRealBox()
     page.Button("FRemoveButton")->click();
     AwaitRuns();
 
-    QCOMPARE(asked, QStringLiteral("Remove llama3.2:3b from this computer?"));
+    QCOMPARE(asked, "Remove " + Apart("llama3.2:3b") + " from this computer?");
     if (yes) {
         QCOMPARE(page.Fake.Calls().value(0),
                  (QStringList{"--as", "ana", "models", "rm", "llama3.2:3b", "--yes"}));
-        QCOMPARE(page.Status()->text(), QStringLiteral("Removed: llama3.2:3b"));
+        QCOMPARE(page.Status()->text(), "Removed: " + Apart("llama3.2:3b"));
     } else {
         QVERIFY(page.Fake.Calls().isEmpty());
         QCOMPARE(page.Status()->text(), before);
@@ -755,8 +756,8 @@ void TestModels::namesGoBackByteForByte()
     if (sent.isEmpty()) {
         QCOMPARE(page.Fake.RawCalls().size(), 0);
         QCOMPARE(AskedConfirmations(), QStringList());
-        QCOMPARE(page.Status()->text(),
-                 "Problem: vesk was not run: \"" + DecodeKeepingBytes(refused) + "\" " + why);
+        QCOMPARE(page.Status()->text(), "Problem: vesk was not run: \"" +
+                                            Apart(DecodeKeepingBytes(refused)) + "\" " + why);
         QCOMPARE(page.Rows().size(), 1);
     } else {
         QCOMPARE(page.Fake.RawCalls().value(0), sent);
@@ -775,7 +776,7 @@ void TestModels::liveRunRefusesWhatWouldReachTheToolChanged()
              -1);
     QCOMPARE(page.Fake.RawCalls().size(), 0);
     QCOMPARE(page.Pane()->toPlainText(),
-             "before\nvesk was not run: \"" + name +
+             "before\nvesk was not run: \"" + Apart(name) +
                  "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.\n");
 }
 
@@ -873,7 +874,7 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
     QCOMPARE(page.Pane()->toPlainText(),
              QStringLiteral("> vesk models pull llama3.2:3b\npart one\npart two\n"));
     QCOMPARE(page.Edit()->text(), QStringLiteral("localai:nomic-embed-text"));
-    QCOMPARE(page.Status()->text(), QStringLiteral("Done: llama3.2:3b"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("llama3.2:3b"));
     QCOMPARE(page.Fake.CallLines(),
              (QStringList{"--as ana models pull llama3.2:3b", "models find", "models list --raw"}));
 }

@@ -132,9 +132,12 @@ QStringList TestOrca::SaidSince(qsizetype mark)
 
 bool TestOrca::Heard(qsizetype mark, const QString &phrase)
 {
+    // The isolates that set the tool's text apart in the window's sentences are not sounds: a
+    // voice says nothing for them.
     const QStringList said = SaidSince(mark);
-    return std::any_of(said.cbegin(), said.cend(),
-                       [&phrase](const QString &text) { return text.contains(phrase); });
+    return std::any_of(said.cbegin(), said.cend(), [&phrase](QString text) {
+        return text.remove(QChar(0x2068)).remove(QChar(0x2069)).contains(phrase);
+    });
 }
 
 #define HEARD(mark, phrase)                                                                        \

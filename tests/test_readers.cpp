@@ -1,16 +1,21 @@
 // The pages' readers and formatters: the plain functions that turn the tool's output into records
 // and records into the texts the window shows. Core library only, no window.
+#include "apart.h"
 #include "core/agents_text.h"
 #include "core/models_text.h"
 #include "core/rawoutput.h"
 #include "core/recordmodel.h"
+#include "core/searchindex.h"
 #include "core/settings_text.h"
 #include "core/weblinks.h"
 #include "table.h"
 
+#include <algorithm>
 #include <initializer_list>
 
+#include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QMap>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -40,7 +45,10 @@ private Q_SLOTS:
     void settingsFilter();
     void filterAsTheUserTypes_data();
     void filterAsTheUserTypes();
-    void longListFoldedInParts();
+    void filterTellsOnlyWhatChanged_data();
+    void filterTellsOnlyWhatChanged();
+    void longListSearchedInPlace();
+    void foldingIntoAscii();
 
     // Local models
     void modelSizeText_data();
@@ -55,6 +63,10 @@ private Q_SLOTS:
     // All three
     void rowsOfAList_data();
     void rowsOfAList();
+
+    // The tool's text inside the window's sentences
+    void toolTextStandsApart_data();
+    void toolTextStandsApart();
 
     // The output panes
     void webLinks_data();
@@ -152,15 +164,16 @@ void TestReaders::notPutBack_data()
         QList<TSettingEntry>{entry("k", "8", "/home/ana/.vesk"), entry("k", "9", "default")},
         QString());
     Row("another value", QList<TSettingEntry>{entry("k", "9", "/etc/vesk")},
-        "k was not put back as it was: now \"9\" (your file), before the change \"8\" (your "
-        "file)");
+        Apart("k") + " was not put back as it was: now \"" + Apart("9") +
+            "\" (your file), before the change \"" + Apart("8") + "\" (your file)");
     Row("another word", QList<TSettingEntry>{entry("k", "8", "/a/settings.rec")},
-        "k was not put back as it was: now \"8\" (changed), before the change \"8\" (your file)");
+        Apart("k") + " was not put back as it was: now \"" + Apart("8") +
+            "\" (changed), before the change \"" + Apart("8") + "\" (your file)");
     Row("a value that reads as a placeholder", QList<TSettingEntry>{entry("k", "%1 %5", "default")},
-        "k was not put back as it was: now \"%1 %5\" (default), before the change \"8\" (your "
-        "file)");
+        Apart("k") + " was not put back as it was: now \"" + Apart("%1 %5") +
+            "\" (default), before the change \"" + Apart("8") + "\" (your file)");
     Row("gone", QList<TSettingEntry>{entry("a", "8", "/etc/vesk")},
-        "k was not put back as it was: vesk no longer lists it");
+        Apart("k") + " was not put back as it was: vesk no longer lists it");
 }
 
 void TestReaders::notPutBack()
@@ -202,48 +215,58 @@ void TestReaders::settingKinds_data()
     QTest::addColumn<QString>("defaultValue");
     QTest::addColumn<QString>("text");
 
-    const QString tail = QStringLiteral(".   No default.   Stored in: src");
-    Row("int", "int:1-64", "8", "A whole number from 1 to 64.   Default: 8.   Stored in: src");
-    Row("choice", "choice:low,medium,high", "", "One of: low, medium, high" + tail);
-    Row("autoint", "autoint:1-16", "", "auto, or a whole number from 1 to 16" + tail);
-    Row("int without hyphen", "int:5", "", "A whole number from 5" + tail);
+    // Each piece of the tool's text in the line stands apart from the window's words.
+    const QString tail = ".   No default.   Stored in: " + Apart("src");
+    Row("int", "int:1-64", "8",
+        "A whole number from " + Apart("1") + " to " + Apart("64") + ".   Default: " + Apart("8") +
+            ".   Stored in: " + Apart("src"));
+    Row("choice", "choice:low,medium,high", "",
+        "One of: " + Apart("low") + ", " + Apart("medium") + ", " + Apart("high") + tail);
+    Row("autoint", "autoint:1-16", "",
+        "auto, or a whole number from " + Apart("1") + " to " + Apart("16") + tail);
+    Row("int without hyphen", "int:5", "", "A whole number from " + Apart("5") + tail);
     Row("int alone", "int:", "", "A whole number from " + tail);
-    Row("first hyphen only", "int:-5-5", "", "A whole number from  to 5-5" + tail);
-    Row("choice with blank", "choice:a, b", "", "One of: a,  b" + tail);
+    Row("first hyphen only", "int:-5-5", "", "A whole number from  to " + Apart("5-5") + tail);
+    Row("choice with blank", "choice:a, b", "",
+        "One of: " + Apart("a") + ", " + Apart(" b") + tail);
     Row("list", "list", "", "Words separated by single spaces, lower case" + tail);
     Row("slug", "slug", "", "Lower case letters, digits, dot, dash, underscore" + tail);
     Row("path", "path", "", "The full path of a Veskara folder" + tail);
     Row("url", "url", "", "An http:// or https:// address" + tail);
     Row("name", "name", "", "A name: letters, digits, dot, dash, underscore, colon, slash" + tail);
     Row("dir", "dir", "", "auto, or the full path of a folder" + tail);
-    Row("List", "List", "", "List" + tail);
-    Row("bool", "bool", "", "bool" + tail);
-    Row("int without colon", "int", "", "int" + tail);
+    Row("List", "List", "", Apart("List") + tail);
+    Row("bool", "bool", "", Apart("bool") + tail);
+    Row("int without colon", "int", "", Apart("int") + tail);
     Row("empty kind", "", "", tail);
     Row("default as written", "slug", " a b ",
         "Lower case letters, digits, dot, dash, underscore.   "
-        "Default:  a b .   Stored in: src");
+        "Default: " +
+            Apart(" a b ") + ".   Stored in: " + Apart("src"));
 
     // Cuts come before the replacement, at 50 and 200 bytes of the UTF-8 form.
     const QString x49 = QString(49, u'x');
-    Row("range of 50", "int:" + x49 + "-", "", "A whole number from " + x49 + " to " + tail);
+    Row("range of 50", "int:" + x49 + "-", "", "A whole number from " + Apart(x49) + " to " + tail);
     Row("hyphen beyond the cut", "int:" + x49 + "x-9", "",
-        "A whole number from " + x49 + "x" + tail);
+        "A whole number from " + Apart(x49 + "x") + tail);
     Row("two-byte letters", "autoint:1-" + QString(25, u'é'), "",
-        "auto, or a whole number from 1 to " + QString(24, u'é') + tail);
+        "auto, or a whole number from " + Apart("1") + " to " + Apart(QString(24, u'é')) + tail);
     Row("letter across the cut", "int:1-" + QString(46, u'x') + "€z", "",
-        "A whole number from 1 to " + QString(46, u'x') + tail);
+        "A whole number from " + Apart("1") + " to " + Apart(QString(46, u'x')) + tail);
     Row("emoji across the cut", "int:" + QString(48, u'x') + "😀", "",
-        "A whole number from " + QString(48, u'x') + tail);
+        "A whole number from " + Apart(QString(48, u'x')) + tail);
     QString options;
-    for (int i = 0; i < 100; ++i)
+    QStringList spaced;
+    for (int i = 0; i < 100; ++i) {
         options += QStringLiteral("a,");
-    const QString spaced = QString(options).replace(u',', QStringLiteral(", "));
-    Row("options of 200", "choice:" + options, "", "One of: " + spaced + tail);
+        spaced.append(Apart("a"));
+    }
+    spaced.append(QString());
+    Row("options of 200", "choice:" + options, "", "One of: " + spaced.join(", ") + tail);
     Row("comma beyond the cut", "choice:" + QString(200, u'y') + ",z", "",
-        "One of: " + QString(200, u'y') + tail);
+        "One of: " + Apart(QString(200, u'y')) + tail);
     Row("comma at the cut", "choice:" + QString(199, u'y') + ",z", "",
-        "One of: " + QString(199, u'y') + ", " + tail);
+        "One of: " + Apart(QString(199, u'y')) + ", " + tail);
 }
 
 void TestReaders::settingKinds()
@@ -265,11 +288,11 @@ void TestReaders::privateLine_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mark");
 
-    Row("two lines", "vesking: on\nnotes", "Private mode: on  notes", 1);
-    Row("nothing private", "nothing is private", "Private mode: nothing is private", 0);
+    Row("two lines", "vesking: on\nnotes", "Private mode: " + Apart("on  notes"), 1);
+    Row("nothing private", "nothing is private", "Private mode: " + Apart("nothing is private"), 0);
     Row("first prefix only", "vesking: nothing is private\nvesking: x",
-        "Private mode: nothing is private  vesking: x", 0);
-    Row("other case", "Nothing is private", "Private mode: Nothing is private", 1);
+        "Private mode: " + Apart("nothing is private  vesking: x"), 0);
+    Row("other case", "Nothing is private", "Private mode: " + Apart("Nothing is private"), 1);
     Row("empty", "", "Private mode: ", 1);
 }
 
@@ -331,11 +354,8 @@ TNameModel *NewNameModel(const QStringList &names, QObject *parent)
     const auto name = [](const TRawRows &rows, qsizetype row) {
         return rows.Field(row, 0).toString();
     };
-    const auto texts = [](const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index) {
-        for (qsizetype row = from; row < to; ++row)
-            index.AddRow({rows.Field(row, 0)});
-    };
-    auto *model = new TNameModel({{QStringLiteral("Name"), 100, name}}, name, parent, texts);
+    auto *model =
+        new TNameModel({{QStringLiteral("Name"), 100, name}}, name, parent, TSearchFields{{0}, {}});
     model->Reset(TRawRows(names.join(u'\n'), 1));
     return model;
 }
@@ -381,6 +401,9 @@ void TestReaders::filterAsTheUserTypes()
 
     QObject owner;
     TRecordFilter<QString> filter(NewNameModel(names, &owner), &owner);
+    // Every change it tells a view of is one the view can follow.
+    QAbstractItemModelTester tester(&filter,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (const QString &text : typed) {
         filter.SetFilter(text);
         TRecordFilter<QString> fresh(NewNameModel(names, &owner), &owner);
@@ -395,31 +418,144 @@ void TestReaders::filterAsTheUserTypes()
     QCOMPARE(Shown(filter), QStringList{QStringLiteral("reader")});
 }
 
-// A long list is folded in parts side by side; the index made of them finds every row where an
-// index made in one piece does, at the seams between the parts too.
-void TestReaders::longListFoldedInParts()
+// A view is told only what changed: nothing while the same rows stay, the rows that go or come in
+// their runs, and one change of the whole list when the rows a view holds on to go or the runs
+// are too many to tell one by one.
+void TestReaders::filterTellsOnlyWhatChanged_data()
 {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("held");     // the row a view holds on to, -1 for none
+    QTest::addColumn<QString>("told"); // what it is told: how many runs go or come, or "layout"
+
+    // "row 0" to "row 299", and "other" after every fifth.
+    Row("the same rows", "row", "ro", -1, "");
+    Row("every row, then every row", "", "o", -1, "");
+    Row("runs go", "", "row 1", -1, "removed 24");
+    Row("runs go from some", "row", "row 1", -1, "removed 4");
+    Row("they come back", "row 1", "row", -1, "inserted 4");
+    Row("a held row goes", "", "row 1", 0, "layout");
+    Row("a held row stays", "", "row 1", 1, "removed 24");
+    Row("some go, some come", "row 1", "row 2", -1, "layout");
+    Row("too many runs", "", "other", -1, "layout");
+}
+
+void TestReaders::filterTellsOnlyWhatChanged()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, held);
+    QFETCH(QString, told);
+
     QStringList names;
-    for (int i = 0; i < 60'000; ++i)
-        names.append(QStringLiteral("Row %1 of %2").arg(i).arg(i % 7 == 0 ? "SEVEN" : "other"));
-    const TRawRows rows(names.join(u'\n'), 1);
-    const TAddSearchTexts add = [](const TRawRows &read, qsizetype from, qsizetype to,
-                                   TSearchIndex &index) {
-        for (qsizetype row = from; row < to; ++row)
-            index.AddRow({read.Field(row, 0)});
+    for (int i = 0; i < 300; ++i) {
+        names.append(QStringLiteral("row %1").arg(i));
+        if (i % 5 == 4)
+            names.append(QStringLiteral("other"));
+    }
+    QObject owner;
+    TRecordFilter<QString> filter(NewNameModel(names, &owner), &owner);
+    QAbstractItemModelTester tester(&filter,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    filter.SetFilter(from);
+    const QPersistentModelIndex kept = held >= 0 ? filter.index(held, 0) : QModelIndex();
+    const QString keptName = held >= 0 ? filter.Record(held) : QString();
+    QMap<QString, int> signals;
+    QObject::connect(&filter, &QAbstractItemModel::rowsRemoved, &owner,
+                     [&signals] { ++signals[QStringLiteral("removed")]; });
+    QObject::connect(&filter, &QAbstractItemModel::rowsInserted, &owner,
+                     [&signals] { ++signals[QStringLiteral("inserted")]; });
+    QObject::connect(&filter, &QAbstractItemModel::layoutChanged, &owner,
+                     [&signals] { ++signals[QStringLiteral("layout")]; });
+    QObject::connect(&filter, &QAbstractItemModel::modelReset, &owner,
+                     [&signals] { ++signals[QStringLiteral("reset")]; });
+    filter.SetFilter(to);
+    QStringList said;
+    for (auto it = signals.cbegin(); it != signals.cend(); ++it)
+        said.append(it.key() == u"layout" && it.value() == 1
+                        ? it.key()
+                        : it.key() + u' ' + QString::number(it.value()));
+    QCOMPARE(said.join(u' '), told);
+    TRecordFilter<QString> fresh(NewNameModel(names, &owner), &owner);
+    fresh.SetFilter(to);
+    QCOMPARE(Shown(filter), Shown(fresh));
+    // A row held on to that stays is where it is now shown; one that goes is let go.
+    if (held >= 0) {
+        QCOMPARE(kept.isValid(), Shown(fresh).contains(keptName));
+        if (kept.isValid())
+            QCOMPARE(filter.Record(kept.row()), keptName);
+    }
+}
+
+// A long list is searched where the output holds it: the rows found are those where a plain
+// search of each text a row shows finds the filter, ignoring case, and never a line that is no
+// row, a field that is not looked through, or a text across two fields.
+void TestReaders::longListSearchedInPlace()
+{
+    QString (*const word)(QStringView code) = [](QStringView code) {
+        return code == u"a" ? QStringLiteral("Alpha") : QStringLiteral("Beta \u212Aey");
     };
-    TSearchIndex parts;
-    parts.Build(rows, add);
-    TSearchIndex whole;
-    whole.Clear();
-    add(rows, 0, rows.Size(), whole);
-    QCOMPARE(parts.Rows(), whole.Rows());
+    QString output = QStringLiteral("a line before the rows, SEVEN\n");
+    QList<QStringList> shown; // each row's texts as the list shows them
+    for (int i = 0; i < 60'000; ++i) {
+        const QString name =
+            QStringLiteral("Row %1 of %2").arg(i).arg(i % 7 == 0 ? "SEVEN" : "other");
+        const QString code = i % 5 == 0 ? QStringLiteral("a") : QStringLiteral("b");
+        const QString note = i % 1000 == 0 ? QStringLiteral("\U00010400 ſtraße") : QString();
+        output +=
+            name + u'\t' + code + u'\t' + QStringLiteral("hidden %1").arg(i) + u'\t' + note + u'\n';
+        shown.append({name, word(code), note});
+        if (i % 9 == 0)
+            output += QStringLiteral("no row: seven %1\n").arg(i);
+    }
+    const TRawRows rows(output, 4);
+    QCOMPARE(rows.Size(), 60'000);
+    const TSearchFields fields{{0, 3}, {{1, word}}};
+    TSearchIndex index;
+    index.Build(rows, fields);
     for (const QString &filter :
          {QStringLiteral("row 1"), QStringLiteral("7499"), QStringLiteral("row 30000 "),
-          QStringLiteral("row 59999"), QStringLiteral("seven"), QStringLiteral("f other\nrow"),
-          QStringLiteral("nowhere"), QString()}) {
-        QCOMPARE(parts.Matches(filter), whole.Matches(filter));
+          QStringLiteral("row 59999"), QStringLiteral("seven"), QStringLiteral("alpha"),
+          QStringLiteral("KEY"), QStringLiteral("beta k"), QStringLiteral("hidden"),
+          QStringLiteral("other\ta"), QStringLiteral("\U00010428"), QStringLiteral("STRASSE"),
+          QStringLiteral("sTraße"), QStringLiteral("nowhere"), QString()}) {
+        const QBitArray found = index.Matches(rows, filter);
+        QCOMPARE(found.size(), 60'000);
+        QList<int> expected;
+        for (int row = 0; row < shown.size(); ++row) {
+            const QStringList &texts = shown.at(row);
+            if (std::any_of(texts.cbegin(), texts.cend(), [&filter](const QString &text) {
+                    return text.contains(filter, Qt::CaseInsensitive);
+                }))
+                expected.append(row);
+        }
+        QList<int> rowsFound;
+        for (int row = 0; row < found.size(); ++row) {
+            if (found.testBit(row))
+                rowsFound.append(row);
+        }
+        QCOMPARE(rowsFound, expected);
+        // Row by row, as a key typed on looks through the rows still shown.
+        const QList<int> some{0, 1, 7, 1000, 29'999, 30'000, 59'999};
+        QList<int> someExpected;
+        for (const int row : some) {
+            if (expected.contains(row))
+                someExpected.append(row);
+        }
+        QCOMPARE(index.Narrowed(rows, filter, some), someExpected);
     }
+}
+
+// Where a search through the output looks for a character in any case: beyond ASCII only these
+// two fold to a letter of ASCII.
+void TestReaders::foldingIntoAscii()
+{
+    QList<char16_t> into;
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+        if (!QChar::isSurrogate(c) && QChar::toCaseFolded(c) < 0x80)
+            into.append(char16_t(c));
+    }
+    QCOMPARE(into, (QList<char16_t>{u'\u017F', u'\u212A'}));
 }
 
 void TestReaders::modelSizeText_data()
@@ -577,6 +713,46 @@ void TestReaders::rowsOfAList()
 
 // Each address found as "text -> what it opens"; only http and https, ended where a URL ends in
 // plain text.
+// What stands between U+2068 and U+2069: the text's own letters, marks and kept bytes as they
+// are, a picture for each control, nothing of its own levels, which could reach past the pop.
+void TestReaders::toolTextStandsApart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("isolated");
+
+    Row("plain", "2.3.1", QStringLiteral("\u20682.3.1\u2069"));
+    Row("empty", "", QString());
+    Row("terminal codes", "\x1b[31mred\x1b[0m\a\b\x7f",
+        QStringLiteral("\u2068\u241B[31mred\u241B[0m\u2407\u2408\u2421\u2069"));
+    Row("NUL, TAB and line ends", QString::fromUtf16(u"a\0b\tc\nd\re", 9),
+        QStringLiteral("\u2068a\u2400b\u2409c\u240Ad\u240De\u2069"));
+    Row("unit separator, the last C0", "\x1f", QStringLiteral("\u2068\u241F\u2069"));
+    Row("line and paragraph separators", QStringLiteral("a\u0085b\u2028c\u2029d"),
+        QStringLiteral("\u2068a\u2424b\u2424c\u2424d\u2069"));
+    Row("an override left open", QStringLiteral("\u202Emoc.elgoog"),
+        QStringLiteral("\u2068moc.elgoog\u2069"));
+    Row("every embedding and override", QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee"),
+        QStringLiteral("\u2068abcde\u2069"));
+    Row("a pop that would close the isolate", QStringLiteral("x\u2069\u202Ey"),
+        QStringLiteral("\u2068xy\u2069"));
+    Row("isolates left open", QStringLiteral("\u2066a\u2067b\u2068c"),
+        QStringLiteral("\u2068abc\u2069"));
+    Row("only controls of levels", QStringLiteral("\u202E\u2069"), QStringLiteral("\u2068\u2069"));
+    const QString kept = DecodeKeepingBytes("\xe9"); // a Latin-1 byte the tool printed
+    Row("marks, letters of both directions and a kept byte",
+        QStringLiteral("\u200E\u05E9\u05DC\u05D5\u05DD\u200F \u00E5 \U0001F600 ") + kept,
+        QStringLiteral("\u2068\u200E\u05E9\u05DC\u05D5\u05DD\u200F \u00E5 \U0001F600 ") + kept +
+            QChar(0x2069));
+    Row("placeholders stay text", "%1 %2", QStringLiteral("\u2068%1 %2\u2069"));
+}
+
+void TestReaders::toolTextStandsApart()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, isolated);
+    QCOMPARE(Isolated(text), isolated);
+}
+
 void TestReaders::webLinks_data()
 {
     QTest::addColumn<QString>("text");

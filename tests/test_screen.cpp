@@ -4,10 +4,12 @@
 
 #include "await.h"
 #include "controls.h"
+#include "fakevesk.h"
 #include "frame/mainform.h"
 #include "pages/agents.h"
 #include "pages/models.h"
 #include "shown.h"
+#include "table.h"
 #include "widgets/fitlabel.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void showsEveryPanesLastLineAndEveryHelpText();
     void longHeaderLinesNeverWidenTheWindow();
     void listsHaveTheRoomThatEmptyPanesLeave();
+    void staysOnTheScreenWhateverItShows_data();
+    void staysOnTheScreenWhateverItShows();
 };
 
 namespace {
@@ -290,6 +294,60 @@ void TestScreen::listsHaveTheRoomThatEmptyPanesLeave()
             const int lines = pane->viewport()->height() / pane->fontMetrics().lineSpacing();
             QVERIFY2(lines >= 3 && lines <= 4, qPrintable(QString::number(lines)));
         }
+    }
+}
+
+// Neither a tool's long version text nor a font too large for the screen makes the window ask
+// for more than the screen's free area. A version's lines beyond its first have no room to take:
+// the window opens as it does for any version, its bottom bar wholly on the screen. A font that
+// needs more than the screen has gets the free area, within the frame the desktop adds.
+void TestScreen::staysOnTheScreenWhateverItShows_data()
+{
+    QTest::addColumn<QByteArray>("version"); // what `vesk version` does
+    QTest::addColumn<int>("points");         // 0: the toolkit's own
+
+    Row("a version of 81 lines",
+        QByteArray("echo 'vesk 2.3.1 (Veskara)'; for i in $(seq 80); do echo \"built with part $i "
+                   "of the many parts that this build was made with\"; done"),
+        0);
+    Row("a font too large for the screen", QByteArray("echo 'vesk 2.3.1 (Veskara)'"), 30);
+}
+
+void TestScreen::staysOnTheScreenWhateverItShows()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(int, points);
+
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    if (points > 0) {
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    TFakeVesk fake;
+    fake.SetBehaviour("[ \"$1\" = version ] && { " + version + "; }\ntrue\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QVERIFY(Shown(form));
+    // A change of needs climbs one layout a request, up to the window.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString where = Where(form.geometry()) + QStringLiteral(" on ") + Where(area);
+    QVERIFY2(form.width() <= area.width() && form.height() <= area.height(), qPrintable(where));
+    QVERIFY2(form.minimumWidth() <= area.width() && form.minimumHeight() <= area.height(),
+             qPrintable(where));
+    if (points > 0)
+        return;
+    QVERIFY2(area.contains(form.frameGeometry()), qPrintable(where));
+    for (const char *name : {"FStatusLabel", "FReloadButton", "FCloseButton"}) {
+        const QWidget *widget = Find<QWidget>(form, name);
+        const QRect rect(widget->mapToGlobal(QPoint()), widget->size());
+        QVERIFY2(widget->isVisible() && area.contains(rect),
+                 qPrintable(QLatin1String(name) + u' ' + Where(rect) + QStringLiteral(" on ") +
+                            Where(area)));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -92,7 +94,7 @@ QString Summary(int count, int notAtDefault, const QString &user)
                           "command. You change them as \"%3\".")
         .arg(count)
         .arg(notAtDefault)
-        .arg(user);
+        .arg(Apart(user));
 }
 
 // What the filter is for, as a screen reader hears it, and what it adds when no row is left.
@@ -190,6 +192,8 @@ private Q_SLOTS:
     void missingToolIsAProblem();
     void failingPrivateStatusKeepsTheLine();
     void losingTheSelectionChangesNothing();
+    void toolTextLeavesTheKindLinesWordsInOrder_data();
+    void toolTextLeavesTheKindLinesWordsInOrder();
 
     // Saving and resetting
     void save_data();
@@ -261,21 +265,103 @@ void TestSettings::loadFillsListHeaderEditorAndSummary()
              (QStringList{"user|Åsa|default|every agent",
                           "location|/home/åsa/Väskara|default|every agent",
                           "threads|8|changed|you only", "level|medium|environment|every agent"}));
-    QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /home/åsa/Väskara"));
-    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: on  notes"));
+    QCOMPARE(page.Location->text(), "Veskara at " + Apart("/home/åsa/Väskara"));
+    QCOMPARE(page.Private->text(), "Private mode: " + Apart("on  notes"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
     QCOMPARE(page.SelectedRow(), 0);
-    QCOMPARE(page.Editor(), QStringLiteral("user|Who makes the changes|A name: letters, digits, "
-                                           "dot, dash, underscore, colon, slash.   No default.   "
-                                           "Stored in: default|Åsa|save|reset"));
+    QCOMPARE(page.Editor(), "user|Who makes the changes|A name: letters, digits, dot, dash, "
+                            "underscore, colon, slash.   No default.   Stored in: " +
+                                Apart("default") + "|Åsa|save|reset");
     QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
     QCOMPARE(page.Status->property("mark").toInt(), 0);
     QVERIFY(page.List->updatesEnabled());
 
     page.Select(2);
-    QCOMPARE(page.Editor(), QStringLiteral("threads|How many|A whole number from 1 to 64.   "
-                                           "Default: 4.   Stored in: /home/åsa/settings.rec|8|"
-                                           "save|reset"));
+    QCOMPARE(page.Editor(), "threads|How many|A whole number from " + Apart("1") + " to " +
+                                Apart("64") + ".   Default: " + Apart("4") + ".   Stored in: " +
+                                Apart("/home/åsa/settings.rec") + "|8|save|reset");
+}
+
+namespace {
+
+// Where each character of text stands as the line is drawn left to right, as a label draws it.
+QList<qreal> DrawnAt(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    QList<qreal> at;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        at.append(line.cursorToX(int(i)));
+    return at;
+}
+
+// Whether the window's words stand in the line in their order, each read left to right and
+// each after the one before it.
+bool InOrder(const QString &line, const QFont &font, const QStringList &words)
+{
+    const QList<qreal> at = DrawnAt(line, font);
+    qreal last = -1;
+    qsizetype from = 0;
+    for (const QString &word : words) {
+        const qsizetype start = line.indexOf(word, from);
+        if (start < 0)
+            return false;
+        for (qsizetype i = start; i < start + word.size(); ++i) {
+            if (at.at(i) <= last)
+                return false;
+            last = at.at(i);
+        }
+        from = start + word.size();
+    }
+    return true;
+}
+
+} // namespace
+
+// An override or letters of the other direction in the tool's kind, default or source stay
+// within their own piece of the line: "Stored in:" never reads ":ni derotS".
+void TestSettings::toolTextLeavesTheKindLinesWordsInOrder_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QByteArray>("defaultValue");
+    QTest::addColumn<QByteArray>("source");
+
+    Row("an override in the default", QByteArray("int:1-9"),
+        QByteArray("\xe2\x80\xae"
+                   "4"),
+        QByteArray("/etc/vesk"));
+    Row("an override in a choice",
+        QByteArray("choice:a,\xe2\x80\xae"
+                   "b,c"),
+        QByteArray("a"), QByteArray("default"));
+    Row("Hebrew choices and default", QByteArray("choice:\xd7\x90,\xd7\x91"),
+        QByteArray("\xd7\x91"), QByteArray("default"));
+    Row("a stray pop and an override in the source", QByteArray("int:1-9"), QByteArray("4"),
+        QByteArray("\xe2\x81\xa9\xe2\x80\xae/etc/vesk"));
+}
+
+void TestSettings::toolTextLeavesTheKindLinesWordsInOrder()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, defaultValue);
+    QFETCH(QByteArray, source);
+
+    TSettingsVesk fake("s\t1\t" + source + "\tshared\t" + kind + "\t" + defaultValue + "\tHelp\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QCOMPARE(page.SelectedKey(), QStringLiteral("s"));
+
+    const QString line = page.Kind->text();
+    QVERIFY2(InOrder(line, page.Kind->font(), {".   Default: ", ".   Stored in: "}),
+             qPrintable(line));
+    QVERIFY2(!line.contains(QChar(0x202E)), qPrintable(line));
 }
 
 void TestSettings::emptyOutputLeavesNothingSelected()
@@ -300,13 +386,13 @@ void TestSettings::userAndLocationAreOnlyOverwritten()
     AwaitRuns();
     const TSettingsControls page(form);
     // A later line with the same key wins.
-    QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /b"));
+    QCOMPARE(page.Location->text(), "Veskara at " + Apart("/b"));
     QCOMPARE(page.Status->text(), Summary(4, 4, QStringLiteral("bo")));
 
     fake.Write("settings", "threads\t8\ts\tp\tk\td\th\n");
     form.ReloadButtonClick();
     AwaitRuns();
-    QCOMPARE(page.Location->text(), QStringLiteral("Veskara at /b"));
+    QCOMPARE(page.Location->text(), "Veskara at " + Apart("/b"));
     QCOMPARE(page.Status->text(), Summary(1, 1, QStringLiteral("bo")));
 }
 
@@ -393,7 +479,7 @@ void TestSettings::failedReadKeepsTheRest()
     QCOMPARE(fake.CallLines(), QStringList{"config --raw"});
     QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
-    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: on"));
+    QCOMPARE(page.Private->text(), "Private mode: " + Apart("on"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
     QCOMPARE(page.Editor(), editor);
     QCOMPARE(page.Status->text(), problem);
@@ -429,21 +515,21 @@ void TestSettings::failingPrivateStatusKeepsTheLine()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     AwaitRuns();
     const TSettingsControls page(form);
-    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: something is private"));
+    QCOMPARE(page.Private->text(), "Private mode: " + Apart("something is private"));
 
     fake.Write("private", "nothing is private, but vesk: broken");
     fake.Write("private-exit", "3");
     form.ReloadButtonClick();
     AwaitRuns();
-    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: something is private"));
+    QCOMPARE(page.Private->text(), "Private mode: " + Apart("something is private"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
     QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
 
     fake.Remove("private-exit");
     form.ReloadButtonClick();
     AwaitRuns();
-    QCOMPARE(page.Private->text(), QStringLiteral("Private mode: nothing is private, but vesk: "
-                                                  "broken"));
+    QCOMPARE(page.Private->text(),
+             "Private mode: " + Apart("nothing is private, but vesk: broken"));
     QCOMPARE(page.Private->property("mark").toInt(), 0);
 }
 
@@ -483,18 +569,19 @@ void TestSettings::save_data()
     const QStringList none;
     Row("no change", 2, " \t8  ", QByteArray(), none, "No change.", " \t8  ");
     Row("new value", 2, "12", QByteArray(),
-        QStringList{"--as", "Åsa", "config", "set", "threads", "12"}, "Saved: vesk: threads = 12",
-        "12");
+        QStringList{"--as", "Åsa", "config", "set", "threads", "12"},
+        "Saved: " + Apart("vesk: threads = 12"), "12");
     Row("emptied", 2, "", QByteArray(), QStringList{"--as", "Åsa", "config", "set", "threads", ""},
-        "Saved: vesk: threads =", "");
+        "Saved: " + Apart("vesk: threads ="), "");
     Row("only blanks", 2, "   ", QByteArray(),
-        QStringList{"--as", "Åsa", "config", "set", "threads", ""}, "Saved: vesk: threads =", "");
+        QStringList{"--as", "Åsa", "config", "set", "threads", ""},
+        "Saved: " + Apart("vesk: threads ="), "");
     Row("blanks inside", 3, "  very  high, or  low\t", QByteArray(),
         QStringList{"--as", "Åsa", "config", "set", "level", "very  high, or  low"},
-        "Saved: vesk: level = very  high, or  low", "very  high, or  low");
+        "Saved: " + Apart("vesk: level = very  high, or  low"), "very  high, or  low");
     Row("UTF-8 path", 1, "/home/åsa/Ny mapp", QByteArray(),
         QStringList{"--as", "Åsa", "config", "set", "location", "/home/åsa/Ny mapp"},
-        "Saved: vesk: location = /home/åsa/Ny mapp", "/home/åsa/Ny mapp");
+        "Saved: " + Apart("vesk: location = /home/åsa/Ny mapp"), "/home/åsa/Ny mapp");
     Row("refused", 2, "99", QByteArray("vesk: no such setting\n"),
         QStringList{"--as", "Åsa", "config", "set", "threads", "99"}, "Problem: no such setting",
         "99");
@@ -545,7 +632,7 @@ void TestSettings::save()
     QStringList rowsAfter = rowsBefore;
     if (!call.isEmpty()) {
         QStringList cells = rowsAfter.at(row).split(u'|');
-        cells[1] = typed + QStringLiteral(" (not saved)");
+        cells[1] = Apart(typed) + QStringLiteral(" (not saved)");
         rowsAfter[row] = cells.join(u'|');
     }
     QCOMPARE(page.Rows(), rowsAfter);
@@ -585,7 +672,7 @@ void TestSettings::emptyUserNameIsPassedAsItIs()
     page.Save->click();
     AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "", "config", "set", "threads", "9"}));
-    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 9"));
+    QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: threads = 9"));
 }
 
 void TestSettings::reReadFailingAfterASave()
@@ -601,7 +688,7 @@ void TestSettings::reReadFailingAfterASave()
     page.Save->click();
     AwaitRuns();
 
-    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 12"));
+    QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: threads = 12"));
     QCOMPARE(page.Status->property("mark").toInt(), 0);
     QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
@@ -614,10 +701,10 @@ void TestSettings::reset_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("row"); // the threads row afterwards
 
-    Row("reset", QByteArray(), "Reset: vesk: threads back to its default",
+    Row("reset", QByteArray(), "Reset: " + Apart("vesk: threads back to its default"),
         "threads|4|default|you only");
     Row("refused", QByteArray("vesk: not now"), "Problem: not now",
-        "threads|typed (not saved)|changed|you only");
+        "threads|" + Apart("typed") + " (not saved)|changed|you only");
 }
 
 void TestSettings::reset()
@@ -691,7 +778,7 @@ void TestSettings::keysInTheValueEdit()
     AwaitRuns();
 
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "threads", "16"}));
-    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 16"));
+    QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: threads = 16"));
     QCOMPARE(returnPressed.count(), 0); // consumed before the edit saw it
 }
 
@@ -838,7 +925,8 @@ void TestSettings::namesGoBackByteForByte()
 
     if (sent.isEmpty()) {
         QCOMPARE(fake.RawCalls().size(), 0);
-        QCOMPARE(page.Status->text(), "Problem: vesk was not run: \"" + refused + "\" " + why);
+        QCOMPARE(page.Status->text(),
+                 "Problem: vesk was not run: \"" + Apart(refused) + "\" " + why);
     } else {
         QCOMPARE(fake.RawCalls().value(0), sent);
     }
@@ -902,9 +990,10 @@ void TestSettings::pendingEditSurvives()
 
     const int row = RowWith(page.List, 0, QStringLiteral("threads"));
     const QModelIndex value = page.List->model()->index(row, 1);
-    QCOMPARE(value.data().toString(), QStringLiteral("80 (not saved)"));
+    QCOMPARE(value.data().toString(), Apart("80") + " (not saved)");
     QVERIFY(value.data(Qt::FontRole).value<QFont>().italic());
-    QCOMPARE(value.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Value: 80, not saved"));
+    QCOMPARE(value.data(Qt::AccessibleTextRole).toString(),
+             "Value: " + Apart("80") + ", not saved");
     QVERIFY(!page.List->model()->index(0, 1).data(Qt::FontRole).value<QFont>().italic());
     page.Select(row);
     QCOMPARE(page.Edit->text(), QStringLiteral("80"));
@@ -948,10 +1037,9 @@ void TestSettings::reReadKeepsThePendingEdit()
     changed.replace("threads\t8\t", "threads\t16\t");
     fake.Write("settings", changed);
     reRead();
-    QCOMPARE(
-        page.Status->text(),
-        QStringLiteral("Changed meanwhile in vesk: threads. What you typed is kept, not saved."));
-    QCOMPARE(Cell(page.List, 2, 1), QStringLiteral("12 (not saved)"));
+    QCOMPARE(page.Status->text(), "Changed meanwhile in vesk: " + Apart("threads") +
+                                      ". What you typed is kept, not saved.");
+    QCOMPARE(Cell(page.List, 2, 1), Apart("12") + " (not saved)");
     reRead();
     QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
     page.Select(2);
@@ -970,7 +1058,7 @@ void TestSettings::reReadKeepsThePendingEdit()
     fake.Write("settings", kSettings.left(kSettings.indexOf("level\t")));
     reRead();
     QCOMPARE(page.Status->text(),
-             QStringLiteral("No longer listed by vesk: level. What you typed for it is dropped."));
+             "No longer listed by vesk: " + Apart("level") + ". What you typed for it is dropped.");
     ClearAskedConfirmations();
     form.ReloadButtonClick();
     AwaitRuns();
@@ -1137,9 +1225,10 @@ void TestSettings::filterShowsOnlyTheRowsItFinds()
     page.Filter->setText(QStringLiteral("CAREFUL"));
     QCOMPARE(page.Rows(), QStringList{"level|medium|environment|every agent"});
     QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
-    QCOMPARE(page.Editor(), QStringLiteral("level|How careful|One of: low, medium, high.   "
-                                           "Default: medium.   Stored in: environment "
-                                           "VESK_LEVEL|medium|save|reset"));
+    QCOMPARE(page.Editor(), "level|How careful|One of: " + Apart("low") + ", " + Apart("medium") +
+                                ", " + Apart("high") + ".   Default: " + Apart("medium") +
+                                ".   Stored in: " + Apart("environment VESK_LEVEL") +
+                                "|medium|save|reset");
     QCOMPARE(page.Status->text(), status);
     QVERIFY(page.List->updatesEnabled());
 
@@ -1163,7 +1252,7 @@ void TestSettings::filterShowsOnlyTheRowsItFinds()
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "high"}));
     QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
     QCOMPARE(page.Edit->text(), QStringLiteral("high"));
-    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: level = high"));
+    QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: level = high"));
     fake.ClearCalls();
     page.Reset->click();
     AwaitRuns();
@@ -1590,7 +1679,7 @@ void TestSettings::pickIsTypedNotSaved()
     QTest::keyClick(page.Edit, Qt::Key_Return);
     AwaitRuns();
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "set", "level", "low"}));
-    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: level = low"));
+    QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: level = low"));
     QCOMPARE(page.Rows().at(3), QStringLiteral("level|low|changed|every agent"));
 }
 
@@ -1767,28 +1856,29 @@ void TestSettings::undo_data()
         return QStringList{"--as", "Åsa", "config", "reset", QString::fromLatin1(key)};
     };
     Row("a changed value saved", "threads", "12", none, none, setThreads,
-        "Undone: vesk: threads = 8", "threads|8|changed|you only");
+        "Undone: " + Apart("vesk: threads = 8"), "threads|8|changed|you only");
     Row("a value at its default saved", "mode", "slow", none, none, reset("mode"),
-        "Undone: vesk: mode back to its default", "mode|fast|default|every agent");
-    Row("a changed value reset", "threads", "", none, none, setThreads, "Undone: vesk: threads = 8",
-        "threads|8|changed|you only");
+        "Undone: " + Apart("vesk: mode back to its default"), "mode|fast|default|every agent");
+    Row("a changed value reset", "threads", "", none, none, setThreads,
+        "Undone: " + Apart("vesk: threads = 8"), "threads|8|changed|you only");
     Row("a value at its default reset", "mode", "", none, none, reset("mode"),
-        "Undone: vesk: mode back to its default", "mode|fast|default|every agent");
+        "Undone: " + Apart("vesk: mode back to its default"), "mode|fast|default|every agent");
     // Set again, a value from the environment or the user's file would be pinned among the
     // changed settings, where the variable or the file no longer counts.
     Row("a value from the environment saved", "level", "high", none, none, reset("level"),
-        "Undone: vesk: level back to its default", "level|medium|environment|every agent");
+        "Undone: " + Apart("vesk: level back to its default"),
+        "level|medium|environment|every agent");
     Row("a value from your file saved", "style", "bold", none, none, reset("style"),
-        "Undone: vesk: style back to its default", "style|plain|your file|you only");
+        "Undone: " + Apart("vesk: style back to its default"), "style|plain|your file|you only");
     // The tool accepted the undo but the setting did not come back as it was.
     Row("the same value from elsewhere", "level", "high", QByteArray("reset-forgets"), none,
         reset("level"),
-        "Problem: level was not put back as it was: now \"medium\" (default), before the change "
-        "\"medium\" (environment)",
+        "Problem: " + Apart("level") + " was not put back as it was: now \"" + Apart("medium") +
+            "\" (default), before the change \"" + Apart("medium") + "\" (environment)",
         "level|medium|default|every agent");
     Row("another value", "style", "bold", QByteArray("reset-forgets"), none, reset("style"),
-        "Problem: style was not put back as it was: now \"fancy\" (default), before the change "
-        "\"plain\" (your file)",
+        "Problem: " + Apart("style") + " was not put back as it was: now \"" + Apart("fancy") +
+            "\" (default), before the change \"" + Apart("plain") + "\" (your file)",
         "style|fancy|default|you only");
     // Whether it came back cannot be told: the read says why.
     Row("the re-read failing", "style", "bold", QByteArray("raw-fails-after-change"), none,
@@ -1884,7 +1974,7 @@ void TestSettings::undoIsOfferedUntilTheNextAction()
     form.SetBusy(true); // a long action begins
     QVERIFY(page.Undo->isHidden());
     save("17"); // Save goes on working during it, but offers no undo
-    QCOMPARE(page.Status->text(), QStringLiteral("Saved: vesk: threads = 17"));
+    QCOMPARE(page.Status->text(), "Saved: " + Apart("vesk: threads = 17"));
     QVERIFY(page.Undo->isHidden());
     fake.ClearCalls();
     form.UndoButtonClick();
@@ -1926,8 +2016,8 @@ void TestSettings::undoIsOfferedOnlyWhenItCanBeSent()
     page.Edit->setText(QStringLiteral("tea"));
     (reset ? page.Reset : page.Save)->click();
     AwaitRuns();
-    QCOMPARE(page.Status->text(), reset ? QStringLiteral("Reset: vesk: b back to its default")
-                                        : QStringLiteral("Saved: vesk: b = tea"));
+    QCOMPARE(page.Status->text(), reset ? "Reset: " + Apart("vesk: b back to its default")
+                                        : "Saved: " + Apart("vesk: b = tea"));
 
     QCOMPARE(page.Undo->isHidden(), !offered);
     fake.ClearCalls();
@@ -1963,7 +2053,7 @@ void TestSettings::ctrlZInTheValueField()
     QTest::keyClick(page.Edit, Qt::Key_Z, Qt::ControlModifier);
     AwaitRuns();
     QCOMPARE(fake.Calls().value(0), putBack);
-    QCOMPARE(page.Status->text(), QStringLiteral("Undone: vesk: threads = 8"));
+    QCOMPARE(page.Status->text(), "Undone: " + Apart("vesk: threads = 8"));
     QCOMPARE(page.Edit->text(), QStringLiteral("8"));
     QVERIFY(page.Undo->isHidden());
 
@@ -1987,7 +2077,7 @@ void TestSettings::ctrlZInTheValueField()
     QTest::keyClick(page.List, Qt::Key_Z, Qt::ControlModifier);
     AwaitRuns();
     QCOMPARE(fake.Calls().value(0), putBack);
-    QCOMPARE(page.Status->text(), QStringLiteral("Undone: vesk: threads = 8"));
+    QCOMPARE(page.Status->text(), "Undone: " + Apart("vesk: threads = 8"));
     QVERIFY(page.Undo->isHidden());
 }
 

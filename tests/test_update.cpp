@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/commandline.h"
@@ -125,20 +126,21 @@ void TestUpdate::check_data()
     QTest::addColumn<bool>("updateNow");
     QTest::addColumn<TMessage>("status");
 
-    const QString start =
-        QStringLiteral("Installed: 1.9.  Press \"Check for updates\" to look for a newer Veskara.");
+    const QString start = ("Installed: " + Apart("1.9") + "." +
+                           "  Press \"Check for updates\" to look for a newer Veskara.");
     Row("newer", QStringLiteral("1.9"), QByteArray("echo 'A newer version is available: 2.0'"),
-        "A newer Veskara is available.  Installed: 1.9.  Press \"Update now\".", true,
-        TMessage{"A newer version is available."});
+        "A newer Veskara is available.  Installed: " + Apart("1.9") + ".  Press \"Update now\".",
+        true, TMessage{"A newer version is available."});
     Row("both phrases", QStringLiteral("1.9"),
         QByteArray("echo 'up to date? no: newer version is "
                    "available'"),
-        "A newer Veskara is available.  Installed: 1.9.  Press "
-        "\"Update now\".",
+        "A newer Veskara is available.  Installed: " + Apart("1.9") + "." +
+            "  Press "
+            "\"Update now\".",
         true, TMessage{"A newer version is available."});
     Row("current, failing", QStringLiteral("1.9"),
-        QByteArray("echo 'Veskara is up to date'; exit 4"), "Veskara 1.9 is up to date.", false,
-        TMessage{"Up to date."});
+        QByteArray("echo 'Veskara is up to date'; exit 4"),
+        "Veskara " + Apart("1.9") + " is up to date.", false, TMessage{"Up to date."});
     Row("no version", QString(), QByteArray("echo 'up to date'"), "Veskara  is up to date.", false,
         TMessage{"Up to date."});
     Row("capital U", QStringLiteral("1.9"), QByteArray("echo 'Up to date'"), start, false,
@@ -193,8 +195,9 @@ void TestUpdate::updateNow_data()
     Row("done", QByteArray("echo installed"), kUpdated,
         TMessage{"Updated. Restart the window to use the new version."}, true);
     Row("failed", QByteArray("echo 'vesk: checksum mismatch'; exit 1"),
-        "A newer Veskara is available.  Installed: 1.9.  Press \"Update "
-        "now\".",
+        "A newer Veskara is available.  Installed: " + Apart("1.9") + "." +
+            "  Press \"Update "
+            "now\".",
         TMessage{"the update did not finish (see the text below); "
                  "nothing was changed if the check failed",
                  TLineMark::Warning},
@@ -282,7 +285,7 @@ void TestUpdate::userNameThatIsNotUtf8RunsNothing()
     QCOMPARE(AskedConfirmations(), QStringList());
     QCOMPARE(page.Pane(), before);
     QCOMPARE(page.Label("FStatusLabel")->text(),
-             QStringLiteral("Problem: vesk was not run: \"Jos") + QChar(0xDCE9) +
+             "Problem: vesk was not run: \"" + Apart(DecodeKeepingBytes("Jos\xe9")) +
                  QStringLiteral("\" holds a byte that is not UTF-8, which cannot be passed to it "
                                 "unchanged."));
 }
@@ -414,7 +417,7 @@ void TestUpdate::restartStartsTheWindowAgainAndCloses()
     AwaitRuns();
     QCOMPARE(page.Label("FStatusLabel")->text(),
              QStringLiteral("Updated. Restart the window to use the new version."));
-    QCOMPARE(page.Form.windowTitle(), QStringLiteral("Veskara Settings 1.9"));
+    QCOMPARE(page.Form.windowTitle(), "Veskara Settings " + Apart("1.9"));
     QPushButton *restart = page.Button("FRestartButton");
     QVERIFY(restart->isVisible());
     page.Form.SetBusy(true);

@@ -1,3 +1,4 @@
+#include "apart.h"
 #include "await.h"
 #include "controls.h"
 #include "core/commandline.h"
@@ -186,9 +187,9 @@ case "$*" in
 esac
 )sh";
 
-const QString kSettingsSummary = QStringLiteral(
-    "2 settings, 0 not at their default. Changes apply to the next vesk command. You "
-    "change them as \"ana\".");
+const QString kSettingsSummary = "2 settings, 0 not at their default. Changes apply to the next "
+                                 "vesk command. You change them as \"" +
+                                 Apart("ana") + "\".";
 
 // The handle dragged by dy pixels, as the mouse does it.
 void DragHandle(QSplitterHandle *handle, int dy)
@@ -380,28 +381,36 @@ void TestWindow::versionShowsInTitleHeaderAndUpdatePage_data()
     const QString window =
         QStringLiteral("   (settings window ") + QLatin1String(kWindowVersion) + u')';
     const QString missing = QStringLiteral("Veskara: the vesk command was not found") + window;
-    Row("plain", QByteArray("echo 'vesk 1.9 (Veskara)'"), "Veskara Settings 1.9",
-        "Veskara 1.9" + window,
-        "Installed: 1.9.  Press \"Check for updates\" to look for a newer "
-        "Veskara.");
+    const auto installed = [](const QString &version) {
+        return "Installed: " + version +
+               ".  Press \"Check for updates\" to look for a newer Veskara.";
+    };
+    Row("plain", QByteArray("echo 'vesk 1.9 (Veskara)'"), "Veskara Settings " + Apart("1.9"),
+        "Veskara " + Apart("1.9") + window, installed(Apart("1.9")));
     Row("blanks around", QByteArray("printf '\\n  vesk 2.0.1-rc2 (Veskara)\\t\\n'"),
-        "Veskara Settings 2.0.1-rc2", "Veskara 2.0.1-rc2" + window,
-        "Installed: 2.0.1-rc2.  Press \"Check for updates\" to "
-        "look for a newer Veskara.");
-    Row("vesk twice", QByteArray("echo 'vesk vesk 3 (Veskara)'"), "Veskara Settings vesk 3",
-        "Veskara vesk 3" + window,
-        "Installed: vesk 3.  Press \"Check for updates\" to look for "
-        "a newer Veskara.");
+        "Veskara Settings " + Apart("2.0.1-rc2"), "Veskara " + Apart("2.0.1-rc2") + window,
+        installed(Apart("2.0.1-rc2")));
+    Row("vesk twice", QByteArray("echo 'vesk vesk 3 (Veskara)'"),
+        "Veskara Settings " + Apart("vesk 3"), "Veskara " + Apart("vesk 3") + window,
+        installed(Apart("vesk 3")));
     Row("other case stays", QByteArray("echo 'Vesk 4 (veskara)'"),
-        "Veskara Settings Vesk 4 (veskara)", "Veskara Vesk 4 (veskara)" + window,
-        "Installed: Vesk 4 (veskara).  Press \"Check for "
-        "updates\" to look for a newer Veskara.");
-    Row("only trimmed", QByteArray("echo ' 5.1 '"), "Veskara Settings 5.1", "Veskara 5.1" + window,
-        "Installed: 5.1.  Press \"Check for updates\" to look for a "
-        "newer Veskara.");
+        "Veskara Settings " + Apart("Vesk 4 (veskara)"),
+        "Veskara " + Apart("Vesk 4 (veskara)") + window, installed(Apart("Vesk 4 (veskara)")));
+    Row("only trimmed", QByteArray("echo ' 5.1 '"), "Veskara Settings " + Apart("5.1"),
+        "Veskara " + Apart("5.1") + window, installed(Apart("5.1")));
     Row("failing", QByteArray("echo 'vesk 6 (Veskara)'; exit 1"), "Veskara Settings", missing,
-        "Installed: .  Press \"Check for updates\" to look for a newer "
-        "Veskara.");
+        installed(QString()));
+    // The lines after the first, each a line more in the word-wrapped Update page, would push
+    // the window's bottom off the screen.
+    Row("many lines",
+        QByteArray("echo 'vesk 7.2 (Veskara)'; for i in $(seq 80); do echo \"feature $i\"; done"),
+        "Veskara Settings " + Apart("7.2"), "Veskara " + Apart("7.2") + window,
+        installed(Apart("7.2")));
+    // Shown as pictures and set apart, a terminal's codes and an override reorder nothing.
+    const QString garbled = QStringLiteral("\u20688.0\u241B[1m-rc\u2407\u2408\u24211\u2069");
+    Row("terminal codes and an override",
+        QByteArray("printf 'vesk 8.0\\033[1m-rc\\a\\b\\177\\342\\200\\2561 (Veskara)\\n'"),
+        "Veskara Settings " + garbled, "Veskara " + garbled + window, installed(garbled));
 }
 
 void TestWindow::versionShowsInTitleHeaderAndUpdatePage()
@@ -475,10 +484,7 @@ void TestWindow::chosenToolIsUsedForTheSession_data()
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("the fake vesk")
-        << "fake" << true
-        << "2 settings, 0 not at their default. Changes apply to the next "
-           "vesk command. You change them as \"ana\".";
+    QTest::newRow("the fake vesk") << "fake" << true << kSettingsSummary;
     QTest::newRow("a file that does not run")
         << "text file" << false << "Problem: Could not run %1: you may not execute it.";
     QTest::newRow("cancelled") << "cancel" << false << "Problem: The vesk command was not found.";
@@ -507,9 +513,9 @@ void TestWindow::chosenToolIsUsedForTheSession()
 
     QCOMPARE(Find<QWidget>(form, "FNoVeskPanel")->isHidden(), taken);
     QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(),
-             status.contains(u"%1") ? status.arg(text) : status);
+             status.contains(u"%1") ? status.arg(Apart(text)) : status);
     QCOMPARE(form.windowTitle(),
-             taken ? QStringLiteral("Veskara Settings 2.4.1") : QStringLiteral("Veskara Settings"));
+             taken ? "Veskara Settings " + Apart("2.4.1") : QStringLiteral("Veskara Settings"));
     QCOMPARE(Find<QPushButton>(form, "FDownloadButton")->isEnabled(), taken);
     QCOMPARE(RowCount(Find<QTreeView>(form, "FSettingsList")), taken ? 2 : 0);
     if (taken) {
@@ -545,8 +551,8 @@ void TestWindow::chosenProgramIsTakenOnlyWhenItAnswers_data()
         "nothing.");
     Row("a failure with a word", "",
         QByteArray("printf '\\n usage: frob [x]\\r\\nmore\\n'; exit 3"), 0,
-        "Problem: @ was not taken: asked for its version, it ended with status 3: usage: frob "
-        "[x]");
+        "Problem: @ was not taken: asked for its version, it ended with status 3: " +
+            Apart("usage: frob [x]"));
     Row("killed", "", QByteArray("kill -KILL $$"), 0,
         "Problem: @ was not taken: asked for its version, it was ended by signal 9.");
     Row("no answer", "", QByteArray("exec sleep 60"), 1000,
@@ -585,7 +591,7 @@ void TestWindow::chosenProgramIsTakenOnlyWhenItAnswers()
     AwaitRuns();
 
     const QString text = Find<QLabel>(form, "FStatusLabel")->text();
-    status.replace(u'@', program);
+    status.replace(u'@', Apart(program));
     if (status.endsWith(u": "))
         QVERIFY2(text.startsWith(status) && text.size() > status.size(), qPrintable(text));
     else
@@ -608,7 +614,7 @@ void TestWindow::chosenProgramIsTakenOnlyWhenItAnswers()
     Find<QPushButton>(form, "FChooseVeskButton")->click();
     AwaitRuns();
     QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
-    QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings 2.4.1"));
+    QCOMPARE(form.windowTitle(), "Veskara Settings " + Apart("2.4.1"));
     QCOMPARE(fake.CallLines(), QStringList({"version", "config --raw", "private status"}));
 }
 
@@ -710,7 +716,7 @@ void TestWindow::namedToolThatCannotRunOffersTheWayIn()
     TMainForm form(arguments);
     AwaitRuns();
 
-    const QString reason = QStringLiteral("Could not run ") + path + why;
+    const QString reason = "Could not run " + Apart(path) + why;
     const auto saysWhy = [&](const QString &text) {
         return why == u": " ? text.startsWith(reason) && text.size() > reason.size()
                             : text == reason;
@@ -746,7 +752,7 @@ void TestWindow::namedToolThatCannotRunOffersTheWayIn()
     AwaitRuns();
     QVERIFY(Find<QWidget>(form, "FNoVeskPanel")->isHidden());
     QCOMPARE(fake.CallLines(), QStringList({"version", "config --raw", "private status"}));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Veskara Settings 2.4.1"));
+    QCOMPARE(form.windowTitle(), "Veskara Settings " + Apart("2.4.1"));
     QVERIFY(Find<QPushButton>(form, "FDownloadButton")->isEnabled());
     // A restart after an update finds it again, past the name that did not run.
     QStringList started;
@@ -807,7 +813,7 @@ void TestWindow::toolPathThatIsNotUtf8IsNamedNotRun()
 
     QCOMPARE(fake.RawCalls().size(), 0);
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
-             "Problem: Could not run " + path +
+             "Problem: Could not run " + Apart(path) +
                  ": its path holds a byte that is not UTF-8, which cannot be passed on unchanged. "
                  "Name vesk by a path in UTF-8 (a link to it will do).");
 }
@@ -984,13 +990,13 @@ void TestWindow::messagesStayOnTheirPage()
     const QString models = QStringLiteral("1 local models.");
     const QString agents = QStringLiteral("1 agents listed, 0 installed but not connected.");
     const QString refused = QStringLiteral("Problem: user takes one word");
-    const QString started = QStringLiteral("Started: claude (see the text below).");
+    const QString started = ("Started: " + Apart("claude") + " (see the text below).");
     QCOMPARE(status->text(), kSettingsSummary);
 
     value->setText(QStringLiteral("bo"));
     save->click();
     AwaitRuns();
-    QCOMPARE(status->text(), QStringLiteral("Saved: user = bo"));
+    QCOMPARE(status->text(), "Saved: " + Apart("user = bo"));
     QVERIFY(!undo->isHidden());
     ClickTab(form, "FModelsTab");
     AwaitRuns();
@@ -1532,11 +1538,11 @@ true
     QTest::keyClick(value, Qt::Key_Return);
     AwaitRuns();
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
-    QCOMPARE(status->text(), QStringLiteral("Saved: user is now bo"));
-    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Saved: user is now bo"});
+    QCOMPARE(status->text(), "Saved: " + Apart("user is now bo"));
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Saved: " + Apart("user is now bo")});
 
     form.ShowProblem(QStringLiteral("no such setting"));
-    QTRY_COMPARE(TEvents::Notices(), (QStringList{"status bar: Saved: user is now bo",
+    QTRY_COMPARE(TEvents::Notices(), (QStringList{"status bar: Saved: " + Apart("user is now bo"),
                                                   "window: Problem: no such setting"}));
     QCOMPARE(QApplication::focusWidget(), value);
     QVERIFY(TEvents::Focused().isEmpty());
@@ -1578,7 +1584,7 @@ void TestWindow::pageComingBackSaysItsMessage()
 
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
     AwaitRuns();
-    const QString started = QStringLiteral("status bar: Started: claude (see the text below).");
+    const QString started = ("status bar: Started: " + Apart("claude") + " (see the text below).");
     QTRY_COMPARE(TEvents::Notices(), QStringList{started});
     ClickTab(form, "FUpdateTab");
     AwaitRuns();
@@ -1626,10 +1632,10 @@ void TestWindow::valueFieldNamesItsSetting()
         return form.findChild<QLabel *>(QStringLiteral("FSettingKindLabel"))->text();
     };
 
-    QCOMPARE(value->text(QAccessible::Name), QStringLiteral("Value of user"));
+    QCOMPARE(value->text(QAccessible::Name), "Value of " + Apart("user"));
     QCOMPARE(value->text(QAccessible::Description), QStringLiteral("Who\n") + kindLine());
     SetCurrentRow(list, 1);
-    QCOMPARE(value->text(QAccessible::Name), QStringLiteral("Value of location"));
+    QCOMPARE(value->text(QAccessible::Name), "Value of " + Apart("location"));
     QCOMPARE(value->text(QAccessible::Description), QStringLiteral("Where\n") + kindLine());
 }
 
@@ -1795,7 +1801,7 @@ void TestWindow::reachableControlsHaveNameAndRole_data()
     const int list = QAccessible::Tree;
     Row("filter", "FSettingsFilterEdit", "Filter settings", edit);
     Row("settings", "FSettingsList", "Settings", list);
-    Row("value", "FValueEdit", "Value of user", edit);
+    Row("value", "FValueEdit", "Value of " + Apart("user"), edit);
     Row("model", "FModelEdit", "Model", edit);
     Row("models", "FModelsList", "Local models", list);
     Row("agents", "FAgentsList", "Agents", list);

@@ -1,5 +1,6 @@
 #include "core/locate.h"
 
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,7 @@ QString NotRunnableText(const QString &program, const QString &currentDir,
                                                                        "not a regular file.")
                                         : QT_TRANSLATE_NOOP("Locate", "Could not run %1: you may "
                                                                        "not execute it.");
-    return Translated(why).arg(program);
+    return Translated(why).arg(Isolated(program));
 }
 
 TLocatedVesk LocateRunnableVesk(TLocateInputs inputs)

@@ -46,11 +46,6 @@ qsizetype TRawRows::Size() const
     return FStarts.size() + FFarStarts.size();
 }
 
-qsizetype TRawRows::Start(qsizetype row) const
-{
-    return FFarStarts.isEmpty() ? qsizetype(FStarts.at(row)) : FFarStarts.at(row);
-}
-
 QStringView TRawRows::Line(qsizetype row) const
 {
     const QStringView rest = QStringView(FText).sliced(Start(row));

@@ -23,6 +23,9 @@ public:
     bool IsEmpty() const { return Size() == 0; }
     // Of the whole output, in characters.
     qsizetype TextSize() const { return FText.size(); }
+    // The whole output, and where in it a row's line starts, for a search through it as it is.
+    QStringView Text() const { return FText; }
+    qsizetype LineStart(qsizetype row) const { return Start(row); }
     QStringView Line(qsizetype row) const;
     // Field i (from 0) of the row's line; empty for a field past the line's last.
     QStringView Field(qsizetype row, qsizetype i) const;
@@ -30,7 +33,10 @@ public:
     void Fields(qsizetype row, TFieldViews &fields) const;
 
 private:
-    qsizetype Start(qsizetype row) const;
+    qsizetype Start(qsizetype row) const
+    {
+        return FFarStarts.isEmpty() ? qsizetype(FStarts.at(row)) : FFarStarts.at(row);
+    }
 
     QString FText;
     // Where each row's line starts in FText: in four bytes a row, or, in a text too long for

@@ -11,7 +11,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+
+#include <optional>
 #include <utility>
 
 // A cell as a screen reader reads it: after its column's caption, for a reader reads a row's
@@ -41,32 +45,27 @@ public:
         TColumnShape Shape = TColumnShape::Plain;
     };
     using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
-    // What a filter of the list looks through, put into the index for the rows of a read.
-    using TSearchTexts = TAddSearchTexts;
 
+    // search: what a filter of the list looks through, if it has one.
     TRecordModel(QList<TColumn> columns, TMakeRecord make, QObject *parent,
-                 TSearchTexts searchTexts = nullptr)
+                 std::optional<TSearchFields> search = std::nullopt)
         : QAbstractTableModel(parent), FColumns(std::move(columns)), FMake(make),
-          FSearchTexts(searchTexts)
+          FSearchFields(std::move(search))
     {}
 
     const TRawRows &Rows() const { return FRows; }
     // A row made whole: its own copy, which outlives the next read.
     TRecord Record(int row) const { return FMake(FRows, row); }
     qsizetype Size() const { return FRows.Size(); }
-    // Made on the first search after a read, so that a read no filter looks through costs
-    // nothing more.
-    const TSearchIndex &Search() const
+    // For each row, whether the filter finds it (TSearchIndex::Matches).
+    QBitArray Matches(QStringView filter) const { return FSearch.Matches(FRows, filter); }
+    // Of the rows shown, in ascending order, those the filter finds.
+    QList<int> Narrowed(QStringView filter, const QList<int> &shown) const
     {
-        if (!FSearched) {
-            if (FSearchTexts != nullptr)
-                FSearch.Build(FRows, FSearchTexts);
-            else
-                FSearch.Clear();
-            FSearched = true;
-        }
-        return FSearch;
+        return FSearch.Narrowed(FRows, filter, shown);
     }
+    // Whether the row's keyed field may be key (TSearchIndex::KeyMayBe).
+    bool KeyMayBe(qsizetype row, QStringView key) const { return FSearch.KeyMayBe(row, key); }
 
     QList<int> Widths() const
     {
@@ -86,12 +85,16 @@ public:
         return -1;
     }
 
-    // A whole new read: one model reset, so the view lays its rows out once.
+    // A whole new read: one model reset, so the view lays its rows out once. What its filter
+    // looks through is made here, so that the first key after a read costs no more than the next.
     void Reset(TRawRows rows)
     {
         beginResetModel();
         FRows = std::move(rows);
-        FSearched = false;
+        if (FSearchFields)
+            FSearch.Build(FRows, *FSearchFields);
+        else
+            FSearch.Clear();
         endResetModel();
     }
 
@@ -101,8 +104,9 @@ public:
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : int(FColumns.size());
+        return parent.isValid() ? 0 : Columns();
     }
+    int Columns() const { return int(FColumns.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -141,18 +145,17 @@ public:
 private:
     QList<TColumn> FColumns;
     TMakeRecord FMake;
-    TSearchTexts FSearchTexts;
+    std::optional<TSearchFields> FSearchFields;
     TRawRows FRows;
-    mutable TSearchIndex FSearch;
-    mutable bool FSearched = false;
+    TSearchIndex FSearch;
 };
 
 // The rows of a record model whose search texts hold a filter's text, in any case, in the
 // model's order. A list shows it in front of the model, so that the view never hides rows itself
 // and a row it shows is always one the filter finds. The rows are kept as a plain list of the
 // model's rows, which a record model changes only by a whole reset: a view lays out a long list
-// through it about as fast as through the model itself. Without a filter it shows every row as
-// the model has it, and keeps no list: a long list read costs nothing more for its filter.
+// through it about as fast as through the model itself. While every row is shown (no filter, or
+// one that every row holds) it keeps no list: a long list read costs nothing more for its filter.
 template <typename TRecord> class TRecordFilter : public QAbstractProxyModel
 {
 public:
@@ -163,20 +166,21 @@ public:
         QObject::connect(records, &QAbstractItemModel::modelAboutToBeReset, this,
                          [this] { beginResetModel(); });
         QObject::connect(records, &QAbstractItemModel::modelReset, this, [this] {
-            Match();
+            Take(Match());
             endResetModel();
         });
-        Match();
+        Take(Match());
     }
 
-    // The rows are matched once for the new text, and the view is told of them in one change,
-    // the selected row keeping its place when the filter still shows it.
+    // The rows are matched once for the new text, and the view is told only what changed:
+    // nothing when the same rows stay, the rows that went or came in a few runs, else one change
+    // of the whole list, the selected row keeping its place when the filter still shows it.
     void SetFilter(const QString &filter)
     {
         if (filter == FFilter)
             return;
         const QString earlier = std::exchange(FFilter, filter);
-        Rematch(earlier);
+        Show(Match(earlier));
     }
 
     // A test of the model's row that a row must pass as well as the filter's text (a page's
@@ -184,36 +188,18 @@ public:
     void SetRowTest(std::function<bool(int sourceRow)> test)
     {
         FRowTest = std::move(test);
-        Rematch(QString());
+        Show(Match());
     }
 
     int SourceRow(int row) const { return FAll ? row : FRows.at(row); }
     // The shown row's record.
     TRecord Record(int row) const { return FRecords->Record(SourceRow(row)); }
 
-private:
-    void Rematch(const QString &earlier)
-    {
-        Q_EMIT layoutAboutToBeChanged();
-        const QModelIndexList before = persistentIndexList();
-        QList<int> sourceRows;
-        for (const QModelIndex &index : before)
-            sourceRows.append(SourceRow(index.row()));
-        Match(earlier);
-        QModelIndexList after;
-        for (qsizetype i = 0; i < before.size(); ++i) {
-            const int row = ShownRow(sourceRows.at(i));
-            after.append(row >= 0 ? createIndex(row, before.at(i).column()) : QModelIndex());
-        }
-        changePersistentIndexList(before, after);
-        Q_EMIT layoutChanged();
-    }
-
-public:
+    // Asked of every row a view lays out: kept to the few tests it needs.
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
     {
-        if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 ||
-            column >= columnCount())
+        if (parent.isValid() || row < 0 || row >= Shown() || column < 0 ||
+            column >= FRecords->Columns())
             return QModelIndex();
         return createIndex(row, column);
     }
@@ -224,11 +210,11 @@ public:
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : FAll ? int(FRecords->Size()) : int(FRows.size());
+        return parent.isValid() ? 0 : Shown();
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : FRecords->columnCount();
+        return parent.isValid() ? 0 : FRecords->Columns();
     }
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -258,47 +244,168 @@ public:
     }
 
 private:
+    // The rows a filter shows: every row, or those listed.
+    struct TShown
+    {
+        bool All = true;
+        QList<int> Rows;
+    };
+
+    // More runs of rows going or coming than this are told as one change of the whole list: the
+    // view lays the list out again either way, and each run costs it and the selection a pass.
+    static constexpr qsizetype kMostRuns = 32;
+
+    int Shown() const { return FAll ? int(FRecords->Size()) : int(FRows.size()); }
+
     // Where the model's row is shown; -1 where it is not.
     int ShownRow(int sourceRow) const
     {
         if (FAll)
             return sourceRow >= 0 && sourceRow < FRecords->Size() ? sourceRow : -1;
-        return FRowOf.value(sourceRow, -1);
+        const auto found = std::lower_bound(FRows.cbegin(), FRows.cend(), sourceRow);
+        return found != FRows.cend() && *found == sourceRow ? int(found - FRows.cbegin()) : -1;
     }
 
     // From the rows the filter showed before where it held the text it now holds, as it does
     // while the user types on; from every row after a new read or any other change.
-    void Match(const QString &earlier = QString())
+    TShown Match(const QString &earlier = QString()) const
+    {
+        const qsizetype count = FRecords->Size();
+        TShown shown;
+        if (FFilter.isEmpty() && !FRowTest)
+            return shown;
+        if (!FAll && !earlier.isEmpty() && FFilter.contains(earlier)) {
+            shown.Rows = FRecords->Narrowed(FFilter, FRows);
+        } else {
+            const QBitArray found = FRecords->Matches(FFilter);
+            const qsizetype held = found.count(true);
+            if (held == count && !FRowTest)
+                return shown;
+            shown.Rows.reserve(held);
+            // A byte of the bits at a time: most of a long list's are in runs of rows not shown.
+            const auto *bits = reinterpret_cast<const uchar *>(found.bits());
+            for (qsizetype byte = 0; byte < (found.size() + 7) / 8; ++byte) {
+                for (unsigned set = bits[byte]; set != 0; set &= set - 1)
+                    shown.Rows.append(int(byte * 8 + qCountTrailingZeroBits(set)));
+            }
+            if (FRowTest)
+                shown.Rows.removeIf([this](int row) { return !FRowTest(row); });
+        }
+        shown.All = shown.Rows.size() == count;
+        if (shown.All)
+            shown.Rows = QList<int>();
+        return shown;
+    }
+
+    void Take(TShown shown)
+    {
+        FAll = shown.All;
+        FRows = std::move(shown.Rows);
+    }
+
+    // The runs of shown places (first, last) of before that the rows of after lack, and those of
+    // after that before lacks; both in ascending order of the model's rows.
+    struct TChanges
+    {
+        QList<std::pair<int, int>> Gone;
+        QList<std::pair<int, int>> Come;
+    };
+    TChanges Changes(const TShown &after) const
     {
         const int count = int(FRecords->Size());
-        const bool narrowing = !FAll && !earlier.isEmpty() && FFilter.contains(earlier);
-        FAll = FFilter.isEmpty() && !FRowTest;
-        if (FAll) {
-            FRows.clear();
-            FRowOf.clear();
-            FRows.squeeze();
-            FRowOf.squeeze();
-            return;
-        }
-        if (narrowing) {
-            FRows = FRecords->Search().Narrowed(FFilter, FRows);
-        } else {
-            FRows.clear();
-            const QBitArray found = FRecords->Search().Matches(FFilter);
-            for (int row = 0; row < count && row < found.size(); ++row) {
-                if (found.testBit(row) && (!FRowTest || FRowTest(row)))
-                    FRows.append(row);
+        const int before = rowCount();
+        const int later = after.All ? count : int(after.Rows.size());
+        const auto at = [](const TShown &shown, int i) { return shown.All ? i : shown.Rows.at(i); };
+        const TShown now{FAll, FRows};
+        TChanges changes;
+        const auto add = [](QList<std::pair<int, int>> &runs, int place) {
+            if (!runs.isEmpty() && runs.last().second == place - 1)
+                runs.last().second = place;
+            else
+                runs.append({place, place});
+        };
+        int i = 0;
+        int j = 0;
+        while (i < before || j < later) {
+            if (changes.Gone.size() > kMostRuns || changes.Come.size() > kMostRuns)
+                break;
+            if (j >= later || (i < before && at(now, i) < at(after, j))) {
+                add(changes.Gone, i++);
+            } else if (i >= before || at(after, j) < at(now, i)) {
+                add(changes.Come, j++);
+            } else {
+                ++i;
+                ++j;
             }
         }
-        FRowOf.fill(-1, count);
-        for (int shown = 0; shown < FRows.size(); ++shown)
-            FRowOf[FRows.at(shown)] = shown;
+        return changes;
+    }
+
+    void Show(TShown after)
+    {
+        if (after.All && FAll)
+            return;
+        const TChanges changes = Changes(after);
+        if (changes.Gone.isEmpty() && changes.Come.isEmpty()) {
+            Take(std::move(after)); // the same rows, perhaps kept another way
+            return;
+        }
+        // A view moves its current row to the next when the row goes, where the list's owner
+        // would have the first row shown take its place: a row that goes that the view holds on
+        // to is told as a change of the whole list, which lets go of it.
+        const QModelIndexList held = persistentIndexList();
+        const bool heldGoes =
+            std::any_of(held.cbegin(), held.cend(), [&changes](const QModelIndex &index) {
+                return std::any_of(changes.Gone.cbegin(), changes.Gone.cend(),
+                                   [&index](const auto &run) {
+                                       return index.row() >= run.first && index.row() <= run.second;
+                                   });
+            });
+        if (changes.Come.isEmpty() && changes.Gone.size() <= kMostRuns && !heldGoes) {
+            if (FAll) {
+                FRows.resize(FRecords->Size());
+                std::iota(FRows.begin(), FRows.end(), 0);
+                FAll = false;
+            }
+            // From the last, so that the places of those before stay as they were.
+            for (auto run = changes.Gone.crbegin(); run != changes.Gone.crend(); ++run) {
+                beginRemoveRows(QModelIndex(), run->first, run->second);
+                FRows.remove(run->first, run->second - run->first + 1);
+                endRemoveRows();
+            }
+            Take(std::move(after));
+            return;
+        }
+        if (changes.Gone.isEmpty() && changes.Come.size() <= kMostRuns) {
+            // From the first, so that the rows before each run are those of after already.
+            for (const auto &[first, last] : changes.Come) {
+                beginInsertRows(QModelIndex(), first, last);
+                FRows.insert(first, last - first + 1, 0);
+                for (int place = first; place <= last; ++place)
+                    FRows[place] = after.All ? place : after.Rows.at(place);
+                endInsertRows();
+            }
+            Take(std::move(after));
+            return;
+        }
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        QList<int> sourceRows;
+        for (const QModelIndex &index : before)
+            sourceRows.append(SourceRow(index.row()));
+        Take(std::move(after));
+        QModelIndexList moved;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const int row = ShownRow(sourceRows.at(i));
+            moved.append(row >= 0 ? createIndex(row, before.at(i).column()) : QModelIndex());
+        }
+        changePersistentIndexList(before, moved);
+        Q_EMIT layoutChanged();
     }
 
     TRecordModel<TRecord> *FRecords;
     QString FFilter;
     std::function<bool(int sourceRow)> FRowTest;
-    bool FAll = true;  // no filter: every row, where the model has it
-    QList<int> FRows;  // the model's rows shown, in order
-    QList<int> FRowOf; // by the model's row, where it is shown; -1 where it is not
+    bool FAll = true; // every row of the model, where the model has it
+    QList<int> FRows; // the model's rows shown, in order, unless all are
 };

@@ -1,5 +1,6 @@
 #include "core/run.h"
 
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ QString NotFoundText()
 QString CouldNotRunText(const QString &program, const QProcess &process)
 {
     return QCoreApplication::translate("Run", "Could not run %1: %2")
-        .arg(program, process.errorString());
+        .arg(Isolated(program), process.errorString());
 }
 
 QString EndedBySignalText(int signal)
@@ -68,7 +69,7 @@ QString NotPassableText(const QString &program, const QStringList &arguments)
                                                   "not UTF-8, which cannot be passed on unchanged. "
                                                   "Name vesk by a path in UTF-8 (a link to it will "
                                                   "do).")
-            .arg(program);
+            .arg(Isolated(program));
     return NotPassableText(arguments);
 }
 
@@ -79,13 +80,13 @@ QString NotPassableText(const QStringList &arguments)
             return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a byte that "
                                                       "is not UTF-8, which cannot be passed to it "
                                                       "unchanged.")
-                .arg(argument);
+                .arg(Isolated(argument));
         // An argument reaches the tool as a C string, which ends at the first NUL.
         if (argument.contains(QChar(0)))
             return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a NUL "
                                                       "character, which cannot be passed to it "
                                                       "unchanged.")
-                .arg(WithControlPictures(argument));
+                .arg(Isolated(argument));
     }
     return {};
 }
@@ -96,18 +97,7 @@ QString NotOneLineText(const QString &value)
         return {};
     return QCoreApplication::translate("Run", "vesk was not run: \"%1\" holds a line break, which "
                                               "a setting's value cannot hold.")
-        .arg(WithControlPictures(value));
-}
-
-QString WithControlPictures(QString text)
-{
-    // The status line has room for one line, and the session bus that carries it to a screen
-    // reader takes no NUL in a text.
-    for (QChar &c : text) {
-        if (c == QChar(0) || c == u'\n' || c == u'\r')
-            c = QChar(char16_t(0x2400 + c.unicode()));
-    }
-    return text;
+        .arg(Isolated(value));
 }
 
 QString ProgramToRun(const QString &program)

@@ -61,9 +61,6 @@ QString NotPassableText(const QStringList &arguments);
 // Why a setting's value is not sent, or an empty text when it can be: a line break in it would
 // come back from `vesk config --raw` as broken lines.
 QString NotOneLineText(const QString &value);
-// The text with each NUL, CR and LF shown by its picture (U+2400, U+240D, U+240A), so that a
-// message naming it stays one line and shows where they stand.
-QString WithControlPictures(QString text);
 
 // The program a run starts: a bare name that names a file in the current folder is that file.
 QString ProgramToRun(const QString &program);

@@ -1,13 +1,13 @@
 #include "core/settings_text.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/searchindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -97,24 +97,37 @@ QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes)
 
 namespace {
 
-QString OptionsText(const QString &options)
+// A piece of the tool's text as the kind's words hold it: as it is where the words are searched,
+// isolated where they are shown.
+using TPiece = QString (*)(QStringView text);
+
+QString AsItIs(QStringView text)
 {
-    return CutToUtf8Bytes(options, 200).replace(u',', QStringLiteral(", "));
+    return text.toString();
 }
 
-QString RangeText(const QString &range)
+QString OptionsText(const QString &options, TPiece piece)
 {
-    QString text = CutToUtf8Bytes(range, 50);
+    const QString cut = CutToUtf8Bytes(options, 200);
+    QStringList shown;
+    for (QStringView option : QStringView(cut).split(u','))
+        shown.append(piece(option));
+    return shown.join(QStringLiteral(", "));
+}
+
+QString RangeText(const QString &range, TPiece piece)
+{
+    const QString text = CutToUtf8Bytes(range, 50);
     const qsizetype dash = text.indexOf(u'-');
-    if (dash >= 0)
-        //: between the two ends of a range of whole numbers: 1 to 10
-        text.replace(dash, 1, QCoreApplication::translate("TSettingsPage", " to "));
-    return text;
+    if (dash < 0)
+        return piece(text);
+    //: between the two ends of a range of whole numbers: 1 to 10
+    return piece(QStringView(text).first(dash)) +
+           QCoreApplication::translate("TSettingsPage", " to ") +
+           piece(QStringView(text).sliced(dash + 1));
 }
 
-} // namespace
-
-QString KindText(const QString &kind)
+QString KindWords(const QString &kind, TPiece piece)
 {
     static const QString intPrefix = QStringLiteral("int:");
     static const QString choicePrefix = QStringLiteral("choice:");
@@ -122,7 +135,7 @@ QString KindText(const QString &kind)
 
     if (kind.startsWith(intPrefix))
         return QCoreApplication::translate("TSettingsPage", "A whole number from %1")
-            .arg(RangeText(kind.mid(intPrefix.size())));
+            .arg(RangeText(kind.mid(intPrefix.size()), piece));
     if (kind == u"list")
         return QCoreApplication::translate("TSettingsPage",
                                            "Words separated by single spaces, lower case");
@@ -141,12 +154,19 @@ QString KindText(const QString &kind)
         return QCoreApplication::translate("TSettingsPage", "auto, or the full path of a folder");
     if (kind.startsWith(choicePrefix))
         return QCoreApplication::translate("TSettingsPage", "One of: %1")
-            .arg(OptionsText(kind.mid(choicePrefix.size())));
+            .arg(OptionsText(kind.mid(choicePrefix.size()), piece));
     //: "auto" is a value the user types and stays as it is
     if (kind.startsWith(autointPrefix))
         return QCoreApplication::translate("TSettingsPage", "auto, or a whole number from %1")
-            .arg(RangeText(kind.mid(autointPrefix.size())));
-    return kind;
+            .arg(RangeText(kind.mid(autointPrefix.size()), piece));
+    return piece(kind);
+}
+
+} // namespace
+
+QString KindText(const QString &kind)
+{
+    return KindWords(kind, AsItIs);
 }
 
 QStringList KindValues(const QString &kind)
@@ -178,65 +198,42 @@ bool KindTakesFolder(const QString &kind)
 
 QString DescribeKind(const TSettingEntry &entry)
 {
-    QString text = KindText(entry.Kind);
+    QString text = KindWords(entry.Kind, Isolated);
     if (entry.DefaultValue.isEmpty())
         text += QCoreApplication::translate("TSettingsPage", ".   No default");
     else
-        text +=
-            QCoreApplication::translate("TSettingsPage", ".   Default: %1").arg(entry.DefaultValue);
-    text += QCoreApplication::translate("TSettingsPage", ".   Stored in: %1").arg(entry.Source);
+        text += QCoreApplication::translate("TSettingsPage", ".   Default: %1")
+                    .arg(Isolated(entry.DefaultValue));
+    text += QCoreApplication::translate("TSettingsPage", ".   Stored in: %1")
+                .arg(Isolated(entry.Source));
     return text;
 }
 
-namespace {
-
-// What the row and the editor show, so whatever the user reads there can be found.
-void AddSettingRow(TSearchIndex &index, QStringView key, QStringView value, QStringView description,
-                   QStringView kindText, QStringView from, QStringView scope)
+TSearchFields SettingSearchFields()
 {
-    index.AddRow({key, value, description, kindText, from, SettingForWord(scope)});
-}
-
-// The text a field gives, made once for each of its few values.
-template <typename TMake>
-const QString &Once(QHash<QStringView, QString> &made, QStringView field, TMake make)
-{
-    auto text = made.constFind(field);
-    if (text == made.cend())
-        text = made.insert(field, make(field));
-    return *text;
-}
-
-} // namespace
-
-void AddSettingSearchTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index)
-{
-    // Most settings share a few kinds, and the words of a kind are the slow part to make.
-    // and so are the sources' words.
-    QHash<QStringView, QString> kindTexts;
-    QHash<QStringView, QString> fromWords;
-    TFieldViews fields;
-    for (qsizetype row = from; row < to; ++row) {
-        rows.Fields(row, fields); // a row has seven at least
-        AddSettingRow(
-            index, fields[kSettingKey], fields[kSettingValue], fields[kSettingDescription],
-            Once(kindTexts, fields[kSettingKind],
-                 [](QStringView kind) { return KindText(kind.toString()); }),
-            Once(fromWords, fields[kSettingSource], SettingFromWord), fields[kSettingScope]);
-    }
+    return {{kSettingKey, kSettingValue, kSettingDescription},
+            {{kSettingKind, [](QStringView kind) { return KindText(kind.toString()); }},
+             {kSettingSource, SettingFromWord},
+             {kSettingScope, SettingForWord}},
+            kSettingKey};
 }
 
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
 {
-    TSearchIndex index;
-    AddSettingRow(index, entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
-                  SettingFromWord(entry.Source), entry.Scope);
-    return index.Matches(filter).testBit(0);
+    const TFoldedNeedle needle(filter);
+    if (needle.IsEmpty())
+        return true;
+    for (const QString &text : {entry.Key, entry.Value, entry.Description, KindText(entry.Kind),
+                                SettingFromWord(entry.Source), SettingForWord(entry.Scope)}) {
+        if (needle.FoundIn(text))
+            return true;
+    }
+    return false;
 }
 
 QString LocationText(const QString &location)
 {
-    return QCoreApplication::translate("TSettingsPage", "Veskara at %1").arg(location);
+    return QCoreApplication::translate("TSettingsPage", "Veskara at %1").arg(Isolated(location));
 }
 
 QString LocationNotFoundText()
@@ -249,7 +246,7 @@ QString PrivateLineText(const QString &output)
     QString text = output;
     text.replace(u'\n', QStringLiteral("  "));
     return QCoreApplication::translate("TSettingsPage", "Private mode: %1")
-        .arg(RemoveFirst(text, QStringLiteral("vesking: ")));
+        .arg(Isolated(RemoveFirst(text, QStringLiteral("vesking: "))));
 }
 
 int PrivateLineMark(const QString &output)
@@ -278,7 +275,7 @@ QString SettingsSummary(qsizetype count, qsizetype notAtDefault, const QString &
                                        "%n settings, %1 not at their default. Changes apply to "
                                        "the next vesk command. You change them as \"%2\".",
                                        nullptr, int(count))
-        .arg(QString::number(notAtDefault), userName);
+        .arg(QString::number(notAtDefault), Isolated(userName));
 }
 
 QString SettingsShownText(qsizetype shown, qsizetype total)
@@ -323,7 +320,7 @@ QString NotPutBackText(const TSettingEntry &before, const TRawRows &now)
     if (same == now.Size())
         return QCoreApplication::translate("TSettingsPage",
                                            "%1 was not put back as it was: vesk no longer lists it")
-            .arg(before.Key);
+            .arg(Isolated(before.Key));
     const QString value = now.Field(same, kSettingValue).toString();
     const QString from = SettingFromWord(now.Field(same, kSettingSource));
     const QString fromBefore = SettingFromWord(before.Source);
@@ -333,7 +330,7 @@ QString NotPutBackText(const TSettingEntry &before, const TRawRows &now)
     return QCoreApplication::translate("TSettingsPage",
                                        "%1 was not put back as it was: now \"%2\" (%3), before "
                                        "the change \"%4\" (%5)")
-        .arg(before.Key, value, from, before.Value, fromBefore);
+        .arg(Isolated(before.Key), Isolated(value), from, Isolated(before.Value), fromBefore);
 }
 
 QString RefusalText(const QString &output)

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
-class TSearchIndex;
+struct TSearchFields;
 
 // One line of `vesk config --raw`, every field exactly as the tool wrote it.
 struct TSettingEntry
@@ -55,7 +55,8 @@ QStringList SettingRowTexts(const TSettingEntry &entry);
 // out whole.
 QString CutToUtf8Bytes(const QString &text, qsizetype maxBytes);
 
-// What a kind code takes, in words; the first part of DescribeKind.
+// What a kind code takes, in words, with the tool's ranges and options as it wrote them: what
+// the filter looks through. DescribeKind begins with the same words, those pieces set apart.
 QString KindText(const QString &kind);
 
 // The values a kind names, to be picked instead of typed: the options of "choice:" in their
@@ -65,13 +66,14 @@ QStringList KindValues(const QString &kind);
 // Whether the kind takes a folder, which the user may choose with the desktop's folder chooser.
 bool KindTakesFolder(const QString &kind);
 
-// The line under the help text: the kind in words, the default and where the value is stored.
+// The line under the help text: the kind in words, the default and where the value is stored,
+// each piece of the tool's text in it set apart (Isolated).
 QString DescribeKind(const TSettingEntry &entry);
 
-// What the filter looks through, for the rows from to to (not included) of a read: the key, the
-// value, the description, the kind text and the "From" and "For" words, the text of each kind
-// made once.
-void AddSettingSearchTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index);
+// What the filter looks through: the key, the value and the description as the tool wrote them,
+// and the kind text and the "From" and "For" words, made once for each of their few values; the
+// rows are looked up by their key.
+TSearchFields SettingSearchFields();
 // Whether a row stays shown under the filter: the filter's text found, ignoring case, in one of
 // those texts. An empty filter shows every row.
 bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);

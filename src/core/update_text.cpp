@@ -1,5 +1,7 @@
 #include "core/update_text.h"
 
+#include "core/isolate.h"
+
 #include <QCoreApplication>
 
 TUpdateCheck ReadUpdateCheck(const QString &output)
@@ -16,7 +18,7 @@ QString InstalledText(const QString &version)
     return QCoreApplication::translate(
                "TUpdatePage", "Installed: %1.  Press \"Check for updates\" to look for a newer "
                               "Veskara.")
-        .arg(version);
+        .arg(Isolated(version));
 }
 
 QString NewerVersionText(const QString &version)
@@ -24,10 +26,11 @@ QString NewerVersionText(const QString &version)
     return QCoreApplication::translate(
                "TUpdatePage",
                "A newer Veskara is available.  Installed: %1.  Press \"Update now\".")
-        .arg(version);
+        .arg(Isolated(version));
 }
 
 QString UpToDateText(const QString &version)
 {
-    return QCoreApplication::translate("TUpdatePage", "Veskara %1 is up to date.").arg(version);
+    return QCoreApplication::translate("TUpdatePage", "Veskara %1 is up to date.")
+        .arg(Isolated(version));
 }

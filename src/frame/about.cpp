@@ -1,6 +1,7 @@
 #include "frame/about.h"
 
 #include "core/commandline.h"
+#include "core/isolate.h"
 #include "widgets/builders.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ TAboutBox::TAboutBox(const QString &versionLine, const QString &toolPath, QWidge
             tr("A window over vesk, the command-line tool of Veskara."));
     AddLine(this, column, QStringLiteral("FAboutPathLabel"),
             toolPath.isEmpty() ? tr("The vesk it runs: none was found")
-                               : tr("The vesk it runs: %1").arg(toolPath));
+                               : tr("The vesk it runs: %1").arg(Isolated(toolPath)));
     QLabel *version = AddLine(
         this, column, QStringLiteral("FAboutToolLabel"),
         !versionLine.isEmpty() ? versionLine : tr("\"vesk version\" gave no version line."));

@@ -23,13 +23,10 @@ public:
 
     // A run that cannot start says why in the pane.
     void Start();
-    // Stop: SIGTERM to the tool now, SIGKILL once the grace period has passed. A second call
-    // while the tool is stopping changes nothing.
-    void Stop() { FRun.Stop(); }
     // The window is closing: the tool is stopped as by Stop, and the pane is written no more.
     void Close();
 
-    bool IsStopping() const { return FRun.IsStopping(); }
+    // Stop goes to the run itself.
     TVeskRun &Run() { return FRun; }
     // Once ended: the outcome, its output what the run put in its pane (as much of it as the
     // command log keeps), or why it did not start.

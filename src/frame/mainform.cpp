@@ -248,7 +248,8 @@ TPage *TMainForm::ShownPage() const
 
 // Squeezed below its layout's least size, a page would run its pane under the bottom bar and
 // cut its help short. A narrower window wraps the help texts into more lines, so the least
-// height is the one that the least width needs.
+// height is the one that the least width needs. Never more than the screen has free, though:
+// a window larger than that would put its bottom bar, Close among it, out of reach.
 void TMainForm::KeepRoomForLayout()
 {
     const QLayout *column = layout();
@@ -256,8 +257,11 @@ void TMainForm::KeepRoomForLayout()
     const int height =
         std::max({FLeastSize.height(), column->totalMinimumSize().height(),
                   column->hasHeightForWidth() ? column->totalMinimumHeightForWidth(width) : 0});
-    if (minimumSize() != QSize(width, height))
-        setMinimumSize(width, height);
+    QSize least(width, height);
+    if (const QScreen *shown = screen(); shown != nullptr)
+        least = least.boundedTo(shown->availableGeometry().size());
+    if (minimumSize() != least)
+        setMinimumSize(least);
 }
 
 bool TMainForm::event(QEvent *event)

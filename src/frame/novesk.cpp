@@ -3,6 +3,7 @@
 #include "frame/mainform.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/locate.h"
 #include "core/run.h"
 #include "core/toolfacts.h"
@@ -85,10 +86,10 @@ QString NotTakenText(const QString &chosen, const TRunResult &version, int limit
     if (version.EndedBy == TEndedBy::TimeLimit)
         return TMainForm::tr("%1 was not taken: asked for its version, it did not answer within "
                              "%2 s.")
-            .arg(chosen, QString::number(limitMs / 1000));
+            .arg(Isolated(chosen), QString::number(limitMs / 1000));
     if (version.Signal > 0)
         return TMainForm::tr("%1 was not taken: asked for its version, it was ended by signal %2.")
-            .arg(chosen, QString::number(version.Signal));
+            .arg(Isolated(chosen), QString::number(version.Signal));
     if (version.Succeeded())
         return {};
     // The output is trimmed: its first line is empty only when it printed nothing.
@@ -97,9 +98,9 @@ QString NotTakenText(const QString &chosen, const TRunResult &version, int limit
     if (first.isEmpty())
         return TMainForm::tr("%1 was not taken: asked for its version, it ended with status %2 "
                              "and printed nothing.")
-            .arg(chosen, QString::number(version.ExitCode));
+            .arg(Isolated(chosen), QString::number(version.ExitCode));
     return TMainForm::tr("%1 was not taken: asked for its version, it ended with status %2: %3")
-        .arg(chosen, QString::number(version.ExitCode), first);
+        .arg(Isolated(chosen), QString::number(version.ExitCode), Isolated(first));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "pages/agents.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
@@ -126,11 +127,12 @@ TTask<> TAgentsPage::ConnectButtonClick()
         co_return;
     AppendLine(FAgentsOutput, QStringLiteral("> vesk connect ") + slug);
     const TRunResult connect = co_await FHost.RunVesk(
-        arguments, TRunWords(tr("Connecting %1").arg(slug), tr("the connection of %1").arg(slug)));
+        arguments, TRunWords(tr("Connecting %1").arg(Isolated(slug)),
+                             tr("the connection of %1").arg(Isolated(slug))));
     if (connect.Succeeded())
-        FHost.ShowMessage(tr("Started: %1 (see the text below).").arg(slug));
+        FHost.ShowMessage(tr("Started: %1 (see the text below).").arg(Isolated(slug)));
     else
-        FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(slug));
+        FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(Isolated(slug)));
     AppendLine(FAgentsOutput, connect.Output);
 }
 

@@ -3,6 +3,7 @@
 #include "pages/models.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
@@ -133,17 +134,18 @@ TTask<> TModelsPage::DownloadButtonClick()
     const QStringList arguments = VeskArgs::ModelsPull(FHost.Facts().UserName(), model);
     if (FHost.RefuseNotPassable(arguments))
         co_return;
+    const QString shown = Isolated(model);
     if (!IsListingForm(model) &&
         !Confirm(window(),
                  tr("Download %1?\n\nModels can be large (a 7-8B model is about 5 GB). The "
                     "download runs until it is done.")
-                     .arg(model),
+                     .arg(shown),
                  TDefaultAnswer::Yes))
         co_return;
     const TLiveAction action{
-        tr("Downloading %1").arg(model), tr("the download of %1").arg(model),
-        tr("Done: %1").arg(model),
-        tr("the download of %1 did not finish (see the text above)").arg(model),
+        tr("Downloading %1").arg(shown), tr("the download of %1").arg(shown),
+        tr("Done: %1").arg(shown),
+        tr("the download of %1 did not finish (see the text above)").arg(shown),
         tr("A download is running.")};
     const TRunResult end = co_await FHost.RunLiveAction(
         action, arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
@@ -173,10 +175,11 @@ TTask<> TModelsPage::RemoveButtonClick()
     if (FHost.RefuseNotPassable(arguments))
         co_return;
     // Enter, or a key press meant for the window, keeps the model.
-    if (!Confirm(window(), tr("Remove %1 from this computer?").arg(model), TDefaultAnswer::No))
+    const QString shown = Isolated(model);
+    if (!Confirm(window(), tr("Remove %1 from this computer?").arg(shown), TDefaultAnswer::No))
         co_return;
-    const TLiveAction action{tr("Removing %1").arg(model), tr("the removal of %1").arg(model),
-                             tr("Removed: %1").arg(model), tr("could not remove %1").arg(model),
+    const TLiveAction action{tr("Removing %1").arg(shown), tr("the removal of %1").arg(shown),
+                             tr("Removed: %1").arg(shown), tr("could not remove %1").arg(shown),
                              tr("A removal is running.")};
     // Stopped or failed, the removal may have gone part of the way.
     co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());

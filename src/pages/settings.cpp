@@ -3,6 +3,7 @@
 
 #include "core/cellmarks.h"
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
 #include "core/toolfacts.h"
@@ -92,7 +93,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
         clear->setAccessibleName(tr("Clear filter"));
 
     FSettings =
-        new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, &AddSettingSearchTexts);
+        new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, SettingSearchFields());
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
     FSettingRows = new TMarkedCells(
         FShownSettings,
@@ -258,6 +259,10 @@ QString TSettingsPage::TakeReadIntoPending()
     }
     changed.sort();
     gone.sort();
+    for (QStringList *keys : {&changed, &gone}) {
+        for (QString &key : *keys)
+            key = Isolated(key);
+    }
     QStringList notes;
     if (!changed.isEmpty())
         notes.append(tr("Changed meanwhile in vesk: %1. What you typed is kept, not saved.")
@@ -311,10 +316,10 @@ QVariant TSettingsPage::SettingMark(const QModelIndex &source, int role) const
     }
     //: a value typed in the editor that is kept for the session but not sent to vesk
     if (role == Qt::DisplayRole)
-        return tr("%1 (not saved)").arg(edit->Typed);
+        return tr("%1 (not saved)").arg(Isolated(edit->Typed));
     //: what a screen reader says of a value typed and not saved
     return CellReadAloud(SettingColumns().at(kValueColumn).Caption,
-                         tr("%1, not saved").arg(edit->Typed));
+                         tr("%1, not saved").arg(Isolated(edit->Typed)));
 }
 
 void TSettingsPage::ValueEditChanged()
@@ -414,8 +419,16 @@ void TSettingsPage::SelectByKey(const QString &key)
 
 int TSettingsPage::ShownRowOf(const QString &key) const
 {
+    // Asked of every row shown as the user types, once the selected row has gone: only a row
+    // whose key's hash has the key's byte is read, where the output holds it.
+    const TRawRows &rows = FSettings->Rows();
+    const QStringView text = rows.Text();
     for (int row = 0; row < FShownSettings->rowCount(); ++row) {
-        if (ShownKey(row) == key)
+        const int source = FShownSettings->SourceRow(row);
+        if (!FSettings->KeyMayBe(source, key))
+            continue;
+        const QStringView rest = text.sliced(rows.LineStart(source));
+        if (rest.size() > key.size() && rest.at(key.size()) == u'\t' && rest.startsWith(key))
             return row;
     }
     return -1;
@@ -476,7 +489,7 @@ void TSettingsPage::ShowSelectedSetting()
     // The field is reached by Tab past the labels above it, which a screen reader does not say.
     QStringList about{entry.Description, FSettingKindLabel->text()};
     about.removeAll(QString());
-    NameValueEdit(tr("Value of %1").arg(entry.Key), about.join(u'\n'));
+    NameValueEdit(tr("Value of %1").arg(Isolated(entry.Key)), about.join(u'\n'));
     ShowValuePicker(entry.Kind);
 }
 
@@ -565,7 +578,7 @@ void TSettingsPage::BrowseFolderChosen(const QString &key, const QString &folder
 
 void TSettingsPage::SettingsListSelectItem(int, bool selected)
 {
-    if (selected)
+    if (selected && !FFilteringList)
         ShowSelectedSetting();
 }
 
@@ -592,13 +605,13 @@ TTask<bool> TSettingsPage::SaveSetting(TSettingEntry before, QString typed)
         FHost.ShowProblem(problem);
         co_return false;
     }
-    const std::optional<QString> answer =
-        co_await SendChange(VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
-                            TRunWords(tr("Saving %1").arg(key), tr("the saving of %1").arg(key)));
+    const std::optional<QString> answer = co_await SendChange(
+        VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
+        TRunWords(tr("Saving %1").arg(Isolated(key)), tr("the saving of %1").arg(Isolated(key))));
     if (!answer)
         co_return false;
     DropPending(key);
-    const QString saved = tr("Saved: %1").arg(*answer);
+    const QString saved = tr("Saved: %1").arg(Isolated(*answer));
     FHost.ShowMessage(saved);
     co_await LoadSettings();
     FHost.ShowMessage(saved);
@@ -613,15 +626,16 @@ TTask<> TSettingsPage::ResetButtonClick()
         co_return;
 
     const TSettingEntry before = FSettings->Record(i);
-    const std::optional<QString> answer = co_await SendChange(
-        VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key),
-        TRunWords(tr("Resetting %1").arg(before.Key), tr("the reset of %1").arg(before.Key)));
+    const std::optional<QString> answer =
+        co_await SendChange(VeskArgs::ConfigReset(FHost.Facts().UserName(), before.Key),
+                            TRunWords(tr("Resetting %1").arg(Isolated(before.Key)),
+                                      tr("the reset of %1").arg(Isolated(before.Key))));
     if (!answer)
         co_return;
     // The default was asked for in place of what was typed.
     DropPending(before.Key);
     co_await LoadSettings();
-    FHost.ShowMessage(tr("Reset: %1").arg(*answer));
+    FHost.ShowMessage(tr("Reset: %1").arg(Isolated(*answer)));
     OfferUndoOf(before);
 }
 
@@ -650,15 +664,15 @@ void TSettingsPage::OfferUndoOf(const TSettingEntry &before)
 
 TTask<> TSettingsPage::UndoChange(TSettingEntry before)
 {
-    const std::optional<QString> answer =
-        co_await SendChange(UndoArguments(FHost.Facts().UserName(), before),
-                            TRunWords(tr("Undoing the change of %1").arg(before.Key),
-                                      tr("the undoing of the change of %1").arg(before.Key)));
+    const std::optional<QString> answer = co_await SendChange(
+        UndoArguments(FHost.Facts().UserName(), before),
+        TRunWords(tr("Undoing the change of %1").arg(Isolated(before.Key)),
+                  tr("the undoing of the change of %1").arg(Isolated(before.Key))));
     if (!answer) {
         OfferUndoOf(before); // nothing was put back, so it may be tried again
         co_return;
     }
-    const QString undone = tr("Undone: %1").arg(*answer);
+    const QString undone = tr("Undone: %1").arg(Isolated(*answer));
     FHost.ShowMessage(undone);
     // The setting put back is the one the editor shows, when the filter leaves it in view.
     SelectShownRow(ShownRowOf(before.Key));
@@ -689,6 +703,10 @@ void TSettingsPage::ValueEditKeyDown(int &key)
 // by a click that only took the selection away stays while the filter shows it.
 void TSettingsPage::ApplySettingsFilter()
 {
+    const bool wasSelected = SelectedListRow(FSettingsList) >= 0;
+    // A view whose current row goes makes the next one current and selected, where the first
+    // row shown is to take its place; what the view does meanwhile is not shown in the editor.
+    FFilteringList = true;
     FShownSettings->SetFilter(FSettingsFilterEdit->text());
     if (FChangedOnlyButton->isChecked() != FChangedOnly) {
         FChangedOnly = FChangedOnlyButton->isChecked();
@@ -699,13 +717,20 @@ void TSettingsPage::ApplySettingsFilter()
         else
             FShownSettings->SetRowTest(nullptr);
     }
+    FFilteringList = false;
     DescribeFilterOutcome();
-    if (SelectedListRow(FSettingsList) >= 0 ||
-        (!FEditedKey.isEmpty() && ShownRowOf(FEditedKey) >= 0))
+    const int selected = SelectedListRow(FSettingsList);
+    const bool selectedEdited = selected >= 0 && ShownKey(selected) == FEditedKey;
+    if (!FEditedKey.isEmpty() && ShownRowOf(FEditedKey) >= 0) {
+        if (wasSelected && !selectedEdited)
+            SelectShownRow(ShownRowOf(FEditedKey));
+        else if (!wasSelected && selected >= 0)
+            FSettingsList->clearSelection();
         return;
-    if (FShownSettings->rowCount() > 0)
-        SelectShownRow(0);
-    else
+    }
+    SelectShownRow(0);
+    const int first = SelectedListRow(FSettingsList);
+    if (first < 0 || ShownKey(first) != FEditedKey)
         ShowSelectedSetting();
 }
 

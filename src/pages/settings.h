@@ -120,6 +120,7 @@ private:
         QString Stored;
     };
     QHash<QString, TPendingEdit> FPending;
+    bool FFilteringList = false; // the filter is changing the rows shown
     bool FFillingEditor = false; // the field's text is being set from the setting, not typed
 
     QWidget *FFilterRow = nullptr;

@@ -107,7 +107,7 @@ QIcon ApplicationIcon(const QString &programFolder)
 
     QIcon builtIn;
     for (const int size : {VESK_ICON_SIZES})
-        builtIn.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/").arg(size) + id +
+        builtIn.addFile(QStringLiteral(":/vesk-settings/hicolor/%1x%1/apps/").arg(size) + id +
                             QStringLiteral(".png"),
                         QSize(size, size));
     return builtIn;

@@ -7,6 +7,29 @@
 
 #include <cmath>
 
+namespace {
+
+// About two screens of cells: what a list shows, and what it showed before a key.
+constexpr qsizetype kMostLaidOut = 512;
+
+} // namespace
+
+TCellDelegate::~TCellDelegate() = default;
+
+const TCellDelegate::TLaidOut &
+TCellDelegate::LaidOut(const QString &text, const QFont &font, int width, int shape,
+                       const std::function<std::shared_ptr<QTextLayout>()> &make) const
+{
+    if (font != FLaidOutFont || FLaidOut.size() >= kMostLaidOut) {
+        FLaidOut.clear();
+        FLaidOutFont = font;
+    }
+    auto kept = FLaidOut.find(text);
+    if (kept == FLaidOut.end() || kept->Width != width || kept->Shape != shape)
+        kept = FLaidOut.insert(text, {width, shape, make()});
+    return *kept;
+}
+
 QRect TCellDelegate::TextRoom(const QStyle *style, const QWidget *widget, const QRect &cell)
 {
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
@@ -56,13 +79,20 @@ void TCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         layout.endLayout();
         return first;
     };
-    QTextLayout layout;
-    QTextLine line = laidOut(text, layout);
-    if (line.naturalTextWidth() > room.width()) {
-        const QString cut =
-            QFontMetrics(cell.font).elidedText(text, cell.textElideMode, room.width());
-        line = laidOut(cut, layout);
-    }
+    const int shapeKey =
+        int(cell.direction) | int(cell.displayAlignment) << 2 | int(cell.textElideMode) << 16;
+    const TLaidOut &kept = LaidOut(text, cell.font, room.width(), shapeKey, [&] {
+        auto layout = std::make_shared<QTextLayout>();
+        const QTextLine whole = laidOut(text, *layout);
+        if (whole.naturalTextWidth() > room.width()) {
+            const QString cut =
+                QFontMetrics(cell.font).elidedText(text, cell.textElideMode, room.width());
+            laidOut(cut, *layout);
+        }
+        return layout;
+    });
+    const QTextLayout &layout = *kept.Layout;
+    const QTextLine line = layout.lineAt(0);
 
     QPalette::ColorGroup group =
         (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;

@@ -4,12 +4,20 @@
 // own delegate lays a cell's text out three times at each paint (to size it, to cut it and to
 // draw it), and in a list that the filter changes at each key that was most of the key's time.
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
+
+#include <functional>
+#include <memory>
+
+class QTextLayout;
 
 class TCellDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    ~TCellDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -17,4 +25,19 @@ public:
     // Where a cell's text stands: within the margins of the style's focus frame, as the style
     // puts it; a text wider is cut.
     static QRect TextRoom(const QStyle *style, const QWidget *widget, const QRect &cell);
+
+private:
+    // A cell's text laid out for its room, as last drawn: a list that the filter changes at each
+    // key draws its cells anew, and the same texts (a column of a few words, the rows kept in
+    // sight) come again and again, where laying them out is most of drawing them.
+    struct TLaidOut
+    {
+        int Width;
+        int Shape; // direction, alignment and where it is cut
+        std::shared_ptr<QTextLayout> Layout;
+    };
+    const TLaidOut &LaidOut(const QString &text, const QFont &font, int width, int shape,
+                            const std::function<std::shared_ptr<QTextLayout>()> &make) const;
+    mutable QHash<QString, TLaidOut> FLaidOut;
+    mutable QFont FLaidOutFont;
 };

@@ -5,7 +5,6 @@
 
 #include <QHelpEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QToolTip>
 
@@ -21,9 +20,18 @@ QString TFitLabel::ShownText() const
 {
     if (Fits())
         return text();
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
-    QString line = text();
-    line.replace(lineBreaks, QStringLiteral(" "));
+    // Each run of line ends becomes one space. By hand: a regular expression here, the only one
+    // a window's start-up would use, brought its engine and its compiler into memory.
+    QString line;
+    const QString whole = text();
+    line.reserve(whole.size());
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        const QChar c = whole.at(i);
+        if (c != u'\r' && c != u'\n')
+            line.append(c);
+        else if (i == 0 || (whole.at(i - 1) != u'\r' && whole.at(i - 1) != u'\n'))
+            line.append(u' ');
+    }
     return fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width());
 }
 

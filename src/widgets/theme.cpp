@@ -13,18 +13,36 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
+// Each 8-bit channel's linear light, worked out once: the sets and their palettes walk hundreds
+// of blends at start-up, and a power for every channel of each was most of their cost.
+const std::array<double, 256> &LinearChannels()
+{
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> values{};
+        for (int channel = 0; channel < 256; ++channel) {
+            const double c = channel / 255.0;
+            values[size_t(channel)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return linear;
+}
+
 double RelativeLuminance(const QColor &colour)
 {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
-           0.0722 * linear(colour.blue());
+    const std::array<double, 256> &linear = LinearChannels();
+    return 0.2126 * linear[size_t(colour.red())] + 0.7152 * linear[size_t(colour.green())] +
+           0.0722 * linear[size_t(colour.blue())];
+}
+
+double LuminanceContrast(double first, double second)
+{
+    return (qMax(first, second) + 0.05) / (qMin(first, second) + 0.05);
 }
 
 QColor Blend(const QColor &from, const QColor &to, double share)
@@ -39,9 +57,10 @@ QColor Blend(const QColor &from, const QColor &to, double share)
 QColor Towards(const QColor &from, const QColor &to, const QColor &against, double ratio)
 {
     constexpr int kSteps = 256;
+    const double fixed = RelativeLuminance(against);
     for (int step = 0; step <= kSteps; ++step) {
         const QColor colour = Blend(from, to, double(step) / kSteps);
-        if (ContrastRatio(colour, against) >= ratio)
+        if (LuminanceContrast(RelativeLuminance(colour), fixed) >= ratio)
             return colour;
     }
     return to;
@@ -85,9 +104,7 @@ const TColourSet &ColourSet(bool dark)
 
 double ContrastRatio(const QColor &a, const QColor &b)
 {
-    const double first = RelativeLuminance(a);
-    const double second = RelativeLuminance(b);
-    return (qMax(first, second) + 0.05) / (qMin(first, second) + 0.05);
+    return LuminanceContrast(RelativeLuminance(a), RelativeLuminance(b));
 }
 
 namespace {
@@ -117,9 +134,14 @@ bool PaintsButtonsInPalette(const QStyle *style, const QPalette &palette)
            1.5;
 }
 
-} // namespace
+// The toolkit's palettes of a set: everything's, and the menus' own.
+struct TSetPalettes
+{
+    QPalette Toolkit;
+    QPalette Menus;
+};
 
-QPalette ToolkitPalette(const TColourSet &colours)
+TSetPalettes MakePalettes(const TColourSet &colours)
 {
     // The button's own shades (light, mid, dark, shadow) as the toolkit makes them.
     QPalette palette(colours.Button, colours.Background);
@@ -148,17 +170,52 @@ QPalette ToolkitPalette(const TColourSet &colours)
     const auto off = [&colours](const QColor &on) {
         return Towards(on, colours.Muted, on, kEdgeContrast);
     };
+    const QColor offPanel = off(colours.Background);
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ToolTipText})
-        palette.setColor(QPalette::Disabled, role, off(colours.Background));
+        palette.setColor(QPalette::Disabled, role, offPanel);
+    const QColor offField = off(colours.Field);
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::PlaceholderText})
-        palette.setColor(QPalette::Disabled, role, off(colours.Field));
+        palette.setColor(QPalette::Disabled, role, offField);
     // A style may shade a button's face up to half again lighter than its colour (Fusion does
     // on the dark set), and a caption that is off stands out from all of it.
     const QColor shaded = colours.Button.lighter(150);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText,
                      Towards(off(colours.Button), colours.Muted, shaded, kEdgeContrast));
     palette.setColor(QPalette::Disabled, QPalette::HighlightedText, off(colours.Selection));
-    return palette;
+    // A menu stands over the panels, where the toolkit's outline of it is lost on the dark set:
+    // its face is the buttons'.
+    QPalette menus = palette;
+    const QColor menuOff = Towards(colours.Button, colours.Muted, colours.Button, kEdgeContrast);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        menus.setColor(group, QPalette::Base, colours.Button);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        menus.setColor(QPalette::Disabled, role, menuOff);
+    return {palette, menus};
+}
+
+// Each of the window's two sets has its palettes worked out once, on its first use: the window
+// applies its set on every message, and a palette's colours take walks of blends to find.
+const TSetPalettes &PalettesOf(const TColourSet &colours)
+{
+    if (&colours == &ColourSet(true)) {
+        static const TSetPalettes dark = MakePalettes(colours);
+        return dark;
+    }
+    if (&colours == &ColourSet(false)) {
+        static const TSetPalettes light = MakePalettes(colours);
+        return light;
+    }
+    static TSetPalettes other;
+    other = MakePalettes(colours);
+    return other;
+}
+
+} // namespace
+
+QPalette ToolkitPalette(const TColourSet &colours)
+{
+    return PalettesOf(colours).Toolkit;
 }
 
 void ApplyToolkitColours(const TColourSet &colours)
@@ -175,20 +232,11 @@ void ApplyToolkitColours(const TColourSet &colours)
     if (!newStyle && applied == &colours)
         return;
     applied = &colours;
-    const QPalette palette = ToolkitPalette(colours);
-    QApplication::setPalette(palette);
-    // A menu stands over the panels, where the toolkit's outline of it is lost on the dark set:
-    // its face is the buttons'.
-    QPalette menus = palette;
-    const QColor off = Towards(colours.Button, colours.Muted, colours.Button, kEdgeContrast);
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        menus.setColor(group, QPalette::Base, colours.Button);
-    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-        menus.setColor(QPalette::Disabled, role, off);
-    QApplication::setPalette(menus, "QMenu");
+    const TSetPalettes &palettes = PalettesOf(colours);
+    QApplication::setPalette(palettes.Toolkit);
+    QApplication::setPalette(palettes.Menus, "QMenu");
     // Tooltips keep a palette of their own, which the application's does not reach.
-    QToolTip::setPalette(palette);
+    QToolTip::setPalette(palettes.Toolkit);
 }
 
 void TFieldEdge::SetEdgeColours(const QColor &edge, const QColor &focus)

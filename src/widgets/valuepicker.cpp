@@ -24,11 +24,8 @@ QString ValueAt(const TRawRows &rows, qsizetype row)
     return rows.Field(row, 0).toString();
 }
 
-void AddValueTexts(const TRawRows &rows, qsizetype from, qsizetype to, TSearchIndex &index)
-{
-    for (qsizetype row = from; row < to; ++row)
-        index.AddRow({rows.Field(row, 0)});
-}
+// The filter looks through the value itself.
+const TSearchFields kValueSearch{{0}, {}};
 
 class TValueList : public QListView, public TFieldEdge
 {
@@ -62,7 +59,7 @@ class TValuePicker::TValueRows : public TRecordModel<QString>
 {
 public:
     explicit TValueRows(QObject *parent)
-        : TRecordModel<QString>({{QString(), 0, ValueAt}}, ValueAt, parent, &AddValueTexts)
+        : TRecordModel<QString>({{QString(), 0, ValueAt}}, ValueAt, parent, kValueSearch)
     {}
 
     void Reset(const QList<QString> &values, int marked)
