@@ -232,6 +232,8 @@ private Q_SLOTS:
     void arrowsFromARowTheFilterHid_data();
     void arrowsFromARowTheFilterHid();
     void changedOnlyShowsWhatIsNotAtItsDefault();
+    void filterSaysWhatItFound_data();
+    void filterSaysWhatItFound();
 
     // Picking a value
     void valuesOffered_data();
@@ -1573,6 +1575,52 @@ void TestSettings::changedOnlyShowsWhatIsNotAtItsDefault()
     QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
     QVERIFY(!changedOnly->isChecked());
     QCOMPARE(RowCount(page.List), 5);
+}
+
+void TestSettings::filterSaysWhatItFound_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("changedOnly");
+    QTest::addColumn<QString>("shown");   // beside the filter; empty: hidden
+    QTest::addColumn<QString>("noMatch"); // in the list's place; empty: hidden
+
+    Row("no filter", "", false, "", "");
+    Row("the text narrows", "8", false, "1 of 4 settings shown", "");
+    Row("the text finds all", "a", false, "4 of 4 settings shown", "");
+    Row("changed only", "", true, "2 of 4 settings shown", "");
+    Row("both", "medium", true, "1 of 4 settings shown", "");
+    Row("nothing found", "zzz", false, "0 of 4 settings shown",
+        "No setting matches \"" + Apart("zzz") + "\".");
+    Row("nothing changed found", "user", true, "0 of 4 settings shown",
+        "No setting matches \"" + Apart("user") + "\".");
+}
+
+// While the filter or Changed only narrows the list, the count stands beside them; a list left
+// empty says why in its own place.
+void TestSettings::filterSaysWhatItFound()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, changedOnly);
+    QFETCH(QString, shown);
+    QFETCH(QString, noMatch);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    page.Filter->setText(filter);
+    if (changedOnly)
+        Find<QPushButton>(form, "FChangedOnlyButton")->click();
+    auto *count = Find<QLabel>(form, "FSettingsShownLabel");
+    auto *empty = Find<QLabel>(form, "FNoMatchLabel");
+    QCOMPARE(count->isVisible() ? count->text() : QString(), shown);
+    QCOMPARE(empty->isVisible() ? empty->text() : QString(), noMatch);
+    // A read keeps saying it.
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(count->isVisible() ? count->text() : QString(), shown);
+    QCOMPARE(empty->isVisible() ? empty->text() : QString(), noMatch);
 }
 
 void TestSettings::valuesOffered_data()

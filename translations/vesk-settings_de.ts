@@ -1241,6 +1241,22 @@ Ausgabe:
         <source>Not at its default</source>
         <translation>Nicht auf dem Standardwert</translation>
     </message>
+    <message>
+        <source>How many settings the filter shows</source>
+        <translation>Wie viele Einstellungen der Filter zeigt</translation>
+    </message>
+    <message>
+        <source>Why the list is empty</source>
+        <translation>Warum die Liste leer ist</translation>
+    </message>
+    <message>
+        <source>No setting differs from its default.</source>
+        <translation>Keine Einstellung weicht von ihrem Standardwert ab.</translation>
+    </message>
+    <message>
+        <source>No setting matches &quot;%1&quot;.</source>
+        <translation>Keine Einstellung passt zu »%1«.</translation>
+    </message>
 </context>
 <context>
     <name>TStartup</name>

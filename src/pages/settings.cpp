@@ -83,6 +83,10 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FChangedOnlyButton->setToolTip(tr("Changed only (Alt+G)"));
     FChangedOnlyButton->setAccessibleDescription(
         tr("Shows only the settings whose value does not come from the default"));
+    FSettingsShownLabel = NewLabel(FFilterRow, QStringLiteral("FSettingsShownLabel"),
+                                   tr("How many settings the filter shows"));
+    static_cast<QBoxLayout *>(FFilterRow->layout())->insertWidget(0, FSettingsShownLabel);
+    FSettingsShownLabel->hide();
     FSettingsFilterEdit =
         NewFieldEdit(FFilterRow, QStringLiteral("FSettingsFilterEdit"), tr("Filter settings"));
     FillRow(FFilterRow, FSettingsFilterEdit);
@@ -102,6 +106,13 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
                                   FSettingRows, FSettings->Widths(), FSettings->FillColumn());
     FSettingsList->setAccessibleDescription(
         tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
+    FNoMatchLabel = NewLabel(FSettingsList->viewport(), QStringLiteral("FNoMatchLabel"),
+                             tr("Why the list is empty"));
+    FNoMatchLabel->setWordWrap(true);
+    FNoMatchLabel->setAlignment(Qt::AlignCenter);
+    auto *noMatchPlace = new QVBoxLayout(FSettingsList->viewport());
+    noMatchPlace->addWidget(FNoMatchLabel, 0, Qt::AlignCenter);
+    FNoMatchLabel->hide();
 
     // As high as its texts need; past the height it once had, the description is cut to a line.
     FEditorPanel = NewFittedPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"), 150);
@@ -748,6 +759,19 @@ void TSettingsPage::DescribeFilterOutcome()
         description += u'\n' + tr("No setting matches the filter");
     if (FSettingsFilterEdit->accessibleDescription() != description)
         FSettingsFilterEdit->setAccessibleDescription(description);
+
+    const bool narrowing = !FSettingsFilterEdit->text().isEmpty() || FChangedOnly;
+    const int shown = FShownSettings->rowCount();
+    FSettingsShownLabel->setVisible(narrowing);
+    if (narrowing)
+        FSettingsShownLabel->setText(SettingsShownText(shown, FSettings->Size()));
+    const bool none = narrowing && shown == 0 && FSettings->Size() > 0;
+    if (none)
+        FNoMatchLabel->setText(
+            FSettingsFilterEdit->text().isEmpty()
+                ? tr("No setting differs from its default.")
+                : tr("No setting matches \"%1\".").arg(Isolated(FSettingsFilterEdit->text())));
+    FNoMatchLabel->setVisible(none);
 }
 
 void TSettingsPage::SettingsFilterEditKeyDown(int &key)
@@ -815,6 +839,8 @@ void TSettingsPage::ApplyColours(const TColourSet &colours)
     PaintText(FSettingNameLabel, colours.Text);
     PaintText(FSettingHelpLabel, colours.Text);
     PaintText(FSettingKindLabel, colours.Muted);
+    PaintText(FSettingsShownLabel, colours.Muted);
+    PaintText(FNoMatchLabel, colours.Muted);
 }
 
 bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)

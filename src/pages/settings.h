@@ -126,7 +126,9 @@ private:
     QWidget *FFilterRow = nullptr;
     QLineEdit *FSettingsFilterEdit = nullptr;
     QPushButton *FChangedOnlyButton = nullptr;
-    bool FChangedOnly = false; // as the list shows it
+    QLabel *FSettingsShownLabel = nullptr; // how many the filter leaves, while it narrows
+    QLabel *FNoMatchLabel = nullptr;       // in the list's place when it leaves none
+    bool FChangedOnly = false;             // as the list shows it
     QTreeView *FSettingsList = nullptr;
     QWidget *FEditorPanel = nullptr;
     QLabel *FSettingNameLabel = nullptr;
