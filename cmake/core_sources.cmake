@@ -11,6 +11,8 @@ set(VESK_CORE_SOURCES
   src/core/locate.cpp
   src/core/markup.cpp
   src/core/models_text.cpp
+  src/core/naturalorder.cpp
+  src/core/sortedrows.h
   src/core/panetext.cpp
   src/core/progress.cpp
   src/core/rawoutput.cpp

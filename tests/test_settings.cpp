@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -249,6 +250,9 @@ private Q_SLOTS:
     void undoIsOfferedOnlyWhenItCanBeSent_data();
     void undoIsOfferedOnlyWhenItCanBeSent();
     void ctrlZInTheValueField();
+
+    // Sorting
+    void headerSortsTheList();
 
     // Copy
     void copyFromTheSettingsList();
@@ -991,10 +995,13 @@ void TestSettings::pendingEditSurvives()
              page.SelectedKey() == u"user" ? QStringLiteral("Åsa") : QStringLiteral("medium"));
 
     const int row = RowWith(page.List, 0, QStringLiteral("threads"));
-    const QModelIndex value = page.List->model()->index(row, 1);
-    QCOMPARE(value.data().toString(), Apart("80") + " (not saved)");
-    QVERIFY(value.data(Qt::FontRole).value<QFont>().italic());
-    QCOMPARE(value.data(Qt::AccessibleTextRole).toString(),
+    // Asked again each time: a read makes the list's rows anew.
+    const auto value = [&] {
+        return page.List->model()->index(RowWith(page.List, 0, QStringLiteral("threads")), 1);
+    };
+    QCOMPARE(value().data().toString(), Apart("80") + " (not saved)");
+    QVERIFY(value().data(Qt::FontRole).value<QFont>().italic());
+    QCOMPARE(value().data(Qt::AccessibleTextRole).toString(),
              "Value: " + Apart("80") + ", not saved");
     QVERIFY(!page.List->model()->index(0, 1).data(Qt::FontRole).value<QFont>().italic());
     page.Select(row);
@@ -1007,8 +1014,8 @@ void TestSettings::pendingEditSurvives()
     QCOMPARE(fake.Calls().value(0),
              enter ? (QStringList{"--as", "Åsa", "config", "set", "threads", "80"})
                    : QStringList());
-    QCOMPARE(value.data().toString(), enter ? QStringLiteral("80") : QStringLiteral("8"));
-    QVERIFY(!value.data(Qt::FontRole).value<QFont>().italic());
+    QCOMPARE(value().data().toString(), enter ? QStringLiteral("80") : QStringLiteral("8"));
+    QVERIFY(!value().data(Qt::FontRole).value<QFont>().italic());
     // Nothing is left to ask about.
     ClearAskedConfirmations();
     form.ReloadButtonClick();
@@ -2127,6 +2134,62 @@ void TestSettings::ctrlZInTheValueField()
     QCOMPARE(fake.Calls().value(0), putBack);
     QCOMPARE(page.Status->text(), "Undone: " + Apart("vesk: threads = 8"));
     QVERIFY(page.Undo->isHidden());
+}
+
+// A click on a column's title sorts by it, names and values in natural order, a second click the
+// other way round, a third gives back the tool's order; the selected setting stays selected, and
+// the order stays over a Reload.
+void TestSettings::headerSortsTheList()
+{
+    TSettingsVesk fake(kSettings + "gpu_layers\t16\tdefault\tshared\tautoint:0-99\tauto\tLayers\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    QHeaderView *header = page.List->header();
+    const auto click = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+    };
+    const auto column = [&](int at) {
+        QStringList cells;
+        for (int row = 0; row < RowCount(page.List); ++row)
+            cells.append(Cell(page.List, row, at));
+        return cells;
+    };
+    const QStringList toolOrder{"user", "location", "threads", "level", "gpu_layers"};
+    page.Select(2);
+    QCOMPARE(column(0), toolOrder);
+    QVERIFY(!header->isSortIndicatorShown());
+
+    click(0);
+    QCOMPARE(column(0), (QStringList{"gpu_layers", "level", "location", "threads", "user"}));
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    click(0);
+    QCOMPARE(column(0), (QStringList{"user", "threads", "location", "level", "gpu_layers"}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(0);
+    QCOMPARE(column(0), toolOrder);
+    QVERIFY(!header->isSortIndicatorShown());
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+
+    // Values as numbers where they are: 8 before 16.
+    click(1);
+    QCOMPARE(column(1), (QStringList{"/home/åsa/Väskara", "8", "16", "medium", "Åsa"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    // Kept over a read, the selection with it, and under the filter.
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(column(1), (QStringList{"/home/åsa/Väskara", "8", "16", "medium", "Åsa"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    page.Filter->setText(QStringLiteral("e"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    QVERIFY(page.List->visualRect(page.List->currentIndex()).isValid());
 }
 
 void TestSettings::copyFromTheSettingsList()

@@ -6,10 +6,12 @@
 #include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
+#include "core/sortedrows.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "platform/accessible.h"
 #include "widgets/builders.h"
+#include "widgets/sortheader.h"
 #include "widgets/valuepicker.h"
 
 #include <QBoxLayout>
@@ -99,11 +101,13 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSettings =
         new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, SettingSearchFields());
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
+    FSortedSettings = new TSortedRows(FShownSettings, this);
     FSettingRows = new TMarkedCells(
-        FShownSettings,
+        FSortedSettings,
         [this](const QModelIndex &source, int role) { return SettingMark(source, role); }, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
                                   FSettingRows, FSettings->Widths(), FSettings->FillColumn());
+    SortByHeader(FSettingsList, FSortedSettings);
     FSettingsList->setAccessibleDescription(
         tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
     FNoMatchLabel = NewLabel(FSettingsList->viewport(), QStringLiteral("FNoMatchLabel"),
@@ -298,15 +302,17 @@ int TSettingsPage::EntryOf(const QString &key) const
 int TSettingsPage::RecordRow(int shownRow) const
 {
     return FShownSettings->SourceRow(
-        FSettingRows->mapToSource(FSettingRows->index(shownRow, 0)).row());
+        FSortedSettings->mapToSource(FSettingRows->mapToSource(FSettingRows->index(shownRow, 0)))
+            .row());
 }
 
 QVariant TSettingsPage::SettingMark(const QModelIndex &source, int role) const
 {
+    // The row of the filter's the sorted one stands for.
+    const int shown = FSortedSettings->mapToSource(source).row();
     if (source.column() == kFromColumn &&
         (role == Qt::FontRole || role == Qt::AccessibleDescriptionRole) &&
-        !IsAtDefault(
-            FSettings->Rows().Field(FShownSettings->SourceRow(source.row()), kSettingSource))) {
+        !IsAtDefault(FSettings->Rows().Field(FShownSettings->SourceRow(shown), kSettingSource))) {
         if (role == Qt::AccessibleDescriptionRole)
             return tr("Not at its default");
         QFont font = FSettingsList->font();
@@ -317,7 +323,7 @@ QVariant TSettingsPage::SettingMark(const QModelIndex &source, int role) const
         (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::AccessibleTextRole))
         return QVariant();
     const auto edit = FPending.constFind(
-        FSettings->Rows().Field(FShownSettings->SourceRow(source.row()), kSettingKey).toString());
+        FSettings->Rows().Field(FShownSettings->SourceRow(shown), kSettingKey).toString());
     if (edit == FPending.cend())
         return QVariant();
     if (role == Qt::FontRole) {

@@ -19,6 +19,7 @@ class TPageHost;
 struct TRunWords;
 class TValuePicker;
 class TMarkedCells;
+class TSortedRows;
 
 // The Settings page: every setting the tool reports, a filter over them, and the editor of the
 // selected one, which saves or resets it. Its reads also give the header's folder and
@@ -111,7 +112,8 @@ private:
     TRecordModel<TSettingEntry> *FSettings = nullptr; // every setting, as the last read gave them
     // The list's rows: those of FSettings that the filter finds.
     TRecordFilter<TSettingEntry> *FShownSettings = nullptr;
-    TMarkedCells *FSettingRows = nullptr; // what the list shows: FShownSettings, marked
+    TSortedRows *FSortedSettings = nullptr; // FShownSettings in the order the user chose
+    TMarkedCells *FSettingRows = nullptr;   // what the list shows: FSortedSettings, marked
     QString FEditedKey; // the key of the setting in the editor; empty when it is empty
     // The values typed and not saved, by key, with the stored value each was typed over.
     struct TPendingEdit
