@@ -256,6 +256,7 @@ private Q_SLOTS:
 
     // Copy
     void copyFromTheSettingsList();
+    void copyAsCommands();
 };
 
 void TestSettings::loadFillsListHeaderEditorAndSummary()
@@ -2201,7 +2202,9 @@ void TestSettings::copyFromTheSettingsList()
     page.Select(2);
 
     // The row as shown: the From and For words, not what the tool wrote.
-    QCOMPARE(ContextMenuEntries(page.List), (QStringList{"Copy", "Copy name", "Copy value"}));
+    QCOMPARE(ContextMenuEntries(page.List),
+             (QStringList{"Copy", "Copy name", "Copy value", "Copy as command",
+                          "Copy changed settings as commands"}));
     QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy")));
     QCOMPARE(Clipboard(), QStringLiteral("threads\t8\tchanged\tyou only"));
     QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy name")));
@@ -2227,11 +2230,38 @@ void TestSettings::copyFromTheSettingsList()
     QCOMPARE(Clipboard(), QStringLiteral("medium"));
     page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(ContextMenuEntries(page.List),
-             (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)"}));
+             (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)",
+                          "Copy as command (off)", "Copy changed settings as commands (off)"}));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
     AwaitRuns();
     QCOMPARE(Clipboard(), QStringLiteral("kept"));
+}
+
+// The changes taken elsewhere: one vesk config set line per setting that reads "changed", each
+// word quoted as the command log quotes it, and the selected setting alone.
+void TestSettings::copyAsCommands()
+{
+    TSettingsVesk fake(kSettings +
+                       "greeting\tit's a \"day\"\t/home/åsa/settings.rec\tyou\tname\t\tHi\n"
+                       "empty\t\t/home/åsa/settings.rec\tyou\tname\tx\tNone\n"
+                       "threads\t99\t/home/åsa/settings.rec\tyou\tint:1-64\t4\tTwice\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    page.Select(0);
+    // A value typed and not saved is not among them.
+    page.Edit->setText(QStringLiteral("bo"));
+
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy changed settings as commands")));
+    QCOMPARE(Clipboard(), QStringLiteral("vesk config set threads 8\n"
+                                         "vesk config set greeting 'it'\\''s a \"day\"'\n"
+                                         "vesk config set empty ''\n"));
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy as command")));
+    QCOMPARE(Clipboard(), QStringLiteral("vesk config set user 'Åsa'"));
+    page.Select(1);
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy as command")));
+    QCOMPARE(Clipboard(), QStringLiteral("vesk config set location '/home/åsa/Väskara'"));
 }
 
 QTEST_MAIN(TestSettings)

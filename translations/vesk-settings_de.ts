@@ -1257,6 +1257,14 @@ Ausgabe:
         <source>No setting matches &quot;%1&quot;.</source>
         <translation>Keine Einstellung passt zu »%1«.</translation>
     </message>
+    <message>
+        <source>Copy as command</source>
+        <translation>Als Befehl kopieren</translation>
+    </message>
+    <message>
+        <source>Copy changed settings as commands</source>
+        <translation>Geänderte Einstellungen als Befehle kopieren</translation>
+    </message>
 </context>
 <context>
     <name>TStartup</name>

@@ -3,6 +3,7 @@
 #include "core/invocations.h"
 #include "core/isolate.h"
 #include "core/rawoutput.h"
+#include "core/runlog.h"
 #include "core/searchindex.h"
 
 #include <QCoreApplication>
@@ -331,6 +332,27 @@ QString NotPutBackText(const TSettingEntry &before, const TRawRows &now)
                                        "%1 was not put back as it was: now \"%2\" (%3), before "
                                        "the change \"%4\" (%5)")
         .arg(Isolated(before.Key), Isolated(value), from, Isolated(before.Value), fromBefore);
+}
+
+QString SettingAsCommand(const TSettingEntry &entry)
+{
+    return ShellCommandLine(QStringLiteral("vesk"),
+                            VeskArgs::ConfigSetToType(entry.Key, entry.Value));
+}
+
+QString ChangedSettingsAsCommands(const TRawRows &rows)
+{
+    QStringList lines;
+    QSet<QStringView> seen;
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        const QStringView key = rows.Field(row, kSettingKey);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (CameFromChangedSettings(rows.Field(row, kSettingSource).toString()))
+            lines.append(SettingAsCommand(SettingAt(rows, row)));
+    }
+    return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
 }
 
 QString RefusalText(const QString &output)

@@ -115,5 +115,12 @@ QStringList UndoArguments(const QString &user, const TSettingEntry &before);
 // the value and the "From" word it had before the change, else what differs, for the status line.
 QString NotPutBackText(const TSettingEntry &before, const TRawRows &now);
 
+// The command that sets the setting to its value, as a terminal takes it: vesk config set, the key
+// and the value, each quoted as the command log quotes it.
+QString SettingAsCommand(const TSettingEntry &entry);
+// One such line for each setting whose value comes from the changed settings, in the tool's
+// order, of a key listed twice the first; empty when none does.
+QString ChangedSettingsAsCommands(const TRawRows &rows);
+
 // The tool's refusal as the status line shows it: its first "vesk: " goes.
 QString RefusalText(const QString &output);

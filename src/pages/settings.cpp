@@ -199,6 +199,11 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     AddCopyEntry(FSettingsList, tr("Copy value"), [this](int row) {
         return FSettings->Rows().Field(RecordRow(row), kSettingValue).toString();
     });
+    // For a terminal or another machine: the values as stored, not as typed and not saved.
+    AddCopyEntry(FSettingsList, tr("Copy as command"),
+                 [this](int row) { return SettingAsCommand(FSettings->Record(RecordRow(row))); });
+    AddCopyEntry(FSettingsList, tr("Copy changed settings as commands"),
+                 [this](int) { return ChangedSettingsAsCommands(FSettings->Rows()); });
     // Without a tool nothing is offered that would run it; the first read after one is found
     // sets them by the selection. A tool that turns out not to start at all is gone too.
     const auto toolChanged = [this] {
