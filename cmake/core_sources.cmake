@@ -22,6 +22,8 @@ set(VESK_CORE_SOURCES
   src/core/searchindex.cpp
   src/core/runlog.cpp
   src/core/savefile.cpp
+  src/core/settingkind.cpp
+  src/core/settingkind.h
   src/core/settings_text.cpp
   src/core/toolfacts.cpp
   src/core/update_text.cpp

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -242,6 +243,9 @@ private Q_SLOTS:
     void pickIsTypedNotSaved();
     void manyValuesOpenAListToFilter();
     void browseGivesTheChosenFolder();
+    void keysStepTheValue_data();
+    void keysStepTheValue();
+    void altDownOpensTheValues();
 
     // Undo
     void undo_data();
@@ -1894,6 +1898,97 @@ void TestSettings::browseGivesTheChosenFolder()
     QMetaObject::invokeMethod(dialog, "accept"); // its Choose button
     QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(page.Edit->text(), QStringLiteral("x"));
+}
+
+void TestSettings::keysStepTheValue_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // a Qt::Key; 0: the wheel turned up, -1: down
+    QTest::addColumn<QString>("field");
+
+    const int wheelUp = 0;
+    const int wheelDown = -1;
+    Row("up", "int:1-64", "8", int(Qt::Key_Up), "9");
+    Row("down", "int:1-64", "8", int(Qt::Key_Down), "7");
+    Row("up at the top stays", "int:1-64", "64", int(Qt::Key_Up), "64");
+    Row("down at the bottom stays", "int:1-64", "1", int(Qt::Key_Down), "1");
+    Row("page up by a tenth", "int:0-100", "50", int(Qt::Key_PageUp), "60");
+    Row("page down to the bottom", "int:0-100", "5", int(Qt::Key_PageDown), "0");
+    Row("a tenth of a small range is one", "int:1-5", "2", int(Qt::Key_PageUp), "3");
+    Row("no number starts at the bottom", "int:1-64", "many", int(Qt::Key_Up), "1");
+    Row("far outside comes back in", "int:1-64", "500", int(Qt::Key_Down), "63");
+    Row("negative ends", "int:-10--2", "-5", int(Qt::Key_Up), "-4");
+    Row("wheel up", "int:1-64", "8", wheelUp, "9");
+    Row("wheel down", "int:1-64", "8", wheelDown, "7");
+    Row("autoint: up from auto", "autoint:1-16", "auto", int(Qt::Key_Up), "1");
+    Row("autoint: down from the bottom", "autoint:1-16", "1", int(Qt::Key_Down), "auto");
+    Row("autoint: down from auto stays", "autoint:1-16", "auto", int(Qt::Key_Down), "auto");
+    Row("autoint: up", "autoint:1-16", "4", int(Qt::Key_Up), "5");
+    Row("autoint: wheel down to auto", "autoint:1-16", "1", wheelDown, "auto");
+    // Kinds without a range to step in leave the keys to the field.
+    Row("ends that are no numbers", "int:a-b", "8", int(Qt::Key_Up), "8");
+    Row("no range", "int:5", "8", int(Qt::Key_Up), "8");
+    Row("a choice", "choice:low,high", "low", int(Qt::Key_Up), "low");
+    Row("a name", "name", "x", int(Qt::Key_Down), "x");
+}
+
+// In the value field of a whole number, Up, Down, Page Up, Page Down and the wheel step the value
+// within its range, as if typed: nothing is saved, and the row shows it as not saved.
+void TestSettings::keysStepTheValue()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, field);
+
+    TSettingsVesk fake(("x\tstored\tdefault\tshared\t" + kind + "\t\tHelp\n").toUtf8());
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    page.Select(0);
+    page.Edit->setText(typed);
+    fake.ClearCalls();
+    if (key > 0) {
+        QTest::keyClick(page.Edit, Qt::Key(key));
+    } else {
+        const QPoint at = page.Edit->rect().center();
+        QWheelEvent wheel(at, page.Edit->mapToGlobal(at), QPoint(),
+                          QPoint(0, key == 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page.Edit, &wheel);
+    }
+    AwaitRuns();
+
+    QCOMPARE(page.Edit->text(), field);
+    QCOMPARE(fake.Calls().size(), 0);
+    QCOMPARE(Cell(page.List, 0, 1), Apart(field) + " (not saved)");
+}
+
+// Alt+Down in the field opens the values a choice or an autoint offers, as a combo box opens.
+void TestSettings::altDownOpensTheValues()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(ShownActive(form));
+    page.Select(3); // level: low, medium, high
+    page.Edit->setFocus();
+    QStringList offered;
+    QTimer::singleShot(0, &form, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction *action : menu->actions())
+            offered.append(action->data().toString());
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(page.Edit, Qt::Key_Down, Qt::AltModifier);
+    AwaitRuns();
+    QCOMPARE(offered, (QStringList{"low", "medium", "high"}));
+    QCOMPARE(page.Edit->text(), QStringLiteral("low"));
 }
 
 void TestSettings::undo_data()

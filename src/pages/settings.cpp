@@ -12,6 +12,7 @@
 #include "platform/accessible.h"
 #include "widgets/builders.h"
 #include "widgets/sortheader.h"
+#include "widgets/valuebehaviour.h"
 #include "widgets/valuepicker.h"
 
 #include <QBoxLayout>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -530,7 +532,9 @@ void TSettingsPage::ShowValuePicker(const QString &kind)
     // name tens of thousands of values: they are made again only for another kind.
     if (kind != FChoiceKind) {
         FChoiceKind = kind;
-        FChoiceValues = KindValues(kind);
+        const TSettingKind read = TSettingKind::Read(kind);
+        FChoiceValues = read.Values();
+        FValueBehaviours = ValueBehaviours(read, [this] { OpenValueChoices(); });
     }
     FValueChoices->setVisible(!FChoiceValues.isEmpty());
     // Without a menu the button's click opens the list instead.
@@ -555,6 +559,16 @@ void TSettingsPage::FillValueChoices()
     }
 }
 
+void TSettingsPage::OpenValueChoices()
+{
+    if (FValueChoices->isHidden())
+        return;
+    if (FValueChoices->menu() != nullptr)
+        FValueChoices->showMenu();
+    else
+        ValueChoicesClick();
+}
+
 void TSettingsPage::ValueChoicesClick()
 {
     if (FValueChoices->menu() == nullptr && !FChoiceValues.isEmpty())
@@ -576,8 +590,16 @@ void TSettingsPage::BrowseButtonClick()
         return;
     // Qt's dialog goes through the desktop's portal or its own chooser where one runs. Opened
     // without a loop of its own, so that a live run going on ends when it ends.
-    auto *dialog = new QFileDialog(this, tr("Choose a folder"),
-                                   BrowseStartFolder(TrimControl(FValueEdit->text())));
+    // A Veskara folder is looked for where the one in use is, when there is one.
+    QString start = BrowseStartFolder(TrimControl(FValueEdit->text()));
+    if (const int location = EntryOf(QStringLiteral("location"));
+        TSettingKind::Read(FSettings->Record(i).Kind).Sort == TSettingKind::TSort::Path &&
+        location >= 0) {
+        const QString folder = FSettings->Rows().Field(location, kSettingValue).toString();
+        if (QDir::isAbsolutePath(folder) && QDir(folder).exists())
+            start = folder;
+    }
+    auto *dialog = new QFileDialog(this, tr("Choose a folder"), start);
     dialog->setObjectName(QStringLiteral("FBrowseDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
@@ -862,6 +884,15 @@ bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
         static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) &&
         !FValueEdit->isUndoAvailable())
         return true;
+    if (watched == FValueEdit &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)) {
+        for (const auto &behaviour : FValueBehaviours) {
+            if (event->type() == QEvent::KeyPress
+                    ? behaviour->KeyPress(*FValueEdit, *static_cast<QKeyEvent *>(event))
+                    : behaviour->Wheel(*FValueEdit, *static_cast<QWheelEvent *>(event)))
+                return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
         const auto *press = static_cast<QKeyEvent *>(event);

@@ -4,11 +4,14 @@
 #include "core/settings_text.h"
 #include "pages/page.h"
 #include "widgets/theme.h"
+#include "widgets/valuebehaviour.h"
 
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -18,6 +21,7 @@ class QTreeView;
 class TPageHost;
 struct TRunWords;
 class TValuePicker;
+
 class TMarkedCells;
 class TSortedRows;
 
@@ -40,6 +44,8 @@ public:
     void ValueEditKeyDown(int &key);
     // The values of a kind that names more than a menu holds, in a list to filter.
     void ValueChoicesClick();
+    // Choose opened from the keyboard (Alt+Down in the field): its menu or its list.
+    void OpenValueChoices();
     // A value picked from FValueChoices' menu or list, or a folder from the chooser, into the
     // field.
     void ValueChoicesPick(const QString &value);
@@ -143,6 +149,8 @@ private:
     TValuePicker *FValueChoicesPopup = nullptr;
     QString FChoiceKind;
     QStringList FChoiceValues; // what FValueChoices offers for FChoiceKind
+    // What the field does for FChoiceKind beyond typing.
+    std::vector<std::unique_ptr<TValueBehaviour>> FValueBehaviours;
     QPushButton *FBrowseButton = nullptr;
     QPushButton *FSaveButton = nullptr;
     QPushButton *FResetButton = nullptr;
