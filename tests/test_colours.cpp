@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -86,6 +87,44 @@ double LeastContrast(const QList<QColor> &pixels, const QColor &against)
 QRect RectIn(const QWidget *widget, const QWidget *window)
 {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// The part of a control that shows it holds the focus: a tab bar's current tab, a list's
+// current row inside its edge (the edge is a field's, checked apart), else the whole control.
+QRect MarkedPart(QWidget *control, const QWidget *window)
+{
+    if (auto *tabs = qobject_cast<QTabBar *>(control)) {
+        const QRect tab = tabs->tabRect(tabs->currentIndex());
+        return QRect(tabs->mapTo(window, tab.topLeft()), tab.size());
+    }
+    if (auto *list = qobject_cast<QTreeView *>(control)) {
+        QRect row = list->visualRect(list->currentIndex());
+        row.setLeft(0);
+        row.setRight(list->viewport()->width() - 1);
+        return QRect(list->viewport()->mapTo(window, row.topLeft()), row.size());
+    }
+    return RectIn(control, window);
+}
+
+// How much of a part changes by 3:1 or more between two pictures, as a share of the area of a
+// line one pixel wide round the part, a pixel in from its edge: a focus mark as the
+// accessibility guidelines ask for it covers at least that.
+double MarkedShare(const QImage &focused, const QImage &unfocused, const QRect &part)
+{
+    int changed = 0;
+    for (int x = part.left(); x <= part.right(); ++x) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            if (Contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3.0)
+                ++changed;
+        }
+    }
+    return double(changed) / (2 * (part.width() + part.height()) - 12);
+}
+
+QString BaseStyleName()
+{
+    auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    return proxy != nullptr ? proxy->baseStyle()->name() : QApplication::style()->name();
 }
 
 // The window on a page, in the set asked for, with its content read, active and painted.
@@ -232,9 +271,10 @@ void TestColours::focusMarksEveryControlThatTakesIt_data()
     }
 }
 
-// Tab goes round the page and the frame as a keyboard user's would: each control looks
-// different while it holds the focus than once it has passed it on, and a field's edge is then
-// the accent colour, the whole frame wide, and standing out from the panel.
+// Tab goes round the page and the frame as a keyboard user's would: each control's focus mark,
+// measured from the window's pixels while it holds the focus and once it has passed it on, stands
+// 3:1 or more against what was there and goes all round it (a list's current row too); a field's
+// edge is then the accent colour, the whole frame wide, and standing out from the panel.
 void TestColours::focusMarksEveryControlThatTakesIt()
 {
     QFETCH(QString, tab);
@@ -251,9 +291,11 @@ void TestColours::focusMarksEveryControlThatTakesIt()
     QList<std::pair<QWidget *, QImage>> focused;
     // The first control has its focus from the window's start, not from the keyboard, so it is
     // seen focused when Tab comes round to it again.
+    const QRect firstPart = MarkedPart(first, &window.Form());
     QTest::keyClick(first, Qt::Key_Tab);
     AwaitRuns();
     QImage firstUnfocused = first->grab().toImage();
+    const QImage windowUnfocused = window.Shot();
     for (int step = 0; step < 40; ++step) {
         QWidget *control = QApplication::focusWidget();
         QVERIFY(control != nullptr);
@@ -267,13 +309,21 @@ void TestColours::focusMarksEveryControlThatTakesIt()
         }
         if (control == first) {
             QVERIFY2(marked != firstUnfocused, qPrintable(control->objectName()));
+            QVERIFY(MarkedShare(window.Shot(), windowUnfocused, firstPart) >= 1.0);
             break;
         }
         visited.append(control->objectName());
+        const QImage before = window.Shot();
+        const QRect part = MarkedPart(control, &window.Form());
         QTest::keyClick(control, Qt::Key_Tab);
         AwaitRuns();
         QVERIFY(QApplication::focusWidget() != control);
         QVERIFY2(control->grab().toImage() != marked, qPrintable(control->objectName()));
+        const double share = MarkedShare(before, window.Shot(), part);
+        QVERIFY2(
+            share >= 1.0,
+            qPrintable(
+                QStringLiteral("%1 marks %2 of its round").arg(control->objectName()).arg(share)));
     }
     QCOMPARE(QApplication::focusWidget(), first);
     // The walk went past the page's fields, which the rows above check closer.
@@ -583,13 +633,13 @@ void TestColours::styleThatKeepsItsOwnLookGivesWayToFusion()
     QApplication::setStyle(new TOwnLookStyle);
     {
         TShownWindow window(QStringLiteral("settings"), true);
-        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        QCOMPARE(BaseStyleName(), QStringLiteral("fusion"));
         QVERIFY(dynamic_cast<TOwnLookStyle *>(QApplication::style()) == nullptr);
     }
     QApplication::setStyle(QStringLiteral("Windows"));
     {
         TShownWindow window(QStringLiteral("settings"), true);
-        QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
+        QCOMPARE(BaseStyleName(), QStringLiteral("windows"));
         QCOMPARE(QApplication::palette().color(QPalette::Button), ColourSet(true).Button);
     }
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -9,10 +9,12 @@
 #include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
+#include "widgets/theme.h"
 
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
@@ -22,7 +24,9 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +71,31 @@ public:
 
 public Q_SLOTS:
     void LauncherUpdate(const QDBusMessage &message) { Updates.append(message); }
+};
+
+// The desktop's settings portal: its colour scheme, or no answer at all.
+class TFakePortal : public QDBusVirtualObject
+{
+    Q_OBJECT
+
+public:
+    std::optional<uint> Scheme; // none: the Read is never answered
+    std::atomic<int> Reads = 0;
+
+    QString introspect(const QString &) const override { return QString(); }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() != u"Read" || message.arguments().size() != 2 ||
+            message.arguments().at(0).toString() != u"org.freedesktop.appearance" ||
+            message.arguments().at(1).toString() != u"color-scheme")
+            return false;
+        ++Reads;
+        // As the portal answers Read: the value inside one more variant.
+        if (Scheme)
+            connection.send(message.createReply(
+                QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(*Scheme))))));
+        return true;
+    }
 };
 
 const char kDesktopId[] = "org.veskara.Settings";
@@ -150,6 +179,8 @@ private Q_SLOTS:
     void noticeMarkup_data();
     void noticeMarkup();
     void launcherProgress();
+    void desktopColourScheme_data();
+    void desktopColourScheme();
 
 private:
     // meanwhile: handled in the download's first turn of the event loop.
@@ -158,6 +189,7 @@ private:
     QProcess FBus;
     QString FAddress;
     TFakeDesktop FDesktop;
+    TFakePortal FPortal;
 };
 
 void TestDesktop::initTestCase()
@@ -177,6 +209,9 @@ void TestDesktop::initTestCase()
     QVERIFY(
         desktop.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &FDesktop));
     QVERIFY(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    QVERIFY(
+        desktop.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &FPortal));
+    QVERIFY(desktop.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     QVERIFY(
         desktop.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
                         QStringLiteral("Update"), &FDesktop, SLOT(LauncherUpdate(QDBusMessage))));
@@ -590,6 +625,74 @@ void TestDesktop::launcherProgress()
         seen.append(QString::number(progress.toDouble()) + (visible.toBool() ? " shown" : " gone"));
     }
     QCOMPARE(seen, QStringList({"0.1 shown", "0.5 shown", "1 shown", "0 gone"}));
+}
+
+void TestDesktop::desktopColourScheme_data()
+{
+    QTest::addColumn<int>("scheme"); // -1: the portal never answers
+    QTest::addColumn<bool>("dark");  // the set the window is in once the portal has answered
+
+    Row("prefers dark", 1, true);
+    Row("prefers light", 2, false);
+    Row("no preference", 0, true);
+    Row("no answer", -1, true);
+}
+
+// The window opens in the set the desktop's settings portal prefers, without waiting for it,
+// follows a change while it runs, and the theme button still switches for the session.
+void TestDesktop::desktopColourScheme()
+{
+    QFETCH(int, scheme);
+    QFETCH(bool, dark);
+
+    FPortal.Reads = 0;
+    FPortal.Scheme = scheme < 0 ? std::nullopt : std::optional<uint>(uint(scheme));
+    TFakeVesk fake;
+    QElapsedTimer clock;
+    clock.start();
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(clock.elapsed() < kDesktopBusLimitMs); // the window did not wait for the portal
+    auto *theme = Find<QPushButton>(form, "FThemeButton");
+    const auto isDark = [theme] { return theme->text() == u"Light theme"; };
+    QVERIFY(isDark());
+    QTRY_COMPARE(FPortal.Reads.load(), 1);
+    if (scheme < 0) {
+        QVERIFY(isDark()); // as it opened, while the question goes unanswered
+        return;
+    }
+    QTRY_COMPARE(isDark(), dark);
+    QCOMPARE(form.palette().color(QPalette::Window), ColourSet(dark).Background);
+
+    // The desktop changes its choice, and again; another program's word for it counts for
+    // nothing.
+    const auto changed = [](QDBusConnection connection, uint to) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+               << QVariant::fromValue(QDBusVariant(to));
+        QVERIFY(connection.send(signal));
+    };
+    const QDBusConnection portal(QStringLiteral("desktop"));
+    changed(portal, 2);
+    QTRY_VERIFY(!isDark());
+    changed(portal, 1);
+    QTRY_VERIFY(isDark());
+    QDBusConnection other = QDBusConnection::connectToBus(FAddress, QStringLiteral("other"));
+    const auto hangUp =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("other")); });
+    QSignalSpy chosen(form.findChild<TDesktopBus *>(), &TDesktopBus::ColourSchemeChosen);
+    changed(other, 2);
+    // A call the bus answers only once it has passed the signal on, so the window has it first.
+    QVERIFY(other.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")));
+    changed(portal, 0); // no preference: the set stays
+    changed(portal, 1);
+    QTRY_COMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().first().toBool(), true);
+    QVERIFY(isDark());
+
+    theme->click();
+    QVERIFY(!isDark());
 }
 
 QTEST_MAIN(TestDesktop)

@@ -7,6 +7,7 @@
 #include "frame/mainform.h"
 #include "shown.h"
 #include "widgets/confirm.h"
+#include "widgets/fitlabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -262,13 +263,33 @@ QStringList CutButtons(QWidget *window)
         const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
         const QSize needed =
             button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
-        if (needed.width() > button->width())
+        // The window's own buttons leave room beside the caption too, at least a character's
+        // width on each side; a box's keep the style's width.
+        const int room =
+            button->window() == window ? 2 * button->fontMetrics().averageCharWidth() : 0;
+        if (needed.width() > button->width() || text.width() + room > button->width())
             cut.append(QStringLiteral("%1 \"%2\": %3 px for %4")
                            .arg(button->objectName(), button->text())
                            .arg(button->width())
                            .arg(needed.width()));
     }
     return cut;
+}
+
+// The buttons shown that are not as high as the bottom bar's Close, which is one row's height:
+// a button stretched to a high row, or squeezed into a low one.
+QStringList UnevenButtons(QWidget *window)
+{
+    const int height = window->findChild<QPushButton *>(QStringLiteral("FCloseButton"))->height();
+    QStringList uneven;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->isVisible() && button->window() == window && button->height() != height)
+            uneven.append(QStringLiteral("%1: %2 px high, Close %3 px")
+                              .arg(button->objectName())
+                              .arg(button->height())
+                              .arg(height));
+    }
+    return uneven;
 }
 
 // The column headers whose title is wider than its column; the last column takes the rest of
@@ -306,6 +327,7 @@ private Q_SLOTS:
     void everyPageInBothColourSets_data();
     void everyPageInBothColourSets();
     void aDownloadAndItsQuestion();
+    void theBarWholeAtTheLeastSizeDuringADownload();
     void theOtherQuestions();
     void aboutBoxAndCommandLog();
 
@@ -334,7 +356,8 @@ private:
     }
     void CheckFits()
     {
-        const QStringList cut = CutButtons(FForm.get()) + CutHeaders(FForm.get());
+        const QStringList cut =
+            CutButtons(FForm.get()) + UnevenButtons(FForm.get()) + CutHeaders(FForm.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
@@ -438,6 +461,47 @@ void TestGerman::aDownloadAndItsQuestion()
 }
 
 // Each question the window asks, pre-answered No, in German.
+// At 720 x 480 the status line and the run's name stand whole beside the run bar, each on two
+// lines at most, and the bar's own text and the buttons' captions are not cut: the buttons and the
+// bar give up their room first.
+void TestGerman::theBarWholeAtTheLeastSizeDuringADownload()
+{
+    Open(QStringLiteral("models"));
+    FForm->resize(720, 480);
+    Find<QLineEdit>("FModelEdit")->setText(QStringLiteral("gemma2:2b"));
+    SetConfirmAnswers({true});
+    auto *progress = Find<QProgressBar>("FRunProgress");
+    QStringList cut;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (seen || !progress->isVisible() || !progress->text().contains(u'%'))
+            return;
+        seen = true;
+        QApplication::processEvents(); // the bar laid out for the texts it now holds
+        for (const char *name : {"FStatusLabel", "FRunLabel"}) {
+            auto *label = Find<TFitLabel>(name);
+            if (label->text().isEmpty() || label->ShownText() != label->text())
+                cut.append(QStringLiteral("%1 \"%2\" shown as \"%3\"")
+                               .arg(QString::fromLatin1(name), label->text(), label->ShownText()));
+        }
+        const int text = progress->fontMetrics().horizontalAdvance(progress->text());
+        if (text > progress->width())
+            cut.append(QStringLiteral("the bar's \"%1\" in %2 px")
+                           .arg(progress->text())
+                           .arg(progress->width()));
+        cut += CutButtons(FForm.get());
+    });
+    poll.start();
+    Find<QPushButton>("FDownloadButton")->click();
+    AwaitRuns();
+    poll.stop();
+    QVERIFY(seen);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    QCOMPARE(FForm->width(), 720);
+}
+
 void TestGerman::theOtherQuestions()
 {
     qputenv("VESK_DEMO_FAST", "1");

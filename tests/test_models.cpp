@@ -226,6 +226,7 @@ private Q_SLOTS:
     void onlyAClickOnAnAddressOpensIt_data();
     void onlyAClickOnAnAddressOpensIt();
     void theMenuCopiesTheAddressUnderThePointer();
+    void addressesAreReachedAndOpenedByKeys();
     void aHostileAddressOpensWhatIsUnderlined_data();
     void aHostileAddressOpensWhatIsUnderlined();
     void everyPaneOpensItsAddresses_data();
@@ -997,8 +998,8 @@ void TestModels::onlyAClickOnAnAddressOpensIt()
     QCOMPARE(browser.Opened, QStringList());
 }
 
-// "Copy link address" stands after Copy in the menu only over an address, or with the text
-// cursor in one when the menu comes from the keyboard, and copies what a click would open.
+// "Open link" and "Copy link address" stand after Copy in the menu only over an address, or with
+// the caret in one when the menu comes from the keyboard, and copy what a click would open.
 void TestModels::theMenuCopiesTheAddressUnderThePointer()
 {
     TModelsFixture page;
@@ -1016,7 +1017,8 @@ void TestModels::theMenuCopiesTheAddressUnderThePointer()
 
     const QPoint address = PointOf(pane, QStringLiteral("huggingface.co/models"));
     QStringList withLink = plain;
-    withLink.insert(plain.indexOf(QStringLiteral("Copy")) + 1, QStringLiteral("Copy link address"));
+    withLink.insert(plain.indexOf(QStringLiteral("Copy")) + 1, QStringLiteral("Open link"));
+    withLink.insert(plain.indexOf(QStringLiteral("Copy")) + 2, QStringLiteral("Copy link address"));
     QCOMPARE(PaneMenu(pane, address, QStringLiteral("Copy link address")), withLink);
     QCOMPARE(Clipboard(), QStringLiteral("https://huggingface.co/models?library=gguf"));
 
@@ -1035,6 +1037,62 @@ void TestModels::theMenuCopiesTheAddressUnderThePointer()
     }
     menu->close();
     QCOMPARE(Clipboard(), QStringLiteral("https://models.localai.io"));
+}
+
+// Tab and Shift+Tab go from address to address in the pane, selecting each, and leave it past
+// the last; Enter opens the one selected, and so does "Open link" in the menu that Shift+F10
+// opens at the caret.
+void TestModels::addressesAreReachedAndOpenedByKeys()
+{
+    TModelsFixture page;
+    page.Write("find", kAdvice);
+    QVERIFY(ShownActive(*page.Form));
+    AwaitRuns();
+    page.Button("FFindModelsButton")->click();
+    AwaitRuns();
+    TOutputPane *pane = page.Pane();
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+    TBrowser browser;
+    QTest::keyClick(pane, Qt::Key_Return);
+    QCOMPARE(browser.Opened, QStringList()); // the caret at the end, in no address
+    QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+    const auto tab = [pane](bool back = false) {
+        QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        return pane->hasFocus() ? pane->SelectedText() : QStringLiteral("(left)");
+    };
+    QCOMPARE(tab(), QStringLiteral("https://ollama.com/library"));
+    QCOMPARE(tab(), QStringLiteral("https://huggingface.co/models?library=gguf"));
+    QCOMPARE(tab(true), QStringLiteral("https://ollama.com/library"));
+    QTest::keyClick(pane, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(browser.Opened, QStringList{"https://ollama.com/library"});
+    QCOMPARE(tab(), QStringLiteral("https://huggingface.co/models?library=gguf"));
+    QCOMPARE(tab(), QStringLiteral("https://models.localai.io"));
+
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QStringList entries;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                entries.append(action->text().remove(u'&'));
+            if (action->text() == u"Open link")
+                action->trigger();
+        }
+        QCOMPARE(entries.mid(1, 2), (QStringList{"Open link", "Copy link address"}));
+        menu->close();
+    });
+    QTest::keyClick(pane, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE(browser.Opened.size(), 2);
+    QCOMPARE(browser.Opened.last(), QStringLiteral("https://models.localai.io"));
+    // The offscreen platform gives the window no focus back after a menu.
+    QVERIFY(ShownActive(*page.Form));
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+    QTest::keyClick(pane, Qt::Key_Return);
+    QCOMPARE(browser.Opened.size(), 3);
+    QCOMPARE(tab(), QStringLiteral("(left)"));
 }
 
 // Text made to mislead or to hold the window: the pointer at a character underlines an address
@@ -1165,7 +1223,7 @@ void TestModels::everyPaneOpensItsAddresses()
 }
 
 // Links change nothing else: the pane stays read-only plain text that a drag selects, Ctrl+C
-// copies, the keys scroll and a screen reader reads whole.
+// copies, the keys move the caret over and a screen reader reads whole.
 void TestModels::thePaneStaysATextToReadSelectAndCopy()
 {
     TModelsFixture page;
@@ -1199,16 +1257,20 @@ void TestModels::thePaneStaysATextToReadSelectAndCopy()
 
     bar->setValue(0);
     pane->setFocus();
+    pane->Select(0, 0);
     QTest::keyClick(pane, Qt::Key_PageDown);
     AwaitRuns();
     const int onePage = bar->value();
     QVERIFY(onePage > 0);
+    const QString lines = pane->toPlainText();
+    const auto lineOfCaret = [&] { return lines.left(pane->CursorPosition()).count(u'\n'); };
+    const qsizetype paged = lineOfCaret();
+    QVERIFY(paged > 0);
     QTest::keyClick(pane, Qt::Key_Down);
-    AwaitRuns();
-    QCOMPARE(bar->value(), onePage + 1);
+    QCOMPARE(lineOfCaret(), paged + 1);
     QTest::keyClick(pane, Qt::Key_PageUp);
-    AwaitRuns();
-    QCOMPARE(bar->value(), 1);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(lineOfCaret(), 1);
 
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pane);
     QVERIFY(reader->textInterface() != nullptr);

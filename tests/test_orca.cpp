@@ -26,6 +26,13 @@ public:
 
     bool Open() { return FFile.open(QIODevice::ReadOnly); }
 
+    // The keys that Orca has seen let go, by their names.
+    const QStringList &Released()
+    {
+        Said();
+        return FReleased;
+    }
+
     const QStringList &Said()
     {
         FRest += FFile.readAll();
@@ -43,6 +50,10 @@ private:
         static const QRegularExpression head(
             QStringLiteral(R"(^[0-9:.]+ - SPEECH OUTPUT: '(.*)$)"));
         static const QRegularExpression tail(QStringLiteral(R"(^(.*)' ?(\{.*\})?$)"));
+        static const QRegularExpression released(
+            QStringLiteral(R"(^vvvvv PROCESS ATSPI_KEY_RELEASED_EVENT: '(.*)' \()"));
+        if (const QRegularExpressionMatch key = released.match(line); key.hasMatch())
+            FReleased.append(key.captured(1));
         QString text;
         if (FOpen) {
             if (!line.startsWith(QString(18, u' '))) {
@@ -73,6 +84,7 @@ private:
     QFile FFile;
     QByteArray FRest;
     QStringList FSaid;
+    QStringList FReleased;
     QStringList FPart;
     bool FOpen = false;
 };
@@ -91,9 +103,13 @@ private:
     // Keys as xdotool names them, pressed in turn.
     void Press(const QStringList &keys);
     void Type(const QString &text);
+    // Tab, each time until Orca has said where the focus went, until it says the phrase.
+    void TabTo(const QString &phrase);
     // The utterances since the mark, and whether one holds the phrase.
     QStringList SaidSince(qsizetype mark);
     bool Heard(qsizetype mark, const QString &phrase);
+    // Whether one utterance is that and nothing more.
+    bool HeardAlone(qsizetype mark, const QString &utterance);
     qsizetype Mark() { return FLog->Said().size(); }
 
     std::unique_ptr<TOrcaLog> FLog;
@@ -109,12 +125,22 @@ void TestOrca::initTestCase()
     QVERIFY(FHome.isValid());
 }
 
+// Each key is pressed once Orca has seen the one before it let go. The toolkit hands a key to
+// the window when Orca has not answered for it within 100 ms; a key that the window has
+// handled before Orca heard of it is one whose effect Orca takes for another key's.
 void TestOrca::Press(const QStringList &keys)
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", "80"} + keys);
-    QVERIFY(xdotool.waitForFinished(30'000));
-    QCOMPARE(xdotool.exitCode(), 0);
+    for (const QString &key : keys) {
+        const qsizetype released = FLog->Released().size();
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", "80", key});
+        QVERIFY(xdotool.waitForFinished(30'000));
+        QCOMPARE(xdotool.exitCode(), 0);
+        const QString name = key == u"KP_Add" ? QStringLiteral("+") : key.section(u'+', -1);
+        QTRY_VERIFY2_WITH_TIMEOUT(FLog->Released().mid(released).contains(name),
+                                  qPrintable(QStringLiteral("Orca never saw %1").arg(key)),
+                                  kHeardMs);
+    }
 }
 
 void TestOrca::Type(const QString &text)
@@ -130,6 +156,14 @@ QStringList TestOrca::SaidSince(qsizetype mark)
     return FLog->Said().mid(mark);
 }
 
+bool TestOrca::HeardAlone(qsizetype mark, const QString &utterance)
+{
+    const QStringList said = SaidSince(mark);
+    return std::any_of(said.cbegin(), said.cend(), [&utterance](QString text) {
+        return text.remove(QChar(0x2068)).remove(QChar(0x2069)).trimmed() == utterance;
+    });
+}
+
 bool TestOrca::Heard(qsizetype mark, const QString &phrase)
 {
     // The isolates that set the tool's text apart in the window's sentences are not sounds: a
@@ -138,6 +172,26 @@ bool TestOrca::Heard(qsizetype mark, const QString &phrase)
     return std::any_of(said.cbegin(), said.cend(), [&phrase](QString text) {
         return text.remove(QChar(0x2068)).remove(QChar(0x2069)).contains(phrase);
     });
+}
+
+#define HEARD_ALONE(mark, utterance)                                                               \
+    QTRY_VERIFY2_WITH_TIMEOUT(                                                                     \
+        HeardAlone(mark, QStringLiteral(utterance)),                                               \
+        qPrintable(QStringLiteral("not heard alone: \"" utterance "\"; heard: ") +                 \
+                   SaidSince(mark).join(QStringLiteral(" | "))),                                   \
+        kHeardMs)
+
+void TestOrca::TabTo(const QString &phrase)
+{
+    for (int tabs = 0; tabs < 30; ++tabs) {
+        const qsizetype mark = Mark();
+        Press({"Tab"});
+        // The key's echo, then the control.
+        QTRY_VERIFY_WITH_TIMEOUT(SaidSince(mark).size() >= 2, kHeardMs);
+        if (Heard(mark, phrase))
+            return;
+    }
+    QFAIL(qPrintable(QStringLiteral("Tab never reached \"%1\"").arg(phrase)));
 }
 
 #define HEARD(mark, phrase)                                                                        \
@@ -204,8 +258,9 @@ void TestOrca::heardByKeysAlone()
     mark = Mark();
     Press({"Tab"});
     HEARD(mark, "Download push button");
+    // Enter presses the focused button, as Space does.
     mark = Mark();
-    Press({"space"});
+    Press({"Return"});
     HEARD(mark, "notification Problem: Type a model name first");
 
     // A download, asked and answered by keys; its end is said.
@@ -220,9 +275,53 @@ void TestOrca::heardByKeysAlone()
     Press({"space"});
     HEARD(mark, "Download llama3.2:1b?");
     HEARD(mark, "Yes push button");
+    // The run turns Download off: the focus goes to the page's first control, which is said.
     mark = Mark();
     Press({"alt+y"});
+    HEARD(mark, "Model text");
     HEARD(mark, "Done: llama3.2:1b");
+
+    // The output pane, its text after a download and "Where to find models".
+    mark = Mark();
+    Press({"alt+1"});
+    HEARD(mark, "Settings page tab");
+    mark = Mark();
+    Press({"alt+2"});
+    HEARD(mark, "Local models page tab");
+    TabTo(QStringLiteral("Where to find models push button"));
+    Press({"space"});
+    mark = Mark();
+    Press({"Tab", "Tab"});
+    HEARD(mark, "Models output read only text");
+    // From the caret at the start, Orca's Say All (the keypad's +) reads each row whole, the last
+    // character too: the reader takes the text's attributes in runs.
+    mark = Mark();
+    Press({"ctrl+Home"});
+    Press({"KP_Add"});
+    HEARD_ALONE(mark, "> vesk models pull llama3.2:1b");
+    HEARD_ALONE(mark, "llama3.2:1b for ollama: 1.2 GB to download");
+    HEARD_ALONE(mark, "done: llama3.2:1b, 1.2 GB on disk (pulled as robin)");
+    HEARD(mark, "LocalAI    https://models.localai.io; type localai:<name>");
+
+    // Tab goes from address to address, each selected and read; the menu from the keyboard
+    // offers to open it.
+    Press({"ctrl+Home"});
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "https://ollama.com/library");
+    HEARD(mark, "selected");
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "https://huggingface.co/models?library=gguf");
+    mark = Mark();
+    Press({"shift+F10"});
+    HEARD(mark, "Copy");
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "Open link");
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Models output");
 
     // The About box reads each key with what it does.
     mark = Mark();

@@ -30,7 +30,8 @@ private Q_SLOTS:
     void selectsByMouse();
     void copiesAndSelectsAll();
     void menuOffersCopyAndSelectAll();
-    void keysScroll();
+    void caretMovesByKeys();
+    void caretGoesOverWrappedRows();
     void wheelScrollsAndZooms();
     void screenReadersReadItsText();
     void lineOfMegabytesIsShownAtItsEnd();
@@ -261,8 +262,11 @@ void TestPane::menuOffersCopyAndSelectAll()
     }
 }
 
-// Up and Down by a row, the page keys and Space by a page, Ctrl+Home and Ctrl+End to the ends.
-void TestPane::keysScroll()
+// The caret, drawn while the pane has the focus: Left and Right by a character, Ctrl with them
+// by a word, Up and Down by a row as drawn, keeping the column, Home and End to the row's ends,
+// the page keys by a page and Ctrl+Home and Ctrl+End to the text's ends; Shift with any of them
+// selects. The view follows the caret; Space scrolls by a page.
+void TestPane::caretMovesByKeys()
 {
     TShownPane shown(Numbered(300));
     shown.Pane.setFocus();
@@ -270,26 +274,78 @@ void TestPane::keysScroll()
     const int end = bar->maximum();
     QVERIFY(end > 0);
     QCOMPARE(bar->value(), end);
+    const QString text = shown.Pane.toPlainText();
+    QCOMPARE(shown.Pane.CursorPosition(), text.size());
+    const auto caretAt = [&](const QString &before) {
+        return shown.Pane.CursorPosition() == text.indexOf(before) + before.size();
+    };
+
     QTest::keyClick(&shown.Pane, Qt::Key_Up);
-    AwaitRuns();
-    QCOMPARE(bar->value(), end - 1);
-    QTest::keyClick(&shown.Pane, Qt::Key_PageUp);
-    AwaitRuns();
-    QCOMPARE(bar->value(), end - 1 - bar->pageStep());
+    QVERIFY(caretAt(QStringLiteral("line 298\n")));
+    QCOMPARE(bar->value(), end); // in view already
+    QTest::keyClick(&shown.Pane, Qt::Key_Right, Qt::ControlModifier);
+    QVERIFY(caretAt(QStringLiteral("line 298\nline ")));
+    QTest::keyClick(&shown.Pane, Qt::Key_Right);
+    QTest::keyClick(&shown.Pane, Qt::Key_Up);
+    QVERIFY(caretAt(QStringLiteral("line 297\nline 2")));
+    QTest::keyClick(&shown.Pane, Qt::Key_End);
+    QVERIFY(caretAt(QStringLiteral("line 298")));
+    QTest::keyClick(&shown.Pane, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(shown.Pane.SelectedText(), QStringLiteral("line 298"));
+    QTest::keyClick(&shown.Pane, Qt::Key_Left, Qt::ControlModifier);
+    QVERIFY(caretAt(QStringLiteral("line 297")));
+    QCOMPARE(shown.Pane.SelectedText(), QString());
+
     QTest::keyClick(&shown.Pane, Qt::Key_Home, Qt::ControlModifier);
-    AwaitRuns();
+    QCOMPARE(shown.Pane.CursorPosition(), 0);
     QCOMPARE(bar->value(), 0);
     QApplication::processEvents();
     QVERIFY(shown.Pane.viewport()->rect().contains(shown.Pane.CharacterRect(0)));
+    const int page = bar->pageStep();
+    for (int i = 0; i < page; ++i)
+        QTest::keyClick(&shown.Pane, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(shown.Pane.SelectedText(), Numbered(page));
+    QCOMPARE(bar->value(), 1); // the caret's row came into view at the bottom
+    QTest::keyClick(&shown.Pane, Qt::Key_PageDown);
+    QVERIFY(caretAt(Numbered(2 * page)));
+    QCOMPARE(bar->value(), 1 + page);
     QTest::keyClick(&shown.Pane, Qt::Key_Space);
-    AwaitRuns();
-    QCOMPARE(bar->value(), bar->pageStep());
-    QTest::keyClick(&shown.Pane, Qt::Key_Down);
-    AwaitRuns();
-    QCOMPARE(bar->value(), bar->pageStep() + 1);
-    QTest::keyClick(&shown.Pane, Qt::Key_End, Qt::ControlModifier);
-    AwaitRuns();
+    QCOMPARE(bar->value(), 1 + 2 * page);
+    QTest::keyClick(&shown.Pane, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shown.Pane.SelectedText(),
+             text.sliced(text.indexOf(Numbered(2 * page)) + Numbered(2 * page).size()));
     QCOMPARE(bar->value(), end);
+}
+
+// Up and Down go over the rows of a line that wraps, keeping the column, and End stays on the
+// row; a screen reader reads the row the caret is on as its line.
+void TestPane::caretGoesOverWrappedRows()
+{
+    const QString line = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa");
+    TShownPane shown(line + QStringLiteral("\nnext\n"), QSize(160, 200));
+    shown.Pane.setFocus();
+    QAccessibleTextInterface *text =
+        QAccessible::queryAccessibleInterface(&shown.Pane)->textInterface();
+    QTest::keyClick(&shown.Pane, Qt::Key_Home, Qt::ControlModifier);
+    int start = 0;
+    int end = 0;
+    const QString first = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    QVERIFY2(first.size() < line.size() && line.startsWith(first), qPrintable(first));
+    QCOMPARE(start, 0);
+    QTest::keyClick(&shown.Pane, Qt::Key_Right);
+    QTest::keyClick(&shown.Pane, Qt::Key_Down);
+    QCOMPARE(shown.Pane.CursorPosition(), end + 1);
+    const QString second = text->textAtOffset(int(shown.Pane.CursorPosition()),
+                                              QAccessible::LineBoundary, &start, &end);
+    QCOMPARE(start, first.size());
+    QCOMPARE(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), first);
+    QTest::keyClick(&shown.Pane, Qt::Key_End);
+    QVERIFY(shown.Pane.CursorPosition() < first.size() + second.size());
+    QCOMPARE(text->textAtOffset(int(shown.Pane.CursorPosition()), QAccessible::LineBoundary, &start,
+                                &end),
+             second);
+    QCOMPARE(text->textAtOffset(int(line.size() + 2), QAccessible::ParagraphBoundary, &start, &end),
+             QStringLiteral("next\n"));
 }
 
 void TestPane::wheelScrollsAndZooms()

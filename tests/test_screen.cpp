@@ -15,6 +15,7 @@
 #include "widgets/pane.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -53,6 +54,53 @@ QString Where(const QRect &rect)
 QRect InWindow(const QWidget *widget, const QWidget *window)
 {
     return QRect(widget->mapTo(window, QPoint()), widget->size());
+}
+
+// What the page's lists cut short: fewer than five rows in view while a pane below has more than
+// its three lines; a column cut other than the widest text column (the list's third column on
+// Settings, Value, and the note on Agents); a scroll bar sideways while a column is cut.
+QStringList CutLists(const QWidget *page)
+{
+    const QHash<QString, int> widest{
+        {QStringLiteral("FSettingsList"), 1},
+        {QStringLiteral("FModelsList"), 1},
+        {QStringLiteral("FAgentsList"), 4},
+    };
+    QStringList cut;
+    int paneLines = 0;
+    for (const TOutputPane *pane : page->findChildren<TOutputPane *>()) {
+        if (pane->isVisible())
+            paneLines =
+                qMax(paneLines, pane->viewport()->height() / pane->fontMetrics().lineSpacing());
+    }
+    for (const QTreeView *list : page->findChildren<QTreeView *>()) {
+        if (!widest.contains(list->objectName()) || !list->isVisible())
+            continue;
+        const int rows = qMin(5, list->model()->rowCount());
+        const int rowHeight = qMax(1, list->sizeHintForRow(0));
+        if (paneLines > 3 && list->viewport()->height() < rows * rowHeight)
+            cut.append(QStringLiteral("%1 shows %2 rows beside a pane of %3 lines")
+                           .arg(list->objectName())
+                           .arg(list->viewport()->height() / rowHeight)
+                           .arg(paneLines));
+        bool anyCut = false;
+        for (int column = 0; column < list->header()->count(); ++column) {
+            const int needs =
+                static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column);
+            if (list->header()->sectionSize(column) >= needs)
+                continue;
+            anyCut = true;
+            if (column != widest.value(list->objectName()))
+                cut.append(QStringLiteral("%1 column %2 %3 px wide, its texts need %4")
+                               .arg(list->objectName())
+                               .arg(column)
+                               .arg(list->header()->sectionSize(column))
+                               .arg(needs));
+        }
+        if (anyCut && list->horizontalScrollBar()->isVisible())
+            cut.append(list->objectName() + QStringLiteral(" scrolls sideways with a column cut"));
+    }
+    return cut;
 }
 
 // What the page shown hides: a list or pane that runs under the bottom bar or out of the
@@ -107,6 +155,7 @@ QStringList Hidden(const QWidget *form)
                               .arg(label->height())
                               .arg(needed));
     }
+    hidden += CutLists(page);
     return hidden;
 }
 

@@ -25,7 +25,7 @@ namespace {
 using TMessage = TFakePageHost::TMessage;
 
 const QString kIntro = QStringLiteral(
-    "The update downloads the new version, checks its sha256 and runs its setup on this\n"
+    "The update downloads the new version, checks its sha256 and runs its setup on this "
     "Veskara folder. Your files stay; only the program is replaced (the old one is kept in "
     "vesk/old/).\n");
 

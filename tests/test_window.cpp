@@ -30,9 +30,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyleFactory>
@@ -315,6 +318,9 @@ private Q_SLOTS:
     void reloadReadsThePageShown();
     void reloadClearsTheMarkButKeepsTheText();
     void messagesStayOnTheirPage();
+    void focusGoesBackAfterARun_data();
+    void focusGoesBackAfterARun();
+    void focusGoesBackAfterUndo();
     void reloadShowsThePageSummaryAgain_data();
     void reloadShowsThePageSummaryAgain();
     void showProblemMarksAndColours_data();
@@ -335,6 +341,8 @@ private Q_SLOTS:
     void reachableControlsHaveNameAndRole_data();
     void reachableControlsHaveNameAndRole();
     void noReachableControlIsNameless();
+    void statusLineTakesASecondLineAndNoMore_data();
+    void statusLineTakesASecondLineAndNoMore();
     void longTextsAreDrawnWholeOrOnOneLine_data();
     void longTextsAreDrawnWholeOrOnOneLine();
     void labelHeightsFollowWhatTheyDependOn_data();
@@ -345,6 +353,9 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void buttonsNameTheirShortcuts();
+    void focusGoesToThePagesFirstControl_data();
+    void focusGoesToThePagesFirstControl();
+    void enterPressesTheFocusedButton();
     void windowIconFromTheThemeOrTheInstalledFiles_data();
     void windowIconFromTheThemeOrTheInstalledFiles();
     void widestColumnTakesTheFreeWidth_data();
@@ -977,6 +988,104 @@ void TestWindow::reloadClearsTheMarkButKeepsTheText()
 
 // Each page keeps its own last message: a page brought to the front shows what was said on it,
 // never what another page said, and the offer to undo goes with the message it stood beside.
+void TestWindow::focusGoesBackAfterARun_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("asked"); // the real question box, answered Yes by its button
+
+    Row("Download, the run ends", QStringLiteral("FDownloadButton"), false, false);
+    Row("Download, stopped", QStringLiteral("FDownloadButton"), true, false);
+    Row("Download, asked first", QStringLiteral("FDownloadButton"), false, true);
+    Row("the model field, stopped", QStringLiteral("FModelEdit"), true, false);
+}
+
+// The focus goes back to where the user acted from once the run is over, not to the control the
+// toolkit moved it on to while that one was disabled, nor to where Stop handed it on.
+void TestWindow::focusGoesBackAfterARun()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, stopped);
+    QFETCH(bool, asked);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + R"sh(
+case "$*" in
+  "--as ana models pull"*)
+    printf 'pulling  10%%'
+    until [ -e "$FAKE_VESK_DIR/go" ]; do sleep 0.01; done ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    AwaitRuns();
+    auto *download = Find<QPushButton>(form, "FDownloadButton");
+    auto *edit = Find<QLineEdit>(form, "FModelEdit");
+    auto *pane = Find<TOutputPane>(form, "FModelsOutput");
+    auto *stop = Find<QPushButton>(form, "FStopButton");
+    QWidget *acted = Find<QWidget>(form, from.toLatin1().constData());
+    edit->setText(QStringLiteral("new:1b"));
+    acted->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), acted);
+    if (!asked)
+        SetConfirmAnswers({true});
+
+    bool reached = false;
+    QWidget *duringRun = nullptr;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, &form, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        if (!pane->toPlainText().endsWith(u"10%") || reached)
+            return;
+        reached = true;
+        duringRun = QApplication::focusWidget();
+        if (stopped) {
+            stop->setFocus(Qt::TabFocusReason);
+            stop->click();
+        } else {
+            QFile go(fake.Dir() + QStringLiteral("/go"));
+            QVERIFY(go.open(QIODevice::WriteOnly));
+        }
+    });
+    watch.start();
+    if (acted == edit)
+        QTest::keyClick(edit, Qt::Key_Return);
+    else
+        download->click();
+    AWAIT_RUNS();
+    watch.stop();
+    QVERIFY(reached);
+    QVERIFY(duringRun != download); // disabled during the run
+    QTRY_COMPARE(QApplication::focusWidget(), acted);
+}
+
+// Undo hides its button as it is taken: the focus goes back to the value field the change was
+// typed in, not on to the next button.
+void TestWindow::focusGoesBackAfterUndo()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + kPageActions);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    QVERIFY(ShownActive(form));
+    AwaitRuns();
+    auto *value = Find<QLineEdit>(form, "FValueEdit");
+    auto *undo = Find<QPushButton>(form, "FUndoButton");
+    value->setFocus(Qt::TabFocusReason);
+    value->setText(QStringLiteral("bo"));
+    QTest::keyClick(value, Qt::Key_Return);
+    AwaitRuns();
+    QVERIFY(!undo->isHidden());
+    undo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(undo, Qt::Key_Space);
+    QTRY_VERIFY(undo->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), value);
+}
+
 void TestWindow::messagesStayOnTheirPage()
 {
     TFakeVesk fake;
@@ -1244,13 +1353,71 @@ void TestWindow::controlsAreNamedForTests()
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("FConnectButton"))->isEnabled());
     QCOMPARE(form.findChild<TOutputPane *>(QStringLiteral("FUpdateOutput"))->toPlainText(),
              QStringLiteral("The update downloads the new version, checks its sha256 and runs "
-                            "its setup on this\nVeskara folder. Your files stay; only the "
+                            "its setup on this Veskara folder. Your files stay; only the "
                             "program is replaced (the old one is kept in vesk/old/).\n"));
 }
 
 // The status bar and the setting editor have a fixed height: a text too long for its label is
 // drawn as one line ending in "…" with the whole text in the tooltip, never with a line cut
 // through, and what the label holds stays the whole text.
+void TestWindow::statusLineTakesASecondLineAndNoMore_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("lines"); // that the bar shows
+    QTest::addColumn<bool>("cut");
+
+    Row("one line", 4, 1, false);
+    Row("two lines", 12, 2, false);
+    Row("more than two", 200, 2, true);
+}
+
+// At the least size, a message longer than its room wraps onto a second line and the bar grows
+// by that line alone; a longer one is cut at the end of the second, with the whole text in its
+// tooltip and to screen readers.
+void TestWindow::statusLineTakesASecondLineAndNoMore()
+{
+    QFETCH(int, words);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    form.resize(720, 480);
+    QVERIFY(Shown(form));
+    auto *bar = Find<QWidget>(form, "FBottomPanel");
+    auto *status = form.findChild<TFitLabel *>(QStringLiteral("FStatusLabel"));
+    const int oneLine = bar->height();
+    QStringList text;
+    for (int i = 0; i < words; ++i)
+        text.append(QStringLiteral("word%1").arg(i));
+    form.ShowMessage(text.join(u' '));
+
+    // Higher only by what a second line needs, if at all.
+    const int lineHeight = status->fontMetrics().lineSpacing();
+    QTRY_VERIFY(status->height() >= lines * lineHeight);
+    QVERIFY2(bar->height() <= qMax(oneLine, 2 * lineHeight + 2),
+             qPrintable(QString::number(bar->height())));
+    QCOMPARE(form.height(), 480);
+    const QString shown = status->ShownText();
+    QCOMPARE(shown != status->text(), cut);
+    QCOMPARE(status->text(), text.join(u' '));
+    if (cut) {
+        QCOMPARE(shown.count(u'\n'), 1);
+        QVERIFY(shown.endsWith(u'…'));
+        QCOMPARE(ReadAsToolTip(HoverTip(status)), status->text());
+    }
+    // What a screen reader reads is the whole text.
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(status);
+    QVERIFY(read != nullptr);
+    QCOMPARE(read->text(QAccessible::Name), status->text());
+    // Drawn in full within the label: no line cut through.
+    const QRect needed =
+        status->fontMetrics().boundingRect(QRect(0, 0, status->contentsRect().width(), 100'000),
+                                           (cut ? 0 : int(Qt::TextWordWrap)), shown);
+    QVERIFY(needed.height() <= status->contentsRect().height());
+}
+
 void TestWindow::longTextsAreDrawnWholeOrOnOneLine_data()
 {
     QTest::addColumn<QString>("description");
@@ -1305,7 +1472,8 @@ void TestWindow::longTextsAreDrawnWholeOrOnOneLine()
     QCOMPARE(bar->ShownText() != bar->text(), cut);
     if (cut) {
         QVERIFY(help->ShownText().endsWith(u'…'));
-        QVERIFY(!bar->ShownText().contains(u'\n'));
+        // Its three lines joined, on no more than two.
+        QVERIFY(bar->ShownText().count(u'\n') <= 1);
         QCOMPARE(ReadAsToolTip(HoverTip(help)), description);
         QCOMPARE(ReadAsToolTip(HoverTip(bar)), bar->text());
     } else {
@@ -2017,6 +2185,83 @@ void TestWindow::shortcuts()
     QCOMPARE(wasClosed, row.Closed);
 }
 
+// A control that is hidden or turned off while it has the focus gives it to the page's first
+// control, whatever follows it in the Tab order; and only on the page shown.
+void TestWindow::focusGoesToThePagesFirstControl_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("Download turned off") << "models"
+                                         << "FDownloadButton" << false << "FModelEdit";
+    QTest::newRow("Remove hidden") << "models"
+                                   << "FRemoveButton" << true << "FModelEdit";
+    QTest::newRow("Reload turned off") << "settings"
+                                       << "FReloadButton" << false << "FSettingsFilterEdit";
+    QTest::newRow("the value field hidden") << "settings"
+                                            << "FValueEdit" << true << "FSettingsFilterEdit";
+}
+
+void TestWindow::focusGoesToThePagesFirstControl()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, control);
+    QFETCH(bool, hidden);
+    QFETCH(QString, first);
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
+    QVERIFY(ShownActive(form));
+    auto *widget = form.findChild<QWidget *>(control);
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    if (hidden)
+        widget->hide();
+    else
+        widget->setEnabled(false);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), first);
+
+    // A page going to the back hides its controls: the page that comes takes the focus its way.
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    pages->setFocus();
+    QTRY_VERIFY(pages->hasFocus());
+    QTest::keyClick(pages, Qt::Key_Right);
+    QApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+}
+
+// Enter and the keypad's Enter press the focused button in the window as Space does; in a field
+// Enter keeps its own meaning.
+void TestWindow::enterPressesTheFocusedButton()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    QVERIFY(ShownActive(form));
+    AwaitRuns();
+    auto *download = form.findChild<QPushButton *>(QStringLiteral("FDownloadButton"));
+    auto *reload = form.findChild<QPushButton *>(QStringLiteral("FReloadButton"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QSignalSpy clicked(reload, &QPushButton::clicked);
+        reload->setFocus();
+        QTRY_VERIFY(reload->hasFocus());
+        QTest::keyClick(reload, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTRY_COMPARE(clicked.size(), 1);
+        AwaitRuns();
+    }
+    auto *field = form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Return); // Download, by the field's own rule
+    QTRY_VERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
+                    ->text()
+                    .contains(QStringLiteral("Type a model name first")));
+    QVERIFY(field->hasFocus());
+    QVERIFY(download != nullptr);
+}
+
 // The keys are told where the mouse user looks, since the captions carry no mnemonics.
 void TestWindow::buttonsNameTheirShortcuts()
 {
@@ -2133,8 +2378,8 @@ void TestWindow::widestColumnTakesTheFreeWidth_data()
 }
 
 // As the window grows, the widest text column takes the width the others leave, and gives it
-// back as it shrinks, never below its own width; the other columns keep theirs, also one the
-// user has dragged.
+// back as it shrinks, below its own width too; the other columns keep theirs, also one the user
+// has dragged.
 void TestWindow::widestColumnTakesTheFreeWidth()
 {
     QFETCH(QString, tab);
@@ -2179,11 +2424,18 @@ void TestWindow::widestColumnTakesTheFreeWidth()
     QCOMPARE(header->sectionSize(column), wide + 40);
     QVERIFY(fillsTheList());
 
-    // Narrower than the columns need, the widest keeps its own width and the list scrolls.
+    // Narrower than the columns were laid out for, the widest gives way, cut with "…", and the
+    // list does not scroll sideways; the others keep theirs.
     form.resize(form.minimumSize());
+    QTRY_VERIFY(fillsTheList());
+    QTRY_VERIFY(!view->horizontalScrollBar()->isVisible());
+    // Narrower than its own width, and than the list's, it is cut rather than scrolled to.
     const auto rest = [&] { return header->length() - header->sectionSize(column); };
-    QTRY_COMPARE(header->sectionSize(column), std::max(least, view->viewport()->width() - rest()));
-    QCOMPARE(others().at(0), before.at(0) - 40);
+    view->header()->resizeSection(first, view->viewport()->width() - rest() +
+                                             header->sectionSize(first) - 60);
+    QTRY_VERIFY(fillsTheList());
+    QVERIFY(header->sectionSize(column) < least);
+    QVERIFY(header->sectionSize(column) >= 60);
 }
 
 void TestWindow::sizesStandRightAligned()

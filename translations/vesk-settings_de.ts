@@ -827,6 +827,10 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>Copy link address</source>
         <translation>Link-Adresse kopieren</translation>
     </message>
+    <message>
+        <source>Open link</source>
+        <translation>Link öffnen</translation>
+    </message>
 </context>
 <context>
     <name>TRecordModel</name>
@@ -1330,15 +1334,6 @@ wählt die Plattform. --version und --help funktionieren ohne Anzeige.
         <translation>Ausgabe der Aktualisierung</translation>
     </message>
     <message>
-        <source>The update downloads the new version, checks its sha256 and runs its setup on this
-Veskara folder. Your files stay; only the program is replaced (the old one is kept in vesk/old/).
-</source>
-        <translation>Die Aktualisierung lädt die neue Version herunter, prüft ihre SHA-256-Summe und führt ihre
-Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm wird ersetzt
-(das alte bleibt in vesk/old/).
-</translation>
-    </message>
-    <message>
         <source>A newer version is available.</source>
         <translation>Eine neuere Version ist verfügbar.</translation>
     </message>
@@ -1393,6 +1388,12 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>An update is running.</source>
         <translation>Veskara wird gerade aktualisiert.</translation>
+    </message>
+    <message>
+        <source>The update downloads the new version, checks its sha256 and runs its setup on this Veskara folder. Your files stay; only the program is replaced (the old one is kept in vesk/old/).
+</source>
+        <translation>Die Aktualisierung lädt die neue Version herunter, prüft ihre SHA-256-Summe und führt ihre Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm wird ersetzt (das alte bleibt in vesk/old/).
+</translation>
     </message>
 </context>
 <context>

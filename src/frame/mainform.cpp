@@ -15,7 +15,10 @@
 #include "pages/settings.h"
 #include "pages/update.h"
 #include "platform/accessible.h"
+#include "platform/desktop.h"
+#include "widgets/bartexts.h"
 #include "widgets/builders.h"
+#include "widgets/fitlabel.h"
 #include "widgets/runbar.h"
 #include "widgets/theme.h"
 
@@ -35,6 +38,10 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+constexpr int kBarHeight = 30;
+} // namespace
+
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QWidget(parent), FArguments(arguments)
 {
@@ -52,6 +59,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     BuildFrame();
     FInputHold = new TInputHold(this, FStopButton);
     BuildShortcuts();
+    BuildKeyboardRules();
     // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
     // so Tab goes from a page's last control to it, and from it by the header's help button, above
     // the page tabs, back to them.
@@ -68,6 +76,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     }
 
     ApplyTheme();
+    // The desktop's colour choice, when it states one, once it has answered: the window does
+    // not wait for it, and opens dark until then.
+    connect(&DesktopBus(), &TDesktopBus::ColourSchemeChosen, this, [this](bool dark) {
+        FDarkTheme = dark;
+        ApplyTheme();
+    });
+    DesktopBus().FollowColourScheme();
     StartUp();
 }
 
@@ -170,7 +185,8 @@ void TMainForm::BuildFrame()
     header->addStretch(1);
 
     FBottomPanel = NewPanel(this, QStringLiteral("FBottomPanel"), tr("Bottom bar"));
-    FBottomPanel->setFixedHeight(30);
+    // Higher by a line when the status line wraps onto a second (ShareBottomBar).
+    FBottomPanel->setFixedHeight(kBarHeight);
     NewRow(FBottomPanel);
     FCloseButton = AddButton(FBottomPanel, QStringLiteral("FCloseButton"), tr("Close"), 90, this,
                              &TMainForm::CloseButtonClick);
@@ -184,21 +200,31 @@ void TMainForm::BuildFrame()
     FRunProgress = new TRunBar(FBottomPanel);
     FRunProgress->setObjectName(QStringLiteral("FRunProgress"));
     FRunProgress->setAccessibleName(tr("Progress"));
-    FRunProgress->setFixedWidth(260);
-    FRunProgress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // Its width is shared out with the texts beside it (ShareBottomBar).
+    FRunProgress->SetPreferredWidth(260);
+    FRunProgress->setFixedHeight(FCloseButton->minimumHeight());
     FRunProgress->hide();
-    static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunProgress);
+    // Its text grows as the run goes on ("· 3 min left").
+    connect(FRunProgress, &QProgressBar::valueChanged, this, [this] { ShareBottomBar(); });
+    static_cast<QBoxLayout *>(FBottomPanel->layout())
+        ->insertWidget(0, FRunProgress, 0, Qt::AlignVCenter);
     FRunLabel = NewLabel(FBottomPanel, QStringLiteral("FRunLabel"), tr("What runs"));
     FRunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FRunLabel->hide();
-    static_cast<QBoxLayout *>(FBottomPanel->layout())->insertWidget(0, FRunLabel);
     BuildUndo(); // beside the status line, which comes next
     FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), tr("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetLineMark(FStatusLabel, FStatusMark);
-    // A long message must not widen the window; it is cut at the bar's edge instead.
-    FStatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    FillRow(FBottomPanel, FStatusLabel);
+    // A message wraps onto a second line where its room ends, and the bar grows by that line;
+    // beyond two lines it ends in "…", its whole text in its tooltip and to screen readers. A long
+    // message never widens the window.
+    FBarTexts = new TBarTexts(FBottomPanel, static_cast<TFitLabel *>(FStatusLabel),
+                              static_cast<TFitLabel *>(FRunLabel));
+    FillRow(FBottomPanel, FBarTexts);
+    for (QPushButton *button : FBottomPanel->findChildren<QPushButton *>())
+        FBarButtonWidths.insert(button, button->minimumWidth());
+    FBottomPanel->installEventFilter(this);
+    FBarTexts->installEventFilter(this);
 
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("FPages"));
@@ -215,6 +241,83 @@ void TMainForm::BuildFrame()
     window->addWidget(FNoVeskPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
+}
+
+// The room the bar's buttons leave goes to the status line and the run's name, as much as each
+// needs on two lines, and to the run bar, up to its own width. Where it does not reach, the
+// buttons give way first, down to what their captions need, then the run bar down to what its
+// text needs; the two texts then share what is left by what they need.
+void TMainForm::ShareBottomBar()
+{
+    auto *row = static_cast<QBoxLayout *>(FBottomPanel->layout());
+    int room = FBottomPanel->contentsRect().width();
+    int shown = 0;
+    int nominal = 0;
+    int least = 0;
+    QList<std::pair<QPushButton *, int>> buttons;
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget *widget = row->itemAt(i)->widget();
+        if (widget == nullptr || widget->isHidden())
+            continue;
+        ++shown;
+        if (auto *button = qobject_cast<QPushButton *>(widget)) {
+            const int width = FBarButtonWidths.value(button, button->width());
+            buttons.append({button, width});
+            nominal += width;
+            least += qMin(width, LeastButtonWidth(button));
+        } else if (widget != FBarTexts && widget != FRunProgress) {
+            room -= widget->width();
+        }
+    }
+    room -= row->spacing() * qMax(0, shown - 1);
+    const int texts = FBarTexts->NeededWidth();
+    int barLeast = 0;
+    int barWidth = 0;
+    if (!FRunProgress->isHidden()) {
+        barWidth = FRunProgress->sizeHint().width();
+        barLeast =
+            qMin(barWidth, FRunProgress->fontMetrics().horizontalAdvance(FRunProgress->text()) +
+                               4 * FRunProgress->fontMetrics().averageCharWidth());
+    }
+    // What the buttons give up, shared by how much each can.
+    const int shortBy = qBound(0, texts + barLeast + nominal - room, nominal - least);
+    int given = 0;
+    for (const auto &[button, width] : buttons) {
+        const int spare = width - qMin(width, LeastButtonWidth(button));
+        // Rounded up, so that together they give no less than is short.
+        const int share =
+            qMin(spare,
+                 nominal > least ? (shortBy * spare + nominal - least - 1) / (nominal - least) : 0);
+        given += share;
+        if (button->width() != width - share || button->minimumWidth() != width - share)
+            button->setFixedWidth(width - share);
+    }
+    room -= nominal - given;
+    if (!FRunProgress->isHidden()) {
+        const int bar = qBound(barLeast, room - texts, barWidth);
+        if (FRunProgress->minimumWidth() != bar || FRunProgress->maximumWidth() != bar)
+            FRunProgress->setFixedWidth(bar);
+    }
+    // One line higher while a text takes two at the width it has, unless the window would then
+    // need more than the screen has (a large font on a low screen): the text is cut to one line.
+    int height = qMax(kBarHeight, FBarTexts->NeededHeight());
+    const QScreen *onScreen = screen();
+    if (height > FBottomPanel->height() && onScreen != nullptr && layout()->hasHeightForWidth() &&
+        layout()->totalMinimumHeightForWidth(width()) - FBottomPanel->height() + height >
+            onScreen->availableGeometry().height())
+        height = FBottomPanel->height();
+    if (FBottomPanel->minimumHeight() != height || FBottomPanel->maximumHeight() != height)
+        FBottomPanel->setFixedHeight(height);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A text changed, the strip came or went, the bar was resized.
+    if ((watched == FBarTexts || watched == FBottomPanel) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+         event->type() == QEvent::Hide || event->type() == QEvent::LayoutRequest))
+        ShareBottomBar();
+    return QWidget::eventFilter(watched, event);
 }
 
 // The one place that knows the pages by their kind. The first reads the tool's facts.

@@ -4,6 +4,7 @@
 #include "pages/pagehost.h"
 #include "widgets/confirm.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -23,6 +24,7 @@
 
 class QEventLoopLocker;
 class QLabel;
+class TBarTexts;
 class TOutputPane;
 class QPushButton;
 class QTabWidget;
@@ -113,10 +115,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildFrame();
+    void ShareBottomBar();
+    QHash<QPushButton *, int> FBarButtonWidths; // as the bar was laid out for them
+    TBarTexts *FBarTexts = nullptr;
     void BuildNoVeskPanel();
     // The version of the tool, then what it shows on the page shown.
     TTask<> StartUp();
@@ -129,6 +135,10 @@ private:
     TTask<> UseTool();
     void ShowVersion();
     void BuildShortcuts();
+    void BuildKeyboardRules();
+    // The first control of the page shown that Tab reaches, where the focus goes when the one
+    // that had it is hidden or turned off; the page tabs when the page has none.
+    QWidget *FirstControl() const;
     void BuildUndo();
     void WithdrawUndo();
     void PlaceOnScreen();

@@ -3,11 +3,20 @@
 #include "frame/mainform.h"
 
 #include "pages/page.h"
+#include "widgets/focusreturn.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -19,7 +28,64 @@ void AddShortcut(QWidget *window, const QKeySequence &keys, Action action)
     QObject::connect(shortcut, &QShortcut::activated, window, action);
 }
 
+// Enter and the keypad's Enter press the focused button as Space does, in the window and in the
+// command log, as a desktop's own programs do; a dialog's buttons do so of themselves, and a
+// field keeps its own meaning of Enter, as it has the focus.
+class TEnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != 0)
+            return false;
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button == nullptr || !button->hasFocus() || !button->isEnabled() ||
+            qobject_cast<QDialog *>(button->window()) != nullptr)
+            return false;
+        button->animateClick();
+        return true;
+    }
+};
+
 } // namespace
+
+void TMainForm::BuildKeyboardRules()
+{
+    qApp->installEventFilter(new TEnterPresses(this));
+    const auto onPage = [](const QWidget *widget) -> const TPage * {
+        for (; widget != nullptr; widget = widget->parentWidget()) {
+            if (const auto *page = qobject_cast<const TPage *>(widget))
+                return page;
+        }
+        return nullptr;
+    };
+    new TFocusReturn(
+        this, {[this] { return FirstControl(); },
+               [this, onPage](const QWidget *widget) { return onPage(widget) == ShownPage(); },
+               [onPage](const QWidget *widget) {
+                   const TPage *page = onPage(widget);
+                   return page != nullptr && !page->isVisible();
+               }});
+}
+
+QWidget *TMainForm::FirstControl() const
+{
+    TPage *page = ShownPage();
+    for (QWidget *widget = page->nextInFocusChain(); widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (page->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) != 0)
+            return widget;
+    }
+    return FPages;
+}
 
 void TMainForm::BuildShortcuts()
 {

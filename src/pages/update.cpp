@@ -44,7 +44,7 @@ TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     FUpdateOutput = NewOutputPane(this, QStringLiteral("FUpdateOutput"), tr("Update output"));
     FUpdateOutput->setPlainText(
         tr("The update downloads the new version, checks its sha256 and runs its "
-           "setup on this\nVeskara folder. Your files stay; only the program is "
+           "setup on this Veskara folder. Your files stay; only the program is "
            "replaced (the old one is kept in vesk/old/).\n"));
 
     page->addWidget(FUpdateTopPanel);

@@ -34,6 +34,11 @@ constexpr qsizetype kNoticeLineMax = 200;
 
 const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
 const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kPortalSettings = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kColourScheme = QStringLiteral("color-scheme");
 
 // The session bus as the bus library finds it: the variable, or else the user's runtime folder.
 QString SessionBusAddress()
@@ -362,6 +367,67 @@ void TDesktopBus::Looked()
     for (const QDBusMessage &message : waiting)
         Deliver(message);
     SendNotices();
+    if (FFollowScheme)
+        AskColourScheme();
+}
+
+void TDesktopBus::FollowColourScheme()
+{
+    FFollowScheme = true;
+    if (FState == TState::Connected && FBus->isConnected())
+        AskColourScheme();
+    else
+        Connect();
+}
+
+// Read rather than the newer ReadOne, which older portals lack; its answer is the value inside
+// one more variant.
+void TDesktopBus::AskColourScheme()
+{
+    FPortal.clear();
+    FBus->connect(QString(), kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"), this,
+                  SLOT(PortalSettingSignal(QDBusMessage)));
+    QDBusMessage read = QDBusMessage::createMethodCall(kPortal, kPortalPath, kPortalSettings,
+                                                       QStringLiteral("Read"));
+    read << kAppearance << kColourScheme;
+    auto *watcher = new QDBusPendingCallWatcher(FBus->asyncCall(read, kDesktopBusLimitMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, connection = FName](QDBusPendingCallWatcher *watcher) {
+                watcher->deleteLater();
+                const QDBusMessage reply = watcher->reply();
+                if (connection != FName)
+                    return;
+                // A portal without the setting says so, and may still state it later.
+                if (reply.type() == QDBusMessage::ReplyMessage ||
+                    reply.errorName() == u"org.freedesktop.portal.Error.NotFound")
+                    FPortal = reply.service();
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                    TakeColourScheme(reply.arguments().constFirst());
+            });
+}
+
+// 1 prefers dark, 2 light; 0 states no preference, and anything else is not understood.
+void TDesktopBus::TakeColourScheme(const QVariant &value)
+{
+    QVariant inner = value;
+    for (int depth = 0; depth < 3 && inner.canConvert<QDBusVariant>() &&
+                        inner.metaType() == QMetaType::fromType<QDBusVariant>();
+         ++depth)
+        inner = inner.value<QDBusVariant>().variant();
+    bool read = false;
+    const uint scheme = inner.toUInt(&read);
+    if (read && (scheme == 1 || scheme == 2))
+        Q_EMIT ColourSchemeChosen(scheme == 1);
+}
+
+void TDesktopBus::PortalSettingSignal(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    // Only the portal that answered speaks for the desktop, not whoever else sends the signal.
+    if (arguments.size() != 3 || FPortal.isEmpty() || message.service() != FPortal ||
+        arguments.at(0).toString() != kAppearance || arguments.at(1).toString() != kColourScheme)
+        return;
+    TakeColourScheme(arguments.at(2));
 }
 
 // The hooks name no sender: for a well-known name the toolkit would ask the bus who owns it and

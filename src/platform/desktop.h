@@ -60,14 +60,22 @@ public:
     // are plain: to a server that reads markup in the body, the body goes escaped. Whether it
     // does is asked once a connection, before its first notice, also without blocking.
     void Notify(const QString &summary, const QString &body);
+    // The desktop's colour choice, as its settings portal states it, asked for as soon as the bus
+    // is there and followed while the window runs, without blocking; a portal that does not
+    // answer in time, or is not there, leaves it unsaid.
+    void FollowColourScheme();
 
 Q_SIGNALS:
     // activationToken: what the server gave for the click, with which a Wayland desktop lets
     // the window come to the front; may be empty.
     void NoticeActivated(const QString &activationToken);
+    // What the desktop prefers: dark or light; sent once it is known and at each change, never
+    // when it states no preference.
+    void ColourSchemeChosen(bool dark);
 
 private Q_SLOTS:
     void NotificationSignal(const QDBusMessage &message);
+    void PortalSettingSignal(const QDBusMessage &message);
 
 private:
     struct TAttempt;
@@ -80,6 +88,8 @@ private:
     void DeliverNotices(bool escaped);
     void Told(QDBusPendingCallWatcher *watcher, const QString &connection);
     QDBusMessage NoticeCall(const QString &summary, const QString &body) const;
+    void AskColourScheme();
+    void TakeColourScheme(const QVariant &value);
 
     enum class TState { None, Connecting, Connected };
     TState FState = TState::None;
@@ -96,6 +106,8 @@ private:
     // name by anyone else, are not the window's.
     QHash<uint, QString> FNotices;
     QString FServer;
+    bool FFollowScheme = false;
+    QString FPortal; // the portal's own name on the bus, once it has answered
     QThread *FWorker = nullptr;
     std::shared_ptr<TAttempt> FAttempt;
     QTimer FLimit;

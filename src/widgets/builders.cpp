@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -37,6 +38,13 @@ namespace {
 // However low the window is made, a list keeps this many rows in view and a pane this many
 // lines: a live run's newest lines, its progress line among them, stay readable.
 constexpr int kLeastLines = 3;
+// Rows a list keeps in view before the pane below it has more than its least lines.
+constexpr int kListRows = 5;
+// The widest text column gives way down to this many characters, cut with "…", before any other
+// column is cut or the list scrolls sideways.
+constexpr int kFillLeastCharacters = 8;
+// The height that the rows of buttons were laid out for, less a pixel above and below.
+constexpr int kButtonHeight = 28;
 
 // A list's header in the colours of its set (its palette's button roles, the rule below and
 // between the titles in its dark role), drawn the same under every widget style.
@@ -98,12 +106,21 @@ public:
         });
     }
 
-    void SetFillColumn(int column, int least)
+    void SetFillColumn(int column, const QList<int> &widths)
     {
         FFillColumn = column;
-        FFillLeast = least;
+        FWidths = widths;
+        FFillLeast =
+            qMin(widths.value(column), kFillLeastCharacters * fontMetrics().averageCharWidth());
         header()->setStretchLastSection(false);
         FitFillColumn();
+    }
+
+    // The height of the header and so many rows, inside the frame.
+    int RowsHeight(int rows) const
+    {
+        const int row = qMax(fontMetrics().height(), sizeHintForRow(0));
+        return header()->sizeHint().height() + rows * row + 2 * frameWidth();
     }
 
     QSize minimumSizeHint() const override
@@ -126,12 +143,15 @@ public:
     void setModel(QAbstractItemModel *model) override
     {
         disconnect(FLayoutChanged);
+        disconnect(FReset);
         QTreeView::setModel(model);
         if (model != nullptr) {
             FLayoutChanged = connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
                 if (isVisible())
                     executeDelayedItemsLayout();
             });
+            FReset = connect(model, &QAbstractItemModel::modelReset, this,
+                             [this] { FitColumnsToTheirTexts(); });
         }
     }
 
@@ -153,6 +173,23 @@ protected:
     }
 
 private:
+    // The columns other than the widest as wide as their texts, never narrower than they were
+    // laid out for: a size, where a value comes from and whom it applies to are never cut.
+    void FitColumnsToTheirTexts()
+    {
+        if (FFillColumn < 0)
+            return;
+        for (int column = 0; column < header()->count(); ++column) {
+            if (column == FFillColumn || header()->isSectionHidden(column))
+                continue;
+            const int width = std::max({FWidths.value(column), sizeHintForColumn(column),
+                                        header()->sectionSizeHint(column)});
+            if (header()->sectionSize(column) < width)
+                header()->resizeSection(column, width);
+        }
+        FitFillColumn();
+    }
+
     void FitFillColumn()
     {
         if (FFillColumn < 0 || FFillColumn >= header()->count())
@@ -169,7 +206,9 @@ private:
 
     int FFillColumn = -1;
     int FFillLeast = 0;
+    QList<int> FWidths;
     QMetaObject::Connection FLayoutChanged;
+    QMetaObject::Connection FReset;
 };
 
 // The pages' lists: they copy their rows, and a cell cut short shows its whole text as its
@@ -314,11 +353,13 @@ private:
         if (FMoved || count() != 2)
             return;
         const int room = height() - handleWidth();
-        const int listLeast =
-            qMax(widget(0)->minimumSizeHint().height(), widget(0)->minimumHeight());
+        int listLeast = qMax(widget(0)->minimumSizeHint().height(), widget(0)->minimumHeight());
         const int paneLeast = qMax(FPane->minimumSizeHint().height(), FPane->minimumHeight());
         if (room < listLeast + paneLeast)
             return; // the splitter shares it out by the least of each
+        // A few rows more in view before the pane has more than its least.
+        if (const auto *list = dynamic_cast<const TFieldList *>(widget(0)))
+            listLeast = qBound(listLeast, list->RowsHeight(kListRows), room - paneLeast);
         const int pane = qBound(paneLeast, FPane->sizeHint().height(), room - listLeast);
         if (sizes() != QList<int>{room - pane, pane})
             setSizes({room - pane, pane});
@@ -455,6 +496,17 @@ void FillRow(QWidget *row, QWidget *filler)
     static_cast<QBoxLayout *>(row->layout())->insertWidget(0, filler, 1);
 }
 
+int LeastButtonWidth(QPushButton *button)
+{
+    // Fusion's hint leaves a long caption (German) a few pixels from the edges, which it then
+    // seems to touch: two characters' width on each side.
+    button->ensurePolished();
+    const QFontMetrics metrics = button->fontMetrics();
+    const int captioned =
+        metrics.horizontalAdvance(button->text()) + 4 * metrics.averageCharWidth();
+    return qMax(button->sizeHint().width(), captioned);
+}
+
 QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width)
 {
     auto *button = new QPushButton(caption, row);
@@ -462,10 +514,12 @@ QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption
     button->setAccessibleName(caption);
     // The width the row was laid out for, or what a longer caption needs (another language, a
     // larger font): a caption is never cut.
-    button->setFixedWidth(qMax(width, button->sizeHint().width()));
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the row's full height
+    button->setFixedWidth(qMax(width, LeastButtonWidth(button)));
+    // One height for every button, the rows' own: a row higher than that (a help text that wraps
+    // beside the buttons) centres them rather than stretching them to its height.
+    button->setFixedHeight(qMax(kButtonHeight, button->sizeHint().height()));
     button->setAutoDefault(false);
-    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button);
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button, 0, Qt::AlignVCenter);
     return button;
 }
 
@@ -482,6 +536,8 @@ void SetUpList(TFieldList *list, const QString &name, const QString &accessibleN
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The current row's focus mark goes round the whole row, not round one cell of it.
+    list->setAllColumnsShowFocus(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSortingEnabled(false);
     list->setItemDelegate(new TCellDelegate(list));
@@ -500,7 +556,7 @@ QTreeView *NewReportList(QWidget *page, const QString &name, const QString &acce
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths.at(i));
     if (fillColumn >= 0)
-        list->SetFillColumn(fillColumn, widths.value(fillColumn));
+        list->SetFillColumn(fillColumn, widths);
     return list;
 }
 

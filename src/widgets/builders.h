@@ -35,9 +35,11 @@ QLineEdit *NewLineEdit(QWidget *row, const QString &name, const QString &accessi
 void FillRow(QWidget *row, QWidget *filler);
 
 // Every button of the window: against the right edge of its row, left of those made before it,
-// of a fixed width and the row's full height, named by its caption for screen readers and by
-// name for the code.
+// of a fixed width and the style's own height, centred in its row, named by its caption for
+// screen readers and by name for the code.
 QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption, int width);
+// The least width that shows a button's caption with room on either side.
+int LeastButtonWidth(QPushButton *button);
 // The same, its clicks going to a handler of owner. A handler that awaits runs goes on by itself
 // after the click has returned.
 template <typename TOwner, typename TResult>

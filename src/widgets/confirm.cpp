@@ -1,8 +1,9 @@
 #include "widgets/confirm.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -42,8 +43,16 @@ bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer,
         box.button(QMessageBox::Yes)->setText(yes);
     if (!no.isEmpty())
         box.button(QMessageBox::No)->setText(no);
+    // The window behind the box is not always made active again as the box closes, and its
+    // focus is then nowhere: it goes back to the control the question came from.
+    const QPointer<QWidget> from = QApplication::focusWidget();
     // Closing the box by its frame or Escape counts as No.
-    return box.exec() == QMessageBox::Yes;
+    const bool answeredYes = box.exec() == QMessageBox::Yes;
+    if (from != nullptr) {
+        from->activateWindow();
+        from->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return answeredYes;
 }
 
 TUnsavedAnswer AskAboutUnsaved(QWidget *parent, const QString &text)

@@ -6,24 +6,16 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolTip>
 
-bool TFitLabel::Fits() const
-{
-    if (wordWrap())
-        return heightForWidth(width()) <= height();
-    const QSize needed = sizeHint();
-    return needed.width() <= width() && needed.height() <= height();
-}
+namespace {
 
-QString TFitLabel::ShownText() const
+// Each run of line ends becomes one space. By hand: a regular expression here, the only one a
+// window's start-up would use, brought its engine and its compiler into memory.
+QString OneLine(const QString &whole)
 {
-    if (Fits())
-        return text();
-    // Each run of line ends becomes one space. By hand: a regular expression here, the only one
-    // a window's start-up would use, brought its engine and its compiler into memory.
     QString line;
-    const QString whole = text();
     line.reserve(whole.size());
     for (qsizetype i = 0; i < whole.size(); ++i) {
         const QChar c = whole.at(i);
@@ -32,13 +24,91 @@ QString TFitLabel::ShownText() const
         else if (i == 0 || (whole.at(i - 1) != u'\r' && whole.at(i - 1) != u'\n'))
             line.append(u' ');
     }
-    return fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width());
+    return line;
+}
+
+} // namespace
+
+void TFitLabel::SetMostLines(int lines)
+{
+    FMostLines = lines;
+    FHeights.ByWidth.clear();
+    updateGeometry();
+    update();
+}
+
+int TFitLabel::WidthForLines(int lines) const
+{
+    const QMargins margins = contentsMargins();
+    const int extra = margins.left() + margins.right() + 2 * margin();
+    int fits = fontMetrics().horizontalAdvance(text()) + extra + 1;
+    int short_ = fontMetrics().horizontalAdvance(u'…') + extra;
+    const int height = LinesHeight(lines);
+    while (fits - short_ > 1) {
+        const int width = (fits + short_) / 2;
+        if (QLabel::heightForWidth(width) <= height)
+            fits = width;
+        else
+            short_ = width;
+    }
+    return fits;
+}
+
+int TFitLabel::LinesHeight(int lines) const
+{
+    const QMargins margins = contentsMargins();
+    return lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin();
+}
+
+bool TFitLabel::Fits() const
+{
+    if (wordWrap())
+        return QLabel::heightForWidth(width()) <= height();
+    const QSize needed = sizeHint();
+    return needed.width() <= width() && needed.height() <= height();
+}
+
+QString TFitLabel::ShownText() const
+{
+    if (Fits())
+        return text();
+    if (wordWrap() && FMostLines > 1) {
+        const int room = (contentsRect().height() - 2 * margin()) / fontMetrics().lineSpacing();
+        if (room > 1)
+            return ElidedLines(qMin(room, FMostLines));
+    }
+    return fontMetrics().elidedText(OneLine(text()), Qt::ElideRight, contentsRect().width());
+}
+
+// The text wrapped at the label's width as the toolkit wraps it, the lines after the first few
+// joined onto the last, which is elided.
+QString TFitLabel::ElidedLines(int lines) const
+{
+    const QString whole = OneLine(text());
+    const int width = contentsRect().width() - 2 * margin();
+    QTextLayout layout(whole, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList shown;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            shown.append(fontMetrics().elidedText(whole.mid(line.textStart()).trimmed(),
+                                                  Qt::ElideRight, width));
+            break;
+        }
+        shown.append(whole.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return shown.join(u'\n');
 }
 
 QSize TFitLabel::minimumSizeHint() const
 {
     QSize least = QLabel::minimumSizeHint();
-    if (!wordWrap()) {
+    if (!wordWrap() || FMostLines > 0) {
         const QMargins margins = contentsMargins();
         least.setWidth(qMin(least.width(), fontMetrics().horizontalAdvance(u'…') + margins.left() +
                                                margins.right()));
@@ -59,7 +129,9 @@ int TFitLabel::heightForWidth(int width) const
         if (asked == width)
             return height;
     }
-    const int height = QLabel::heightForWidth(width);
+    int height = QLabel::heightForWidth(width);
+    if (FMostLines > 0 && wordWrap())
+        height = qMin(height, LinesHeight(FMostLines));
     if (kept.ByWidth.size() == 4)
         kept.ByWidth.removeFirst();
     kept.ByWidth.append({width, height});
@@ -82,8 +154,12 @@ void TFitLabel::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     const int vertical = alignment() & Qt::AlignTop ? Qt::AlignTop : Qt::AlignVCenter;
-    style()->drawItemText(&painter, contentsRect(), Qt::AlignLeft | vertical | Qt::TextSingleLine,
-                          palette(), isEnabled(), ShownText(), foregroundRole());
+    const QString shown = ShownText();
+    const int lines = shown.contains(u'\n') ? 0 : int(Qt::TextSingleLine);
+    style()->drawItemText(
+        &painter, contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())),
+        int(alignment() & Qt::AlignHorizontal_Mask) | vertical | lines, palette(), isEnabled(),
+        shown, foregroundRole());
 }
 
 bool TFitLabel::event(QEvent *event)

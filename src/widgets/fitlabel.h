@@ -13,9 +13,18 @@ class TFitLabel : public QLabel
 public:
     using QLabel::QLabel;
 
-    // What the label draws: its whole text when that fits, else the single elided line.
+    // A wrapped label asks for no more than this many lines (0: as many as its text needs); a
+    // text that needs more is drawn on that many, the last ending in "…".
+    void SetMostLines(int lines);
+    int MostLines() const { return FMostLines; }
+    // The least width at which the whole text takes no more than lines lines, up to its width on
+    // one line.
+    int WidthForLines(int lines) const;
+
+    // What the label draws: its whole text when that fits, else the elided line or lines.
     QString ShownText() const;
-    // A line that does not fit is elided, so it never asks the window to be wider for it.
+    // A line that does not fit is elided, so it never asks the window to be wider for it; nor do
+    // the lines of a label that has a most.
     QSize minimumSizeHint() const override;
     // The toolkit lays the whole text out again at each question, and the window's layouts ask
     // each label about the same few widths again and again, most of all while the window is
@@ -29,6 +38,10 @@ protected:
 
 private:
     bool Fits() const;
+    QString ElidedLines(int lines) const;
+    int LinesHeight(int lines) const;
+
+    int FMostLines = 0;
 
     struct THeights
     {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -123,7 +124,7 @@ public:
     int characterCount() const override { return ClampToInt(Pane()->Text().Size()); }
 
     // Read in the line that holds the offset, never the whole text: a pane may hold millions of
-    // lines. Lines and paragraphs are the text's own lines.
+    // lines. Lines are the rows as drawn, paragraphs the text's own lines.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                          int *end) const override
     {
@@ -152,9 +153,13 @@ public:
         return ClampToInt(Pane()->PositionAt(Pane()->viewport()->mapFromGlobal(point)));
     }
     void scrollToSubstring(int start, int) override { Pane()->ScrollTo(start); }
+    // The whole text is one run without attributes. An empty run at each offset, the toolkit's
+    // own answer, makes a reader drop the last character of each line it reads.
     QString attributes(int offset, int *start, int *end) const override
     {
-        *start = *end = offset;
+        const int size = ClampToInt(Pane()->Text().Size());
+        *start = offset >= 0 && offset <= size ? 0 : offset;
+        *end = offset >= 0 && offset <= size ? size : offset;
         return {};
     }
 
@@ -175,7 +180,25 @@ private:
         }
         if (offset < 0 || offset > size)
             return {};
-        if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary) {
+        if (boundary == QAccessible::LineBoundary) {
+            // The rows as drawn, as a reader's caret moves over them with Up and Down.
+            auto [from, to] = Pane()->RowBounds(offset);
+            if (step < 0) {
+                if (from == 0)
+                    return {};
+                std::tie(from, to) = Pane()->RowBounds(from - 1);
+            } else if (step > 0) {
+                const auto [nextFrom, nextTo] = Pane()->RowBounds(to);
+                if (nextFrom <= from)
+                    return {};
+                from = nextFrom;
+                to = nextTo;
+            }
+            *start = ClampToInt(from);
+            *end = ClampToInt(to);
+            return text.Text().sliced(from, to - from);
+        }
+        if (boundary == QAccessible::ParagraphBoundary) {
             qsizetype line = text.LineAt(offset) + step;
             if (line < 0 || line >= text.LineCount())
                 return {};
@@ -336,9 +359,13 @@ void TOutputPane::SetSelection(qsizetype anchor, qsizetype cursor)
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent moved(this, ClampToInt(FCursor));
         QAccessible::updateAccessibility(&moved);
-        QAccessibleTextSelectionEvent selected(this, ClampToInt(SelectionStart()),
-                                               ClampToInt(SelectionEnd()));
-        QAccessible::updateAccessibility(&selected);
+        // A caret that moves with nothing selected before or after changes no selection: a
+        // reader would hear of one at each arrow key.
+        if (hadSelection || FAnchor != FCursor) {
+            QAccessibleTextSelectionEvent selected(this, ClampToInt(SelectionStart()),
+                                                   ClampToInt(SelectionEnd()));
+            QAccessible::updateAccessibility(&selected);
+        }
     }
     if (hadSelection || FAnchor != FCursor)
         Q_EMIT selectionChanged();
@@ -460,6 +487,9 @@ std::shared_ptr<TOutputPane::TPiece> TOutputPane::PieceAt(qsizetype line, qsizet
     }
     piece->Layout.endLayout();
     piece->Height = std::max(height, RowHeight());
+    // Rows that a screen reader or the caret asked for beyond those shown are kept a while.
+    if (FLaidOut.size() > 256)
+        FLaidOut.removeFirst();
     FLaidOut.append(piece);
     return piece;
 }
@@ -590,6 +620,166 @@ void TOutputPane::ScrollTo(qsizetype position)
     verticalScrollBar()->setValue(ClampToInt(FirstRowOf(line)));
 }
 
+// --- the caret ------------------------------------------------------------------------------
+
+TOutputPane::TRow TOutputPane::RowAt(qsizetype position) const
+{
+    position = std::clamp<qsizetype>(position, 0, FText.Size());
+    const qsizetype line = FText.LineAt(position);
+    const qsizetype index =
+        std::min((position - FText.LineStart(line)) / kPieceLength, PiecesOf(line) - 1);
+    TRow row{PieceAt(line, index), 0};
+    const QTextLine drawn = row.Piece->Layout.lineForTextPosition(int(position - row.Piece->Start));
+    row.Index = drawn.isValid() ? drawn.lineNumber() : 0;
+    return row;
+}
+
+TOutputPane::TRow TOutputPane::RowBeside(const TRow &row, int step) const
+{
+    const TPiece &piece = *row.Piece;
+    const int index = row.Index + step;
+    if (index >= 0 && index < piece.Layout.lineCount())
+        return {row.Piece, index};
+    if (step > 0) {
+        if (piece.Index + 1 < PiecesOf(piece.Line))
+            return {PieceAt(piece.Line, piece.Index + 1), 0};
+        if (piece.Line + 1 < FText.LineCount())
+            return {PieceAt(piece.Line + 1, 0), 0};
+        return {};
+    }
+    std::shared_ptr<TPiece> above;
+    if (piece.Index > 0)
+        above = PieceAt(piece.Line, piece.Index - 1);
+    else if (piece.Line > 0)
+        above = PieceAt(piece.Line - 1, PiecesOf(piece.Line - 1) - 1);
+    else
+        return {};
+    return {above, std::max(above->Layout.lineCount() - 1, 0)};
+}
+
+std::pair<qsizetype, qsizetype> TOutputPane::RowBounds(qsizetype position) const
+{
+    const TRow row = RowAt(position);
+    const TPiece &piece = *row.Piece;
+    if (piece.Layout.lineCount() == 0)
+        return {piece.Start, piece.Start};
+    const QTextLine drawn = piece.Layout.lineAt(row.Index);
+    const qsizetype start = piece.Start + drawn.textStart();
+    qsizetype end = start + drawn.textLength();
+    if (row.Index + 1 == piece.Layout.lineCount() && piece.Index + 1 == PiecesOf(piece.Line))
+        end = std::min(FText.LineEnd(piece.Line) + 1, FText.Size());
+    return {start, end};
+}
+
+qsizetype TOutputPane::RowsAway(qsizetype position, qsizetype rows)
+{
+    TRow row = RowAt(position);
+    if (row.Piece->Layout.lineCount() == 0)
+        return position;
+    if (FGoalX < 0)
+        FGoalX = row.Piece->Layout.lineAt(row.Index).cursorToX(int(position - row.Piece->Start));
+    const int step = rows < 0 ? -1 : 1;
+    for (qsizetype moved = 0; moved != rows; moved += step) {
+        const TRow next = RowBeside(row, step);
+        if (!next.IsValid()) {
+            // Past the first or last row, the caret goes to the text's start or end.
+            return moved == 0 ? (step < 0 ? 0 : FText.Size()) : position;
+        }
+        row = next;
+        const QTextLine drawn = row.Piece->Layout.lineAt(row.Index);
+        int at = drawn.xToCursor(FGoalX);
+        // The end of a row that wraps is where the next one begins: the caret stays on its row.
+        if (row.Index + 1 < row.Piece->Layout.lineCount() &&
+            at >= drawn.textStart() + drawn.textLength())
+            at = drawn.textStart() + drawn.textLength() - 1;
+        position = row.Piece->Start + at;
+    }
+    return position;
+}
+
+qsizetype TOutputPane::CharacterAway(qsizetype position, int step) const
+{
+    const QString &text = FText.Text();
+    qsizetype at = std::clamp<qsizetype>(position + step, 0, text.size());
+    // Never between the halves of a character beyond the first plane.
+    if (at > 0 && at < text.size() && text.at(at).isLowSurrogate() &&
+        text.at(at - 1).isHighSurrogate())
+        at += step;
+    return std::clamp<qsizetype>(at, 0, text.size());
+}
+
+// To the start of the next or this or the previous word, within the line, and over a line's
+// end to the next or previous line, as the plain-text edit moves.
+qsizetype TOutputPane::WordAway(qsizetype position, int step) const
+{
+    const qsizetype line = FText.LineAt(position);
+    const qsizetype lineStart = FText.LineStart(line);
+    const qsizetype lineEnd = FText.LineEnd(line);
+    if (step > 0 && position >= lineEnd)
+        return std::min(position + 1, FText.Size());
+    if (step < 0 && position <= lineStart)
+        return std::max<qsizetype>(position - 1, 0);
+    const QString text = FText.Line(line).toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    finder.setPosition(position - lineStart);
+    for (;;) {
+        const qsizetype at = step > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
+        if (at <= 0)
+            return lineStart;
+        if (at >= text.size())
+            return lineEnd;
+        if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+            return lineStart + at;
+    }
+}
+
+QRect TOutputPane::CaretRect(qsizetype position) const
+{
+    LayOutShown();
+    for (const TShown &shown : std::as_const(FShown)) {
+        const TPiece &piece = *shown.Piece;
+        const bool lastOfLine = piece.Index + 1 == PiecesOf(piece.Line);
+        if (position < piece.Start || position > piece.Start + piece.Length ||
+            (position == piece.Start + piece.Length && !lastOfLine))
+            continue;
+        const QTextLine row = piece.Layout.lineForTextPosition(int(position - piece.Start));
+        if (!row.isValid())
+            return {};
+        const qreal x = kMargin + row.cursorToX(int(position - piece.Start));
+        return QRectF(x, shown.Y + row.y(), 1, row.height()).toAlignedRect();
+    }
+    return {};
+}
+
+void TOutputPane::MoveCaret(qsizetype position, bool select)
+{
+    SetSelection(select ? FAnchor : position, position);
+    ShowCaret();
+}
+
+// The caret's row comes into view at the edge it left by, as in any text field.
+void TOutputPane::ShowCaret()
+{
+    for (int tries = 0; tries < 3; ++tries) {
+        const QRect caret = CaretRect(FCursor);
+        if (!caret.isEmpty() && caret.top() >= 0 && caret.bottom() < viewport()->height())
+            return;
+        const TRow row = RowAt(FCursor);
+        const qsizetype at =
+            FirstRowOf(row.Piece->Line) + row.Piece->Index * PieceRows(kPieceLength) + row.Index;
+        QScrollBar *bar = verticalScrollBar();
+        const bool above = caret.isEmpty() ? at < bar->value() : caret.top() < 0;
+        const int value = bar->value();
+        if (caret.isEmpty())
+            bar->setValue(ClampToInt(above ? at : std::max<qsizetype>(at - PageRows() + 1, 0)));
+        else
+            bar->setValue(value + (above ? -1 : 1));
+        LayOutShown();
+        if (bar->value() == value)
+            return;
+    }
+}
+
 QSize TOutputPane::minimumSizeHint() const
 {
     return QSize(QAbstractScrollArea::minimumSizeHint().width(),
@@ -648,6 +838,8 @@ void TOutputPane::paintEvent(QPaintEvent *)
                              palette().brush(QPalette::Highlight));
         }
     }
+    if (hasFocus())
+        painter.fillRect(CaretRect(FCursor), palette().brush(QPalette::Text));
 }
 
 bool TOutputPane::event(QEvent *event)
@@ -695,24 +887,134 @@ void TOutputPane::scrollContentsBy(int, int)
 void TOutputPane::keyPressEvent(QKeyEvent *event)
 {
     QScrollBar *bar = verticalScrollBar();
+    const bool vertical = event->matches(QKeySequence::MoveToPreviousLine) ||
+                          event->matches(QKeySequence::SelectPreviousLine) ||
+                          event->matches(QKeySequence::MoveToNextLine) ||
+                          event->matches(QKeySequence::SelectNextLine) ||
+                          event->matches(QKeySequence::MoveToPreviousPage) ||
+                          event->matches(QKeySequence::SelectPreviousPage) ||
+                          event->matches(QKeySequence::MoveToNextPage) ||
+                          event->matches(QKeySequence::SelectNextPage);
+    if (!vertical)
+        FGoalX = -1;
+    const auto moves = [event](QKeySequence::StandardKey move, QKeySequence::StandardKey select) {
+        if (event->matches(move))
+            return 1;
+        return event->matches(select) ? 2 : 0;
+    };
+    int how = 0;
     if (event == QKeySequence::Copy) {
         copy();
     } else if (event == QKeySequence::SelectAll) {
         selectAll();
-    } else if (event == QKeySequence::MoveToStartOfDocument) {
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-    } else if (event == QKeySequence::MoveToEndOfDocument) {
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else if ((how = moves(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar))) {
+        MoveCaret(CharacterAway(FCursor, -1), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar))) {
+        MoveCaret(CharacterAway(FCursor, 1), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord))) {
+        MoveCaret(WordAway(FCursor, -1), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord))) {
+        MoveCaret(WordAway(FCursor, 1), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine))) {
+        MoveCaret(RowsAway(FCursor, -1), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine))) {
+        MoveCaret(RowsAway(FCursor, 1), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage))) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        MoveCaret(RowsAway(FCursor, -PageRows()), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage))) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        MoveCaret(RowsAway(FCursor, PageRows()), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine))) {
+        MoveCaret(RowBounds(FCursor).first, how == 2);
+    } else if ((how = moves(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine))) {
+        const auto [start, end] = RowBounds(FCursor);
+        // Before the line feed, or before the last character of a row that wraps, so that the
+        // caret stays on its row.
+        const qsizetype lineEnd = FText.LineEnd(FText.LineAt(start));
+        MoveCaret(end >= lineEnd ? lineEnd : std::max(start, end - 1), how == 2);
+    } else if ((how = moves(QKeySequence::MoveToStartOfDocument,
+                            QKeySequence::SelectStartOfDocument))) {
+        MoveCaret(0, how == 2);
+    } else if ((how =
+                    moves(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))) {
+        MoveCaret(FText.Size(), how == 2);
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+               (event->modifiers() & ~Qt::KeypadModifier) == 0 && !LinkAtCaret().IsEmpty()) {
+        QDesktopServices::openUrl(LinkAtCaret().Url);
+    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The menu key's other form, which the toolkit leaves to the program.
+        const QRect caret = CaretRect(FCursor);
+        const QPoint at = caret.isEmpty() ? QPoint(kMargin, kMargin) : caret.bottomLeft();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        contextMenuEvent(&menu);
     } else if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == 0) {
         bar->triggerAction(event->modifiers() & Qt::ShiftModifier
                                ? QAbstractSlider::SliderPageStepSub
                                : QAbstractSlider::SliderPageStepAdd);
     } else {
-        // Up, Down and the page keys scroll, as in any scrolled view.
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+// Tab and Shift+Tab go from address to address, selecting each, and on to the next control
+// past the first or the last one.
+bool TOutputPane::focusNextPrevChild(bool next)
+{
+    if (hasFocus()) {
+        const TWebLink link =
+            next ? LinkBeside(SelectionEnd(), 1) : LinkBeside(SelectionStart(), -1);
+        if (!link.IsEmpty()) {
+            FGoalX = -1;
+            SetSelection(link.Start, link.Start + link.Length);
+            ShowCaret();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+TWebLink TOutputPane::LinkBeside(qsizetype position, int step) const
+{
+    if (FText.IsEmpty())
+        return {};
+    position = std::clamp<qsizetype>(position, 0, FText.Size());
+    const qsizetype lines = FText.LineCount();
+    for (qsizetype line = FText.LineAt(position); line >= 0 && line < lines; line += step) {
+        const qsizetype start = FText.LineStart(line);
+        const QList<TWebLink> links = WebLinks(FText.Line(line));
+        for (qsizetype i = step > 0 ? 0 : links.size() - 1; i >= 0 && i < links.size(); i += step) {
+            TWebLink link = links.at(i);
+            link.Start += start;
+            if (step > 0 ? link.Start >= position : link.Start + link.Length <= position)
+                return link;
+        }
+    }
+    return {};
+}
+
+TWebLink TOutputPane::LinkAtCaret() const
+{
+    if (SelectionStart() != SelectionEnd()) {
+        const TWebLink link = LinkAtPosition(SelectionStart());
+        return link.Start + link.Length >= SelectionEnd() ? link : TWebLink{};
+    }
+    const TWebLink link = LinkAtPosition(FCursor);
+    return link.IsEmpty() ? LinkAtPosition(FCursor - 1) : link;
+}
+
+void TOutputPane::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TOutputPane::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void TOutputPane::wheelEvent(QWheelEvent *event)
@@ -888,18 +1190,38 @@ void TOutputPane::contextMenuEvent(QContextMenuEvent *event)
     all->setObjectName(QStringLiteral("select-all"));
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(!FText.IsEmpty());
-    // From the keyboard, the address is the one at the cursor; after Copy, where a browser puts
-    // it.
-    const TWebLink link = event->reason() == QContextMenuEvent::Mouse
+    // From the keyboard, the address is the one selected or at the caret; after Copy, where a
+    // browser puts it.
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const TWebLink link = byMouse
                               ? LinkAt(viewport()->mapFrom(this, mapFromGlobal(event->globalPos())))
-                              : LinkAtPosition(FCursor);
+                              : LinkAtCaret();
     if (!link.IsEmpty()) {
+        auto *open = new QAction(tr("Open link"), menu);
+        connect(open, &QAction::triggered, this,
+                [url = link.Url] { QDesktopServices::openUrl(url); });
         auto *copyLink = new QAction(tr("Copy link address"), menu);
         connect(copyLink, &QAction::triggered, this,
                 [address = link.Address()] { QGuiApplication::clipboard()->setText(address); });
-        menu->insertAction(menu->actions().value(1), copyLink);
+        menu->insertActions(menu->actions().value(1), {open, copyLink});
     }
-    menu->popup(event->globalPos());
+    // From the keyboard, at the caret, as the plain-text edit opens it.
+    QPoint at = event->globalPos();
+    if (!byMouse) {
+        const QRect caret = CaretRect(FCursor);
+        if (!caret.isEmpty())
+            at = viewport()->mapToGlobal(caret.bottomLeft());
+    }
+    menu->popup(at);
+    // Opened from the keyboard, it starts at its first entry, which a screen reader then says.
+    if (!byMouse) {
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
     event->accept();
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class QTextLayout;
 
@@ -21,7 +22,10 @@ class QTextLayout;
 // gives: selection by mouse (a word by a double click, a line by a triple one), Copy by Ctrl+C
 // and the context menu, Select All, the selection for X11's middle button, scrolling by the
 // wheel, the scroll bar and the keys, zoom by Ctrl and the wheel, and the text to screen readers;
-// and a web address in the text opens by a click in the desktop's browser.
+// a caret, drawn while the pane has the focus, that the arrows, Home, End and the page keys move
+// over the rows as drawn (with Shift they select), which screen readers follow; and a web address
+// in the text opens in the desktop's browser by a click, or by Enter once Tab and Shift+Tab,
+// which go from address to address, have selected it.
 class TOutputPane : public QAbstractScrollArea, public TFieldEdge
 {
     Q_OBJECT
@@ -58,6 +62,9 @@ public:
     qsizetype PositionAt(const QPoint &point) const;
     // Brings a position of the text into view.
     void ScrollTo(qsizetype position);
+    // The row as drawn that holds a position, from its first character to its end, with the
+    // line feed for the last row of a line: what a screen reader reads as a line.
+    std::pair<qsizetype, qsizetype> RowBounds(qsizetype position) const;
     // The address underlined under the pointer; an empty one when the pointer is on none.
     const TWebLink &HoveredLink() const { return FHovered; }
 
@@ -74,6 +81,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -109,6 +119,25 @@ private:
     // the scroll bar stands at its end.
     void LayOutShown() const;
     const TShown *ShownAt(qreal y) const;
+    // A row as drawn: the piece of a line it is in, and its index among the piece's rows.
+    struct TRow
+    {
+        std::shared_ptr<TPiece> Piece;
+        int Index = 0;
+        bool IsValid() const { return Piece != nullptr; }
+    };
+    TRow RowAt(qsizetype position) const;
+    // The row above (step -1) or below (1); an invalid one past the text's first or last row.
+    TRow RowBeside(const TRow &row, int step) const;
+    // The position rows away from position, as near the column of FGoalX as the row allows.
+    qsizetype RowsAway(qsizetype position, qsizetype rows);
+    qsizetype WordAway(qsizetype position, int step) const;
+    qsizetype CharacterAway(qsizetype position, int step) const;
+    // Where the caret at a position is drawn, in the viewport; empty for one not in view.
+    QRect CaretRect(qsizetype position) const;
+    // The caret moved by a key: to position, selecting from the anchor with Shift, in view.
+    void MoveCaret(qsizetype position, bool select);
+    void ShowCaret();
     void Announce(qsizetype changedFrom, qsizetype oldSize);
     void SetSelection(qsizetype anchor, qsizetype cursor);
     void SelectWordAt(qsizetype position);
@@ -119,6 +148,11 @@ private:
     // not enough, as the pointer may be past the end of a line or below the text.
     TWebLink LinkAtPosition(qsizetype position) const;
     TWebLink LinkAt(const QPoint &point) const;
+    // The address that the keyboard acts on: the one selected, or the one the caret is in or
+    // just after.
+    TWebLink LinkAtCaret() const;
+    // The first address after position (step 1), or the last one before it (-1).
+    TWebLink LinkBeside(qsizetype position, int step) const;
     // The pointing hand over an address, and the address underlined, as a browser shows it.
     void Hover(const TWebLink &link);
 
@@ -134,6 +168,7 @@ private:
     mutable QList<std::shared_ptr<TPiece>> FLaidOut; // what the last layout made, to reuse
     mutable bool FShownValid = false;
     bool FSelecting = false;
+    qreal FGoalX = -1;     // the column that Up and Down keep, once one of them moved the caret
     bool FWasEmpty = true; // the text was empty at the last change, and the size hint with it
     TWebLink FHovered;     // the address under the pointer
     TWebLink FPressed;     // the address the left button went down on

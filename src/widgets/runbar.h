@@ -22,10 +22,22 @@ public:
     // A percentage from 0 to 100 and the text that says it; the pulse ends.
     void ShowPercent(double percent, const QString &text);
 
+    // The width it asks for, from which it gives way before the texts beside it are cut.
+    void SetPreferredWidth(int width)
+    {
+        FPreferredWidth = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(FPreferredWidth, QProgressBar::sizeHint().height());
+    }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int FPreferredWidth = 260;
     bool FPulsing = false;
     int FStep = 0;
     QString FPulseText;

@@ -1,5 +1,7 @@
 #include "widgets/theme.h"
 
+#include "widgets/focusstyle.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -9,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QToolTip>
 #include <QTreeView>
@@ -225,13 +228,26 @@ void ApplyToolkitColours(const TColourSet &colours)
     const bool newStyle = QApplication::style() != probed;
     if (newStyle) {
         // Probed with the dark set, where a style that keeps its own look shows it most.
-        if (!PaintsButtonsInPalette(QApplication::style(), ToolkitPalette(ColourSet(true))))
-            QApplication::setStyle(QStringLiteral("Fusion"));
+        if (dynamic_cast<TFocusStyle *>(QApplication::style()) == nullptr) {
+            QString name = QApplication::style()->name();
+            if (!PaintsButtonsInPalette(QApplication::style(), ToolkitPalette(ColourSet(true))))
+                name = QStringLiteral("Fusion");
+            // A base of its own: the application deletes the style it had as it takes another.
+            QStyle *base = QStyleFactory::create(name);
+            if (base == nullptr)
+                base = QStyleFactory::create(QStringLiteral("Fusion"));
+            QApplication::setStyle(new TFocusStyle(base));
+        }
         probed = QApplication::style();
     }
     if (!newStyle && applied == &colours)
         return;
     applied = &colours;
+    // The ring stands 3:1 and more against the faces, the panels and the fields of both sets; a
+    // selected row is ringed in its text's colour, which the accent stands too close to on the
+    // light set.
+    dynamic_cast<TFocusStyle *>(QApplication::style())
+        ->SetRingColours(colours.Accent, colours.Text);
     const TSetPalettes &palettes = PalettesOf(colours);
     QApplication::setPalette(palettes.Toolkit);
     QApplication::setPalette(palettes.Menus, "QMenu");
