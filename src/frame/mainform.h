@@ -2,6 +2,7 @@
 
 #include "core/runlog.h"
 #include "pages/pagehost.h"
+#include "widgets/confirm.h"
 
 #include <QHash>
 #include <QList>
@@ -163,6 +164,16 @@ private:
     TDesktopBus &DesktopBus(); // made at the first live run
     // Asked when the window is closed during a live run: true to stop it and close.
     bool ConfirmStopAndClose();
+    // Before a close, a Reload or another tool drops changes typed and not saved: true to go on,
+    // once they are saved or dropped as the user answered; false when the user kept them or the
+    // tool refused one of them.
+    TTask<bool> SettleUnsaved();
+    int UnsavedCount() const;
+    TUnsavedAnswer AskAboutUnsavedEdits(int count);
+    void DropUnsavedEdits();
+    // A close that found changes not saved: false when the window stays.
+    bool CloseWithUnsaved();
+    TTask<> SaveUnsavedAndClose();
 
     // Short runs and the live run's end: the strip shows the run that Stop would stop.
     void BeginShortRun(TVeskRun *run, const QString &doing);
@@ -199,6 +210,8 @@ private:
     TLineMark FStatusMark = TLineMark::Plain;
     bool FBusy = false;
     bool FClosing = false;
+    bool FAskingUnsaved = false;     // the question about changes not saved is open
+    bool FClosedWhileAsking = false; // and the window was closed meanwhile
     // From a close during runs to their end: the program does not end meanwhile.
     std::unique_ptr<QEventLoopLocker> FQuitLock;
     QPointer<TLiveRun> FLiveRun; // the live run going on

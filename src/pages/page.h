@@ -37,6 +37,13 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
+    // Changes typed and not saved yet, which a close, a Reload or another tool would drop:
+    // how many, saved each as its Save does (false at the first the tool refuses, which the
+    // status line then shows), or dropped.
+    virtual int UnsavedCount() const { return 0; }
+    virtual TTask<bool> SaveUnsaved();
+    virtual void DropUnsaved() {}
+
     // Its part of the colour set: its own background, panels, fields and labels.
     virtual void ApplyColours(const TColourSet &colours) = 0;
     // A long action begins or ends: the buttons that could start another run go off, and come
