@@ -2,6 +2,7 @@
 # own build (fuzz/, with clang) both compile this list, so a file added here reaches both.
 set(VESK_CORE_SOURCES
   src/core/agents_text.cpp
+  src/core/cellmarks.h
   src/core/commandline.cpp
   src/core/invocations.cpp
   src/core/isolate.cpp
@@ -10,6 +11,8 @@ set(VESK_CORE_SOURCES
   src/core/locate.cpp
   src/core/markup.cpp
   src/core/models_text.cpp
+  src/core/naturalorder.cpp
+  src/core/sortedrows.h
   src/core/panetext.cpp
   src/core/progress.cpp
   src/core/rawoutput.cpp
@@ -20,6 +23,8 @@ set(VESK_CORE_SOURCES
   src/core/searchindex.cpp
   src/core/runlog.cpp
   src/core/savefile.cpp
+  src/core/settingkind.cpp
+  src/core/settingkind.h
   src/core/settings_text.cpp
   src/core/toolfacts.cpp
   src/core/update_text.cpp

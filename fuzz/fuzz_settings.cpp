@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                    QStringLiteral("Veskara at ") + Isolated(entry.Value));
     }
 
-    const QString summary = SettingsSummary(entries.size(), output);
+    const QString summary = SettingsSummary(entries.size(), entries.size(), output);
     FUZZ_CHECK(summary.startsWith(QString::number(entries.size()) + QStringLiteral(" settings.")));
     FUZZ_CHECK(summary.endsWith(u'"' + Isolated(output) + QStringLiteral("\".")));
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -129,6 +130,9 @@ void TestAlive::slowRunKeepsTheWindowAlive()
     QCOMPARE(rows.size(), 2);
     // An edit that Save would send, were it let through.
     Find<QLineEdit>(form, "FValueEdit")->setText(QStringLiteral("bo"));
+    // Let go when Reload asks about it; it plays no part here.
+    SetUnsavedAnswers({TUnsavedAnswer::Discard});
+    const auto noAnswersLeft = qScopeGuard([] { SetUnsavedAnswers({}); });
     QVERIFY(QFile(fake.Dir() + QStringLiteral("/slow")).open(QIODevice::WriteOnly));
     fake.ClearCalls();
 
@@ -181,8 +185,12 @@ void TestAlive::slowRunKeepsTheWindowAlive()
         QVERIFY(form.IsClosing());
         QVERIFY(!form.isVisible());
     } else {
-        // An ordinary message, and nothing else changed.
-        QCOMPARE(RowTexts(list), rows);
+        // An ordinary message, and nothing else changed: the edit stays typed and not saved
+        // where no Reload let it go.
+        QStringList expected = rows;
+        if (tab != u"settings")
+            expected[0].replace(QStringLiteral("|ana|"), "|" + Apart("bo") + " (not saved)|");
+        QCOMPARE(RowTexts(list), expected);
         QCOMPARE(status->text(), QStringLiteral("Stopped: ") + what);
         QCOMPARE(status->property("mark").toInt(), 0);
         QVERIFY(form.isVisible());

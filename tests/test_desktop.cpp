@@ -429,7 +429,7 @@ void TestDesktop::notice()
     }
     // The notice says what the run's own page says, also while another page is shown.
     if (elsewhere) {
-        QCOMPARE(status, SettingsSummary(0, QString()));
+        QCOMPARE(status, SettingsSummary(0, 0, QString()));
         ClickTab(form, "FModelsTab");
         AwaitRuns();
         QCOMPARE(label->text(), summary);

@@ -184,7 +184,7 @@ void TestFaults::toolDeletedBetweenActions()
     AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
     auto *reload = Find<QPushButton>(form, "FReloadButton");
-    QVERIFY2(status->text().startsWith(u"1 settings."), qPrintable(status->text()));
+    QVERIFY2(status->text().startsWith(u"1 settings, "), qPrintable(status->text()));
 
     QVERIFY(QFile::remove(path));
     reload->click();
@@ -212,7 +212,7 @@ void TestFaults::toolDeletedBetweenActions()
     AwaitRuns();
     reload->click();
     AwaitRuns();
-    QVERIFY2(status->text().startsWith(u"1 settings."), qPrintable(status->text()));
+    QVERIFY2(status->text().startsWith(u"1 settings, "), qPrintable(status->text()));
     QCOMPARE(Cell(Find<QTreeView>(form, "FSettingsList"), 0, 1), "two");
 }
 

@@ -493,7 +493,7 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
     QCOMPARE(shown, listed);
     QVERIFY(listed.contains(u"  F1              show the window's version, the vesk it runs, "
                             u"its licence and these keys"));
-    QVERIFY(listed.size() == 8);
+    QVERIFY(listed.size() == 9);
 
     // F1 once it is closed shows the same box again rather than a second one.
     box->close();

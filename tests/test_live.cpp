@@ -1512,7 +1512,8 @@ while :; do sleep 0.05; done
                                                       : QStringLiteral("FModelsOutput"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     const QString settingsSummary = QStringLiteral(
-        "0 settings. Changes apply to the next vesk command. You change them as \"\".");
+        "0 settings, 0 not at their default. Changes apply to the next vesk command. You "
+        "change them as \"\".");
     TDuringRun during;
     during.When([&] { return pane->toPlainText().endsWith(u"10%"); },
                 [&] {

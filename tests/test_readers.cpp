@@ -3,6 +3,7 @@
 #include "apart.h"
 #include "core/agents_text.h"
 #include "core/models_text.h"
+#include "core/naturalorder.h"
 #include "core/rawoutput.h"
 #include "core/recordmodel.h"
 #include "core/searchindex.h"
@@ -28,6 +29,10 @@ class TestReaders : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Sorting
+    void naturalOrder_data();
+    void naturalOrder();
+
     // Settings
     void settingsLines_data();
     void settingsLines();
@@ -76,6 +81,38 @@ private Q_SLOTS:
     void webLinkAtACharacter_data();
     void webLinkAtACharacter();
 };
+
+void TestReaders::naturalOrder_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order"); // -1: a first, 0: the same, 1: b first
+
+    Row("names", "gpu_layers", "threads", -1);
+    Row("numbers by their value", "8", "16", -1);
+    Row("a number inside a name", "model10", "model2", 1);
+    Row("leading zeros", "007", "7", -1); // the same number: the text decides, zeros first
+    Row("leading zeros, larger", "010", "9", 1);
+    Row("case aside", "Apple", "banana", -1);
+    Row("case decides last", "a", "A", 1);
+    Row("a start before the whole", "thread", "threads", -1);
+    Row("digits before letters", "1a", "a1", -1);
+    Row("the same", "x 12 y", "x 12 y", 0);
+    Row("empty first", "", "a", -1);
+    Row("a number longer than any integer", "99999999999999999999999", "100000000000000000000000",
+        -1);
+}
+
+void TestReaders::naturalOrder()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    QCOMPARE(sign(NaturalCompare(a, b)), order);
+    QCOMPARE(sign(NaturalCompare(b, a)), -order);
+}
 
 void TestReaders::settingsLines_data()
 {

@@ -6,18 +6,22 @@
 #include "frame/mainform.h"
 #include "shown.h"
 #include "table.h"
+#include "widgets/confirm.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -86,11 +90,12 @@ public:
     void Remove(const char *name) const { QFile::remove(Dir() + u'/' + QLatin1String(name)); }
 };
 
-QString Summary(int count, const QString &user)
+QString Summary(int count, int notAtDefault, const QString &user)
 {
-    return QStringLiteral("%1 settings. Changes apply to the next vesk command. You change them "
-                          "as \"%2\".")
+    return QStringLiteral("%1 settings, %2 not at their default. Changes apply to the next vesk "
+                          "command. You change them as \"%3\".")
         .arg(count)
+        .arg(notAtDefault)
         .arg(Apart(user));
 }
 
@@ -209,6 +214,14 @@ private Q_SLOTS:
     void namesGoBackByteForByte_data();
     void namesGoBackByteForByte();
 
+    // Values typed and not saved
+    void pendingEditSurvives_data();
+    void pendingEditSurvives();
+    void reReadKeepsThePendingEdit();
+    void questionBeforeDroppingEdits_data();
+    void questionBeforeDroppingEdits();
+    void closeAsksInTheRealBox();
+
     // The filter
     void filterShowsOnlyTheRowsItFinds();
     void filterAfterTheSelectionWasTakenAway();
@@ -220,6 +233,9 @@ private Q_SLOTS:
     void downFromTheFilter();
     void arrowsFromARowTheFilterHid_data();
     void arrowsFromARowTheFilterHid();
+    void changedOnlyShowsWhatIsNotAtItsDefault();
+    void filterSaysWhatItFound_data();
+    void filterSaysWhatItFound();
 
     // Picking a value
     void valuesOffered_data();
@@ -227,6 +243,9 @@ private Q_SLOTS:
     void pickIsTypedNotSaved();
     void manyValuesOpenAListToFilter();
     void browseGivesTheChosenFolder();
+    void keysStepTheValue_data();
+    void keysStepTheValue();
+    void altDownOpensTheValues();
 
     // Undo
     void undo_data();
@@ -236,8 +255,12 @@ private Q_SLOTS:
     void undoIsOfferedOnlyWhenItCanBeSent();
     void ctrlZInTheValueField();
 
+    // Sorting
+    void headerSortsTheList();
+
     // Copy
     void copyFromTheSettingsList();
+    void copyAsCommands();
 };
 
 void TestSettings::loadFillsListHeaderEditorAndSummary()
@@ -260,7 +283,7 @@ void TestSettings::loadFillsListHeaderEditorAndSummary()
     QCOMPARE(page.Editor(), "user|Who makes the changes|A name: letters, digits, dot, dash, "
                             "underscore, colon, slash.   No default.   Stored in: " +
                                 Apart("default") + "|Åsa|save|reset");
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
     QCOMPARE(page.Status->property("mark").toInt(), 0);
     QVERIFY(page.List->updatesEnabled());
 
@@ -362,7 +385,7 @@ void TestSettings::emptyOutputLeavesNothingSelected()
     QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.SelectedRow(), -1);
     QCOMPARE(page.Editor(), QStringLiteral("||||-|-"));
-    QCOMPARE(page.Status->text(), Summary(0, QString()));
+    QCOMPARE(page.Status->text(), Summary(0, 0, QString()));
     QCOMPARE(page.Location->text(), QString());
 }
 
@@ -375,13 +398,13 @@ void TestSettings::userAndLocationAreOnlyOverwritten()
     const TSettingsControls page(form);
     // A later line with the same key wins.
     QCOMPARE(page.Location->text(), "Veskara at " + Apart("/b"));
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("bo")));
+    QCOMPARE(page.Status->text(), Summary(4, 4, QStringLiteral("bo")));
 
     fake.Write("settings", "threads\t8\ts\tp\tk\td\th\n");
     form.ReloadButtonClick();
     AwaitRuns();
     QCOMPARE(page.Location->text(), "Veskara at " + Apart("/b"));
-    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("bo")));
+    QCOMPARE(page.Status->text(), Summary(1, 1, QStringLiteral("bo")));
 }
 
 void TestSettings::reloadRestoresTheSelection_data()
@@ -417,8 +440,13 @@ void TestSettings::reloadRestoresTheSelection()
     page.Edit->setText(QStringLiteral("typed, not saved"));
 
     fake.Write("settings", after);
+    // Dropped by the answer to the question, the typed value gives way to the stored one.
+    ClearAskedConfirmations();
+    SetUnsavedAnswers({TUnsavedAnswer::Discard});
     form.ReloadButtonClick();
     AwaitRuns();
+    QCOMPARE(AskedConfirmations(),
+             QStringList{QStringLiteral("1 settings have changes that are not saved.")});
 
     QCOMPARE(page.SelectedRow(), selectedRow);
     QCOMPARE(page.Edit->text(), value);
@@ -478,7 +506,7 @@ void TestSettings::failedReadKeepsTheRest()
     QCOMPARE(page.Status->text(), problem);
     form.ReloadButtonClick();
     AwaitRuns();
-    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(1, 1, QStringLiteral("Åsa")));
 }
 
 void TestSettings::missingToolIsAProblem()
@@ -506,7 +534,7 @@ void TestSettings::failingPrivateStatusKeepsTheLine()
     AwaitRuns();
     QCOMPARE(page.Private->text(), "Private mode: " + Apart("something is private"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
 
     fake.Remove("private-exit");
     form.ReloadButtonClick();
@@ -607,10 +635,18 @@ void TestSettings::save()
     QCOMPARE(page.Status->property("mark").toInt(), status.startsWith(u"Problem: ") ? 1 : 0);
     QCOMPARE(page.SelectedRow(), row);
     QCOMPARE(page.Edit->text(), edit);
-    if (saved)
+    if (saved) {
         QCOMPARE(Cell(page.List, row, 2), QStringLiteral("changed"));
-    else
-        QCOMPARE(page.Rows(), rowsBefore);
+        return;
+    }
+    // Refused, the value stays typed and not saved, and its row says so.
+    QStringList rowsAfter = rowsBefore;
+    if (!call.isEmpty()) {
+        QStringList cells = rowsAfter.at(row).split(u'|');
+        cells[1] = Apart(typed) + QStringLiteral(" (not saved)");
+        rowsAfter[row] = cells.join(u'|');
+    }
+    QCOMPARE(page.Rows(), rowsAfter);
 }
 
 void TestSettings::renamingTheUserPassesTheOldName()
@@ -640,7 +676,7 @@ void TestSettings::emptyUserNameIsPassedAsItIs()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     AwaitRuns();
     const TSettingsControls page(form);
-    QCOMPARE(page.Status->text(), Summary(1, QString()));
+    QCOMPARE(page.Status->text(), Summary(1, 1, QString()));
     fake.ClearCalls();
 
     page.Edit->setText(QStringLiteral("9"));
@@ -678,7 +714,8 @@ void TestSettings::reset_data()
 
     Row("reset", QByteArray(), "Reset: " + Apart("vesk: threads back to its default"),
         "threads|4|default|you only");
-    Row("refused", QByteArray("vesk: not now"), "Problem: not now", "threads|8|changed|you only");
+    Row("refused", QByteArray("vesk: not now"), "Problem: not now",
+        "threads|" + Apart("typed") + " (not saved)|changed|you only");
 }
 
 void TestSettings::reset()
@@ -909,6 +946,285 @@ void TestSettings::namesGoBackByteForByte()
 // The list holds only the rows the filter finds, and the editor only a setting it shows: when
 // the selected row goes, the first row shown takes its place, and with none shown the editor
 // empties, so Save, Enter and Reset never act on a setting the user cannot see.
+void TestSettings::pendingEditSurvives_data()
+{
+    QTest::addColumn<QString>("away"); // what takes the editor to another setting
+    QTest::addColumn<bool>("enter");   // the edit then saved by Enter; else dropped by Escape
+
+    Row("another setting selected", "select", true);
+    Row("the filter moving the editor", "filter", false);
+    Row("an undo of an earlier change", "undo", true);
+    Row("a re-read", "reread", false);
+}
+
+// Typed and left, the value stays the setting's own until it is saved or dropped: its row shows it
+// in italics, a screen reader hears that it is not saved, and the field holds it again when the
+// setting comes back.
+void TestSettings::pendingEditSurvives()
+{
+    QFETCH(QString, away);
+    QFETCH(bool, enter);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    if (away == u"undo") {
+        page.Select(3);
+        page.Edit->setText(QStringLiteral("high"));
+        page.Save->click();
+        AwaitRuns();
+    }
+    page.Select(2);
+    QTest::keyClicks(page.Edit, QStringLiteral("0"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("80"));
+
+    if (away == u"select") {
+        page.Select(0);
+    } else if (away == u"filter") {
+        page.Filter->setText(QStringLiteral("medium"));
+        QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+        page.Filter->clear();
+    } else if (away == u"undo") {
+        page.Undo->click();
+        AwaitRuns();
+        QCOMPARE(page.SelectedKey(), QStringLiteral("level"));
+    } else {
+        page.Select(0);
+        ClickTab(form, "FModelsTab");
+        AwaitRuns();
+        ClickTab(form, "FSettingsTab");
+        AwaitRuns();
+    }
+    QCOMPARE(page.Edit->text(),
+             page.SelectedKey() == u"user" ? QStringLiteral("Åsa") : QStringLiteral("medium"));
+
+    const int row = RowWith(page.List, 0, QStringLiteral("threads"));
+    // Asked again each time: a read makes the list's rows anew.
+    const auto value = [&] {
+        return page.List->model()->index(RowWith(page.List, 0, QStringLiteral("threads")), 1);
+    };
+    QCOMPARE(value().data().toString(), Apart("80") + " (not saved)");
+    QVERIFY(value().data(Qt::FontRole).value<QFont>().italic());
+    QCOMPARE(value().data(Qt::AccessibleTextRole).toString(),
+             "Value: " + Apart("80") + ", not saved");
+    QVERIFY(!page.List->model()->index(0, 1).data(Qt::FontRole).value<QFont>().italic());
+    page.Select(row);
+    QCOMPARE(page.Edit->text(), QStringLiteral("80"));
+    fake.ClearCalls();
+
+    QTest::keyClick(page.Edit, enter ? Qt::Key_Return : Qt::Key_Escape);
+    AwaitRuns();
+    QCOMPARE(page.Edit->text(), enter ? QStringLiteral("80") : QStringLiteral("8"));
+    QCOMPARE(fake.Calls().value(0),
+             enter ? (QStringList{"--as", "Åsa", "config", "set", "threads", "80"})
+                   : QStringList());
+    QCOMPARE(value().data().toString(), enter ? QStringLiteral("80") : QStringLiteral("8"));
+    QVERIFY(!value().data(Qt::FontRole).value<QFont>().italic());
+    // Nothing is left to ask about.
+    ClearAskedConfirmations();
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(AskedConfirmations(), QStringList());
+}
+
+// A read that finds another stored value keeps what was typed and says so once; one that finds
+// the value stored as typed leaves nothing to save, and one that no longer lists the setting
+// drops the edit with a word.
+void TestSettings::reReadKeepsThePendingEdit()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    page.Select(2);
+    page.Edit->setText(QStringLiteral("12"));
+    page.Select(0);
+    const auto reRead = [&] {
+        ClickTab(form, "FModelsTab");
+        AwaitRuns();
+        ClickTab(form, "FSettingsTab");
+        AwaitRuns();
+    };
+
+    QByteArray changed = kSettings;
+    changed.replace("threads\t8\t", "threads\t16\t");
+    fake.Write("settings", changed);
+    reRead();
+    QCOMPARE(page.Status->text(), "Changed meanwhile in vesk: " + Apart("threads") +
+                                      ". What you typed is kept, not saved.");
+    QCOMPARE(Cell(page.List, 2, 1), Apart("12") + " (not saved)");
+    reRead();
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
+    page.Select(2);
+    QCOMPARE(page.Edit->text(), QStringLiteral("12"));
+
+    // Typed over again, and gone from the list.
+    page.Edit->setText(QStringLiteral("20"));
+    page.Select(0);
+    fake.Write("settings", QByteArray(kSettings).replace("threads\t8\t", "threads\t20\t"));
+    reRead();
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
+    QCOMPARE(Cell(page.List, 2, 1), QStringLiteral("20"));
+    page.Select(3);
+    page.Edit->setText(QStringLiteral("low"));
+    page.Select(0);
+    fake.Write("settings", kSettings.left(kSettings.indexOf("level\t")));
+    reRead();
+    QCOMPARE(page.Status->text(),
+             "No longer listed by vesk: " + Apart("level") + ". What you typed for it is dropped.");
+    ClearAskedConfirmations();
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(AskedConfirmations(), QStringList());
+}
+
+void TestSettings::questionBeforeDroppingEdits_data()
+{
+    QTest::addColumn<QString>("action");     // close, reload or choose (another tool)
+    QTest::addColumn<int>("answer");         // a TUnsavedAnswer
+    QTest::addColumn<QByteArray>("refusal"); // the tool refuses the save of level
+    QTest::addColumn<QStringList>("calls");  // the changes sent
+    QTest::addColumn<bool>("wentOn");        // the window closed, read again, took the tool
+    QTest::addColumn<int>("left");           // edits still not saved
+
+    const QStringList both{"config set threads 12", "config set level high"};
+    const QStringList threads{"config set threads 12"};
+    const int saveAll = int(TUnsavedAnswer::SaveAll);
+    const int discard = int(TUnsavedAnswer::Discard);
+    const int cancel = int(TUnsavedAnswer::Cancel);
+    const QByteArray none;
+    const QByteArray refusal("vesk: level is locked");
+    const QStringList noCalls;
+    for (const char *action : {"close", "reload", "choose"}) {
+        const QByteArray name(action);
+        Row((name + ", save all").constData(), QString::fromLatin1(action), saveAll, none, both,
+            true, 0);
+        Row((name + ", save all refused").constData(), QString::fromLatin1(action), saveAll,
+            refusal, both, false, 1);
+        Row((name + ", discard").constData(), QString::fromLatin1(action), discard, none, noCalls,
+            true, 0);
+        Row((name + ", cancel").constData(), QString::fromLatin1(action), cancel, none, noCalls,
+            false, 2);
+    }
+}
+
+// Asked with the count, Save all saves in the list's order, as Save does, and stops at the first
+// the tool refuses; Discard lets every one go; Cancel keeps them, and the action is not taken.
+void TestSettings::questionBeforeDroppingEdits()
+{
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, refusal);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, wentOn);
+    QFETCH(int, left);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    // Typed in the other order than the list's.
+    page.Select(3);
+    page.Edit->setText(QStringLiteral("high"));
+    page.Select(2);
+    page.Edit->setText(QStringLiteral("12"));
+    page.Select(0);
+    if (!refusal.isEmpty()) {
+        // Only the save of level is refused.
+        fake.SetBehaviour("[ \"$4\" = set ] && [ \"$5\" = level ] && { echo 'vesk: level is "
+                          "locked'; exit 1; }\n" +
+                          kBehaviour);
+    }
+    fake.ClearCalls();
+    ClearAskedConfirmations();
+    SetUnsavedAnswers({TUnsavedAnswer(answer)});
+    if (action == u"close") {
+        form.close();
+    } else if (action == u"reload") {
+        form.ReloadButtonClick();
+    } else {
+        // A program chosen in the file dialog that answers as vesk does.
+        auto *poll = new QTimer(&form);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            poll->deleteLater();
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                ->setText(TFakeVesk::Path());
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        poll->start(10);
+        form.ChooseVeskButtonClick();
+    }
+    AwaitRuns();
+    SetUnsavedAnswers({});
+
+    QCOMPARE(AskedConfirmations(),
+             QStringList{QStringLiteral("2 settings have changes that are not saved.")});
+    QStringList sent;
+    for (const QString &call : fake.CallLines()) {
+        if (call.contains(u"config set"))
+            sent.append(call.mid(call.indexOf(u"config set")));
+    }
+    QCOMPARE(sent, calls);
+    if (action == u"close")
+        QCOMPARE(form.isVisible(), !wentOn);
+    else
+        QCOMPARE(fake.CallLines().contains(QStringLiteral("config --raw")),
+                 wentOn || !calls.isEmpty());
+    if (!refusal.isEmpty())
+        QCOMPARE(page.Status->text(), QStringLiteral("Problem: level is locked"));
+    int marked = 0;
+    for (int row = 0; row < RowCount(page.List); ++row)
+        marked += Cell(page.List, row, 1).endsWith(u" (not saved)") ? 1 : 0;
+    QCOMPARE(marked, left);
+}
+
+// The box itself: its buttons, Cancel the default, and the window staying on Cancel.
+void TestSettings::closeAsksInTheRealBox()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    page.Select(2);
+    page.Edit->setText(QStringLiteral("12"));
+    QStringList buttons;
+    QString defaultButton;
+    const auto answer = [&](const QString &caption) {
+        QTimer::singleShot(0, &form, [&, caption] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->text(), QStringLiteral("1 settings have changes that are not saved."));
+            buttons.clear();
+            for (QAbstractButton *button : box->buttons())
+                buttons.append(button->text());
+            defaultButton = box->defaultButton()->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == caption)
+                    button->click();
+            }
+        });
+    };
+
+    answer(QStringLiteral("Cancel"));
+    QVERIFY(!form.close());
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Save all"}));
+    QCOMPARE(defaultButton, QStringLiteral("Cancel"));
+    QVERIFY(form.isVisible());
+    QCOMPARE(page.Edit->text(), QStringLiteral("12"));
+
+    answer(QStringLiteral("Discard"));
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(fake.CallLines().filter(QStringLiteral("config set")), QStringList());
+}
+
 void TestSettings::filterShowsOnlyTheRowsItFinds()
 {
     TSettingsVesk fake;
@@ -1021,14 +1337,14 @@ void TestSettings::reloadKeepsTheFilter()
     QCOMPARE(page.Filter->text(), QStringLiteral("how"));
     QCOMPARE(page.Shown(), (QStringList{"a", "c"}));
     // The summary counts every setting, shown or not.
-    QCOMPARE(page.Status->text(), Summary(3, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(3, 3, QStringLiteral("Åsa")));
 
     fake.Write("settings", "b\t2\ts\tp\tk\td\tnot this\n");
     form.ReloadButtonClick();
     AwaitRuns();
     QCOMPARE(page.Shown(), QStringList{});
     QCOMPARE(page.Filter->accessibleDescription(), FilterPurpose() + kNoMatch);
-    QCOMPARE(page.Status->text(), Summary(1, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(1, 1, QStringLiteral("Åsa")));
 
     // A failed read leaves no row to match either.
     page.Filter->setText(QStringLiteral("b"));
@@ -1133,7 +1449,7 @@ void TestSettings::reloadUnderAFilterSelectsAShownRow()
         QCOMPARE(page.Name->text(), expected);
         QVERIFY(page.Shown().contains(expected));
     }
-    QCOMPARE(page.Status->text(), Summary(4, QStringLiteral("Åsa")));
+    QCOMPARE(page.Status->text(), Summary(4, 2, QStringLiteral("Åsa")));
 }
 
 // Down in the filter goes into the list at the selected row, which the filter shows; the list's
@@ -1222,6 +1538,101 @@ void TestSettings::arrowsFromARowTheFilterHid()
     QTest::keyClick(page.List, Qt::Key_Down);
     AwaitRuns();
     QVERIFY(page.Shown().contains(page.SelectedKey()));
+}
+
+// Together with the filter's text, the toggle leaves the settings whose value comes from
+// anywhere but the default; those rows are marked in the list whether it is on or not, and the
+// summary counts them.
+void TestSettings::changedOnlyShowsWhatIsNotAtItsDefault()
+{
+    TSettingsVesk fake(kWithDefault);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(ShownActive(form));
+    auto *changedOnly = Find<QPushButton>(form, "FChangedOnlyButton");
+    QCOMPARE(page.Status->text(), Summary(5, 2, QStringLiteral("Åsa")));
+    const auto fromCell = [&](const char *key) {
+        return page.List->model()->index(RowWith(page.List, 0, QString::fromLatin1(key)), 2);
+    };
+    QVERIFY(fromCell("threads").data(Qt::FontRole).value<QFont>().weight() > QFont::Normal);
+    QCOMPARE(fromCell("level").data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Not at its default"));
+    QVERIFY(!fromCell("user").data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(fromCell("user").data(Qt::AccessibleDescriptionRole), QVariant());
+    QCOMPARE(page.SelectedKey(), QStringLiteral("user"));
+
+    changedOnly->click();
+    QVERIFY(changedOnly->isChecked());
+    QCOMPARE(page.Shown(), (QStringList{"threads", "level"}));
+    // The setting in the editor went; the first shown took its place.
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    page.Filter->setText(QStringLiteral("medium"));
+    QCOMPARE(page.Shown(), QStringList{"level"});
+    page.Filter->clear();
+
+    // A save moves a setting away from its default, and the list shows it after the read.
+    changedOnly->click();
+    page.Select(RowWith(page.List, 0, QStringLiteral("mode")));
+    page.Edit->setText(QStringLiteral("slow"));
+    page.Save->click();
+    AwaitRuns();
+    QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(changedOnly->isChecked());
+    QCOMPARE(page.Shown(), (QStringList{"threads", "level", "mode"}));
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(page.Status->text(), Summary(5, 3, QStringLiteral("Åsa")));
+    QCOMPARE(page.Shown(), (QStringList{"threads", "level", "mode"}));
+    QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(!changedOnly->isChecked());
+    QCOMPARE(RowCount(page.List), 5);
+}
+
+void TestSettings::filterSaysWhatItFound_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("changedOnly");
+    QTest::addColumn<QString>("shown");   // beside the filter; empty: hidden
+    QTest::addColumn<QString>("noMatch"); // in the list's place; empty: hidden
+
+    Row("no filter", "", false, "", "");
+    Row("the text narrows", "8", false, "1 of 4 settings shown", "");
+    Row("the text finds all", "a", false, "4 of 4 settings shown", "");
+    Row("changed only", "", true, "2 of 4 settings shown", "");
+    Row("both", "medium", true, "1 of 4 settings shown", "");
+    Row("nothing found", "zzz", false, "0 of 4 settings shown",
+        "No setting matches \"" + Apart("zzz") + "\".");
+    Row("nothing changed found", "user", true, "0 of 4 settings shown",
+        "No setting matches \"" + Apart("user") + "\".");
+}
+
+// While the filter or Changed only narrows the list, the count stands beside them; a list left
+// empty says why in its own place.
+void TestSettings::filterSaysWhatItFound()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, changedOnly);
+    QFETCH(QString, shown);
+    QFETCH(QString, noMatch);
+
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    page.Filter->setText(filter);
+    if (changedOnly)
+        Find<QPushButton>(form, "FChangedOnlyButton")->click();
+    auto *count = Find<QLabel>(form, "FSettingsShownLabel");
+    auto *empty = Find<QLabel>(form, "FNoMatchLabel");
+    QCOMPARE(count->isVisible() ? count->text() : QString(), shown);
+    QCOMPARE(empty->isVisible() ? empty->text() : QString(), noMatch);
+    // A read keeps saying it.
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(count->isVisible() ? count->text() : QString(), shown);
+    QCOMPARE(empty->isVisible() ? empty->text() : QString(), noMatch);
 }
 
 void TestSettings::valuesOffered_data()
@@ -1489,6 +1900,97 @@ void TestSettings::browseGivesTheChosenFolder()
     QCOMPARE(page.Edit->text(), QStringLiteral("x"));
 }
 
+void TestSettings::keysStepTheValue_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // a Qt::Key; 0: the wheel turned up, -1: down
+    QTest::addColumn<QString>("field");
+
+    const int wheelUp = 0;
+    const int wheelDown = -1;
+    Row("up", "int:1-64", "8", int(Qt::Key_Up), "9");
+    Row("down", "int:1-64", "8", int(Qt::Key_Down), "7");
+    Row("up at the top stays", "int:1-64", "64", int(Qt::Key_Up), "64");
+    Row("down at the bottom stays", "int:1-64", "1", int(Qt::Key_Down), "1");
+    Row("page up by a tenth", "int:0-100", "50", int(Qt::Key_PageUp), "60");
+    Row("page down to the bottom", "int:0-100", "5", int(Qt::Key_PageDown), "0");
+    Row("a tenth of a small range is one", "int:1-5", "2", int(Qt::Key_PageUp), "3");
+    Row("no number starts at the bottom", "int:1-64", "many", int(Qt::Key_Up), "1");
+    Row("far outside comes back in", "int:1-64", "500", int(Qt::Key_Down), "63");
+    Row("negative ends", "int:-10--2", "-5", int(Qt::Key_Up), "-4");
+    Row("wheel up", "int:1-64", "8", wheelUp, "9");
+    Row("wheel down", "int:1-64", "8", wheelDown, "7");
+    Row("autoint: up from auto", "autoint:1-16", "auto", int(Qt::Key_Up), "1");
+    Row("autoint: down from the bottom", "autoint:1-16", "1", int(Qt::Key_Down), "auto");
+    Row("autoint: down from auto stays", "autoint:1-16", "auto", int(Qt::Key_Down), "auto");
+    Row("autoint: up", "autoint:1-16", "4", int(Qt::Key_Up), "5");
+    Row("autoint: wheel down to auto", "autoint:1-16", "1", wheelDown, "auto");
+    // Kinds without a range to step in leave the keys to the field.
+    Row("ends that are no numbers", "int:a-b", "8", int(Qt::Key_Up), "8");
+    Row("no range", "int:5", "8", int(Qt::Key_Up), "8");
+    Row("a choice", "choice:low,high", "low", int(Qt::Key_Up), "low");
+    Row("a name", "name", "x", int(Qt::Key_Down), "x");
+}
+
+// In the value field of a whole number, Up, Down, Page Up, Page Down and the wheel step the value
+// within its range, as if typed: nothing is saved, and the row shows it as not saved.
+void TestSettings::keysStepTheValue()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, field);
+
+    TSettingsVesk fake(("x\tstored\tdefault\tshared\t" + kind + "\t\tHelp\n").toUtf8());
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    page.Select(0);
+    page.Edit->setText(typed);
+    fake.ClearCalls();
+    if (key > 0) {
+        QTest::keyClick(page.Edit, Qt::Key(key));
+    } else {
+        const QPoint at = page.Edit->rect().center();
+        QWheelEvent wheel(at, page.Edit->mapToGlobal(at), QPoint(),
+                          QPoint(0, key == 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page.Edit, &wheel);
+    }
+    AwaitRuns();
+
+    QCOMPARE(page.Edit->text(), field);
+    QCOMPARE(fake.Calls().size(), 0);
+    QCOMPARE(Cell(page.List, 0, 1), Apart(field) + " (not saved)");
+}
+
+// Alt+Down in the field opens the values a choice or an autoint offers, as a combo box opens.
+void TestSettings::altDownOpensTheValues()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(ShownActive(form));
+    page.Select(3); // level: low, medium, high
+    page.Edit->setFocus();
+    QStringList offered;
+    QTimer::singleShot(0, &form, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction *action : menu->actions())
+            offered.append(action->data().toString());
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(page.Edit, Qt::Key_Down, Qt::AltModifier);
+    AwaitRuns();
+    QCOMPARE(offered, (QStringList{"low", "medium", "high"}));
+    QCOMPARE(page.Edit->text(), QStringLiteral("low"));
+}
+
 void TestSettings::undo_data()
 {
     QTest::addColumn<QString>("key");
@@ -1730,6 +2232,62 @@ void TestSettings::ctrlZInTheValueField()
     QVERIFY(page.Undo->isHidden());
 }
 
+// A click on a column's title sorts by it, names and values in natural order, a second click the
+// other way round, a third gives back the tool's order; the selected setting stays selected, and
+// the order stays over a Reload.
+void TestSettings::headerSortsTheList()
+{
+    TSettingsVesk fake(kSettings + "gpu_layers\t16\tdefault\tshared\tautoint:0-99\tauto\tLayers\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    QVERIFY(Shown(form));
+    QHeaderView *header = page.List->header();
+    const auto click = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+    };
+    const auto column = [&](int at) {
+        QStringList cells;
+        for (int row = 0; row < RowCount(page.List); ++row)
+            cells.append(Cell(page.List, row, at));
+        return cells;
+    };
+    const QStringList toolOrder{"user", "location", "threads", "level", "gpu_layers"};
+    page.Select(2);
+    QCOMPARE(column(0), toolOrder);
+    QVERIFY(!header->isSortIndicatorShown());
+
+    click(0);
+    QCOMPARE(column(0), (QStringList{"gpu_layers", "level", "location", "threads", "user"}));
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
+    click(0);
+    QCOMPARE(column(0), (QStringList{"user", "threads", "location", "level", "gpu_layers"}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(0);
+    QCOMPARE(column(0), toolOrder);
+    QVERIFY(!header->isSortIndicatorShown());
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+
+    // Values as numbers where they are: 8 before 16.
+    click(1);
+    QCOMPARE(column(1), (QStringList{"/home/åsa/Väskara", "8", "16", "medium", "Åsa"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    // Kept over a read, the selection with it, and under the filter.
+    form.ReloadButtonClick();
+    AwaitRuns();
+    QCOMPARE(column(1), (QStringList{"/home/åsa/Väskara", "8", "16", "medium", "Åsa"}));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    page.Filter->setText(QStringLiteral("e"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    QVERIFY(page.List->visualRect(page.List->currentIndex()).isValid());
+}
+
 void TestSettings::copyFromTheSettingsList()
 {
     TSettingsVesk fake;
@@ -1739,7 +2297,9 @@ void TestSettings::copyFromTheSettingsList()
     page.Select(2);
 
     // The row as shown: the From and For words, not what the tool wrote.
-    QCOMPARE(ContextMenuEntries(page.List), (QStringList{"Copy", "Copy name", "Copy value"}));
+    QCOMPARE(ContextMenuEntries(page.List),
+             (QStringList{"Copy", "Copy name", "Copy value", "Copy as command",
+                          "Copy changed settings as commands"}));
     QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy")));
     QCOMPARE(Clipboard(), QStringLiteral("threads\t8\tchanged\tyou only"));
     QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy name")));
@@ -1765,11 +2325,38 @@ void TestSettings::copyFromTheSettingsList()
     QCOMPARE(Clipboard(), QStringLiteral("medium"));
     page.Filter->setText(QStringLiteral("no such thing"));
     QCOMPARE(ContextMenuEntries(page.List),
-             (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)"}));
+             (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)",
+                          "Copy as command (off)", "Copy changed settings as commands (off)"}));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
     AwaitRuns();
     QCOMPARE(Clipboard(), QStringLiteral("kept"));
+}
+
+// The changes taken elsewhere: one vesk config set line per setting that reads "changed", each
+// word quoted as the command log quotes it, and the selected setting alone.
+void TestSettings::copyAsCommands()
+{
+    TSettingsVesk fake(kSettings +
+                       "greeting\tit's a \"day\"\t/home/åsa/settings.rec\tyou\tname\t\tHi\n"
+                       "empty\t\t/home/åsa/settings.rec\tyou\tname\tx\tNone\n"
+                       "threads\t99\t/home/åsa/settings.rec\tyou\tint:1-64\t4\tTwice\n");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    page.Select(0);
+    // A value typed and not saved is not among them.
+    page.Edit->setText(QStringLiteral("bo"));
+
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy changed settings as commands")));
+    QCOMPARE(Clipboard(), QStringLiteral("vesk config set threads 8\n"
+                                         "vesk config set greeting 'it'\\''s a \"day\"'\n"
+                                         "vesk config set empty ''\n"));
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy as command")));
+    QCOMPARE(Clipboard(), QStringLiteral("vesk config set user 'Åsa'"));
+    page.Select(1);
+    QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy as command")));
+    QCOMPARE(Clipboard(), QStringLiteral("vesk config set location '/home/åsa/Väskara'"));
 }
 
 QTEST_MAIN(TestSettings)

@@ -71,7 +71,8 @@ void TestSoak::manyRunsLeaveNothingBehind()
     captured(2'000);
     live(200);
     QCOMPARE(status->text(),
-             QStringLiteral("0 settings. Changes apply to the next vesk command. You change "
+             QStringLiteral("0 settings, 0 not at their default. Changes apply to the next vesk "
+                            "command. You change "
                             "them as \"\"."));
     const TFootprint after = Now();
     qInfo("descriptors %lld -> %lld, children %lld -> %lld, resident %lld kB -> %lld kB",

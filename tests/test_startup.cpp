@@ -26,6 +26,7 @@ const QString kUsage = QStringLiteral(
     "Keys in the window:\n"
     "  F5, Ctrl+R      reload the page shown\n"
     "  Ctrl+F          filter the settings\n"
+    "  Alt+G           show only the settings not at their default, or all again\n"
     "  Ctrl+Z          undo the last Save or Reset, outside a text field\n"
     "  Ctrl+C          copy the selected row of a list\n"
     "  Alt+1 to Alt+4  show the Settings, Local models, Update or Agents page\n"

@@ -54,7 +54,7 @@ void TestWayland::showsFillsTheSettingsAndCloses()
     QCOMPARE(form->findChild<QTreeView *>(QStringLiteral("FSettingsList"))->model()->rowCount(),
              15);
     const QString status = form->findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text();
-    QVERIFY2(status.startsWith(QStringLiteral("15 settings.")), qPrintable(status));
+    QVERIFY2(status.startsWith(QStringLiteral("15 settings, ")), qPrintable(status));
 
     // With its decorations, which Qt draws itself here, the window fits on the output.
     const QSize frame = form->frameGeometry().size();

@@ -190,9 +190,9 @@ case "$*" in
 esac
 )sh";
 
-const QString kSettingsSummary =
-    "2 settings. Changes apply to the next vesk command. You change them as \"" + Apart("ana") +
-    "\".";
+const QString kSettingsSummary = "2 settings, 0 not at their default. Changes apply to the next "
+                                 "vesk command. You change them as \"" +
+                                 Apart("ana") + "\".";
 
 // The handle dragged by dy pixels, as the mouse does it.
 void DragHandle(QSplitterHandle *handle, int dy)
@@ -1212,8 +1212,11 @@ void TestWindow::reloadShowsThePageSummaryAgain()
     QCOMPARE(status->text(), problem);
     QCOMPARE(status->property("mark").toInt(), 1);
 
+    // The refused value, still typed, is let go when Reload asks.
+    SetUnsavedAnswers({TUnsavedAnswer::Discard});
     Find<QPushButton>(form, "FReloadButton")->click();
     AwaitRuns();
+    SetUnsavedAnswers({});
     QCOMPARE(status->text(), summary);
     QCOMPARE(status->property("mark").toInt(), 0);
     QCOMPARE(TextColour(status), ColourSet(true).Accent);
@@ -1916,7 +1919,7 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     // The status line itself keeps its message.
     QVERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
                 ->text()
-                .startsWith(QStringLiteral("2 settings.")));
+                .startsWith(QStringLiteral("2 settings, ")));
 }
 
 // A reader says nothing of the text of a field the user is not in, and speaks a bar's progress at
@@ -2015,11 +2018,11 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(reader->role() != QAccessible::NoRole && reader->role() != QAccessible::Client,
                  qPrintable(what));
     }
-    // The tab strip, the 28 controls in the tab order (Restart now among them, shown once an
+    // The tab strip, the 29 controls in the tab order (Restart now among them, shown once an
     // update succeeded), the strip's own scroll arrows, the two buttons of the notice shown while
     // no vesk is found, the field and list of the popup that a kind of many values opens, and
     // Clear queue, shown while downloads wait.
-    QCOMPARE(reachable, 36);
+    QCOMPARE(reachable, 37);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -2028,9 +2031,9 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 21 push buttons (Clear queue among them), the help button, the two scroll arrows and the
+    // 22 push buttons (Clear queue among them), the help button, the two scroll arrows and the
     // clear button
-    QCOMPARE(buttons, 25);
+    QCOMPARE(buttons, 26);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());
@@ -2051,8 +2054,8 @@ void TestWindow::tabFollowsTheScreen_data()
     // The bottom bar, then the header's help button above the page tabs.
     const QStringList bar{"FReloadButton", "FThemeButton", "FCloseButton", "FHelpButton"};
     Row("settings", "settings",
-        QStringList{"FSettingsFilterEdit", "FSettingsList", "FValueEdit", "FSaveButton",
-                    "FResetButton"} +
+        QStringList{"FSettingsFilterEdit", "FChangedOnlyButton", "FSettingsList", "FValueEdit",
+                    "FSaveButton", "FResetButton"} +
             bar);
     Row("models", "models",
         QStringList{"FModelEdit", "FDownloadButton", "FRemoveButton", "FModelsRefreshButton",

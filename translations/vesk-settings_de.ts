@@ -647,6 +647,25 @@ Tasten im Fenster:
         <source>%1 was not taken: asked for its version, it ended with status %2: %3</source>
         <translation>%1 wurde nicht übernommen: Nach seiner Version gefragt, endete das Programm mit Status %2: %3</translation>
     </message>
+    <message numerus="yes">
+        <source>%n settings have changes that are not saved.</source>
+        <translation>
+            <numerusform>%n Einstellung hat Änderungen, die nicht gespeichert sind.</numerusform>
+            <numerusform>%n Einstellungen haben Änderungen, die nicht gespeichert sind.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Alle speichern</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>TModelsPage</name>
@@ -1083,13 +1102,6 @@ Ausgabe:
         <source>Private mode: %1</source>
         <translation>Privater Modus: %1</translation>
     </message>
-    <message numerus="yes">
-        <source>%n settings. Changes apply to the next vesk command. You change them as &quot;%1&quot;.</source>
-        <translation>
-            <numerusform>%n Einstellung. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%1«.</numerusform>
-            <numerusform>%n Einstellungen. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%1«.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Setting</source>
         <translation>Einstellung</translation>
@@ -1269,6 +1281,75 @@ Ausgabe:
     <message>
         <source>the undoing of the change of %1</source>
         <translation>das Rückgängigmachen der Änderung von %1</translation>
+    </message>
+    <message>
+        <source>Changed meanwhile in vesk: %1. What you typed is kept, not saved.</source>
+        <translation>Inzwischen in vesk geändert: %1. Ihre Eingabe bleibt erhalten, nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>No longer listed by vesk: %1. What you typed for it is dropped.</source>
+        <translation>Von vesk nicht mehr aufgeführt: %1. Ihre Eingabe dafür wird verworfen.</translation>
+    </message>
+    <message>
+        <source>%1 (not saved)</source>
+        <extracomment>a value typed in the editor that is kept for the session but not sent to vesk</extracomment>
+        <translation>%1 (nicht gespeichert)</translation>
+    </message>
+    <message>
+        <source>%1, not saved</source>
+        <extracomment>what a screen reader says of a value typed and not saved</extracomment>
+        <translation>%1, nicht gespeichert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n settings, %1 not at their default. Changes apply to the next vesk command. You change them as &quot;%2&quot;.</source>
+        <translation>
+            <numerusform>%n Einstellung, %1 nicht auf dem Standardwert. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%2«.</numerusform>
+            <numerusform>%n Einstellungen, %1 nicht auf dem Standardwert. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%2«.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Filter row</source>
+        <translation>Filterzeile</translation>
+    </message>
+    <message>
+        <source>Changed only</source>
+        <translation>Nur geänderte</translation>
+    </message>
+    <message>
+        <source>Changed only (Alt+G)</source>
+        <translation>Nur geänderte (Alt+G)</translation>
+    </message>
+    <message>
+        <source>Shows only the settings whose value does not come from the default</source>
+        <translation>Zeigt nur die Einstellungen, deren Wert nicht vom Standardwert kommt</translation>
+    </message>
+    <message>
+        <source>Not at its default</source>
+        <translation>Nicht auf dem Standardwert</translation>
+    </message>
+    <message>
+        <source>How many settings the filter shows</source>
+        <translation>Wie viele Einstellungen der Filter zeigt</translation>
+    </message>
+    <message>
+        <source>Why the list is empty</source>
+        <translation>Warum die Liste leer ist</translation>
+    </message>
+    <message>
+        <source>No setting differs from its default.</source>
+        <translation>Keine Einstellung weicht von ihrem Standardwert ab.</translation>
+    </message>
+    <message>
+        <source>No setting matches &quot;%1&quot;.</source>
+        <translation>Keine Einstellung passt zu »%1«.</translation>
+    </message>
+    <message>
+        <source>Copy as command</source>
+        <translation>Als Befehl kopieren</translation>
+    </message>
+    <message>
+        <source>Copy changed settings as commands</source>
+        <translation>Geänderte Einstellungen als Befehle kopieren</translation>
     </message>
 </context>
 <context>
@@ -1473,6 +1554,14 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>copy the selected row of a list</source>
         <translation>die gewählte Zeile einer Liste kopieren</translation>
+    </message>
+    <message>
+        <source>Alt+G</source>
+        <translation>Alt+G</translation>
+    </message>
+    <message>
+        <source>show only the settings not at their default, or all again</source>
+        <translation>nur die Einstellungen zeigen, die nicht auf dem Standardwert sind, oder wieder alle</translation>
     </message>
 </context>
 </TS>

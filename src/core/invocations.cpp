@@ -27,6 +27,11 @@ QStringList ConfigSet(const QString &user, const QString &key, const QString &va
     return As(user, {QStringLiteral("config"), QStringLiteral("set"), key, value});
 }
 
+QStringList ConfigSetToType(const QString &key, const QString &value)
+{
+    return {QStringLiteral("config"), QStringLiteral("set"), key, value};
+}
+
 QStringList ConfigReset(const QString &user, const QString &key)
 {
     return As(user, {QStringLiteral("config"), QStringLiteral("reset"), key});

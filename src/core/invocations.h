@@ -12,6 +12,9 @@ QStringList ConfigRaw();
 QStringList PrivateStatus();
 QStringList ConfigSet(const QString &user, const QString &key, const QString &value);
 QStringList ConfigReset(const QString &user, const QString &key);
+// The same change for the user to type elsewhere (a terminal, another machine): it is made as
+// whoever runs it there, so it names nobody.
+QStringList ConfigSetToType(const QString &key, const QString &value);
 QStringList ModelsList();
 QStringList ModelsPull(const QString &user, const QString &model);
 QStringList ModelsRm(const QString &user, const QString &model);

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include <optional>
@@ -182,6 +183,14 @@ public:
         Show(Match(earlier));
     }
 
+    // A test of the model's row that a row must pass as well as the filter's text (a page's
+    // toggle), or none.
+    void SetRowTest(std::function<bool(int sourceRow)> test)
+    {
+        FRowTest = std::move(test);
+        Show(Match());
+    }
+
     int SourceRow(int row) const { return FAll ? row : FRows.at(row); }
     // The shown row's record.
     TRecord Record(int row) const { return FRecords->Record(SourceRow(row)); }
@@ -263,14 +272,14 @@ private:
     {
         const qsizetype count = FRecords->Size();
         TShown shown;
-        if (FFilter.isEmpty())
+        if (FFilter.isEmpty() && !FRowTest)
             return shown;
         if (!FAll && !earlier.isEmpty() && FFilter.contains(earlier)) {
             shown.Rows = FRecords->Narrowed(FFilter, FRows);
         } else {
             const QBitArray found = FRecords->Matches(FFilter);
             const qsizetype held = found.count(true);
-            if (held == count)
+            if (held == count && !FRowTest)
                 return shown;
             shown.Rows.reserve(held);
             // A byte of the bits at a time: most of a long list's are in runs of rows not shown.
@@ -279,6 +288,8 @@ private:
                 for (unsigned set = bits[byte]; set != 0; set &= set - 1)
                     shown.Rows.append(int(byte * 8 + qCountTrailingZeroBits(set)));
             }
+            if (FRowTest)
+                shown.Rows.removeIf([this](int row) { return !FRowTest(row); });
         }
         shown.All = shown.Rows.size() == count;
         if (shown.All)
@@ -394,6 +405,7 @@ private:
 
     TRecordModel<TRecord> *FRecords;
     QString FFilter;
+    std::function<bool(int sourceRow)> FRowTest;
     bool FAll = true; // every row of the model, where the model has it
     QList<int> FRows; // the model's rows shown, in order, unless all are
 };

@@ -3,7 +3,9 @@
 #include "core/invocations.h"
 #include "core/isolate.h"
 #include "core/rawoutput.h"
+#include "core/runlog.h"
 #include "core/searchindex.h"
+#include "core/settingkind.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,39 +129,41 @@ QString RangeText(const QString &range, TPiece piece)
            piece(QStringView(text).sliced(dash + 1));
 }
 
-QString KindWords(const QString &kind, TPiece piece)
+QString KindWords(const QString &code, TPiece piece)
 {
-    static const QString intPrefix = QStringLiteral("int:");
-    static const QString choicePrefix = QStringLiteral("choice:");
-    static const QString autointPrefix = QStringLiteral("autoint:");
-
-    if (kind.startsWith(intPrefix))
+    using TSort = TSettingKind::TSort;
+    const TSettingKind kind = TSettingKind::Read(code);
+    switch (kind.Sort) {
+    case TSort::Int:
         return QCoreApplication::translate("TSettingsPage", "A whole number from %1")
-            .arg(RangeText(kind.mid(intPrefix.size()), piece));
-    if (kind == u"list")
+            .arg(RangeText(kind.After, piece));
+    case TSort::List:
         return QCoreApplication::translate("TSettingsPage",
                                            "Words separated by single spaces, lower case");
-    if (kind == u"slug")
+    case TSort::Slug:
         return QCoreApplication::translate("TSettingsPage",
                                            "Lower case letters, digits, dot, dash, underscore");
-    if (kind == u"path")
+    case TSort::Path:
         return QCoreApplication::translate("TSettingsPage", "The full path of a Veskara folder");
-    if (kind == u"url")
+    case TSort::Url:
         return QCoreApplication::translate("TSettingsPage", "An http:// or https:// address");
-    if (kind == u"name")
+    case TSort::Name:
         return QCoreApplication::translate(
             "TSettingsPage", "A name: letters, digits, dot, dash, underscore, colon, slash");
-    //: "auto" is a value the user types and stays as it is
-    if (kind == u"dir")
+    case TSort::Dir:
+        //: "auto" is a value the user types and stays as it is
         return QCoreApplication::translate("TSettingsPage", "auto, or the full path of a folder");
-    if (kind.startsWith(choicePrefix))
+    case TSort::Choice:
         return QCoreApplication::translate("TSettingsPage", "One of: %1")
-            .arg(OptionsText(kind.mid(choicePrefix.size()), piece));
-    //: "auto" is a value the user types and stays as it is
-    if (kind.startsWith(autointPrefix))
+            .arg(OptionsText(kind.After, piece));
+    case TSort::AutoInt:
+        //: "auto" is a value the user types and stays as it is
         return QCoreApplication::translate("TSettingsPage", "auto, or a whole number from %1")
-            .arg(RangeText(kind.mid(autointPrefix.size()), piece));
-    return piece(kind);
+            .arg(RangeText(kind.After, piece));
+    case TSort::Other:
+        break;
+    }
+    return piece(code);
 }
 
 } // namespace
@@ -171,29 +175,12 @@ QString KindText(const QString &kind)
 
 QStringList KindValues(const QString &kind)
 {
-    static const QString choicePrefix = QStringLiteral("choice:");
-    if (kind.startsWith(choicePrefix)) {
-        QStringList values;
-        // An entry without text could not be told apart, and a second one of the same text would
-        // only repeat the first. The options seen are looked up by hash: a kind may name tens of
-        // thousands.
-        QSet<QStringView> seen;
-        for (QStringView option : QStringView(kind).sliced(choicePrefix.size()).tokenize(u',')) {
-            if (option.isEmpty() || seen.contains(option))
-                continue;
-            seen.insert(option);
-            values.append(option.toString());
-        }
-        return values;
-    }
-    if (kind == u"dir" || kind.startsWith(u"autoint:"))
-        return {QStringLiteral("auto")};
-    return {};
+    return TSettingKind::Read(kind).Values();
 }
 
 bool KindTakesFolder(const QString &kind)
 {
-    return kind == u"dir" || kind == u"path";
+    return TSettingKind::Read(kind).TakesFolder();
 }
 
 QString DescribeKind(const TSettingEntry &entry)
@@ -254,13 +241,28 @@ int PrivateLineMark(const QString &output)
     return output.contains(u"nothing is private") ? 0 : 1;
 }
 
-QString SettingsSummary(qsizetype count, const QString &userName)
+bool IsAtDefault(QStringView source)
+{
+    return source == u"default";
+}
+
+qsizetype CountNotAtDefault(const TRawRows &rows)
+{
+    qsizetype count = 0;
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        if (!IsAtDefault(rows.Field(row, kSettingSource)))
+            ++count;
+    }
+    return count;
+}
+
+QString SettingsSummary(qsizetype count, qsizetype notAtDefault, const QString &userName)
 {
     return QCoreApplication::translate("TSettingsPage",
-                                       "%n settings. Changes apply to the next vesk command. You "
-                                       "change them as \"%1\".",
+                                       "%n settings, %1 not at their default. Changes apply to "
+                                       "the next vesk command. You change them as \"%2\".",
                                        nullptr, int(count))
-        .arg(Isolated(userName));
+        .arg(QString::number(notAtDefault), Isolated(userName));
 }
 
 QString SettingsShownText(qsizetype shown, qsizetype total)
@@ -316,6 +318,27 @@ QString NotPutBackText(const TSettingEntry &before, const TRawRows &now)
                                        "%1 was not put back as it was: now \"%2\" (%3), before "
                                        "the change \"%4\" (%5)")
         .arg(Isolated(before.Key), Isolated(value), from, Isolated(before.Value), fromBefore);
+}
+
+QString SettingAsCommand(const TSettingEntry &entry)
+{
+    return ShellCommandLine(QStringLiteral("vesk"),
+                            VeskArgs::ConfigSetToType(entry.Key, entry.Value));
+}
+
+QString ChangedSettingsAsCommands(const TRawRows &rows)
+{
+    QStringList lines;
+    QSet<QStringView> seen;
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        const QStringView key = rows.Field(row, kSettingKey);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (CameFromChangedSettings(rows.Field(row, kSettingSource).toString()))
+            lines.append(SettingAsCommand(SettingAt(rows, row)));
+    }
+    return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
 }
 
 QString RefusalText(const QString &output)

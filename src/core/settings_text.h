@@ -86,8 +86,15 @@ QString LocationNotFoundText();
 QString PrivateLineText(const QString &output);
 int PrivateLineMark(const QString &output);
 
-// The status line after a successful read.
-QString SettingsSummary(qsizetype count, const QString &userName);
+// Whether a value comes from the default (column "From" reads "default"), rather than from a
+// change, the user's file or the environment.
+bool IsAtDefault(QStringView source);
+// How many of a read's rows hold a value that does not come from the default.
+qsizetype CountNotAtDefault(const TRawRows &rows);
+
+// The status line after a successful read: how many settings, how many of them not at their
+// default, and whom they are changed as.
+QString SettingsSummary(qsizetype count, qsizetype notAtDefault, const QString &userName);
 // How many of the settings the filter leaves in the list, as a screen reader says it.
 QString SettingsShownText(qsizetype shown, qsizetype total);
 
@@ -107,6 +114,13 @@ QStringList UndoArguments(const QString &user, const TSettingEntry &before);
 // After an undo and the read that followed it: empty when the setting's first entry in now has
 // the value and the "From" word it had before the change, else what differs, for the status line.
 QString NotPutBackText(const TSettingEntry &before, const TRawRows &now);
+
+// The command that sets the setting to its value, as a terminal takes it: vesk config set, the key
+// and the value, each quoted as the command log quotes it.
+QString SettingAsCommand(const TSettingEntry &entry);
+// One such line for each setting whose value comes from the changed settings, in the tool's
+// order, of a key listed twice the first; empty when none does.
+QString ChangedSettingsAsCommands(const TRawRows &rows);
 
 // The tool's refusal as the status line shows it: its first "vesk: " goes.
 QString RefusalText(const QString &output);

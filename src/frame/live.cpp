@@ -292,6 +292,10 @@ bool TMainForm::IsStopping() const
 // obeyed at once, and so is a close during a short run, which Stop would end as well.
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    if (!FClosing && !CloseWithUnsaved()) {
+        event->ignore();
+        return;
+    }
     if (FShortRuns.isEmpty() && FLiveRun == nullptr) {
         event->accept();
         return;
@@ -317,6 +321,86 @@ void TMainForm::closeEvent(QCloseEvent *event)
     // The closed window would end the event loop at once, and with it the program, before the
     // tools had their grace.
     FQuitLock = std::make_unique<QEventLoopLocker>();
+}
+
+int TMainForm::UnsavedCount() const
+{
+    int count = 0;
+    for (const TPage *page : FPageList)
+        count += page->UnsavedCount();
+    return count;
+}
+
+TUnsavedAnswer TMainForm::AskAboutUnsavedEdits(int count)
+{
+    FAskingUnsaved = true;
+    FClosedWhileAsking = false;
+    const TUnsavedAnswer answer =
+        AskAboutUnsaved(this, tr("%n settings have changes that are not saved.", nullptr, count));
+    FAskingUnsaved = false;
+    return answer;
+}
+
+void TMainForm::DropUnsavedEdits()
+{
+    for (TPage *page : FPageList)
+        page->DropUnsaved();
+}
+
+TTask<bool> TMainForm::SettleUnsaved()
+{
+    const int count = UnsavedCount();
+    if (count == 0)
+        co_return true;
+    const TUnsavedAnswer answer = AskAboutUnsavedEdits(count);
+    if (answer == TUnsavedAnswer::Cancel || FClosedWhileAsking)
+        co_return false;
+    if (answer == TUnsavedAnswer::Discard) {
+        DropUnsavedEdits();
+        co_return true;
+    }
+    for (TPage *page : FPageList) {
+        const bool saved = co_await page->SaveUnsaved();
+        if (!saved)
+            co_return false;
+    }
+    co_return true;
+}
+
+// Nothing typed is kept on disk, so a close asks first as a Reload does. A second close while the
+// question is open (a quit signal, which closes the question first) is obeyed: the edits go.
+bool TMainForm::CloseWithUnsaved()
+{
+    if (FAskingUnsaved) {
+        FClosedWhileAsking = true;
+        DropUnsavedEdits();
+        return true;
+    }
+    const int count = UnsavedCount();
+    if (count == 0)
+        return true;
+    const TUnsavedAnswer answer = AskAboutUnsavedEdits(count);
+    if (FClosedWhileAsking)
+        return false; // closed already
+    if (answer == TUnsavedAnswer::Discard) {
+        DropUnsavedEdits();
+        return true;
+    }
+    // The saves run the tool, which a close event cannot wait for: the window closes again once
+    // every one has been taken.
+    if (answer == TUnsavedAnswer::SaveAll)
+        SaveUnsavedAndClose();
+    return false;
+}
+
+TTask<> TMainForm::SaveUnsavedAndClose()
+{
+    for (TPage *page : FPageList) {
+        const bool saved = co_await page->SaveUnsaved();
+        if (!saved)
+            co_return;
+    }
+    close();
 }
 
 void TMainForm::EndEveryRun()

@@ -436,6 +436,9 @@ void TMainForm::AnnounceWhenIdle()
 
 TTask<> TMainForm::ReloadButtonClick()
 {
+    const bool settled = co_await SettleUnsaved();
+    if (!settled)
+        co_return;
     WithdrawUndo();
     if (!FFacts->HasTool()) {
         co_await LookAgainButtonClick();

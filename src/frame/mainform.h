@@ -3,6 +3,7 @@
 #include "core/progress.h"
 #include "core/runlog.h"
 #include "pages/pagehost.h"
+#include "widgets/confirm.h"
 
 #include <QHash>
 #include <QList>
@@ -168,6 +169,16 @@ private:
     bool ConfirmStopAndClose();
     // What a page still has waiting to run, in its words; empty for nothing.
     QString PagesWaiting() const;
+    // Before a close, a Reload or another tool drops changes typed and not saved: true to go on,
+    // once they are saved or dropped as the user answered; false when the user kept them or the
+    // tool refused one of them.
+    TTask<bool> SettleUnsaved();
+    int UnsavedCount() const;
+    TUnsavedAnswer AskAboutUnsavedEdits(int count);
+    void DropUnsavedEdits();
+    // A close that found changes not saved: false when the window stays.
+    bool CloseWithUnsaved();
+    TTask<> SaveUnsavedAndClose();
 
     // Short runs and the live run's end: the strip shows the run that Stop would stop.
     void BeginShortRun(TVeskRun *run, const QString &doing);
@@ -204,6 +215,8 @@ private:
     TLineMark FStatusMark = TLineMark::Plain;
     bool FBusy = false;
     bool FClosing = false;
+    bool FAskingUnsaved = false;     // the question about changes not saved is open
+    bool FClosedWhileAsking = false; // and the window was closed meanwhile
     // From a close during runs to their end: the program does not end meanwhile.
     std::unique_ptr<QEventLoopLocker> FQuitLock;
     QPointer<TLiveRun> FLiveRun; // the live run going on

@@ -128,6 +128,10 @@ TTask<> TMainForm::ChooseVeskButtonClick()
         ShowProblem(problem);
         co_return;
     }
+    // The changes typed so far were meant for the tool in use.
+    const bool settled = co_await SettleUnsaved();
+    if (!settled)
+        co_return;
     TakeTool(chosen, version);
     FChosenVesk = chosen;
     co_await UseTool();

@@ -19,3 +19,8 @@ int TPage::heightForWidth(int width) const
     return layout()->hasHeightForWidth() ? layout()->totalMinimumHeightForWidth(width)
                                          : layout()->totalMinimumSize().height();
 }
+
+TTask<bool> TPage::SaveUnsaved()
+{
+    co_return true;
+}

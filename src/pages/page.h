@@ -43,6 +43,12 @@ public:
     // What the page still has waiting to run, as the question on closing the window names it;
     // empty for nothing.
     virtual QString Waiting() const { return {}; }
+    // Changes typed and not saved yet, which a close, a Reload or another tool would drop:
+    // how many, saved each as its Save does (false at the first the tool refuses, which the
+    // status line then shows), or dropped.
+    virtual int UnsavedCount() const { return 0; }
+    virtual TTask<bool> SaveUnsaved();
+    virtual void DropUnsaved() {}
 
     // Its part of the colour set: its own background, panels, fields and labels.
     virtual void ApplyColours(const TColourSet &colours) = 0;

@@ -1,29 +1,36 @@
 // The Settings page: its list and editor, reading the settings, saving and resetting one.
 #include "pages/settings.h"
 
+#include "core/cellmarks.h"
 #include "core/invocations.h"
 #include "core/isolate.h"
 #include "core/rawoutput.h"
 #include "core/run.h"
+#include "core/sortedrows.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "platform/accessible.h"
 #include "widgets/builders.h"
+#include "widgets/sortheader.h"
+#include "widgets/valuebehaviour.h"
 #include "widgets/valuepicker.h"
 
 #include <QBoxLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -32,6 +39,9 @@ namespace {
 constexpr int kMenuMostValues = 30;
 
 using TSettingColumn = TRecordModel<TSettingEntry>::TColumn;
+
+constexpr int kValueColumn = 1;
+constexpr int kFromColumn = 2;
 
 // A screen reader hears how many settings the filter leaves once the typing pauses this long.
 constexpr int kFilterPauseMs = 700;
@@ -68,8 +78,22 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     setAccessibleName(tr("Settings"));
     auto *page = NewColumn(this, QMargins(4, 4, 4, 0), 4);
 
+    FFilterRow = NewPanel(this, QStringLiteral("FFilterRow"), tr("Filter row"));
+    FFilterRow->setFixedHeight(32);
+    NewRow(FFilterRow);
+    FChangedOnlyButton =
+        NewButton(FFilterRow, QStringLiteral("FChangedOnlyButton"), tr("Changed only"), 120);
+    FChangedOnlyButton->setCheckable(true);
+    FChangedOnlyButton->setToolTip(tr("Changed only (Alt+G)"));
+    FChangedOnlyButton->setAccessibleDescription(
+        tr("Shows only the settings whose value does not come from the default"));
+    FSettingsShownLabel = NewLabel(FFilterRow, QStringLiteral("FSettingsShownLabel"),
+                                   tr("How many settings the filter shows"));
+    static_cast<QBoxLayout *>(FFilterRow->layout())->insertWidget(0, FSettingsShownLabel);
+    FSettingsShownLabel->hide();
     FSettingsFilterEdit =
-        NewFieldEdit(this, QStringLiteral("FSettingsFilterEdit"), tr("Filter settings"));
+        NewFieldEdit(FFilterRow, QStringLiteral("FSettingsFilterEdit"), tr("Filter settings"));
+    FillRow(FFilterRow, FSettingsFilterEdit);
     FSettingsFilterEdit->setPlaceholderText(tr("Filter settings"));
     FSettingsFilterEdit->setClearButtonEnabled(true);
     // The toolkit's clear button has no name, and a screen reader would announce a bare button.
@@ -79,10 +103,22 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSettings =
         new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, SettingSearchFields());
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
+    FSortedSettings = new TSortedRows(FShownSettings, this);
+    FSettingRows = new TMarkedCells(
+        FSortedSettings,
+        [this](const QModelIndex &source, int role) { return SettingMark(source, role); }, this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
-                                  FShownSettings, FSettings->Widths(), FSettings->FillColumn());
+                                  FSettingRows, FSettings->Widths(), FSettings->FillColumn());
+    SortByHeader(FSettingsList, FSortedSettings);
     FSettingsList->setAccessibleDescription(
         tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
+    FNoMatchLabel = NewLabel(FSettingsList->viewport(), QStringLiteral("FNoMatchLabel"),
+                             tr("Why the list is empty"));
+    FNoMatchLabel->setWordWrap(true);
+    FNoMatchLabel->setAlignment(Qt::AlignCenter);
+    auto *noMatchPlace = new QVBoxLayout(FSettingsList->viewport());
+    noMatchPlace->addWidget(FNoMatchLabel, 0, Qt::AlignCenter);
+    FNoMatchLabel->hide();
 
     // As high as its texts need; past the height it once had, the description is cut to a line.
     FEditorPanel = NewFittedPanel(this, QStringLiteral("FEditorPanel"), tr("Setting editor"), 150);
@@ -124,7 +160,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     editor->addSpacing(2);
     editor->addWidget(FEditRow);
 
-    page->addWidget(FSettingsFilterEdit);
+    page->addWidget(FFilterRow);
     page->addWidget(NewListSplit(this, QStringLiteral("FSettingsSplitter"),
                                  tr("Divider between the settings and the editor"), FSettingsList,
                                  FEditorPanel),
@@ -144,9 +180,15 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
         Announce(FSettingsFilterEdit,
                  SettingsShownText(FShownSettings->rowCount(), FSettings->Size()));
     });
+    connect(FChangedOnlyButton, &QPushButton::clicked, this, [this] { ChangedOnlyButtonClick(); });
+    // The captions carry no mnemonics; this stands in for one.
+    auto *changedOnlyKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), this);
+    changedOnlyKey->setContext(Qt::WindowShortcut); // a hidden page's key does not act
+    connect(changedOnlyKey, &QShortcut::activated, this, [this] { FChangedOnlyButton->click(); });
     ConnectSelectItem(FSettingsList, this,
                       [this](int row, bool selected) { SettingsListSelectItem(row, selected); });
     FValueEdit->installEventFilter(this);
+    connect(FValueEdit, &QLineEdit::textChanged, this, [this] { ValueEditChanged(); });
     // The entries are made only when the menu opens.
     connect(FValueChoicesMenu, &QMenu::aboutToShow, this, [this] { FillValueChoices(); });
     connect(FValueChoicesMenu, &QMenu::triggered, this,
@@ -157,8 +199,13 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     AddCopyEntry(FSettingsList, tr("Copy name"),
                  [this](int row) { return ShownKey(row).toString(); });
     AddCopyEntry(FSettingsList, tr("Copy value"), [this](int row) {
-        return FSettings->Rows().Field(FShownSettings->SourceRow(row), kSettingValue).toString();
+        return FSettings->Rows().Field(RecordRow(row), kSettingValue).toString();
     });
+    // For a terminal or another machine: the values as stored, not as typed and not saved.
+    AddCopyEntry(FSettingsList, tr("Copy as command"),
+                 [this](int row) { return SettingAsCommand(FSettings->Record(RecordRow(row))); });
+    AddCopyEntry(FSettingsList, tr("Copy changed settings as commands"),
+                 [this](int) { return ChangedSettingsAsCommands(FSettings->Rows()); });
     // Without a tool nothing is offered that would run it; the first read after one is found
     // sets them by the selection. A tool that turns out not to start at all is gone too.
     const auto toolChanged = [this] {
@@ -169,8 +216,8 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     };
     connect(&FHost.Facts(), &TToolFacts::ToolChanged, this, toolChanged);
     toolChanged();
-    SetTabOrder({FSettingsFilterEdit, FSettingsList, FValueEdit, FValueChoices, FBrowseButton,
-                 FSaveButton, FResetButton});
+    SetTabOrder({FSettingsFilterEdit, FChangedOnlyButton, FSettingsList, FValueEdit, FValueChoices,
+                 FBrowseButton, FSaveButton, FResetButton});
     DescribeFilterOutcome();
 }
 
@@ -192,13 +239,165 @@ TTask<> TSettingsPage::LoadSettings()
         FHost.ShowProblem(config.Problem());
         co_return;
     }
+    const QString pendingNote = TakeReadIntoPending();
     TakeUserAndLocation();
     co_await ReadPrivateMode();
     SelectByKey(selectedKey);
     ShowSelectedSetting();
 
     if (FHost.StatusMark() == TLineMark::Plain)
-        FHost.ShowMessage(SettingsSummary(FSettings->Size(), FHost.Facts().UserName()));
+        FHost.ShowMessage(SettingsSummary(FSettings->Size(), CountNotAtDefault(FSettings->Rows()),
+                                          FHost.Facts().UserName()));
+    // Said once, for the read that found the change: the next reads find the edit over the value
+    // it now stands against.
+    if (!pendingNote.isEmpty())
+        FHost.ShowMessage(pendingNote);
+}
+
+QString TSettingsPage::TakeReadIntoPending()
+{
+    if (FPending.isEmpty())
+        return QString();
+    QStringList changed;
+    QStringList gone;
+    for (auto edit = FPending.begin(); edit != FPending.end();) {
+        const int i = EntryOf(edit.key());
+        if (i < 0) {
+            gone.append(edit.key());
+            edit = FPending.erase(edit);
+            continue;
+        }
+        const QString stored = FSettings->Rows().Field(i, kSettingValue).toString();
+        if (stored != edit->Stored) {
+            // Stored meanwhile as typed: nothing is left to save.
+            if (edit->Typed == stored || TrimControl(edit->Typed) == stored) {
+                edit = FPending.erase(edit);
+                continue;
+            }
+            changed.append(edit.key());
+            edit->Stored = stored;
+        }
+        ++edit;
+    }
+    changed.sort();
+    gone.sort();
+    for (QStringList *keys : {&changed, &gone}) {
+        for (QString &key : *keys)
+            key = Isolated(key);
+    }
+    QStringList notes;
+    if (!changed.isEmpty())
+        notes.append(tr("Changed meanwhile in vesk: %1. What you typed is kept, not saved.")
+                         .arg(changed.join(QStringLiteral(", "))));
+    if (!gone.isEmpty())
+        notes.append(tr("No longer listed by vesk: %1. What you typed for it is dropped.")
+                         .arg(gone.join(QStringLiteral(", "))));
+    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+    return notes.join(u' ');
+}
+
+int TSettingsPage::EntryOf(const QString &key) const
+{
+    const TRawRows &rows = FSettings->Rows();
+    for (qsizetype i = 0; i < rows.Size(); ++i) {
+        if (rows.Field(i, kSettingKey) == key)
+            return int(i);
+    }
+    return -1;
+}
+
+int TSettingsPage::RecordRow(int shownRow) const
+{
+    return FShownSettings->SourceRow(
+        FSortedSettings->mapToSource(FSettingRows->mapToSource(FSettingRows->index(shownRow, 0)))
+            .row());
+}
+
+QVariant TSettingsPage::SettingMark(const QModelIndex &source, int role) const
+{
+    // The row of the filter's the sorted one stands for.
+    const int shown = FSortedSettings->mapToSource(source).row();
+    if (source.column() == kFromColumn &&
+        (role == Qt::FontRole || role == Qt::AccessibleDescriptionRole) &&
+        !IsAtDefault(FSettings->Rows().Field(FShownSettings->SourceRow(shown), kSettingSource))) {
+        if (role == Qt::AccessibleDescriptionRole)
+            return tr("Not at its default");
+        QFont font = FSettingsList->font();
+        font.setWeight(QFont::DemiBold);
+        return font;
+    }
+    if (FPending.isEmpty() || source.column() != kValueColumn ||
+        (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::AccessibleTextRole))
+        return QVariant();
+    const auto edit = FPending.constFind(
+        FSettings->Rows().Field(FShownSettings->SourceRow(shown), kSettingKey).toString());
+    if (edit == FPending.cend())
+        return QVariant();
+    if (role == Qt::FontRole) {
+        QFont font = FSettingsList->font();
+        font.setItalic(true);
+        return font;
+    }
+    //: a value typed in the editor that is kept for the session but not sent to vesk
+    if (role == Qt::DisplayRole)
+        return tr("%1 (not saved)").arg(Isolated(edit->Typed));
+    //: what a screen reader says of a value typed and not saved
+    return CellReadAloud(SettingColumns().at(kValueColumn).Caption,
+                         tr("%1, not saved").arg(Isolated(edit->Typed)));
+}
+
+void TSettingsPage::ValueEditChanged()
+{
+    if (FFillingEditor || FEditedKey.isEmpty())
+        return;
+    const int i = EntryOf(FEditedKey);
+    if (i < 0)
+        return;
+    const QString stored = FSettings->Rows().Field(i, kSettingValue).toString();
+    const QString typed = FValueEdit->text();
+    // What Save would answer "No change." to is no edit.
+    if (typed == stored || TrimControl(typed) == stored)
+        FPending.remove(FEditedKey);
+    else
+        FPending.insert(FEditedKey, {typed, stored});
+    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+}
+
+void TSettingsPage::DropPending(const QString &key)
+{
+    if (FPending.remove(key))
+        FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+}
+
+void TSettingsPage::DropUnsaved()
+{
+    FPending.clear();
+    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+    if (SelectedSettingIndex() >= 0)
+        ShowSelectedSetting();
+}
+
+// In the list's order, as the user would save them one after the other; each save reads the
+// settings again, so each is found by its key in the read before it.
+TTask<bool> TSettingsPage::SaveUnsaved()
+{
+    QStringList keys;
+    const TRawRows &rows = FSettings->Rows();
+    for (qsizetype i = 0; i < rows.Size(); ++i) {
+        const QString key = rows.Field(i, kSettingKey).toString();
+        if (FPending.contains(key) && !keys.contains(key))
+            keys.append(key);
+    }
+    for (const QString &key : keys) {
+        const int i = EntryOf(key);
+        const auto edit = FPending.constFind(key);
+        if (i < 0 || edit == FPending.cend())
+            continue;
+        const bool saved = co_await SaveSetting(FSettings->Record(i), edit->Typed);
+        if (!saved)
+            co_return false;
+    }
+    co_return true;
 }
 
 // A later line with the same key wins; a read without one leaves what the last read gave.
@@ -261,14 +460,14 @@ int TSettingsPage::ShownRowOf(const QString &key) const
 
 QStringView TSettingsPage::ShownKey(int row) const
 {
-    return FSettings->Rows().Field(FShownSettings->SourceRow(row), kSettingKey);
+    return FSettings->Rows().Field(RecordRow(row), kSettingKey);
 }
 
 // A row past the end selects none.
 void TSettingsPage::SelectShownRow(int row)
 {
-    if (row >= 0 && row < FShownSettings->rowCount())
-        FSettingsList->setCurrentIndex(FShownSettings->index(row, 0));
+    if (row >= 0 && row < FSettingRows->rowCount())
+        FSettingsList->setCurrentIndex(FSettingRows->index(row, 0));
 }
 
 int TSettingsPage::SelectedSettingIndex() const
@@ -296,7 +495,9 @@ void TSettingsPage::ShowSelectedSetting()
         FSettingNameLabel->clear();
         FSettingHelpLabel->clear();
         FSettingKindLabel->clear();
+        FFillingEditor = true;
         FValueEdit->clear();
+        FFillingEditor = false;
         NameValueEdit(tr("Value"), QString());
         ShowValuePicker(QString());
         return;
@@ -305,7 +506,10 @@ void TSettingsPage::ShowSelectedSetting()
     FSettingNameLabel->setText(entry.Key);
     FSettingHelpLabel->setText(entry.Description);
     FSettingKindLabel->setText(DescribeKind(entry));
-    FValueEdit->setText(entry.Value);
+    const auto edit = FPending.constFind(entry.Key);
+    FFillingEditor = true;
+    FValueEdit->setText(edit != FPending.cend() ? edit->Typed : entry.Value);
+    FFillingEditor = false;
     // The field is reached by Tab past the labels above it, which a screen reader does not say.
     QStringList about{entry.Description, FSettingKindLabel->text()};
     about.removeAll(QString());
@@ -328,7 +532,9 @@ void TSettingsPage::ShowValuePicker(const QString &kind)
     // name tens of thousands of values: they are made again only for another kind.
     if (kind != FChoiceKind) {
         FChoiceKind = kind;
-        FChoiceValues = KindValues(kind);
+        const TSettingKind read = TSettingKind::Read(kind);
+        FChoiceValues = read.Values();
+        FValueBehaviours = ValueBehaviours(read, [this] { OpenValueChoices(); });
     }
     FValueChoices->setVisible(!FChoiceValues.isEmpty());
     // Without a menu the button's click opens the list instead.
@@ -353,6 +559,16 @@ void TSettingsPage::FillValueChoices()
     }
 }
 
+void TSettingsPage::OpenValueChoices()
+{
+    if (FValueChoices->isHidden())
+        return;
+    if (FValueChoices->menu() != nullptr)
+        FValueChoices->showMenu();
+    else
+        ValueChoicesClick();
+}
+
 void TSettingsPage::ValueChoicesClick()
 {
     if (FValueChoices->menu() == nullptr && !FChoiceValues.isEmpty())
@@ -374,8 +590,16 @@ void TSettingsPage::BrowseButtonClick()
         return;
     // Qt's dialog goes through the desktop's portal or its own chooser where one runs. Opened
     // without a loop of its own, so that a live run going on ends when it ends.
-    auto *dialog = new QFileDialog(this, tr("Choose a folder"),
-                                   BrowseStartFolder(TrimControl(FValueEdit->text())));
+    // A Veskara folder is looked for where the one in use is, when there is one.
+    QString start = BrowseStartFolder(TrimControl(FValueEdit->text()));
+    if (const int location = EntryOf(QStringLiteral("location"));
+        TSettingKind::Read(FSettings->Record(i).Kind).Sort == TSettingKind::TSort::Path &&
+        location >= 0) {
+        const QString folder = FSettings->Rows().Field(location, kSettingValue).toString();
+        if (QDir::isAbsolutePath(folder) && QDir(folder).exists())
+            start = folder;
+    }
+    auto *dialog = new QFileDialog(this, tr("Choose a folder"), start);
     dialog->setObjectName(QStringLiteral("FBrowseDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
@@ -398,7 +622,7 @@ void TSettingsPage::BrowseFolderChosen(const QString &key, const QString &folder
 
 void TSettingsPage::SettingsListSelectItem(int, bool selected)
 {
-    if (selected)
+    if (selected && !FFilteringList)
         ShowSelectedSetting();
 }
 
@@ -407,29 +631,36 @@ TTask<> TSettingsPage::SaveButtonClick()
     const int i = SelectedSettingIndex();
     if (i < 0)
         co_return;
-    const TSettingEntry before = FSettings->Record(i);
+    co_await SaveSetting(FSettings->Record(i), FValueEdit->text());
+}
+
+TTask<bool> TSettingsPage::SaveSetting(TSettingEntry before, QString typed)
+{
     const QString &key = before.Key;
-    const QString value = TrimControl(FValueEdit->text());
+    const QString value = TrimControl(typed);
     if (value == before.Value) {
+        DropPending(key);
         FHost.ShowMessage(tr("No change."));
-        co_return;
+        co_return true;
     }
 
     // The window's own message, shown whole rather than as a refusal of the tool's.
     if (const QString problem = NotOneLineText(value); !problem.isEmpty()) {
         FHost.ShowProblem(problem);
-        co_return;
+        co_return false;
     }
     const std::optional<QString> answer = co_await SendChange(
         VeskArgs::ConfigSet(FHost.Facts().UserName(), key, value),
         TRunWords(tr("Saving %1").arg(Isolated(key)), tr("the saving of %1").arg(Isolated(key))));
     if (!answer)
-        co_return;
+        co_return false;
+    DropPending(key);
     const QString saved = tr("Saved: %1").arg(Isolated(*answer));
     FHost.ShowMessage(saved);
     co_await LoadSettings();
     FHost.ShowMessage(saved);
     OfferUndoOf(before);
+    co_return true;
 }
 
 TTask<> TSettingsPage::ResetButtonClick()
@@ -445,6 +676,8 @@ TTask<> TSettingsPage::ResetButtonClick()
                                       tr("the reset of %1").arg(Isolated(before.Key))));
     if (!answer)
         co_return;
+    // The default was asked for in place of what was typed.
+    DropPending(before.Key);
     co_await LoadSettings();
     FHost.ShowMessage(tr("Reset: %1").arg(Isolated(*answer)));
     OfferUndoOf(before);
@@ -503,6 +736,7 @@ void TSettingsPage::ValueEditKeyDown(int &key)
         SaveButtonClick();
         key = kKeyConsumed;
     } else if (key == Qt::Key_Escape) {
+        DropPending(FEditedKey);
         ShowSelectedSetting();
         key = kKeyConsumed;
     }
@@ -513,15 +747,40 @@ void TSettingsPage::ValueEditKeyDown(int &key)
 // by a click that only took the selection away stays while the filter shows it.
 void TSettingsPage::ApplySettingsFilter()
 {
+    const bool wasSelected = SelectedListRow(FSettingsList) >= 0;
+    // A view whose current row goes makes the next one current and selected, where the first
+    // row shown is to take its place; what the view does meanwhile is not shown in the editor.
+    FFilteringList = true;
     FShownSettings->SetFilter(FSettingsFilterEdit->text());
+    if (FChangedOnlyButton->isChecked() != FChangedOnly) {
+        FChangedOnly = FChangedOnlyButton->isChecked();
+        if (FChangedOnly)
+            FShownSettings->SetRowTest([this](int row) {
+                return !IsAtDefault(FSettings->Rows().Field(row, kSettingSource));
+            });
+        else
+            FShownSettings->SetRowTest(nullptr);
+    }
+    FFilteringList = false;
     DescribeFilterOutcome();
-    if (SelectedListRow(FSettingsList) >= 0 ||
-        (!FEditedKey.isEmpty() && ShownRowOf(FEditedKey) >= 0))
+    const int selected = SelectedListRow(FSettingsList);
+    const bool selectedEdited = selected >= 0 && ShownKey(selected) == FEditedKey;
+    if (!FEditedKey.isEmpty() && ShownRowOf(FEditedKey) >= 0) {
+        if (wasSelected && !selectedEdited)
+            SelectShownRow(ShownRowOf(FEditedKey));
+        else if (!wasSelected && selected >= 0)
+            FSettingsList->clearSelection();
         return;
-    if (FShownSettings->rowCount() > 0)
-        SelectShownRow(0);
-    else
+    }
+    SelectShownRow(0);
+    const int first = SelectedListRow(FSettingsList);
+    if (first < 0 || ShownKey(first) != FEditedKey)
         ShowSelectedSetting();
+}
+
+void TSettingsPage::ChangedOnlyButtonClick()
+{
+    ApplySettingsFilter();
 }
 
 void TSettingsPage::DescribeFilterOutcome()
@@ -533,6 +792,19 @@ void TSettingsPage::DescribeFilterOutcome()
         description += u'\n' + tr("No setting matches the filter");
     if (FSettingsFilterEdit->accessibleDescription() != description)
         FSettingsFilterEdit->setAccessibleDescription(description);
+
+    const bool narrowing = !FSettingsFilterEdit->text().isEmpty() || FChangedOnly;
+    const int shown = FShownSettings->rowCount();
+    FSettingsShownLabel->setVisible(narrowing);
+    if (narrowing)
+        FSettingsShownLabel->setText(SettingsShownText(shown, FSettings->Size()));
+    const bool none = narrowing && shown == 0 && FSettings->Size() > 0;
+    if (none)
+        FNoMatchLabel->setText(
+            FSettingsFilterEdit->text().isEmpty()
+                ? tr("No setting differs from its default.")
+                : tr("No setting matches \"%1\".").arg(Isolated(FSettingsFilterEdit->text())));
+    FNoMatchLabel->setVisible(none);
 }
 
 void TSettingsPage::SettingsFilterEditKeyDown(int &key)
@@ -600,6 +872,8 @@ void TSettingsPage::ApplyColours(const TColourSet &colours)
     PaintText(FSettingNameLabel, colours.Text);
     PaintText(FSettingHelpLabel, colours.Text);
     PaintText(FSettingKindLabel, colours.Muted);
+    PaintText(FSettingsShownLabel, colours.Muted);
+    PaintText(FNoMatchLabel, colours.Muted);
 }
 
 bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
@@ -610,6 +884,15 @@ bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
         static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) &&
         !FValueEdit->isUndoAvailable())
         return true;
+    if (watched == FValueEdit &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)) {
+        for (const auto &behaviour : FValueBehaviours) {
+            if (event->type() == QEvent::KeyPress
+                    ? behaviour->KeyPress(*FValueEdit, *static_cast<QKeyEvent *>(event))
+                    : behaviour->Wheel(*FValueEdit, *static_cast<QWheelEvent *>(event)))
+                return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
         const auto *press = static_cast<QKeyEvent *>(event);

@@ -14,6 +14,12 @@ QList<bool> &PresetAnswers()
     return answers;
 }
 
+QList<TUnsavedAnswer> &PresetUnsavedAnswers()
+{
+    static QList<TUnsavedAnswer> answers;
+    return answers;
+}
+
 QStringList &Asked()
 {
     static QStringList asked;
@@ -47,6 +53,37 @@ bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer,
         from->setFocus(Qt::ActiveWindowFocusReason);
     }
     return answeredYes;
+}
+
+TUnsavedAnswer AskAboutUnsaved(QWidget *parent, const QString &text)
+{
+    Asked().append(text);
+    if (!PresetUnsavedAnswers().isEmpty())
+        return PresetUnsavedAnswers().takeFirst();
+    QMessageBox box(QMessageBox::Question,
+                    QCoreApplication::translate("TMainForm", "Veskara Settings"), text,
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("FUnsavedQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *saveAll = box.addButton(QCoreApplication::translate("TMainForm", "Save all"),
+                                         QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QCoreApplication::translate("TMainForm", "Discard"),
+                                         QMessageBox::DestructiveRole);
+    QPushButton *cancel =
+        box.addButton(QCoreApplication::translate("TMainForm", "Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == saveAll)
+        return TUnsavedAnswer::SaveAll;
+    if (box.clickedButton() == discard)
+        return TUnsavedAnswer::Discard;
+    return TUnsavedAnswer::Cancel;
+}
+
+void SetUnsavedAnswers(const QList<TUnsavedAnswer> &answers)
+{
+    PresetUnsavedAnswers() = answers;
 }
 
 void SetConfirmAnswers(const QList<bool> &answers)

@@ -13,7 +13,16 @@ enum class TDefaultAnswer { Yes, No };
 bool Confirm(QWidget *parent, const QString &text, TDefaultAnswer defaultAnswer,
              const QString &yes = QString(), const QString &no = QString());
 
+// The three answers to a question about changes not saved yet.
+enum class TUnsavedAnswer { SaveAll, Discard, Cancel };
+
+// Asked before what would drop changes the user typed and has not saved: Save all, Discard or
+// Cancel, Cancel the default, for neither of the others can be taken back. Closing the box by its
+// frame or Escape is Cancel.
+TUnsavedAnswer AskAboutUnsaved(QWidget *parent, const QString &text);
+
 // Tests: the answers the next questions get without showing a box, and the questions asked.
 void SetConfirmAnswers(const QList<bool> &answers);
+void SetUnsavedAnswers(const QList<TUnsavedAnswer> &answers);
 QStringList AskedConfirmations();
 void ClearAskedConfirmations();
