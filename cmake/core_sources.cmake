@@ -17,6 +17,7 @@ set(VESK_CORE_SOURCES
   src/core/progress.cpp
   src/core/rawoutput.cpp
   src/core/rawrows.cpp
+  src/core/recordsort.cpp
   src/core/run.cpp
   src/core/veskrun.cpp
   src/core/searchindex.cpp

@@ -1,7 +1,8 @@
 // Renders the window to a PNG for the README:
-//   screenshot OUT.png [light] [size WIDTHxHEIGHT] [download MODEL | pick SETTING]
+//   screenshot OUT.png [light] [size WIDTHxHEIGHT] [download MODEL[,MODEL...] | pick SETTING]
 //              [window arguments...]
-// With download, the picture is taken in the middle of downloading MODEL; with pick, with the
+// With download, the picture is taken in the middle of downloading MODEL, the models after it
+// waiting in the queue; with pick, with the
 // values of SETTING offered in the open menu of its value picker; size gives another size than
 // the window's full 940 x 620.
 // The window speaks the language of the locale, as the program does (LANG=de_DE.UTF-8 for the
@@ -116,12 +117,18 @@ int main(int argc, char *argv[])
 
     // Late enough in the demo's three seconds for the time left to show.
     bool saved = false;
-    QTimer::singleShot(2'600, &window, [&] { saved = window.grab().save(out); });
-    window.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(download);
-    SetConfirmAnswers({true});
-    const TTask<> downloading =
+    QTimer::singleShot(2'600, &window, [&] {
+        saved = window.grab().save(out);
+        QApplication::exit(0);
+    });
+    const QStringList models = download.split(u',');
+    SetConfirmAnswers(QList<bool>(models.size(), true));
+    // The first runs; the others, pressed while it does, wait for it in the queue.
+    for (const QString &model : models) {
+        window.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))->setText(model);
         window.findChild<TModelsPage *>(QStringLiteral("FModelsTab"))->DownloadButtonClick();
-    while (!downloading.IsDone())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // The download goes on by itself; the picture is taken on the way.
+    QApplication::exec();
     return saved ? 0 : 1;
 }

@@ -51,9 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(IsListingForm(row.Name) ==
                    (row.Name.startsWith(u"hf:") && !row.Name.contains(u".gguf")));
     }
-    const QString summary = ModelsSummary(rows.size());
+    const QString summary = ModelsSummary(ReadModelRows(output));
+    const QString count = QString::number(rows.size()) + QStringLiteral(" local models");
     FUZZ_CHECK(rows.isEmpty()
                    ? summary.startsWith(u"No local models found")
-                   : summary == QString::number(rows.size()) + QStringLiteral(" local models."));
+                   : summary == count + u'.' || (summary.startsWith(count + QStringLiteral(", ")) &&
+                                                 summary.endsWith(QStringLiteral(" in all."))));
     return 0;
 }

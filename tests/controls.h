@@ -145,6 +145,30 @@ inline bool ChooseFromContextMenu(QTreeView *list, const QString &text)
     return chosen;
 }
 
+// Chooses the column's entry of "Sort by" in the list's context menu, as the keyboard does.
+inline bool ChooseFromSortMenu(QTreeView *list, const QString &column)
+{
+    const QPoint at = list->visualRect(list->currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return false;
+    bool chosen = false;
+    for (QAction *action : menu->actions()) {
+        if (action->text() != QStringLiteral("Sort by") || action->menu() == nullptr)
+            continue;
+        for (QAction *entry : action->menu()->actions()) {
+            if (entry->text() == column && entry->isEnabled()) {
+                entry->trigger();
+                chosen = true;
+            }
+        }
+    }
+    menu->close();
+    return chosen;
+}
+
 inline QString Clipboard()
 {
     return QGuiApplication::clipboard()->text();
@@ -223,6 +247,12 @@ struct TModelsControls
     QLabel *Status() const { return Find<QLabel>(*Window, "FStatusLabel"); }
     int Mark() const { return Status()->property("mark").toInt(); }
     QStringList Rows() const { return RowTexts(List()); }
+    QWidget *Queue() const { return Find<QWidget>(*Window, "FDownloadQueuePanel"); }
+    QString QueueText() const { return Find<QLabel>(*Window, "FQueueLabel")->text(); }
+    QList<QPushButton *> RemoveButtons() const
+    {
+        return Window->findChildren<QPushButton *>(QStringLiteral("FQueueRemoveButton"));
+    }
 
     // Nothing may stay disabled or keep the busy pointer once an action has ended.
     bool Idle() const

@@ -5,9 +5,11 @@
 #include "fakevesk.h"
 #include "frame/mainform.h"
 #include "pages/agents.h"
+#include "shown.h"
 #include "table.h"
 #include "widgets/outputpane.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +23,10 @@ private Q_SLOTS:
     void summary();
     void selectionEnablesConnect_data();
     void selectionEnablesConnect();
+    void selectionStaysOverARead_data();
+    void selectionStaysOverARead();
+    void aHeaderSortsTheAgents_data();
+    void aHeaderSortsTheAgents();
     void connect_data();
     void connect();
     void connectWithoutSelection();
@@ -94,6 +100,99 @@ void TestAgents::selectionEnablesConnect()
     list->clearSelection();
     QVERIFY(!connectButton->isEnabled());
     form.SetBusy(false);
+}
+
+// The agent chosen stays chosen by its slug wherever the new read puts it, and Connect follows
+// its status as read now.
+void TestAgents::selectionStaysOverARead_data()
+{
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("connect");
+
+    const QString moved = QStringLiteral("z\tZ\tconnected\na\tA\tconnected\nb\tB\tnot connected");
+    Row("Refresh, moved down", QByteArray("FAgentsRefreshButton"), moved, 2, true);
+    Row("Reload, moved down", QByteArray("FReloadButton"), moved, 2, true);
+    Row("connected meanwhile", QByteArray("FAgentsRefreshButton"),
+        "b\tB\tconnected\na\tA\tconnected", 0, false);
+    Row("gone", QByteArray("FAgentsRefreshButton"), "a\tA\tconnected", -1, false);
+}
+
+void TestAgents::selectionStaysOverARead()
+{
+    QFETCH(QByteArray, how);
+    QFETCH(QString, after);
+    QFETCH(int, selected);
+    QFETCH(bool, connect);
+
+    TFakeVesk fake;
+    qputenv("AGENTS", "a\tA\tconnected\nb\tB\tnot connected");
+    fake.SetBehaviour(R"sh([ "$1" = agents ] && printf '%b' "$AGENTS"; true)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    AwaitRuns();
+    auto *list = Find<QTreeView>(form, "FAgentsList");
+    auto *connectButton = Find<QPushButton>(form, "FConnectButton");
+    SetCurrentRow(list, 1);
+    QVERIFY(connectButton->isEnabled());
+
+    qputenv("AGENTS", after.toUtf8());
+    Find<QPushButton>(form, how.constData())->click();
+    AwaitRuns();
+
+    QCOMPARE(SelectedRow(list), selected);
+    QCOMPARE(connectButton->isEnabled(), connect);
+}
+
+// Natural order in any case, by a click on a header; Connect follows the row still chosen.
+void TestAgents::aHeaderSortsTheAgents_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QStringList>("slugs");
+
+    Row("Slug: numbers as numbers", 2, 1,
+        QStringList{"a2", "A10", "b007", "b8", "gpu_layers", "threads"});
+    Row("Slug, reversed", 2, 2, QStringList{"threads", "gpu_layers", "b8", "b007", "A10", "a2"});
+    Row("Slug, the tool's order again", 2, 3,
+        QStringList{"threads", "A10", "gpu_layers", "b8", "a2", "b007"});
+    Row("Status: ties keep the tool's order", 0, 1,
+        QStringList{"A10", "a2", "threads", "gpu_layers", "b8", "b007"});
+}
+
+void TestAgents::aHeaderSortsTheAgents()
+{
+    QFETCH(int, column);
+    QFETCH(int, clicks);
+    QFETCH(QStringList, slugs);
+
+    TFakeVesk fake;
+    qputenv("AGENTS", "threads\tT\t[-]\nA10\tA\tnot connected\ngpu_layers\tG\t[-]\n"
+                      "b8\tB\tweb\na2\tA\tnot connected\nb007\tB\tweb");
+    fake.SetBehaviour(R"sh([ "$1" = agents ] && printf '%b' "$AGENTS"; true)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    AwaitRuns();
+    QVERIFY(Shown(form));
+    auto *list = Find<QTreeView>(form, "FAgentsList");
+    SetCurrentRow(list, 1); // A10, which can be connected
+    QHeaderView *header = list->header();
+    for (int i = 0; i < clicks; ++i)
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+
+    QStringList shown;
+    for (int row = 0; row < RowCount(list); ++row)
+        shown.append(Cell(list, row, 2));
+    QCOMPARE(shown, slugs);
+    QCOMPARE(Cell(list, SelectedRow(list), 2), QStringLiteral("A10"));
+    list->clearSelection();
+    SetCurrentRow(list, slugs.indexOf(QStringLiteral("threads")));
+    QVERIFY(!Find<QPushButton>(form, "FConnectButton")->isEnabled());
+    SetCurrentRow(list, slugs.indexOf(QStringLiteral("b8")));
+    QVERIFY(Find<QPushButton>(form, "FConnectButton")->isEnabled());
 }
 
 void TestAgents::connect_data()
@@ -203,7 +302,7 @@ void TestAgents::rowIsCopiedAsShown()
     auto *list = Find<QTreeView>(form, "FAgentsList");
     SetCurrentRow(list, 0);
 
-    QCOMPARE(ContextMenuEntries(list), QStringList{"Copy"});
+    QCOMPARE(ContextMenuEntries(list), (QStringList{"Copy", "", "Sort by"}));
     QVERIFY(ChooseFromContextMenu(list, QStringLiteral("Copy")));
     // The status and version as the list shows them; an empty last cell still has its tab.
     QCOMPARE(Clipboard(), QStringLiteral("[ ] not connected\tClaude Code\tcl\t-\t"));

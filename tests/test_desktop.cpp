@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <functional>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -179,6 +180,8 @@ private Q_SLOTS:
     void noticeMarkup_data();
     void noticeMarkup();
     void launcherProgress();
+    void aQueueSpeaksAsOne_data();
+    void aQueueSpeaksAsOne();
     void desktopColourScheme_data();
     void desktopColourScheme();
 
@@ -625,6 +628,66 @@ void TestDesktop::launcherProgress()
         seen.append(QString::number(progress.toDouble()) + (visible.toBool() ? " shown" : " gone"));
     }
     QCOMPARE(seen, QStringList({"0.1 shown", "0.5 shown", "1 shown", "0 gone"}));
+}
+
+// Three downloads of a queue: one notice once the last has ended, for the three, and the
+// launcher's bar over the whole queue, never going back.
+void TestDesktop::aQueueSpeaksAsOne_data()
+{
+    QTest::addColumn<bool>("secondFails");
+    QTest::addColumn<QString>("summary");
+    Row("all finish", false, "Done: 3 models");
+    Row("the second fails", true, "Done: 2 of 3 models");
+}
+
+void TestDesktop::aQueueSpeaksAsOne()
+{
+    QFETCH(bool, secondFails);
+    QFETCH(QString, summary);
+
+    TFakeVesk fake;
+    fake.SetBehaviour(
+        QByteArray(kBehaviour).replace("$FAKE_VESK_DIR/fail", "$FAKE_VESK_DIR/fail-$5"));
+    if (secondFails)
+        QFile(fake.Dir() + QStringLiteral("/fail-y")).open(QIODevice::WriteOnly);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QWidget other;
+    form.show();
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    Download(form, [&form] {
+        SetConfirmAnswers({true, true});
+        for (const char *name : {"y", "z"}) {
+            form.findChild<QLineEdit *>(QStringLiteral("FModelEdit"))
+                ->setText(QString::fromLatin1(name));
+            Find<QPushButton>(form, "FDownloadButton")->click();
+        }
+    });
+    QCOMPARE(fake.CallLines().filter(QStringLiteral("models pull")).size(), 3);
+
+    QTRY_COMPARE(FDesktop.Notices.size(), 1);
+    QCOMPARE(FDesktop.Notices.first().arguments().at(3).toString(), summary);
+    QCOMPARE(FDesktop.Notices.first().arguments().at(4).toString(),
+             "The download of " + Apart("z") + " finished.\npulling x  100%");
+    QTRY_COMPARE(FDesktop.Updates.size(), 12);
+    QList<double> shown;
+    int gone = 0;
+    for (const QDBusMessage &update : std::as_const(FDesktop.Updates)) {
+        const auto properties = qdbus_cast<QVariantMap>(update.arguments().at(1));
+        if (properties.value(QStringLiteral("progress-visible")).toBool())
+            shown.append(properties.value(QStringLiteral("progress")).toDouble());
+        else
+            ++gone;
+    }
+    QCOMPARE(gone, 3);
+    QCOMPARE(shown.size(), 9);
+    QVERIFY(std::is_sorted(shown.cbegin(), shown.cend()));
+    QVERIFY(shown.at(2) < 0.34); // the first download's end is a third of the whole
+    QCOMPARE(shown.last(), 1.0);
+    QCOMPARE(FDesktop.Notices.size(), 1);
 }
 
 void TestDesktop::desktopColourScheme_data()

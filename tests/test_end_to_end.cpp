@@ -99,7 +99,9 @@ void TestEndToEnd::downloadAndRemoveAModel()
     auto *edit = Find<QLineEdit>("FModelEdit");
     auto *pane = Find<TOutputPane>("FModelsOutput");
     const int before = RowCount(list);
-    QCOMPARE(Status(), QStringLiteral("%1 local models.").arg(before));
+    QVERIFY2(Status().startsWith(QStringLiteral("%1 local models, ").arg(before)) &&
+                 Status().endsWith(QStringLiteral(" in all.")),
+             qPrintable(Status()));
     QCOMPARE(RowWith(list, 1, QStringLiteral("gemma2:2b")), -1);
 
     edit->setText(QStringLiteral("  gemma2:2b "));

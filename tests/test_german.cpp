@@ -427,16 +427,30 @@ void TestGerman::aDownloadAndItsQuestion()
     QString question;
     QStringList buttons;
     QList<QPair<QString, QString>> running;
+    bool queued = false;
     QTimer poll;
     poll.setInterval(20);
     connect(&poll, &QTimer::timeout, this, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            question = box->text();
-            for (QAbstractButton *button : box->buttons())
-                buttons.append(button->text());
+            if (question.isEmpty()) {
+                question = box->text();
+                for (QAbstractButton *button : box->buttons())
+                    buttons.append(button->text());
+            }
             box->button(QMessageBox::Yes)->click();
         } else if (running.isEmpty() && Find<QProgressBar>("FRunProgress")->isVisible() &&
                    Find<QProgressBar>("FRunProgress")->text().contains(u'%')) {
+            // A second model into the queue, which then shows under the strip; the click
+            // comes after this turn, as its question's answer comes from here.
+            if (!queued) {
+                queued = true;
+                Find<QLineEdit>("FModelEdit")->setText(QStringLiteral("qwen2.5:0.5b"));
+                QTimer::singleShot(0, this,
+                                   [this] { Find<QPushButton>("FDownloadButton")->click(); });
+                return;
+            }
+            if (!Find<QWidget>("FDownloadQueuePanel")->isVisible())
+                return;
             running = TextsOf(FForm.get());
             const QStringList cut = CutButtons(FForm.get());
             if (!cut.isEmpty())
@@ -456,7 +470,7 @@ void TestGerman::aDownloadAndItsQuestion()
     QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
     for (const auto &[where, text] : running)
         QVERIFY2(where != u"cut", qPrintable(text));
-    QCOMPARE(Status(), "Fertig: " + Apart("gemma2:2b"));
+    QCOMPARE(Status(), "Fertig: " + Apart("qwen2.5:0.5b"));
     CheckGerman("after the download");
 }
 

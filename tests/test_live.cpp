@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "core/livetext.h"
 #include "core/run.h"
+#include "during.h"
 #include "fakevesk.h"
 #include "frame/liverun.h"
 #include "frame/mainform.h"
@@ -108,37 +109,6 @@ pid_t ToolPid(const TFakeVesk &fake)
 {
     return pid_t(fake.ReadNumber(QStringLiteral("pid")));
 }
-
-// Steps taken while a live run goes on: each waits until its condition holds, then acts.
-class TDuringRun
-{
-public:
-    TDuringRun()
-    {
-        FTimer.setInterval(5);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            if (FSteps.isEmpty()) {
-                FTimer.stop();
-                return;
-            }
-            if (!FSteps.first().first())
-                return;
-            const std::function<void()> action = FSteps.takeFirst().second;
-            action();
-        });
-        FTimer.start();
-    }
-
-    void When(std::function<bool()> condition, std::function<void()> action)
-    {
-        FSteps.append({std::move(condition), std::move(action)});
-    }
-    qsizetype Left() const { return FSteps.size(); }
-
-private:
-    QTimer FTimer;
-    QList<std::pair<std::function<bool()>, std::function<void()>>> FSteps;
-};
 
 QStringList LiveArguments()
 {

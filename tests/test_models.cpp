@@ -2,6 +2,7 @@
 #include "await.h"
 #include "controls.h"
 #include "core/rawoutput.h"
+#include "during.h"
 #include "fakevesk.h"
 #include "frame/mainform.h"
 #include "shown.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,7 +37,7 @@ const QByteArray kBehaviour = R"sh(
 d=$FAKE_VESK_DIR
 case "$1 $2" in
   "config --raw") [ -f "$d/user" ] && printf 'user\t%s\tdefault\tshared\tname\t\tWho\n' "$(cat "$d/user")" ;;
-  "models list") [ -f "$d/models" ] && cat "$d/models" ;;
+  "models list") [ -f "$d/list" ] && source "$d/list"; [ -f "$d/models" ] && cat "$d/models" ;;
   "models find") if [ -f "$d/find" ]; then cat "$d/find"; else printf 'Ollama: ollama.com/library\nGGUF: huggingface.co\n'; fi ;;
 esac
 case "$3 $4" in
@@ -44,6 +46,12 @@ case "$3 $4" in
 esac
 true
 )sh";
+
+// A download that says its name and waits for the test's go (at most ten seconds), then adds
+// itself to the list.
+const QByteArray kQueuedPull =
+    "printf 'pulling %s\\n' \"$5\"; for i in $(seq 1000); do [ -e \"$d/go-$5\" ] && break; sleep "
+    "0.01; done; printf 'ollama\\t%s\\t1073741824\\n' \"$5\" >>\"$d/models\"";
 
 const QString kFindOutput = QStringLiteral("Ollama: ollama.com/library\nGGUF: huggingface.co");
 const QByteArray kTwoModels =
@@ -195,6 +203,14 @@ private Q_SLOTS:
     void selectionFillsTheModelName_data();
     void selectionFillsTheModelName();
 
+    void selectionStaysOverAReread_data();
+    void selectionStaysOverAReread();
+    void selectionStaysInView();
+
+    void aHeaderSortsTheList_data();
+    void aHeaderSortsTheList();
+    void theOrderStaysOverARead();
+
     void emptyNameRunsNothing_data();
     void emptyNameRunsNothing();
     void downloadAsksUnlessItOnlyLists_data();
@@ -207,9 +223,16 @@ private Q_SLOTS:
     void enterInTheFieldDoesWhatDownloadDoes_data();
     void enterInTheFieldDoesWhatDownloadDoes();
     void enterAnswersTheRealBox();
-    void enterDuringADownloadStartsNothing();
+    void queueRunsEachInTurn();
+    void queueTakesANameOnce();
+    void queueLosesWhatIsTakenOut_data();
+    void queueLosesWhatIsTakenOut();
+    void closeWhileQueuedAsks_data();
+    void closeWhileQueuedAsks();
     void removeReadsTheListWhateverTheStatus_data();
     void removeReadsTheListWhateverTheStatus();
+    void removeAsksWithTheSizeTheListShows_data();
+    void removeAsksWithTheSizeTheListShows();
     void removeAnswersTheRealBox_data();
     void removeAnswersTheRealBox();
     void aKeyPressAnswersTheBoxsDefault_data();
@@ -240,30 +263,36 @@ void TestModels::listReadsTheToolsLines_data()
 {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("summary");
 
+    const QString none = QStringLiteral("No local models found (Ollama not running or empty, no "
+                                        ".gguf files). Type one and press Download.");
     Row("localai", QByteArray("localai\tnomic-embed-text\t274302450\n"),
-        QStringList{"localai|nomic-embed-text|262 MB"});
+        QStringList{"localai|nomic-embed-text|262 MB"}, "1 local models, 262 MB in all.");
     Row("in the tool's order, every line end",
         QByteArray("zeta\tb\t1024\r\nalpha\td\t2048\rmid\tf\t1048576"),
-        QStringList{"zeta|b|1 KB", "alpha|d|2 KB", "mid|f|1 MB"});
+        QStringList{"zeta|b|1 KB", "alpha|d|2 KB", "mid|f|1 MB"}, "3 local models, 1 MB in all.");
     Row("two fields skipped, empty line skipped", QByteArray("ollama\tx\n\nollama\ty\t5\n"),
-        QStringList{"ollama|y|0 KB"});
+        QStringList{"ollama|y|0 KB"}, "1 local models, 0 KB in all.");
     Row("empty size before another line", QByteArray("ollama\ta\t\nollama\tb\t2048\n"),
-        QStringList{"ollama|a|-", "ollama|b|2 KB"});
+        QStringList{"ollama|a|-", "ollama|b|2 KB"}, "2 local models, at least 2 KB in all.");
     Row("last line's trailing TAB trimmed", QByteArray("ollama\ta\t1048576\nollama\tb\t\n"),
-        QStringList{"ollama|a|1 MB"});
+        QStringList{"ollama|a|1 MB"}, "1 local models, 1 MB in all.");
     Row("first line's leading TAB trimmed", QByteArray("\tollama\tm\t2048\n"),
-        QStringList{"ollama|m|2 KB"});
-    Row("extra fields", QByteArray("ollama\tm\t1024\tQ4\t\tx\n"), QStringList{"ollama|m|1 KB"});
-    Row("empty fields kept", QByteArray("a\t\t\t\nb\tc\td\n"), QStringList{"a||-", "b|c|-"});
-    Row("empty", QByteArray(), QStringList{});
-    Row("failing tool's message", QByteArray("Error: cannot reach ollama\n"), QStringList{});
+        QStringList{"ollama|m|2 KB"}, "1 local models, 2 KB in all.");
+    Row("extra fields", QByteArray("ollama\tm\t1024\tQ4\t\tx\n"), QStringList{"ollama|m|1 KB"},
+        "1 local models, 1 KB in all.");
+    Row("empty fields kept", QByteArray("a\t\t\t\nb\tc\td\n"), QStringList{"a||-", "b|c|-"},
+        "2 local models.");
+    Row("empty", QByteArray(), QStringList{}, none);
+    Row("failing tool's message", QByteArray("Error: cannot reach ollama\n"), QStringList{}, none);
 }
 
 void TestModels::listReadsTheToolsLines()
 {
     QFETCH(QByteArray, output);
     QFETCH(QStringList, rows);
+    QFETCH(QString, summary);
 
     TModelsFixture page("ana", output);
     page.Edit()->setText(QStringLiteral("typed"));
@@ -272,10 +301,7 @@ void TestModels::listReadsTheToolsLines()
 
     QCOMPARE(page.Fake.Calls(), QList<QStringList>{kListCall});
     QCOMPARE(page.Rows(), rows);
-    QCOMPARE(page.Status()->text(),
-             rows.isEmpty() ? QStringLiteral("No local models found (Ollama not running or empty, "
-                                             "no .gguf files). Type one and press Download.")
-                            : QString::number(rows.size()) + QStringLiteral(" local models."));
+    QCOMPARE(page.Status()->text(), summary);
     QCOMPARE(page.Mark(), 0);
     QVERIFY(page.List()->updatesEnabled());
     QCOMPARE(page.Edit()->text(), QStringLiteral("typed"));
@@ -305,6 +331,162 @@ void TestModels::selectionFillsTheModelName()
     page.Button("FModelsRefreshButton")->click();
     AwaitRuns();
     QCOMPARE(page.Edit()->text(), name);
+}
+
+// The model chosen stays chosen by its runner and name, wherever the new read puts it; the field
+// keeps what the user typed since.
+void TestModels::selectionStaysOverAReread_data()
+{
+    QTest::addColumn<QByteArray>("how"); // the button that reads again
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("selected"); // in the new read, -1 for none
+
+    const QByteArray moved = "ollama\tnew\t1\nollama\ta\t1\nollama\tb\t2\n";
+    Row("Refresh, moved down", QByteArray("FModelsRefreshButton"), moved, 2);
+    Row("Reload, moved down", QByteArray("FReloadButton"), moved, 2);
+    Row("a download, moved down", QByteArray("FDownloadButton"), moved, 2);
+    Row("a removal of another", QByteArray("FRemoveButton"), QByteArray("ollama\tb\t2\n"), 0);
+    Row("gone", QByteArray("FModelsRefreshButton"), QByteArray("ollama\ta\t1\n"), -1);
+    Row("the same name from another runner", QByteArray("FModelsRefreshButton"),
+        QByteArray("ollama\ta\t1\nllama.cpp\tb\t2\n"), -1);
+    Row("a read that failed", QByteArray("FModelsRefreshButton"), QByteArray(), -1);
+}
+
+void TestModels::selectionStaysOverAReread()
+{
+    QFETCH(QByteArray, how);
+    QFETCH(QByteArray, after);
+    QFETCH(int, selected);
+
+    TModelsFixture page("ana", "ollama\ta\t1\nollama\tb\t2\n");
+    SetCurrentRow(page.List(), 1);
+    const QByteArray next =
+        after.isEmpty() ? QByteArray("exit 3") : "cat > \"$d/models\" <<'E'\n" + after + "E\n";
+    page.Write("pull", next);
+    page.Write("rm", next);
+    if (how == "FModelsRefreshButton" || how == "FReloadButton") {
+        page.Write("models", after);
+        if (after.isEmpty())
+            page.Fake.SetBehaviour("exit 3");
+    }
+    page.Edit()->setText(QStringLiteral("a"));
+    SetConfirmAnswers({true});
+    Find<QPushButton>(*page.Form, how.constData())->click();
+    AwaitRuns();
+
+    QCOMPARE(SelectedRow(page.List()), selected);
+    if (selected >= 0)
+        QCOMPARE(page.List()->currentIndex().row(), selected);
+    QCOMPARE(page.Edit()->text(), QStringLiteral("a"));
+}
+
+void TestModels::selectionStaysInView()
+{
+    QByteArray models;
+    for (int i = 0; i < 300; ++i)
+        models += "ollama\tm" + QByteArray::number(i) + "\t1\n";
+    TModelsFixture page("ana", models);
+    QVERIFY(Shown(*page.Form));
+    SetCurrentRow(page.List(), 250);
+    // The chosen model comes to the top of the new read, far out of the list's view.
+    page.Write("models", "ollama\tm250\t1\n" + models);
+    page.List()->scrollToBottom();
+    page.Button("FModelsRefreshButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(SelectedRow(page.List()), 0);
+    const QRect row = page.List()->visualRect(page.List()->currentIndex());
+    QVERIFY(page.List()->viewport()->rect().contains(row));
+}
+
+// A click on a header sorts by it, the next reverses, the third gives back the tool's order:
+// the names in natural order and any case, the sizes by bytes; the header shows it, also to a
+// screen reader, and the chosen model stays chosen. The list's menu does the same by keyboard.
+void TestModels::aHeaderSortsTheList_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QStringList>("names"); // in the order shown
+    QTest::addColumn<QString>("heard");     // the header's description
+
+    const QStringList tool{"b10", "B9", "a", "c"};
+    Row("Model, once", 1, 1, false, QStringList{"a", "B9", "b10", "c"}, "sorted ascending");
+    Row("Model, twice", 1, 2, false, QStringList{"c", "b10", "B9", "a"}, "sorted descending");
+    Row("Model, three times", 1, 3, false, tool, "");
+    Row("Size, once: bytes, not the text", 2, 1, false, QStringList{"a", "c", "b10", "B9"},
+        "sorted ascending");
+    Row("Size, twice", 2, 2, false, QStringList{"B9", "b10", "c", "a"}, "sorted descending");
+    Row("Runner, once: ties keep the tool's order", 0, 1, false, QStringList{"B9", "a", "b10", "c"},
+        "sorted ascending");
+    Row("Size, by the menu", 2, 1, true, QStringList{"a", "c", "b10", "B9"}, "sorted ascending");
+    Row("Size, by the menu three times", 2, 3, true, tool, "");
+}
+
+void TestModels::aHeaderSortsTheList()
+{
+    QFETCH(int, column);
+    QFETCH(int, clicks);
+    QFETCH(bool, byMenu);
+    QFETCH(QStringList, names);
+    QFETCH(QString, heard);
+
+    // 1017 MB, 1.9 GB, a size that is not a number, 1 KB.
+    TModelsFixture page("ana", "ollama\tb10\t1066401792\nllama.cpp\tB9\t2019393189\n"
+                               "localai\ta\tbig\nollama\tc\t1024\n");
+    QVERIFY(Shown(*page.Form));
+    SetCurrentRow(page.List(), 1);
+    page.Edit()->setText(QStringLiteral("typed"));
+    QHeaderView *header = page.List()->header();
+    for (int i = 0; i < clicks; ++i) {
+        if (byMenu) {
+            QVERIFY(ChooseFromSortMenu(
+                page.List(), page.List()->model()->headerData(column, Qt::Horizontal).toString()));
+        } else {
+            const QPoint at(header->sectionViewportPosition(column) + 10, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        }
+    }
+
+    QStringList shown;
+    for (int row = 0; row < RowCount(page.List()); ++row)
+        shown.append(Cell(page.List(), row, 1));
+    QCOMPARE(shown, names);
+    QCOMPARE(header->isSortIndicatorShown(), !heard.isEmpty());
+    if (!heard.isEmpty()) {
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->sortIndicatorOrder(),
+                 clicks == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    QCOMPARE(page.List()
+                 ->model()
+                 ->headerData(column, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                 .toString(),
+             heard);
+    QCOMPARE(Cell(page.List(), SelectedRow(page.List()), 1), QStringLiteral("B9"));
+    QVERIFY(page.List()->viewport()->rect().contains(
+        page.List()->visualRect(page.List()->currentIndex())));
+    QCOMPARE(page.Edit()->text(), QStringLiteral("typed"));
+}
+
+// The order chosen holds for what a new read brings, and the chosen model is still found.
+void TestModels::theOrderStaysOverARead()
+{
+    TModelsFixture page("ana", "ollama\tb\t2048\nollama\ta\t1024\n");
+    QVERIFY(Shown(*page.Form));
+    QHeaderView *header = page.List()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 10, header->height() / 2));
+    SetCurrentRow(page.List(), 1); // b
+    page.Write("models", "ollama\tc\t4096\nollama\tb\t2048\nollama\td\t1\n");
+    Find<QPushButton>(*page.Form, "FReloadButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(page.Rows(), (QStringList{"ollama|d|0 KB", "ollama|b|2 KB", "ollama|c|4 KB"}));
+    QCOMPARE(SelectedRow(page.List()), 1);
+    QVERIFY(header->isSortIndicatorShown());
+    SetCurrentRow(page.List(), 2);
+    QCOMPARE(page.Edit()->text(), QStringLiteral("c"));
 }
 
 void TestModels::emptyNameRunsNothing_data()
@@ -501,7 +683,7 @@ void TestModels::enterInTheFieldDoesWhatDownloadDoes_data()
     Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: " + Apart("llama3.2:3b"));
     Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true,
         "Done: " + Apart("llama3.2:3b"));
-    Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models.");
+    Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models, 2.1 GB in all.");
     Row("Return, a name that only lists", int(Qt::Key_Return), "hf:bartowski/Llama-3.2-3B-GGUF",
         false, "Done: " + Apart("hf:bartowski/Llama-3.2-3B-GGUF"));
     Row("Return, empty", int(Qt::Key_Return), "", true, empty);
@@ -552,35 +734,240 @@ void TestModels::enterAnswersTheRealBox()
     QCOMPARE(page.Status()->text(), "Done: " + Apart("llama3.2:3b"));
 }
 
-// Download is off while a run goes on, and so is Enter: the field stays usable, nothing more
-// starts and nothing is asked.
-void TestModels::enterDuringADownloadStartsNothing()
+// While a download runs, Download takes names for a queue, asking first; each starts as the
+// one before it ends, a Stop ends only the one running, and the queue goes with the last.
+void TestModels::queueRunsEachInTurn()
 {
     TModelsFixture page;
-    // Waits (at most ten seconds) for the test to say go, so the key lands during the run.
-    page.Write("pull", "printf 'part one\\n'; for i in $(seq 200); do [ -f \"$d/go\" ] && break; "
-                       "sleep 0.05; done");
-    SetConfirmAnswers({true, true});
+    page.Write("pull", kQueuedPull);
+    SetConfirmAnswers({true, true, true});
+    auto *download = page.Button("FDownloadButton");
+    QString caption;
+    bool enabled = false;
+    QString queued;
+    QString heard;
+    QString added;
+    QStringList removeNames;
+    QString whileSecond;
+    bool hiddenWhileLast = false;
+    TDuringRun during;
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
+                [&] {
+                    caption = download->text();
+                    enabled = download->isEnabled();
+                    page.Edit()->setText(QStringLiteral("mistral:7b"));
+                    QTest::keyClick(page.Edit(), Qt::Key_Return);
+                    page.Edit()->setText(QStringLiteral("gemma2:2b"));
+                    download->click();
+                    queued = page.QueueText();
+                    heard = page.Queue()->accessibleDescription();
+                    added = page.Status()->text();
+                    for (QPushButton *remove : page.RemoveButtons())
+                        removeNames.append(remove->accessibleName());
+                    page.Write("go-llama3.2:3b", "");
+                });
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling mistral:7b"); },
+                [&] {
+                    whileSecond = page.QueueText();
+                    page.Button("FStopButton")->click();
+                });
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling gemma2:2b"); },
+                [&] {
+                    hiddenWhileLast = page.Queue()->isHidden();
+                    page.Write("go-gemma2:2b", "");
+                });
     page.Edit()->setText(QStringLiteral("llama3.2:3b"));
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!page.Pane()->toPlainText().contains(u"part one"))
-            return;
-        poll.stop();
-        page.Edit()->setText(QStringLiteral("other:1b"));
-        QTest::keyClick(page.Edit(), Qt::Key_Return);
-        page.Write("go", "");
-    });
-    poll.start();
+    download->click();
+    AwaitRuns();
+
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(caption, QStringLiteral("Add to queue"));
+    QVERIFY(enabled);
+    QCOMPARE(AskedConfirmations(),
+             (QStringList{DownloadQuestion("llama3.2:3b"), DownloadQuestion("mistral:7b"),
+                          DownloadQuestion("gemma2:2b")}));
+    QCOMPARE(queued, "Next: " + Apart("mistral:7b") + ", " + Apart("gemma2:2b"));
+    QCOMPARE(heard, queued);
+    QCOMPARE(added, "Added to the queue: " + Apart("gemma2:2b"));
+    QCOMPARE(removeNames, (QStringList{"Remove " + Apart("mistral:7b") + " from the queue",
+                                       "Remove " + Apart("gemma2:2b") + " from the queue"}));
+    QCOMPARE(whileSecond, "Next: " + Apart("gemma2:2b"));
+    QVERIFY(hiddenWhileLast);
+    QCOMPARE(page.Fake.CallLines(),
+             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw",
+                          "--as ana models pull mistral:7b", "--as ana models pull gemma2:2b",
+                          "models list --raw"}));
+    QVERIFY(
+        page.Pane()->toPlainText().contains(u"> vesk models pull mistral:7b\npulling "
+                                            u"mistral:7b\nStopped.\n> vesk models pull gemma2:2b"));
+    QCOMPARE(page.Status()->text(), "Done: " + Apart("gemma2:2b"));
+    QCOMPARE(download->text(), QStringLiteral("Download"));
+    QVERIFY(page.Queue()->isHidden());
+    QVERIFY(page.Idle());
+}
+
+// A name goes into the queue once; one that only lists is asked nothing, as Download does; an
+// "&" in a name marks no key on its button.
+void TestModels::queueTakesANameOnce()
+{
+    TModelsFixture page;
+    page.Write("pull", kQueuedPull);
+    SetConfirmAnswers({true, true});
+    QStringList said;
+    QStringList captions;
+    TDuringRun during;
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
+                [&] {
+                    for (const char *name : {"llama3.2:3b", "hf:me&x", "hf:me&x"}) {
+                        page.Edit()->setText(QString::fromLatin1(name));
+                        QTest::keyClick(page.Edit(), Qt::Key_Return);
+                        said.append(page.Status()->text());
+                    }
+                    for (QPushButton *remove : page.RemoveButtons())
+                        captions.append(remove->text());
+                    page.Write("go-llama3.2:3b", "");
+                    page.Write("go-hf:me&x", "");
+                });
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
     page.Button("FDownloadButton")->click();
     AwaitRuns();
 
+    QCOMPARE(captions, QStringList{QStringLiteral("\u00d7 ") +
+                                   Apart("hf:me&x").replace(u'&', QStringLiteral("&&"))});
+    QCOMPARE(said, (QStringList{Apart("llama3.2:3b") + " is in the queue already.",
+                                "Added to the queue: " + Apart("hf:me&x"),
+                                Apart("hf:me&x") + " is in the queue already."}));
+    QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion("llama3.2:3b")});
     QCOMPARE(page.Fake.CallLines(),
-             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw"}));
-    QCOMPARE(AskedConfirmations(), QStringList{DownloadQuestion(QStringLiteral("llama3.2:3b"))});
-    QCOMPARE(page.Status()->text(), "Done: " + Apart("llama3.2:3b"));
-    QCOMPARE(page.Edit()->text(), QStringLiteral("other:1b"));
+             (QStringList{"--as ana models pull llama3.2:3b", "models list --raw",
+                          "--as ana models pull hf:me&x", "models list --raw"}));
+}
+
+void TestModels::queueLosesWhatIsTakenOut_data()
+{
+    QTest::addColumn<QByteArray>("control"); // the object name, the n-th of that name
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<bool>("keyboard");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QStringList>("pulled");
+
+    Row("the first, by mouse", QByteArray("FQueueRemoveButton"), 0, false,
+        "Next: " + Apart("gemma2:2b"), QStringList{"llama3.2:3b", "gemma2:2b"});
+    Row("the last, by keyboard", QByteArray("FQueueRemoveButton"), 1, true,
+        "Next: " + Apart("mistral:7b"), QStringList{"llama3.2:3b", "mistral:7b"});
+    Row("Clear queue, by mouse", QByteArray("FClearQueueButton"), 0, false, "",
+        QStringList{"llama3.2:3b"});
+    Row("Clear queue, by keyboard", QByteArray("FClearQueueButton"), 0, true, "",
+        QStringList{"llama3.2:3b"});
+}
+
+void TestModels::queueLosesWhatIsTakenOut()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(int, nth);
+    QFETCH(bool, keyboard);
+    QFETCH(QString, left);
+    QFETCH(QStringList, pulled);
+
+    TModelsFixture page;
+    QVERIFY(ShownActive(*page.Form));
+    page.Write("pull", kQueuedPull);
+    page.Write("go-mistral:7b", "");
+    page.Write("go-gemma2:2b", "");
+    SetConfirmAnswers({true, true, true});
+    QString shown;
+    bool hidden = false;
+    bool focusKept = false;
+    TDuringRun during;
+    during.When(
+        [&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
+        [&] {
+            for (const char *name : {"mistral:7b", "gemma2:2b"}) {
+                page.Edit()->setText(QString::fromLatin1(name));
+                page.Button("FDownloadButton")->click();
+            }
+            QPushButton *button =
+                page.Form->findChildren<QPushButton *>(QString::fromLatin1(control)).value(nth);
+            QVERIFY(button != nullptr);
+            if (keyboard) {
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+            } else {
+                button->click();
+            }
+            shown = page.QueueText();
+            hidden = page.Queue()->isHidden();
+            // Taking a name out leaves the focus in the row; clearing it, in the field.
+            QWidget *focus = QApplication::focusWidget();
+            focusKept = !keyboard ||
+                        (left.isEmpty() ? focus == page.Edit() : page.Queue()->isAncestorOf(focus));
+            page.Write("go-llama3.2:3b", "");
+        });
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    page.Button("FDownloadButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(shown, left);
+    QCOMPARE(hidden, left.isEmpty());
+    QVERIFY(focusKept);
+    QStringList pulls;
+    for (const QStringList &call : page.Fake.Calls()) {
+        if (call.value(3) == u"pull")
+            pulls.append(call.value(4));
+    }
+    QCOMPARE(pulls, pulled);
+}
+
+// A close while names wait asks as for a running download, also between two downloads, where
+// only the list's read runs; Keep running lets the queue go on.
+void TestModels::closeWhileQueuedAsks_data()
+{
+    QTest::addColumn<bool>("between");
+    QTest::addColumn<bool>("stop");
+
+    Row("during a download, Keep running", false, false);
+    Row("during a download, Stop and close", false, true);
+    Row("between two downloads, Keep running", true, false);
+    Row("between two downloads, Stop and close", true, true);
+}
+
+void TestModels::closeWhileQueuedAsks()
+{
+    QFETCH(bool, between);
+    QFETCH(bool, stop);
+
+    TModelsFixture page;
+    page.Form->show();
+    page.Write("pull", kQueuedPull);
+    page.Write("list", "[ -e \"$d/listing\" ] && exit 0; : >\"$d/listing\"; for i in $(seq 1000); "
+                       "do [ -e \"$d/go-list\" ] && break; sleep 0.01; done");
+    SetConfirmAnswers({true, true, stop});
+    bool closed = false;
+    TDuringRun during;
+    during.When([&] { return page.Pane()->toPlainText().contains(u"pulling llama3.2:3b"); },
+                [&] {
+                    page.Edit()->setText(QStringLiteral("mistral:7b"));
+                    page.Button("FDownloadButton")->click();
+                    if (between)
+                        page.Write("go-llama3.2:3b", "");
+                });
+    during.When([&] { return !between || QFile::exists(page.Fake.Dir() + "/listing"); },
+                [&] {
+                    closed = page.Form->close();
+                    for (const char *go : {"go-llama3.2:3b", "go-list", "go-mistral:7b"})
+                        page.Write(go, "");
+                });
+    page.Edit()->setText(QStringLiteral("llama3.2:3b"));
+    page.Button("FDownloadButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(during.Left(), 0);
+    QCOMPARE(AskedConfirmations().value(2),
+             QStringLiteral("A download is running. Stop it and close the window?"));
+    QCOMPARE(closed, stop);
+    QCOMPARE(page.Fake.CallLines().contains(u"--as ana models pull mistral:7b"), !stop);
+    QCOMPARE(page.Form->IsClosing(), stop);
 }
 
 void TestModels::removeReadsTheListWhateverTheStatus_data()
@@ -609,8 +996,8 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     page.Button("FRemoveButton")->click();
     AwaitRuns();
 
-    QCOMPARE(AskedConfirmations(),
-             QStringList{"Remove " + Apart("localai:nomic-embed-text") + " from this computer?"});
+    QCOMPARE(AskedConfirmations(), QStringList{"Remove " + Apart("localai:nomic-embed-text") +
+                                               " (262 MB) from this computer?"});
     QCOMPARE(page.Fake.Calls(),
              (QList<QStringList>{
                  {"--as", "ana", "models", "rm", "localai:nomic-embed-text", "--yes"}, kListCall}));
@@ -620,6 +1007,52 @@ void TestModels::removeReadsTheListWhateverTheStatus()
     QCOMPARE(page.Mark(), mark);
     QCOMPARE(page.Edit()->text(), QStringLiteral("localai:nomic-embed-text"));
     QVERIFY(page.Idle());
+}
+
+void TestModels::removeAsksWithTheSizeTheListShows_data()
+{
+    QTest::addColumn<QByteArray>("models");
+    QTest::addColumn<int>("selected"); // -1: the name is typed
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("question");
+
+    const QByteArray twoRunners = "ollama\tm\t2019393189\nllama.cpp\tm\t274302450\n";
+    Row("typed, listed", kTwoModels, -1, "llama3.2:3b",
+        "Remove " + Apart("llama3.2:3b") + " (1.9 GB) from this computer?");
+    Row("selected, LocalAI's prefix", kTwoModels, 1, "",
+        "Remove " + Apart("localai:nomic-embed-text") + " (262 MB) from this computer?");
+    Row("not listed", kTwoModels, -1, "gemma2:2b",
+        "Remove " + Apart("gemma2:2b") + " from this computer?");
+    Row("LocalAI's name without its prefix", kTwoModels, -1, "nomic-embed-text",
+        "Remove " + Apart("nomic-embed-text") + " from this computer?");
+    Row("size not known", QByteArray("ollama\tm\tbig\n"), -1, "m",
+        "Remove " + Apart("m") + " from this computer?");
+    Row("two runners, the selected one's", twoRunners, 1, "",
+        "Remove " + Apart("m") + " (262 MB) from this computer?");
+    Row("two runners, typed: not one size", twoRunners, -1, "m",
+        "Remove " + Apart("m") + " from this computer?");
+    Row("selected, then another name typed", kTwoModels, 1, "llama3.2:3b",
+        "Remove " + Apart("llama3.2:3b") + " (1.9 GB) from this computer?");
+}
+
+void TestModels::removeAsksWithTheSizeTheListShows()
+{
+    QFETCH(QByteArray, models);
+    QFETCH(int, selected);
+    QFETCH(QString, model);
+    QFETCH(QString, question);
+
+    TModelsFixture page("ana", models);
+    if (selected >= 0)
+        SetCurrentRow(page.List(), selected);
+    if (!model.isEmpty())
+        page.Edit()->setText(model);
+    SetConfirmAnswers({false});
+    page.Button("FRemoveButton")->click();
+    AwaitRuns();
+
+    QCOMPARE(AskedConfirmations(), QStringList{question});
+    QVERIFY(page.Fake.Calls().isEmpty());
 }
 
 void TestModels::removeAnswersTheRealBox_data()
@@ -641,7 +1074,7 @@ void TestModels::removeAnswersTheRealBox()
     page.Button("FRemoveButton")->click();
     AwaitRuns();
 
-    QCOMPARE(asked, "Remove " + Apart("llama3.2:3b") + " from this computer?");
+    QCOMPARE(asked, "Remove " + Apart("llama3.2:3b") + " (1.9 GB) from this computer?");
     if (yes) {
         QCOMPARE(page.Fake.Calls().value(0),
                  (QStringList{"--as", "ana", "models", "rm", "llama3.2:3b", "--yes"}));
@@ -869,7 +1302,7 @@ void TestModels::findModelsDuringADownloadVanishesAtItsNextChunk()
     AwaitRuns();
 
     QVERIFY(findEnabled);
-    QVERIFY(!downloadEnabled);
+    QVERIFY(downloadEnabled); // to add to the queue
     QCOMPARE(during,
              QStringLiteral("> vesk models pull llama3.2:3b\npart one\n") + kFindOutput + u'\n');
     QCOMPARE(page.Pane()->toPlainText(),
@@ -1285,7 +1718,7 @@ void TestModels::rowIsCopiedAsShown()
     TModelsFixture page;
     SetCurrentRow(page.List(), 1);
 
-    QCOMPARE(ContextMenuEntries(page.List()), QStringList{"Copy"});
+    QCOMPARE(ContextMenuEntries(page.List()), (QStringList{"Copy", "", "Sort by"}));
     QVERIFY(ChooseFromContextMenu(page.List(), QStringLiteral("Copy")));
     QCOMPARE(Clipboard(), QStringLiteral("localai\tnomic-embed-text\t262 MB"));
     SetCurrentRow(page.List(), 0);
@@ -1294,7 +1727,7 @@ void TestModels::rowIsCopiedAsShown()
     QCOMPARE(Clipboard(), QStringLiteral("ollama\tllama3.2:3b\t1.9 GB"));
 
     page.List()->clearSelection();
-    QCOMPARE(ContextMenuEntries(page.List()), QStringList{"Copy (off)"});
+    QCOMPARE(ContextMenuEntries(page.List()), (QStringList{"Copy (off)", "", "Sort by"}));
 }
 
 QTEST_MAIN(TestModels)

@@ -275,10 +275,11 @@ void TestOrca::heardByKeysAlone()
     Press({"space"});
     HEARD(mark, "Download llama3.2:1b?");
     HEARD(mark, "Yes push button");
-    // The run turns Download off: the focus goes to the page's first control, which is said.
+    // During its own run Download stays, to add to the queue, and keeps the focus: its new
+    // caption is said.
     mark = Mark();
     Press({"alt+y"});
-    HEARD(mark, "Model text");
+    HEARD(mark, "Add to queue push button");
     HEARD(mark, "Done: llama3.2:1b");
 
     // The output pane, its text after a download and "Where to find models".

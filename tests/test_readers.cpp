@@ -58,6 +58,8 @@ private Q_SLOTS:
     // Local models
     void modelSizeText_data();
     void modelSizeText();
+    void modelsSummaryAddsTheSizesUp_data();
+    void modelsSummaryAddsTheSizesUp();
     void modelSizeTextKeepsThePointInEveryLocale_data();
     void modelSizeTextKeepsThePointInEveryLocale();
 
@@ -631,6 +633,37 @@ void TestReaders::modelSizeText()
     QFETCH(QString, field);
     QFETCH(QString, text);
     QCOMPARE(ModelSizeText(ModelSizeBytes(field)), text);
+}
+
+void TestReaders::modelsSummaryAddsTheSizesUp_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("summary");
+
+    const QString gb = QStringLiteral("2019393189"); // 1.9 GB
+    Row("one", "o\ta\t" + gb, "1 local models, 1.9 GB in all.");
+    Row("added up in bytes, not as shown", "o\ta\t1610612736\no\tb\t1610612736\no\tc\t1610612736",
+        "3 local models, 4.5 GB in all.");
+    Row("megabytes make gigabytes", "o\ta\t1066401792\no\tb\t1066401792",
+        "2 local models, 2.0 GB in all.");
+    Row("a zero size counts as known", "o\ta\t0\no\tb\t" + gb, "2 local models, 1.9 GB in all.");
+    Row("a size that is not a number", "o\ta\tbig\no\tb\t" + gb,
+        "2 local models, at least 1.9 GB in all.");
+    Row("an empty size", "o\ta\t\no\tb\t" + gb, "2 local models, at least 1.9 GB in all.");
+    Row("a negative size", "o\ta\t-5\no\tb\t" + gb, "2 local models, at least 1.9 GB in all.");
+    Row("no size known", "o\ta\tbig\no\tb\t0", "2 local models.");
+    Row("more than a qint64 holds", "o\ta\t9223372036854775807\no\tb\t9223372036854775807",
+        "2 local models, 8589934592.0 GB in all.");
+    Row("none", "",
+        "No local models found (Ollama not running or empty, no .gguf files). Type "
+        "one and press Download.");
+}
+
+void TestReaders::modelsSummaryAddsTheSizesUp()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, summary);
+    QCOMPARE(ModelsSummary(ReadModelRows(output)), summary);
 }
 
 void TestReaders::modelSizeTextKeepsThePointInEveryLocale_data()

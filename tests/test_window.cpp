@@ -1060,7 +1060,8 @@ esac
     AWAIT_RUNS();
     watch.stop();
     QVERIFY(reached);
-    QVERIFY(duringRun != download); // disabled during the run
+    // Download stays usable during its own run, to add to the queue, and keeps the focus then.
+    QCOMPARE(duringRun == download, acted == download);
     QTRY_COMPARE(QApplication::focusWidget(), acted);
 }
 
@@ -1096,7 +1097,7 @@ void TestWindow::messagesStayOnTheirPage()
     auto *undo = Find<QPushButton>(form, "FUndoButton");
     auto *value = Find<QLineEdit>(form, "FValueEdit");
     auto *save = Find<QPushButton>(form, "FSaveButton");
-    const QString models = QStringLiteral("1 local models.");
+    const QString models = QStringLiteral("1 local models, 1.9 GB in all.");
     const QString agents = QStringLiteral("1 agents listed, 0 installed but not connected.");
     const QString refused = QStringLiteral("Problem: user takes one word");
     const QString started = ("Started: " + Apart("claude") + " (see the text below).");
@@ -1161,7 +1162,7 @@ void TestWindow::reloadShowsThePageSummaryAgain_data()
                               << "Problem: user takes one word" << kSettingsSummary;
     QTest::newRow("models") << "models"
                             << "Problem: Type a model name first (see \"Where to find models\")."
-                            << "1 local models.";
+                            << "1 local models, 1.9 GB in all.";
     QTest::newRow("agents") << "agents"
                             << "Problem: Pick an agent in the list first."
                             << "1 agents listed, 0 installed but not connected.";
@@ -2019,8 +2020,9 @@ void TestWindow::noReachableControlIsNameless()
     }
     // The tab strip, the 29 controls in the tab order (Restart now among them, shown once an
     // update succeeded), the strip's own scroll arrows, the two buttons of the notice shown while
-    // no vesk is found, and the field and list of the popup that a kind of many values opens.
-    QCOMPARE(reachable, 36);
+    // no vesk is found, the field and list of the popup that a kind of many values opens, and
+    // Clear queue, shown while downloads wait.
+    QCOMPARE(reachable, 37);
 
     // Buttons a mouse or a screen reader reaches without Tab, such as the filter's clear button.
     int buttons = 0;
@@ -2029,8 +2031,9 @@ void TestWindow::noReachableControlIsNameless()
         QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
                  qPrintable(button->objectName() + u' ' + button->metaObject()->className()));
     }
-    // 21 push buttons, the help button, the two scroll arrows and the clear button
-    QCOMPARE(buttons, 25);
+    // 22 push buttons (Clear queue among them), the help button, the two scroll arrows and the
+    // clear button
+    QCOMPARE(buttons, 26);
 
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(
         form.findChild<QTabWidget *>(QStringLiteral("FPages"))->tabBar());

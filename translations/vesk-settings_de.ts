@@ -820,6 +820,54 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>A removal is running.</source>
         <translation>Ein Modell wird gerade entfernt.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n local models, %1 in all.</source>
+        <translation>
+            <numerusform>%n lokales Modell, insgesamt %1.</numerusform>
+            <numerusform>%n lokale Modelle, insgesamt %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n local models, at least %1 in all.</source>
+        <translation>
+            <numerusform>%n lokales Modell, insgesamt mindestens %1.</numerusform>
+            <numerusform>%n lokale Modelle, insgesamt mindestens %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove %1 (%2) from this computer?</source>
+        <translation>%1 (%2) von diesem Rechner entfernen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Done: %n models</source>
+        <translation>
+            <numerusform>Fertig: %n Modell</numerusform>
+            <numerusform>Fertig: %n Modelle</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Done: %1 of %n models</source>
+        <translation>
+            <numerusform>Fertig: %1 von %n Modell</numerusform>
+            <numerusform>Fertig: %1 von %n Modellen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Download queue</source>
+        <translation>Warteschlange zum Herunterladen</translation>
+    </message>
+    <message>
+        <source>%1 is in the queue already.</source>
+        <translation>%1 steht schon in der Warteschlange.</translation>
+    </message>
+    <message>
+        <source>Added to the queue: %1</source>
+        <translation>In die Warteschlange gestellt: %1</translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation>Einreihen</translation>
+    </message>
 </context>
 <context>
     <name>TOutputPane</name>
@@ -833,6 +881,25 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TQueueRow</name>
+    <message>
+        <source>The downloads that start when the one running has ended</source>
+        <translation>Die Modelle, die heruntergeladen werden, sobald das laufende fertig ist</translation>
+    </message>
+    <message>
+        <source>Clear queue</source>
+        <translation>Warteschlange leeren</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the queue</source>
+        <translation>%1 aus der Warteschlange entfernen</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>Danach: %1</translation>
+    </message>
+</context>
+<context>
     <name>TRecordModel</name>
     <message>
         <source>%1: %2</source>
@@ -840,10 +907,25 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TRecordSort</name>
+    <message>
+        <source>sorted ascending</source>
+        <translation>aufsteigend sortiert</translation>
+    </message>
+    <message>
+        <source>sorted descending</source>
+        <translation>absteigend sortiert</translation>
+    </message>
+</context>
+<context>
     <name>TReportList</name>
     <message>
         <source>Copy</source>
         <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Sortieren nach</translation>
     </message>
 </context>
 <context>

@@ -99,3 +99,12 @@ bool CanConnect(const QString &shownStatus)
            shownStatus.contains(QStringLiteral("not connected")) ||
            shownStatus.contains(QStringLiteral("web chat"));
 }
+
+int FindAgentRow(const TRawRows &rows, QStringView slug)
+{
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        if (rows.Field(row, kAgentSlug) == slug)
+            return int(row);
+    }
+    return -1;
+}

@@ -46,5 +46,8 @@ QList<TAgentRow> ReadAgents(const QString &output);
 // The status line after a read, and whether it reports a problem.
 QString AgentsSummary(const TRawRows &rows, bool *problem);
 
+// The first row of that slug, or -1.
+int FindAgentRow(const TRawRows &rows, QStringView slug);
+
 // Whether a row with this shown status can be connected.
 bool CanConnect(const QString &shownStatus);

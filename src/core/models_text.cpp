@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -78,8 +79,10 @@ QString ModelSizeText(qint64 bytes)
     return text == u"-" ? QStringLiteral("-") : text.toString();
 }
 
-qint64 ModelSizeBytes(QStringView field)
+qint64 ModelSizeBytes(QStringView field, bool *read)
 {
+    if (read != nullptr)
+        *read = true;
     // Plain digits, the tool's form, are read here; anything else (a sign, blanks, too many
     // digits to be sure of) goes to the full conversion, which judges it as before.
     if (!field.isEmpty() && field.size() <= 18) {
@@ -91,10 +94,10 @@ qint64 ModelSizeBytes(QStringView field)
             return bytes;
     }
     // QString::toLongLong stops reading at a NUL and takes "12\0x" for 12.
-    if (field.contains(QChar(0)))
-        return 0;
     bool ok = false;
-    const qint64 bytes = field.toLongLong(&ok, 10);
+    const qint64 bytes = field.contains(QChar(0)) ? 0 : field.toLongLong(&ok, 10);
+    if (read != nullptr)
+        *read = ok;
     return ok ? bytes : 0;
 }
 
@@ -124,10 +127,33 @@ QList<TModelRow> ReadModels(const QString &output)
     return made;
 }
 
-QString ModelsSummary(qsizetype count)
+QString ModelsSummary(const TRawRows &rows)
 {
+    const int count = int(rows.Size());
+    qint64 total = 0;
+    bool allKnown = true;
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        bool read = false;
+        const qint64 bytes = ModelSizeBytes(rows.Field(row, kModelSize), &read);
+        if (!read || bytes < 0)
+            allKnown = false;
+        // Sizes a hostile tool printed must not wrap round to a small total.
+        else if (bytes > std::numeric_limits<qint64>::max() - total)
+            total = std::numeric_limits<qint64>::max();
+        else
+            total += bytes;
+    }
+    if (count > 0 && total > 0) {
+        const QString size = ModelSizeText(total);
+        return allKnown ? QCoreApplication::translate("TModelsPage", "%n local models, %1 in all.",
+                                                      nullptr, count)
+                              .arg(size)
+                        : QCoreApplication::translate(
+                              "TModelsPage", "%n local models, at least %1 in all.", nullptr, count)
+                              .arg(size);
+    }
     if (count > 0)
-        return QCoreApplication::translate("TModelsPage", "%n local models.", nullptr, int(count));
+        return QCoreApplication::translate("TModelsPage", "%n local models.", nullptr, count);
     return QCoreApplication::translate("TModelsPage",
                                        "No local models found (Ollama not running or empty, no "
                                        ".gguf files). Type one and press Download.");
@@ -141,4 +167,35 @@ bool IsListingForm(const QString &model)
 QString ModelNameFor(const QString &runner, const QString &name)
 {
     return runner == u"localai" ? QStringLiteral("localai:") + name : name;
+}
+
+QString ListedSizeOf(const TRawRows &rows, const QString &model, qsizetype selectedRow)
+{
+    const auto names = [&rows, &model](qsizetype row) {
+        return ModelNameFor(rows.Field(row, kModelRunner).toString(),
+                            rows.Field(row, kModelName).toString()) == model;
+    };
+    QString size;
+    if (selectedRow >= 0 && selectedRow < rows.Size() && names(selectedRow)) {
+        size = ModelSizeTextAt(rows, selectedRow);
+    } else {
+        for (qsizetype row = 0; row < rows.Size(); ++row) {
+            if (!names(row))
+                continue;
+            const QString shown = ModelSizeTextAt(rows, row);
+            if (!size.isNull() && shown != size)
+                return QString();
+            size = shown;
+        }
+    }
+    return size == u"-" ? QString() : size;
+}
+
+int FindModelRow(const TRawRows &rows, QStringView runner, QStringView name)
+{
+    for (qsizetype row = 0; row < rows.Size(); ++row) {
+        if (rows.Field(row, kModelName) == name && rows.Field(row, kModelRunner) == runner)
+            return int(row);
+    }
+    return -1;
 }

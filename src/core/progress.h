@@ -7,6 +7,14 @@
 
 #include <optional>
 
+// The share of a whole that one run is: run Step (from 0) of Steps that run one after the other.
+// Its owner changes Steps as runs are added or taken away, and the bars read it as they go.
+struct TRunShare
+{
+    int Step = 0;
+    int Steps = 1;
+};
+
 // Reading a tool's progress from what it prints, and guessing from it how long it has left.
 
 // The most of a line that its progress is read from, at its end: far longer than any line a

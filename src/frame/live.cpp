@@ -125,7 +125,8 @@ QString TMainForm::NotPassable(const QStringList &arguments) const
     return NotPassableText(FFacts->Path(), arguments);
 }
 
-TTask<TRunResult> TMainForm::RunVeskLive(QStringList arguments, TOutputPane *pane, QString doing)
+TTask<TRunResult> TMainForm::RunVeskLive(QStringList arguments, TOutputPane *pane, QString doing,
+                                         std::shared_ptr<const TRunShare> share)
 {
     if (FClosing)
         throw TActionEnded();
@@ -138,7 +139,8 @@ TTask<TRunResult> TMainForm::RunVeskLive(QStringList arguments, TOutputPane *pan
         FRunLog->Add(clock.Record(FFacts->Path(), arguments, TRunKind::Live, missing));
         co_return missing;
     }
-    auto *run = new TLiveRun(FFacts->Path(), arguments, pane, FRunProgress, DesktopBus(), this);
+    auto *run = new TLiveRun(FFacts->Path(), arguments, pane, FRunProgress, DesktopBus(),
+                             std::move(share), this);
     const auto release = qScopeGuard([this, run] {
         FLiveRun = nullptr;
         if (FStripRun == &run->Run())
@@ -192,7 +194,7 @@ TTask<TRunResult> TMainForm::RunLiveAction(int page, TLiveAction action, QString
         });
         if (!echo.isEmpty())
             AppendLine(pane, echo);
-        end = co_await RunVeskLive(arguments, pane, action.Doing);
+        end = co_await RunVeskLive(arguments, pane, action.Doing, action.Queue.Share);
         // A short action started during the run goes to its end first, the window busy until
         // then, as it would have been had the run waited for it.
         co_await ShortRunsEnded();
@@ -243,7 +245,13 @@ void TMainForm::ReportLiveEnd(int page, const TLiveAction &action, const TRunRes
         ShowPageStatus(page, title, TLineMark::Warning);
     }
     // The notice carries what the status line says, and goes only to a user who is looking
-    // elsewhere.
+    // elsewhere. A queue's action says nothing while the next one runs; the last speaks for
+    // them all.
+    const TLiveQueue &queue = action.Queue;
+    if (queue.Share && FLiveRun != nullptr)
+        return;
+    if (queue.Share && queue.Done != nullptr && queue.Share->Step > 0)
+        title = queue.Done(queue.Finished + (end.Succeeded() ? 1 : 0), queue.Share->Step + 1);
     if (isActiveWindow())
         return;
     const QString body = RunNoticeBody(action.What, end);
@@ -297,8 +305,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     // One quit signal that comes while the question is open closes it (No), and its own close of
     // the window is lost in this one, which goes on.
-    if (FLiveRun != nullptr && !CapturedRunsEnded() && !ConfirmStopAndClose() &&
-        !CapturedRunsEnded()) {
+    // Between two downloads of a queue only the list's read runs, and the queue would be lost.
+    const bool asks = FLiveRun != nullptr || !PagesWaiting().isEmpty();
+    if (asks && !CapturedRunsEnded() && !ConfirmStopAndClose() && !CapturedRunsEnded()) {
         event->ignore();
         return;
     }
@@ -411,9 +420,21 @@ void TMainForm::EndEveryRun()
     }
 }
 
+QString TMainForm::PagesWaiting() const
+{
+    for (const TPage *page : FPageList) {
+        const QString waiting = page->Waiting();
+        if (!waiting.isEmpty())
+            return waiting;
+    }
+    return QString();
+}
+
 bool TMainForm::ConfirmStopAndClose()
 {
-    const QString running = FLiveRunning.isEmpty() ? tr("A command is running.") : FLiveRunning;
+    QString running = FLiveRunning.isEmpty() ? PagesWaiting() : FLiveRunning;
+    if (running.isEmpty())
+        running = tr("A command is running.");
     return Confirm(this, tr("%1 Stop it and close the window?").arg(running), TDefaultAnswer::No,
                    tr("Stop and close"), tr("Keep running"));
 }

@@ -15,9 +15,10 @@ constexpr int kProgressTickMs = 1'000;
 } // namespace
 
 TLiveRun::TLiveRun(const QString &program, const QStringList &arguments, TOutputPane *pane,
-                   TRunBar *bar, TDesktopBus &bus, QObject *parent)
+                   TRunBar *bar, TDesktopBus &bus, std::shared_ptr<const TRunShare> share,
+                   QObject *parent)
     : QObject(parent), FPane(pane), FRun(program, arguments, 0), FLive(pane->Text()),
-      FProgress(bar, bus)
+      FProgress(bar, bus, std::move(share))
 {
     FTick.setInterval(kProgressTickMs);
     connect(&FTick, &QTimer::timeout, this, [this] { FProgress.Tick(); });

@@ -19,7 +19,7 @@ class TLiveRun : public QObject
 {
 public:
     TLiveRun(const QString &program, const QStringList &arguments, TOutputPane *pane, TRunBar *bar,
-             TDesktopBus &bus, QObject *parent);
+             TDesktopBus &bus, std::shared_ptr<const TRunShare> share, QObject *parent);
 
     // A run that cannot start says why in the pane.
     void Start();

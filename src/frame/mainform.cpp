@@ -241,6 +241,10 @@ void TMainForm::BuildFrame()
     window->addWidget(FNoVeskPanel);
     window->addWidget(FPages, 1);
     window->addWidget(FBottomPanel);
+    for (const TPage *page : FPageList) {
+        if (QWidget *row = page->StripRow())
+            window->addWidget(row);
+    }
 }
 
 // The room the bar's buttons leave goes to the status line and the run's name, as much as each

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/progress.h"
 #include "core/runlog.h"
 #include "pages/pagehost.h"
 #include "widgets/confirm.h"
@@ -91,7 +92,9 @@ public:
     QString NotPassable(const QStringList &arguments) const;
     // The tool shown live in pane, without the busy state around it; doing names the run in
     // the strip. A close of the window ends the action that awaits it.
-    TTask<TRunResult> RunVeskLive(QStringList arguments, TOutputPane *pane, QString doing = {});
+    // share: the run's part of a queue, for the launcher's bar.
+    TTask<TRunResult> RunVeskLive(QStringList arguments, TOutputPane *pane, QString doing = {},
+                                  std::shared_ptr<const TRunShare> share = nullptr);
     // The long action of a page (see TPageHost::RunLiveAction); its end is reported on page.
     TTask<TRunResult> RunLiveAction(int page, TLiveAction action, QStringList arguments,
                                     TOutputPane *pane, QString echo);
@@ -164,6 +167,8 @@ private:
     TDesktopBus &DesktopBus(); // made at the first live run
     // Asked when the window is closed during a live run: true to stop it and close.
     bool ConfirmStopAndClose();
+    // What a page still has waiting to run, in its words; empty for nothing.
+    QString PagesWaiting() const;
     // Before a close, a Reload or another tool drops changes typed and not saved: true to go on,
     // once they are saved or dropped as the user answered; false when the user kept them or the
     // tool refused one of them.

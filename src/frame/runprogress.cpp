@@ -2,6 +2,9 @@
 
 #include "widgets/runbar.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // A tool that writes without pause moves the pulse no faster than this, which still reads as
@@ -10,7 +13,8 @@ constexpr int kPulsesPerSecond = 10;
 
 } // namespace
 
-TRunProgress::TRunProgress(TRunBar *bar, TDesktopBus &bus) : FBar(bar), FLauncher(bus)
+TRunProgress::TRunProgress(TRunBar *bar, TDesktopBus &bus, std::shared_ptr<const TRunShare> share)
+    : FBar(bar), FShare(std::move(share)), FLauncher(bus)
 {
     FClock.start();
     FBar->StartPulse();
@@ -55,5 +59,8 @@ void TRunProgress::Tick()
 void TRunProgress::Show()
 {
     FBar->ShowPercent(*FPercent, ProgressText(*FPercent, FTimeLeft.Seconds(), FRate));
-    FLauncher.Show(*FPercent);
+    if (FShare)
+        FLauncher.Show((FShare->Step * 100.0 + *FPercent) / std::max(FShare->Steps, 1));
+    else
+        FLauncher.Show(*FPercent);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 class TRunBar;
@@ -17,7 +18,8 @@ class TRunBar;
 class TRunProgress
 {
 public:
-    TRunProgress(TRunBar *bar, TDesktopBus &bus);
+    // The launcher's bar shows the run as its share of the whole; the strip's, the run alone.
+    TRunProgress(TRunBar *bar, TDesktopBus &bus, std::shared_ptr<const TRunShare> share = {});
 
     // The tool wrote something, which may be no more than a carriage return.
     void Alive();
@@ -29,6 +31,7 @@ private:
     void Show();
 
     TRunBar *FBar;
+    std::shared_ptr<const TRunShare> FShare; // null: the run is the whole
     QElapsedTimer FClock;
     QElapsedTimer FSincePulse;
     QString FRate;

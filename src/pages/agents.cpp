@@ -3,6 +3,7 @@
 
 #include "core/invocations.h"
 #include "core/isolate.h"
+#include "core/recordsort.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
@@ -67,11 +68,14 @@ TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
     static_cast<QBoxLayout *>(FAgentsButtonRow->layout())->insertStretch(0, 1);
 
     FAgents = new TRecordModel<TAgentRow>(AgentColumns(), AgentRowAt, this);
-    FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), tr("Agents"), FAgents,
+    FAgentsSorted = new TRecordSort(
+        FAgents, [](int, int) { return QVariant(); }, this);
+    FAgentsList = NewReportList(this, QStringLiteral("FAgentsList"), tr("Agents"), FAgentsSorted,
                                 FAgents->Widths(), FAgents->FillColumn());
     FAgentsList->setAccessibleDescription(
         tr("The AI agents found on this computer and whether each is connected; choose one that "
            "is not to connect it"));
+    MakeSortable(FAgentsList, FAgentsSorted);
     FAgentsOutput = NewOutputPane(this, QStringLiteral("FAgentsOutput"), tr("Agents output"), 130);
 
     LayOutListPage(this, top, FAgentsList, FAgentsOutput);
@@ -88,8 +92,15 @@ TTask<> TAgentsPage::LoadAgents()
 {
     const TRunResult list = co_await FHost.RunVesk(
         VeskArgs::AgentsList(), TRunWords(tr("Reading the agents"), tr("the read of the agents")));
+    // The agent the user chose stays chosen (and in view) when it is still there, by its slug;
+    // Connect then follows its status as read now.
+    const int before = FAgentsSorted->SourceRow(SelectedListRow(FAgentsList));
+    const QString slug =
+        before >= 0 ? FAgents->Rows().Field(before, kAgentSlug).toString() : QString();
     FAgents->Reset(list.Succeeded() ? ReadAgentRows(list.Output) : TRawRows());
     FConnectButton->setEnabled(false);
+    if (before >= 0)
+        SelectListRow(FAgentsList, FAgentsSorted->ShownRow(FindAgentRow(FAgents->Rows(), slug)));
     if (!list.Succeeded()) {
         FHost.ShowProblem(list.Problem());
         co_return;
@@ -109,14 +120,14 @@ TTask<> TAgentsPage::AgentsRefreshButtonClick()
 
 void TAgentsPage::AgentsListSelectItem(int row, bool selected)
 {
-    FConnectButton->setEnabled(
-        selected && row >= 0 && !FHost.IsBusy() &&
-        CanConnect(AgentStatusText(FAgents->Rows().Field(row, kAgentStatus))));
+    FConnectButton->setEnabled(selected && row >= 0 && !FHost.IsBusy() &&
+                               CanConnect(AgentStatusText(FAgents->Rows().Field(
+                                   FAgentsSorted->SourceRow(row), kAgentStatus))));
 }
 
 TTask<> TAgentsPage::ConnectButtonClick()
 {
-    const int row = SelectedListRow(FAgentsList);
+    const int row = FAgentsSorted->SourceRow(SelectedListRow(FAgentsList));
     if (row < 0) {
         FHost.ShowProblem(tr("Pick an agent in the list first."));
         co_return;

@@ -10,6 +10,7 @@ class TOutputPane;
 class QPushButton;
 class QTreeView;
 class TPageHost;
+class TRecordSort;
 
 // The Agents page: the agents found on this computer and whether each is connected, and
 // connecting one.
@@ -35,6 +36,7 @@ public:
 private:
     TPageHost &FHost;
     TRecordModel<TAgentRow> *FAgents = nullptr; // the list's rows, as the last read gave them
+    TRecordSort *FAgentsSorted = nullptr;       // the rows in the order the user chose
 
     QWidget *FAgentsTopPanel = nullptr;
     QLabel *FAgentsHelpLabel = nullptr;

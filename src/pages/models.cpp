@@ -5,12 +5,14 @@
 #include "core/invocations.h"
 #include "core/isolate.h"
 #include "core/rawoutput.h"
+#include "core/recordsort.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
 #include "widgets/confirm.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
+#include "widgets/queuerow.h"
 #include "widgets/theme.h"
 
 #include <QBoxLayout>
@@ -18,11 +20,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 namespace {
 
 using TModelColumn = TRecordModel<TModelRow>::TColumn;
+
+constexpr int kModelSizeColumn = 2;
 
 const QList<TModelColumn> &ModelColumns()
 {
@@ -37,6 +43,24 @@ const QList<TModelColumn> &ModelColumns()
         {TModelsPage::tr("Size"), 110, ModelSizeTextAt, TColumnShape::Figures},
     };
     return columns;
+}
+
+TLiveAction DownloadAction(const QString &name)
+{
+    const QString model = Isolated(name);
+    return {TModelsPage::tr("Downloading %1").arg(model),
+            TModelsPage::tr("the download of %1").arg(model),
+            TModelsPage::tr("Done: %1").arg(model),
+            TModelsPage::tr("the download of %1 did not finish (see the text above)").arg(model),
+            TModelsPage::tr("A download is running."),
+            {}};
+}
+
+QString QueueDone(int finished, int ran)
+{
+    if (finished == ran)
+        return TModelsPage::tr("Done: %n models", nullptr, ran);
+    return TModelsPage::tr("Done: %1 of %n models", nullptr, ran).arg(finished);
 }
 
 } // namespace
@@ -73,14 +97,28 @@ TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHos
            "name here"));
 
     FModels = new TRecordModel<TModelRow>(ModelColumns(), ModelRowAt, this);
-    FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"), FModels,
-                                FModels->Widths(), FModels->FillColumn());
+    // Size sorts by bytes, so that 1017 MB comes before 1.9 GB.
+    FModelsSorted = new TRecordSort(
+        FModels,
+        [this](int row, int column) {
+            return column == kModelSizeColumn
+                       ? QVariant(ModelSizeBytes(FModels->Rows().Field(row, kModelSize)))
+                       : QVariant();
+        },
+        this);
+    FModelsList = NewReportList(this, QStringLiteral("FModelsList"), tr("Local models"),
+                                FModelsSorted, FModels->Widths(), FModels->FillColumn());
     FModelsList->setAccessibleDescription(
         tr("The models that Ollama, llama.cpp and LocalAI hold on this computer; choosing one "
            "puts its name in the model field"));
+    MakeSortable(FModelsList, FModelsSorted);
     FModelsOutput = NewOutputPane(this, QStringLiteral("FModelsOutput"), tr("Models output"), 150);
 
     LayOutListPage(this, top, FModelsList, FModelsOutput);
+    // Under the run strip, which the window places: the strip names the download it stops.
+    FDownloadQueuePanel = new TQueueRow(
+        this, QStringLiteral("FDownloadQueuePanel"), tr("Download queue"),
+        [this](int index) { QueueRemoveButtonClick(index); }, [this] { ClearQueueButtonClick(); });
 
     FModelEdit->installEventFilter(this);
     ConnectSelectItem(FModelsList, this,
@@ -103,11 +141,23 @@ TTask<> TModelsPage::LoadModels()
         VeskArgs::ModelsList(), TRunWords(tr("Reading the models"), tr("the read of the models")));
     // The rows share the output's text. A list that failed would send the user after the
     // runners instead of saying what went wrong.
+    // The model the user chose stays chosen (and in view) when it is still there, by its runner
+    // and name; the model field keeps whatever it holds now.
+    const int before = FModelsSorted->SourceRow(SelectedListRow(FModelsList));
+    const QString runner =
+        before >= 0 ? FModels->Rows().Field(before, kModelRunner).toString() : QString();
+    const QString name =
+        before >= 0 ? FModels->Rows().Field(before, kModelName).toString() : QString();
     FModels->Reset(list.Succeeded() ? ReadModelRows(list.Output) : TRawRows());
+    if (before >= 0) {
+        const QScopedValueRollback<bool> keeping(FKeepingSelection, true);
+        SelectListRow(FModelsList,
+                      FModelsSorted->ShownRow(FindModelRow(FModels->Rows(), runner, name)));
+    }
     if (!list.Succeeded())
         FHost.ShowProblem(list.Problem());
     else
-        FHost.ShowMessage(ModelsSummary(FModels->Size()));
+        FHost.ShowMessage(ModelsSummary(FModels->Rows()));
 }
 
 TTask<> TModelsPage::ModelsRefreshButtonClick()
@@ -117,11 +167,12 @@ TTask<> TModelsPage::ModelsRefreshButtonClick()
 
 void TModelsPage::ModelsListSelectItem(int row, bool selected)
 {
-    if (!selected || row < 0)
+    if (!selected || row < 0 || FKeepingSelection)
         return;
     const TRawRows &rows = FModels->Rows();
-    FModelEdit->setText(ModelNameFor(rows.Field(row, kModelRunner).toString(),
-                                     rows.Field(row, kModelName).toString()));
+    const int source = FModelsSorted->SourceRow(row);
+    FModelEdit->setText(ModelNameFor(rows.Field(source, kModelRunner).toString(),
+                                     rows.Field(source, kModelName).toString()));
 }
 
 TTask<> TModelsPage::DownloadButtonClick()
@@ -131,10 +182,16 @@ TTask<> TModelsPage::DownloadButtonClick()
         FHost.ShowProblem(tr("Type a model name first (see \"Where to find models\")."));
         co_return;
     }
+    if (FDownloading && (model == FDownloadingModel || FQueue.contains(model))) {
+        FHost.ShowMessage(tr("%1 is in the queue already.").arg(Isolated(model)));
+        co_return;
+    }
     const QStringList arguments = VeskArgs::ModelsPull(FHost.Facts().UserName(), model);
     if (FHost.RefuseNotPassable(arguments))
         co_return;
     const QString shown = Isolated(model);
+    // Asked now also for a name that goes into the queue, so that the queue then runs
+    // unattended.
     if (!IsListingForm(model) &&
         !Confirm(window(),
                  tr("Download %1?\n\nModels can be large (a 7-8B model is about 5 GB). The "
@@ -142,15 +199,81 @@ TTask<> TModelsPage::DownloadButtonClick()
                      .arg(shown),
                  TDefaultAnswer::Yes))
         co_return;
-    const TLiveAction action{
-        tr("Downloading %1").arg(shown), tr("the download of %1").arg(shown),
-        tr("Done: %1").arg(shown),
-        tr("the download of %1 did not finish (see the text above)").arg(shown),
-        tr("A download is running.")};
-    const TRunResult end = co_await FHost.RunLiveAction(
-        action, arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
-    if (end.Succeeded())
-        co_await LoadModels();
+    // The download may have ended while the question was open.
+    if (FDownloading) {
+        if (!FQueue.contains(model) && model != FDownloadingModel) {
+            FQueue.append(model);
+            ShowQueue();
+            FHost.ShowMessage(tr("Added to the queue: %1").arg(shown));
+        }
+        co_return;
+    }
+    co_await RunDownloads(model);
+}
+
+TTask<> TModelsPage::RunDownloads(QString model)
+{
+    FDownloading = true;
+    const auto end = qScopeGuard([this] {
+        FDownloading = false;
+        FDownloadingModel.clear();
+        FQueue.clear();
+        FShare.reset();
+        ShowQueue();
+        BusyChanged(FHost.IsBusy());
+    });
+    int step = 0;
+    int finished = 0;
+    for (;;) {
+        FDownloadingModel = model;
+        // Each as if Download were pressed now: the user's name may have changed meanwhile.
+        const QStringList arguments = VeskArgs::ModelsPull(FHost.Facts().UserName(), model);
+        if (step == 0 || !FHost.RefuseNotPassable(arguments)) {
+            TLiveAction action = DownloadAction(model);
+            FShare = std::make_shared<TRunShare>(TRunShare{step, step + 1 + int(FQueue.size())});
+            action.Queue.Share = FShare;
+            action.Queue.Finished = finished;
+            action.Queue.Done = QueueDone;
+            const TRunResult run = co_await FHost.RunLiveAction(
+                action, arguments, FModelsOutput, QStringLiteral("> vesk models pull ") + model);
+            ++step;
+            if (run.Succeeded()) {
+                ++finished;
+                // Stop of the read ends the read only; a close of the window ends the queue at
+                // the next start.
+                try {
+                    co_await LoadModels();
+                } catch (const TActionEnded &) {
+                }
+            }
+        }
+        if (FQueue.isEmpty())
+            break;
+        model = FQueue.takeFirst();
+        ShowQueue();
+    }
+}
+
+void TModelsPage::QueueRemoveButtonClick(int index)
+{
+    if (index < 0 || index >= FQueue.size())
+        return;
+    FQueue.removeAt(index);
+    ShowQueue();
+}
+
+void TModelsPage::ClearQueueButtonClick()
+{
+    FQueue.clear();
+    ShowQueue();
+    FModelEdit->setFocus();
+}
+
+void TModelsPage::ShowQueue()
+{
+    if (FShare)
+        FShare->Steps = FShare->Step + 1 + int(FQueue.size());
+    FDownloadQueuePanel->SetNames(FQueue);
 }
 
 void TModelsPage::ModelEditKeyDown(int &key)
@@ -175,12 +298,18 @@ TTask<> TModelsPage::RemoveButtonClick()
     if (FHost.RefuseNotPassable(arguments))
         co_return;
     // Enter, or a key press meant for the window, keeps the model.
+    // The size, for what the removal gives back: the one the list shows for that name.
     const QString shown = Isolated(model);
-    if (!Confirm(window(), tr("Remove %1 from this computer?").arg(shown), TDefaultAnswer::No))
+    const QString size = ListedSizeOf(FModels->Rows(), model,
+                                      FModelsSorted->SourceRow(SelectedListRow(FModelsList)));
+    const QString question = size.isEmpty()
+                                 ? tr("Remove %1 from this computer?").arg(shown)
+                                 : tr("Remove %1 (%2) from this computer?").arg(shown, size);
+    if (!Confirm(window(), question, TDefaultAnswer::No))
         co_return;
     const TLiveAction action{tr("Removing %1").arg(shown), tr("the removal of %1").arg(shown),
                              tr("Removed: %1").arg(shown), tr("could not remove %1").arg(shown),
-                             tr("A removal is running.")};
+                             tr("A removal is running."),  {}};
     // Stopped or failed, the removal may have gone part of the way.
     co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());
     co_await LoadModels();
@@ -218,6 +347,8 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
     PaintField(FModelsList, colours);
     PaintField(FModelEdit, colours);
     PaintField(FModelsOutput, colours);
+    PaintBackground(FDownloadQueuePanel, colours.Background);
+    PaintText(FDownloadQueuePanel->Label(), colours.Text);
     PaintText(FModelsHelpLabel, colours.Muted);
 }
 
@@ -237,6 +368,20 @@ bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
 void TModelsPage::BusyChanged(bool busy)
 {
     const bool found = FHost.Facts().HasTool();
-    for (QPushButton *button : {FDownloadButton, FRemoveButton, FModelsRefreshButton})
+    for (QPushButton *button : {FRemoveButton, FModelsRefreshButton})
         button->setEnabled(found && !busy);
+    // During its own download it takes names for the queue; during any other long action, none.
+    FDownloadButton->setEnabled(found && (!busy || FDownloading));
+    FDownloadButton->setText(FDownloading ? tr("Add to queue") : tr("Download"));
+    FDownloadButton->setAccessibleName(FDownloadButton->text());
+}
+
+QWidget *TModelsPage::StripRow() const
+{
+    return FDownloadQueuePanel;
+}
+
+QString TModelsPage::Waiting() const
+{
+    return FQueue.isEmpty() ? QString() : tr("A download is running.");
 }

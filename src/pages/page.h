@@ -37,6 +37,12 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
+    // A row of its own that the window shows under the run strip, while the page has something
+    // to show there (its download queue); null for none.
+    virtual QWidget *StripRow() const { return nullptr; }
+    // What the page still has waiting to run, as the question on closing the window names it;
+    // empty for nothing.
+    virtual QString Waiting() const { return {}; }
     // Changes typed and not saved yet, which a close, a Reload or another tool would drop:
     // how many, saved each as its Save does (false at the first the tool refuses, which the
     // status line then shows), or dropped.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/linemark.h"
+#include "core/progress.h"
 #include "core/run.h"
 #include "core/task.h"
 
@@ -8,10 +9,22 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class TOutputPane;
 class TToolFacts;
+
+// A long action's place in a queue of such actions that run one after the other: its share of
+// the queue, which the queue's owner changes as the queue does, and how many of those before it
+// finished. The launcher's bar speaks for the whole queue; the desktop's notice waits for the
+// last, and then says Done of the queue.
+struct TLiveQueue
+{
+    std::shared_ptr<const TRunShare> Share; // null for an action of no queue
+    int Finished = 0;
+    QString (*Done)(int finished, int ran) = nullptr;
+};
 
 // A long action in the words the window shows for it: in the run strip while it runs, and in the
 // status line and the desktop's notice once it has ended.
@@ -24,6 +37,7 @@ struct TLiveAction
     // What runs, as the question names it when the window is closed during it: "A download is
     // running."
     QString Running;
+    TLiveQueue Queue;
 };
 
 // A short run in the words the window shows for it: in the run strip once it has lasted a second

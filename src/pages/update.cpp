@@ -100,11 +100,13 @@ TTask<> TUpdatePage::UpdateNowButtonClick()
                     "When it is done, Restart now opens the window again on the new version."),
                  TDefaultAnswer::Yes))
         co_return;
-    const TLiveAction action{tr("Updating Veskara"), tr("the update"),
+    const TLiveAction action{tr("Updating Veskara"),
+                             tr("the update"),
                              tr("Updated. Restart the window to use the new version."),
                              tr("the update did not finish (see the text below); nothing "
                                 "was changed if the check failed"),
-                             tr("An update is running.")};
+                             tr("An update is running."),
+                             {}};
     const TRunResult end = co_await FHost.RunLiveAction(action, arguments, FUpdateOutput,
                                                         QStringLiteral("> vesk update --yes"));
     if (end.Succeeded()) {

@@ -1,6 +1,8 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "widgets/builders.h"
 
+#include "core/recordsort.h"
+
 #include "core/markup.h"
 #include "widgets/celldelegate.h"
 #include "widgets/fitlabel.h"
@@ -226,6 +228,21 @@ public:
         std::function<QString(int row)> Copied;
     };
     QList<TCopyEntry> CopyEntries; // after "Copy" in the context menu
+    TRecordSort *Sort = nullptr;   // "Sort by" in the context menu, when the list sorts
+
+    // As a click on the column's header does.
+    void SortBy(int column)
+    {
+        Sort->NextOrder(column);
+        if (Sort->SortColumn() < 0) {
+            header()->setSortIndicatorShown(false);
+        } else {
+            header()->setSortIndicatorShown(true);
+            header()->setSortIndicator(Sort->SortColumn(), Sort->Order());
+        }
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+    }
 
 protected:
     bool viewportEvent(QEvent *event) override
@@ -260,6 +277,18 @@ protected:
         const bool any = SelectedListRow(this) >= 0;
         for (QAction *action : menu->actions())
             action->setEnabled(any);
+        // The keyboard's way to what a click on a header does.
+        if (Sort != nullptr) {
+            menu->addSeparator();
+            QMenu *sortBy = menu->addMenu(tr("Sort by"));
+            for (int column = 0; column < model()->columnCount(); ++column) {
+                QAction *action =
+                    sortBy->addAction(model()->headerData(column, Qt::Horizontal).toString(), this,
+                                      [this, column] { SortBy(column); });
+                action->setCheckable(true);
+                action->setChecked(column == Sort->SortColumn());
+            }
+        }
         menu->popup(event->globalPos());
         event->accept();
     }
@@ -512,15 +541,20 @@ QPushButton *NewButton(QWidget *row, const QString &name, const QString &caption
     auto *button = new QPushButton(caption, row);
     button->setObjectName(name);
     button->setAccessibleName(caption);
+    SizeButton(button, width);
+    button->setAutoDefault(false);
+    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button, 0, Qt::AlignVCenter);
+    return button;
+}
+
+void SizeButton(QPushButton *button, int width)
+{
     // The width the row was laid out for, or what a longer caption needs (another language, a
     // larger font): a caption is never cut.
     button->setFixedWidth(qMax(width, LeastButtonWidth(button)));
     // One height for every button, the rows' own: a row higher than that (a help text that wraps
     // beside the buttons) centres them rather than stretching them to its height.
     button->setFixedHeight(qMax(kButtonHeight, button->sizeHint().height()));
-    button->setAutoDefault(false);
-    static_cast<QBoxLayout *>(row->layout())->insertWidget(0, button, 0, Qt::AlignVCenter);
-    return button;
 }
 
 namespace {
@@ -585,6 +619,27 @@ int SelectedListRow(const QTreeView *list)
 {
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void SelectListRow(QTreeView *list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    if (!index.isValid())
+        return;
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    list->scrollTo(index);
+}
+
+void MakeSortable(QTreeView *list, TRecordSort *sort)
+{
+    auto *reportList = dynamic_cast<TReportList *>(list);
+    Q_ASSERT(reportList != nullptr); // a list made by NewReportList
+    reportList->Sort = sort;
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(false);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
+                     [reportList](int column) { reportList->SortBy(column); });
 }
 
 QString SelectedRowText(const QTreeView *list)

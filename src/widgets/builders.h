@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QSplitter;
 class QTreeView;
+class TRecordSort;
 class QVBoxLayout;
 class QWidget;
 class TOutputPane;
@@ -51,11 +52,14 @@ QPushButton *AddButton(QWidget *row, const QString &name, const QString &caption
                      [owner, handler] { (owner->*handler)(); });
     return button;
 }
+// A button made elsewhere sized as those: as wide as width or as its caption needs, of the rows'
+// height.
+void SizeButton(QPushButton *button, int width = 0);
 
 // A report list over a table model: whole rows, one selected at a time, in the model's order
-// (unless SortByHeader lets the user sort it), never edited, the columns as wide as given, and the
-// fill column as wide as the others leave room for (at least as given). A cell cut short shows its
-// whole text as its tooltip.
+// (unless SortByHeader or MakeSortable lets the user sort it), never edited, the columns as wide
+// as given, and the fill column as wide as the others leave room for (at least as given). A cell
+// cut short shows its whole text as its tooltip.
 QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
                          QAbstractItemModel *model, const QList<int> &widths, int fillColumn);
 // Such a list with the edge of every field but none of a report list's own ways (copying, the
@@ -69,6 +73,14 @@ void ConnectSelectItem(QTreeView *list, QObject *context,
 // The selected row, or -1. A list hides no rows of its own: a filter stands in front of its
 // model, so the row is one the list shows.
 int SelectedListRow(const QTreeView *list);
+// The row (of the list's model) selected and made current, and brought into view; -1 selects
+// nothing.
+void SelectListRow(QTreeView *list, int row);
+
+// The list sorts by a column as sort orders it, by a click on the column's header or by "Sort
+// by" in the list's context menu; the header shows the order, and the selected row stays
+// selected and in view.
+void MakeSortable(QTreeView *list, TRecordSort *sort);
 
 // The selected row as the list shows it, its cells separated by tabs; empty when no row is
 // selected.
