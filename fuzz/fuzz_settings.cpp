@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QString summary = SettingsSummary(entries.size(), entries.size(), output);
-    FUZZ_CHECK(summary.startsWith(QString::number(entries.size()) + QStringLiteral(" settings.")));
+    const QString count = QString::number(entries.size());
+    FUZZ_CHECK(summary.startsWith(count + QStringLiteral(" settings, ") + count +
+                                  QStringLiteral(" not at their default.")));
     FUZZ_CHECK(summary.endsWith(u'"' + Isolated(output) + QStringLiteral("\".")));
 
     const QString refusal = RefusalText(output);
