@@ -2286,6 +2286,14 @@ void TestSettings::headerSortsTheList()
     page.Filter->setText(QStringLiteral("e"));
     QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
     QVERIFY(page.List->visualRect(page.List->currentIndex()).isValid());
+
+    // The keyboard's way: "Sort by" in the list's menu does what a click on the header does.
+    page.Filter->clear();
+    QVERIFY(
+        ChooseFromSortMenu(page.List, header->model()->headerData(0, Qt::Horizontal).toString()));
+    QCOMPARE(column(0), (QStringList{"gpu_layers", "level", "location", "threads", "user"}));
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
 }
 
 void TestSettings::copyFromTheSettingsList()
@@ -2299,7 +2307,7 @@ void TestSettings::copyFromTheSettingsList()
     // The row as shown: the From and For words, not what the tool wrote.
     QCOMPARE(ContextMenuEntries(page.List),
              (QStringList{"Copy", "Copy name", "Copy value", "Copy as command",
-                          "Copy changed settings as commands"}));
+                          "Copy changed settings as commands", "", "Sort by"}));
     QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy")));
     QCOMPARE(Clipboard(), QStringLiteral("threads\t8\tchanged\tyou only"));
     QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy name")));
@@ -2324,9 +2332,10 @@ void TestSettings::copyFromTheSettingsList()
     QVERIFY(ChooseFromContextMenu(page.List, QStringLiteral("Copy value")));
     QCOMPARE(Clipboard(), QStringLiteral("medium"));
     page.Filter->setText(QStringLiteral("no such thing"));
-    QCOMPARE(ContextMenuEntries(page.List),
-             (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)",
-                          "Copy as command (off)", "Copy changed settings as commands (off)"}));
+    QCOMPARE(
+        ContextMenuEntries(page.List),
+        (QStringList{"Copy (off)", "Copy name (off)", "Copy value (off)", "Copy as command (off)",
+                     "Copy changed settings as commands (off)", "", "Sort by"}));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::keyClick(page.List, Qt::Key_C, Qt::ControlModifier);
     AwaitRuns();

@@ -277,16 +277,17 @@ protected:
         const bool any = SelectedListRow(this) >= 0;
         for (QAction *action : menu->actions())
             action->setEnabled(any);
-        // The keyboard's way to what a click on a header does.
-        if (Sort != nullptr) {
+        // The keyboard's way to what a click on a header does, whichever order the list keeps.
+        if (header()->sectionsClickable()) {
             menu->addSeparator();
             QMenu *sortBy = menu->addMenu(tr("Sort by"));
             for (int column = 0; column < model()->columnCount(); ++column) {
                 QAction *action =
                     sortBy->addAction(model()->headerData(column, Qt::Horizontal).toString(), this,
-                                      [this, column] { SortBy(column); });
+                                      [this, column] { Q_EMIT header()->sectionClicked(column); });
                 action->setCheckable(true);
-                action->setChecked(column == Sort->SortColumn());
+                action->setChecked(header()->isSortIndicatorShown() &&
+                                   header()->sortIndicatorSection() == column);
             }
         }
         menu->popup(event->globalPos());
