@@ -171,20 +171,9 @@ inline qsizetype FindAny(const char16_t *text, qsizetype from, qsizetype to, con
 #if defined(__SSE2__)
     constexpr qsizetype kNear = 64;
     const qsizetype near = std::min(to, from + kNear);
-    const __m128i c0 = _mm_set1_epi16(short(units[0]));
-    const __m128i c1 = _mm_set1_epi16(short(units[1]));
-    const __m128i c2 = _mm_set1_epi16(short(units[2]));
-    const __m128i c3 = _mm_set1_epi16(short(units[3]));
-    qsizetype i = from;
-    for (; i + 8 <= near; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c0), _mm_cmpeq_epi16(v, c1)),
-                         _mm_or_si128(_mm_cmpeq_epi16(v, c2), _mm_cmpeq_epi16(v, c3)));
-        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
-            return i + (__builtin_ctz(unsigned(mask)) >> 1);
-    }
-    return FindAnyFar(text, i, to, units);
+    if (const qsizetype found = FindAnySse2(text, from, near, units); found >= 0)
+        return found;
+    return FindAnyFar(text, near, to, units);
 #else
     return FindAnyFar(text, from, to, units);
 #endif
