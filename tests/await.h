@@ -54,8 +54,8 @@ inline void WaitForEvents()
 // For a test function: fails it when the runs did not end.
 #define AWAIT_RUNS() QVERIFY2(RunsEnded(), "the runs of the tool did not end")
 
-// A task's value once it has ended; the runs it started have ended too.
-template <typename T> T Await(TTask<T> task)
+// Until the task has ended, and the runs it started with it.
+template <typename T> void AwaitDone(const TTask<T> &task)
 {
     const QDeadlineTimer deadline(kAwaitMs);
     while (!task.IsDone() && !deadline.hasExpired())
@@ -63,18 +63,19 @@ template <typename T> T Await(TTask<T> task)
     if (!task.IsDone())
         qFatal("a task did not end");
     (void)RunsEnded();
+}
+
+// A task's value once it has ended; the runs it started have ended too.
+template <typename T> T Await(TTask<T> task)
+{
+    AwaitDone(task);
     return task.Result();
 }
 
 // Whether Stop or a close of the window ended the task.
 template <typename T> bool AwaitEnded(TTask<T> task)
 {
-    const QDeadlineTimer deadline(kAwaitMs);
-    while (!task.IsDone() && !deadline.hasExpired())
-        WaitForEvents();
-    if (!task.IsDone())
-        qFatal("a task did not end");
-    (void)RunsEnded();
+    AwaitDone(task);
     return task.WasEnded();
 }
 

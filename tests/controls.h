@@ -106,14 +106,21 @@ inline QStringList ShownRows(const QTreeView *list)
     return shown;
 }
 
+// The list's context menu, opened on its current row by the mouse or the keyboard; null when
+// none opened.
+inline QMenu *OpenContextMenu(QTreeView *list, QContextMenuEvent::Reason reason)
+{
+    const QPoint at = list->visualRect(list->currentIndex()).center();
+    QContextMenuEvent event(reason, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
 // The list's context menu as a right click on its current row opens it, and its entries, each
 // its text, and "(off)" after it when it is disabled. The menu is closed again.
 inline QStringList ContextMenuEntries(QTreeView *list)
 {
-    const QPoint at = list->visualRect(list->currentIndex()).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &event);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = OpenContextMenu(list, QContextMenuEvent::Mouse);
     if (menu == nullptr)
         return {QStringLiteral("(no menu)")};
     QStringList entries;
@@ -128,10 +135,7 @@ inline QStringList ContextMenuEntries(QTreeView *list)
 // there or is off.
 inline bool ChooseFromContextMenu(QTreeView *list, const QString &text)
 {
-    const QPoint at = list->visualRect(list->currentIndex()).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &event);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = OpenContextMenu(list, QContextMenuEvent::Mouse);
     if (menu == nullptr)
         return false;
     bool chosen = false;
@@ -148,10 +152,7 @@ inline bool ChooseFromContextMenu(QTreeView *list, const QString &text)
 // Chooses the column's entry of "Sort by" in the list's context menu, as the keyboard does.
 inline bool ChooseFromSortMenu(QTreeView *list, const QString &column)
 {
-    const QPoint at = list->visualRect(list->currentIndex()).center();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &event);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = OpenContextMenu(list, QContextMenuEvent::Keyboard);
     if (menu == nullptr)
         return false;
     bool chosen = false;
