@@ -1386,6 +1386,8 @@ void TestWindow::statusLineTakesASecondLineAndNoMore()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
     form.resize(720, 480);
     QVERIFY(Shown(form));
+    // The start-up reads' summary would take the status line from the test's message.
+    AwaitRuns();
     auto *bar = Find<QWidget>(form, "FBottomPanel");
     auto *status = form.findChild<TFitLabel *>(QStringLiteral("FStatusLabel"));
     const int oneLine = bar->height();
@@ -2216,6 +2218,8 @@ void TestWindow::focusGoesToThePagesFirstControl()
     fake.SetBehaviour(kEveryPage);
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), tab});
     QVERIFY(ShownActive(form));
+    // The start-up reads' end turns the page's buttons on again, which would undo the test's own.
+    AwaitRuns();
     auto *widget = form.findChild<QWidget *>(control);
     widget->setFocus();
     QTRY_VERIFY(widget->hasFocus());
