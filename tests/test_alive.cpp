@@ -83,6 +83,7 @@ private Q_SLOTS:
     void slowRunKeepsTheWindowAlive_data();
     void slowRunKeepsTheWindowAlive();
     void shortActionDuringADownloadEndsBeforeTheDownloadsEnd();
+    void keysTypedDuringARunComeAfterIt();
 };
 
 void TestAlive::slowRunKeepsTheWindowAlive_data()
@@ -250,6 +251,49 @@ true
     AwaitRuns();
     QCOMPARE(status->text(), "Done: " + Apart("x"));
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("FModelsTab"));
+}
+
+// Keys typed while a read goes are not lost: once it has ended they come in their order, with
+// their shortcuts, as a window busy in its own thread would get them from the display. One that
+// starts another read has the keys after it wait for that one.
+void TestAlive::keysTypedDuringARunComeAfterIt()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "config --raw") [ -e "$FAKE_VESK_DIR/hold" ] && until [ -e "$FAKE_VESK_DIR/go" ]; do sleep 0.01; done
+                  printf 'user\tana\tdefault\tshared\tname\t\tWho\nthreads\t8\tdefault\tshared\tint\t\tHow many\n' ;;
+esac
+true
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *filter = Find<QLineEdit>(form, "FSettingsFilterEdit");
+    QVERIFY(QFile(fake.Dir() + QStringLiteral("/hold")).open(QIODevice::WriteOnly));
+    fake.ClearCalls();
+
+    Find<QPushButton>(form, "FReloadButton")->click();
+    QVERIFY(form.IsHoldingInput());
+    const auto type = [](QKeyCombination key) {
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    };
+    type(Qt::CTRL | Qt::Key_F); // to the filter
+    type(QKeyCombination(Qt::Key_T));
+    type(QKeyCombination(Qt::Key_F5)); // another read
+    type(QKeyCombination(Qt::Key_H));
+    QVERIFY(!filter->hasFocus());
+    QCOMPARE(filter->text(), QString());
+
+    QVERIFY(QFile(fake.Dir() + QStringLiteral("/go")).open(QIODevice::WriteOnly));
+    AwaitRuns();
+    QVERIFY(!form.IsHoldingInput());
+    QVERIFY(filter->hasFocus());
+    QCOMPARE(filter->text(), QStringLiteral("th"));
+    const QStringList reload = fake.CallLines();
+    QCOMPARE(reload.count(QStringLiteral("config --raw")), 2);
+    QCOMPARE(RowTexts(Find<QTreeView>(form, "FSettingsList")).size(), 1);
 }
 
 QTEST_MAIN(TestAlive)

@@ -103,8 +103,10 @@ private:
     // Keys as xdotool names them, pressed in turn.
     void Press(const QStringList &keys);
     void Type(const QString &text);
-    // Tab, each time until Orca has said where the focus went, until it says the phrase.
-    void TabTo(const QString &phrase);
+    // Tab that many times; the caller then waits for Orca to say where the focus went. The count
+    // is known, not found by listening: Orca may say where an earlier Tab went only after a
+    // later one was pressed.
+    void Tabs(int count);
     // The utterances since the mark, and whether one holds the phrase.
     QStringList SaidSince(qsizetype mark);
     bool Heard(qsizetype mark, const QString &phrase);
@@ -132,14 +134,19 @@ void TestOrca::Press(const QStringList &keys)
 {
     for (const QString &key : keys) {
         const qsizetype released = FLog->Released().size();
+        const qsizetype said = Mark();
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", "80", key});
         QVERIFY(xdotool.waitForFinished(30'000));
         QCOMPARE(xdotool.exitCode(), 0);
         const QString name = key == u"KP_Add" ? QStringLiteral("+") : key.section(u'+', -1);
-        QTRY_VERIFY2_WITH_TIMEOUT(FLog->Released().mid(released).contains(name),
-                                  qPrintable(QStringLiteral("Orca never saw %1").arg(key)),
-                                  kHeardMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            FLog->Released().mid(released).contains(name),
+            qPrintable(
+                QStringLiteral("Orca never saw %1; it saw let go since: %2; it said since: %3")
+                    .arg(key, FLog->Released().mid(released).join(u' '),
+                         SaidSince(said).join(QStringLiteral(" | ")))),
+            kHeardMs);
     }
 }
 
@@ -181,17 +188,9 @@ bool TestOrca::Heard(qsizetype mark, const QString &phrase)
                    SaidSince(mark).join(QStringLiteral(" | "))),                                   \
         kHeardMs)
 
-void TestOrca::TabTo(const QString &phrase)
+void TestOrca::Tabs(int count)
 {
-    for (int tabs = 0; tabs < 30; ++tabs) {
-        const qsizetype mark = Mark();
-        Press({"Tab"});
-        // The key's echo, then the control.
-        QTRY_VERIFY_WITH_TIMEOUT(SaidSince(mark).size() >= 2, kHeardMs);
-        if (Heard(mark, phrase))
-            return;
-    }
-    QFAIL(qPrintable(QStringLiteral("Tab never reached \"%1\"").arg(phrase)));
+    Press(QStringList(count, QStringLiteral("Tab")));
 }
 
 #define HEARD(mark, phrase)                                                                        \
@@ -289,7 +288,12 @@ void TestOrca::heardByKeysAlone()
     mark = Mark();
     Press({"alt+2"});
     HEARD(mark, "Local models page tab");
-    TabTo(QStringLiteral("Where to find models push button"));
+    // The page gives the focus back to where it was, Download; past Remove and Refresh, both on
+    // once the download has ended.
+    HEARD(mark, "Download push button");
+    mark = Mark();
+    Tabs(3);
+    HEARD(mark, "Where to find models push button");
     Press({"space"});
     mark = Mark();
     Press({"Tab", "Tab"});

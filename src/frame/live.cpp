@@ -276,6 +276,8 @@ void TMainForm::BringToFront(const QString &activationToken)
 
 void TMainForm::StopButtonClick()
 {
+    // What was typed behind the run was typed for what came after it, which Stop calls off.
+    FInputHold->DropKeys();
     if (FStripRun != nullptr)
         FStripRun->Stop();
 }
@@ -314,6 +316,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     if (FShortRuns.isEmpty() && FLiveRun == nullptr) // it ended while the question was open
         return;
     FClosing = true;
+    FInputHold->DropKeys();
     for (const TShortRun &run : FShortRuns)
         run.Run->Close();
     if (FLiveRun != nullptr)
