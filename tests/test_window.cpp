@@ -9,6 +9,7 @@
 #include "frame/mainform.h"
 #include "frame/restart.h"
 #include "pages/agents.h"
+#include "platform/accessible.h"
 #include "platform/appicon.h"
 #include "shown.h"
 #include "table.h"
@@ -17,6 +18,7 @@
 #include "widgets/fitlabel.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
+#include "widgets/statusline.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
@@ -330,6 +332,7 @@ private Q_SLOTS:
     void labelsAreReadByTheirText_data();
     void labelsAreReadByTheirText();
     void statusLineIsTheStatusBar();
+    void statusLineIsKnownByItsType();
     void messagesAreNoticesSpokenOnce();
     void pageComingBackSaysItsMessage();
     void windowIsAFrameOfNamedPages();
@@ -1683,6 +1686,43 @@ void TestWindow::statusLineIsTheStatusBar()
     QCOMPARE(bars.first()->text(QAccessible::Name), QStringLiteral("Problem: no such setting"));
     QCOMPARE(TEvents::NamesOf(status),
              (QStringList{"Saved: user = bo", "Problem: no such setting"}));
+}
+
+// The status line alone makes a message's look from its text and mark, and is the status bar
+// and the place of every notice by its type, whatever it is called: a window with no other
+// control says it all the same.
+void TestWindow::statusLineIsKnownByItsType()
+{
+    InstallAccessibility();
+    QWidget window;
+    auto *line = new TStatusLine(&window);
+    auto *other = new QLabel(QStringLiteral("Ready"), &window);
+    other->setObjectName(QStringLiteral("FStatusLabel"));
+    line->ApplyColours(ColourSet(true));
+    QVERIFY(ShownActive(window));
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    line->ShowMessage(QStringLiteral("T"), TLineMark::Warning);
+    QCOMPARE(line->text(), QStringLiteral("Problem: T"));
+    QCOMPARE(line->Message(), QStringLiteral("T"));
+    QCOMPARE(line->property("mark").toInt(), 1);
+    QCOMPARE(TextColour(line), ColourSet(true).Warning);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(line);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Problem: T"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(other)->role(), QAccessible::StaticText);
+    line->AnnounceMessage();
+    line->AnnounceMessage(); // said once
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"window: Problem: T"});
+
+    line->ShowMessage(QStringLiteral("T"), TLineMark::Plain);
+    QCOMPARE(line->text(), QStringLiteral("T"));
+    QCOMPARE(line->property("mark").toInt(), 0);
+    QCOMPARE(TextColour(line), ColourSet(true).Accent);
+    Announce(other, QStringLiteral("3 of 15 settings shown"));
+    QTRY_COMPARE(TEvents::Notices(),
+                 (QStringList{"window: Problem: T", "status bar: 3 of 15 settings shown"}));
 }
 
 // Every message is said once as it appears, without the focus moving: an ordinary one as a notice

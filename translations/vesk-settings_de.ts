@@ -1382,6 +1382,13 @@ wählt die Plattform. --version und --help funktionieren ohne Anzeige.
     </message>
 </context>
 <context>
+    <name>TStatusLine</name>
+    <message>
+        <source>Problem: %1</source>
+        <translation>Problem: %1</translation>
+    </message>
+</context>
+<context>
     <name>TUpdatePage</name>
     <message>
         <source>Installed: %1.  Press &quot;Check for updates&quot; to look for a newer Veskara.</source>
