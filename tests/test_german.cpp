@@ -5,6 +5,7 @@
 #include "await.h"
 #include "core/language.h"
 #include "frame/mainform.h"
+#include "pages/pagetable.h"
 #include "shown.h"
 #include "widgets/confirm.h"
 #include "widgets/fitlabel.h"
@@ -397,8 +398,8 @@ void TestGerman::cleanup()
 void TestGerman::everyPageInBothColourSets_data()
 {
     QTest::addColumn<QString>("tab");
-    for (const char *tab : {"settings", "models", "update", "agents"})
-        QTest::newRow(tab) << QString::fromLatin1(tab);
+    for (const TPageName &page : PageNames())
+        QTest::newRow(page.Tab.toLatin1().constData()) << page.Tab;
 }
 
 void TestGerman::everyPageInBothColourSets()

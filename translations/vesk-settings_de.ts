@@ -472,18 +472,6 @@ Tasten im Fenster:
         <translation>Status</translation>
     </message>
     <message>
-        <source>Agents</source>
-        <translation>Agenten</translation>
-    </message>
-    <message>
-        <source>Local models</source>
-        <translation>Lokale Modelle</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
         <source>Header</source>
         <translation>Kopfbereich</translation>
     </message>
@@ -526,10 +514,6 @@ Tasten im Fenster:
     <message>
         <source>Pages</source>
         <translation>Seiten</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Aktualisierung</translation>
     </message>
     <message>
         <source>Problem: %1</source>
@@ -878,6 +862,25 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>Open link</source>
         <translation>Link öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>TPageTable</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Local models</source>
+        <translation>Lokale Modelle</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Agents</source>
+        <translation>Agenten</translation>
     </message>
 </context>
 <context>
@@ -1403,10 +1406,6 @@ wählt die Plattform. --version und --help funktionieren ohne Anzeige.
         <translation>Veskara %1 ist aktuell.</translation>
     </message>
     <message>
-        <source>Update</source>
-        <translation>Aktualisierung</translation>
-    </message>
-    <message>
         <source>Installed version</source>
         <translation>Installierte Version</translation>
     </message>
@@ -1515,14 +1514,6 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
         <translation>die Einstellungen filtern</translation>
     </message>
     <message>
-        <source>Alt+1 to Alt+4</source>
-        <translation>Alt+1 bis Alt+4</translation>
-    </message>
-    <message>
-        <source>show the Settings, Local models, Update or Agents page</source>
-        <translation>die Seite Einstellungen, Lokale Modelle, Aktualisierung oder Agenten zeigen</translation>
-    </message>
-    <message>
         <source>Ctrl+W, Ctrl+Q</source>
         <translation>Strg+W, Strg+Q</translation>
     </message>
@@ -1569,6 +1560,18 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>show only the settings not at their default, or all again</source>
         <translation>nur die Einstellungen zeigen, die nicht auf dem Standardwert sind, oder wieder alle</translation>
+    </message>
+    <message>
+        <source>Alt+1 to Alt+%1</source>
+        <translation>Alt+1 bis Alt+%1</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>show the %1 page</source>
+        <translation>die Seite %1 zeigen</translation>
     </message>
 </context>
 </TS>

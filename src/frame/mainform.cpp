@@ -10,10 +10,8 @@
 #include "frame/framehost.h"
 #include "frame/inputhold.h"
 #include "frame/liverun.h"
-#include "pages/agents.h"
-#include "pages/models.h"
-#include "pages/settings.h"
-#include "pages/update.h"
+#include "pages/page.h"
+#include "pages/pagetable.h"
 #include "platform/accessible.h"
 #include "platform/desktop.h"
 #include "widgets/bartexts.h"
@@ -325,28 +323,20 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The one place that knows the pages by their kind. The first reads the tool's facts.
+// The pages as the table of pages has them; the first reads the tool's facts.
 void TMainForm::BuildPages()
 {
-    auto *settings = new TSettingsPage(NextHost(), FPages);
-    FFactsReader = settings;
-    AddPage(settings, tr("Settings"));
-    AddPage(new TModelsPage(NextHost(), FPages), tr("Local models"));
-    AddPage(new TUpdatePage(NextHost(), FPages), tr("Update"));
-    AddPage(new TAgentsPage(NextHost(), FPages), tr("Agents"));
-}
-
-TPageHost &TMainForm::NextHost()
-{
-    FHosts.push_back(std::make_unique<TFrameHost>(*this, int(FHosts.size())));
-    return *FHosts.back();
-}
-
-void TMainForm::AddPage(TPage *page, const QString &caption)
-{
-    FPageList.append(page);
-    FPageStatus.append(TPageStatus());
-    FPages->addTab(page, caption);
+    const QList<TPageName> names = PageNames();
+    for (const TPageKind &kind : PageTable()) {
+        const TPageName &name = names.at(FPageList.size());
+        FHosts.push_back(std::make_unique<TFrameHost>(*this, int(FHosts.size())));
+        TPage *page = kind.Make(*FHosts.back(), FPages);
+        page->SetNames(name.Tab, name.Caption);
+        FPageList.append(page);
+        FPageStatus.append(TPageStatus());
+        FPages->addTab(page, name.Caption);
+    }
+    FFactsReader = FPageList.first();
 }
 
 TPage *TMainForm::ShownPage() const

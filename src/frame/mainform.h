@@ -145,10 +145,7 @@ private:
     void BuildUndo();
     void WithdrawUndo();
     void PlaceOnScreen();
-    // The pages in their order on the tabs; the one that reads the tool's facts is first.
     void BuildPages();
-    TPageHost &NextHost(); // the host of the page made next
-    void AddPage(TPage *page, const QString &caption);
     TPage *ShownPage() const;
     // The page that the last --tab naming a later page names; the first page without one.
     TPage *FirstPage(const QStringList &arguments) const;

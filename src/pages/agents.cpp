@@ -46,7 +46,6 @@ const QList<TAgentColumn> &AgentColumns()
 TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FAgentsTab"));
-    setAccessibleName(tr("Agents"));
     const TListPageTop top = NewListPageTop(
         this,
         {QStringLiteral("Agents"), tr("About agents"), tr("Agent actions"),
@@ -145,11 +144,6 @@ TTask<> TAgentsPage::ConnectButtonClick()
     else
         FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(Isolated(slug)));
     AppendLine(FAgentsOutput, connect.Output);
-}
-
-QString TAgentsPage::TabName() const
-{
-    return QStringLiteral("agents");
 }
 
 TTask<> TAgentsPage::Load()

@@ -68,7 +68,6 @@ QString QueueDone(int finished, int ran)
 TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FModelsTab"));
-    setAccessibleName(tr("Local models"));
     const TListPageTop top = NewListPageTop(
         this, {QStringLiteral("Models"), tr("About local models"), tr("Model actions"),
                tr("Type a model and press Download. Ollama: a name such as llama3.2:3b or "
@@ -321,11 +320,6 @@ TTask<> TModelsPage::FindModelsButtonClick()
         VeskArgs::ModelsFind(), TRunWords(tr("Looking up where to find models"),
                                           tr("the look-up of where to find models")));
     AppendLine(FModelsOutput, find.Output);
-}
-
-QString TModelsPage::TabName() const
-{
-    return QStringLiteral("models");
 }
 
 TTask<> TModelsPage::Load()

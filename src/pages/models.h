@@ -39,7 +39,6 @@ public:
     TTask<> RemoveButtonClick();
     TTask<> FindModelsButtonClick();
 
-    QString TabName() const override;
     TTask<> Load() override;
     TTask<> Shown() override;
     void ApplyColours(const TColourSet &colours) override;

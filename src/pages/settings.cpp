@@ -75,7 +75,6 @@ const QList<TSettingColumn> &SettingColumns()
 TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FSettingsTab"));
-    setAccessibleName(tr("Settings"));
     auto *page = NewColumn(this, QMargins(4, 4, 4, 0), 4);
 
     FFilterRow = NewPanel(this, QStringLiteral("FFilterRow"), tr("Filter row"));
@@ -830,11 +829,6 @@ void TSettingsPage::SettingsFilterEditKeyDown(int &key)
         FSettingsFilterEdit->clear();
         key = kKeyConsumed;
     }
-}
-
-QString TSettingsPage::TabName() const
-{
-    return QStringLiteral("settings");
 }
 
 TTask<> TSettingsPage::Load()
