@@ -280,7 +280,7 @@ void TOutputPane::setPlainText(const QString &text)
     FText.Append(text);
     FAnchor = FCursor = 0;
     FAtEnd = false;
-    TextChanged();
+    ShowTextChanges();
     verticalScrollBar()->setValue(0);
 }
 
@@ -295,7 +295,7 @@ void TOutputPane::copy()
         QGuiApplication::clipboard()->setText(SelectedText());
 }
 
-void TOutputPane::TextChanged()
+void TOutputPane::ShowTextChanges()
 {
     const qsizetype oldSize = FAnnouncedSize;
     const qsizetype from = FText.TakeChangedFrom();
