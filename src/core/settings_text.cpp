@@ -37,6 +37,17 @@ QList<TSettingEntry> ReadSettings(const QString &output)
     return entries;
 }
 
+TSettingSource SettingSourceOf(QStringView source)
+{
+    if (source == u"default")
+        return TSettingSource::Default;
+    if (source.startsWith(u"environment"))
+        return TSettingSource::Environment;
+    if (source.contains(u"settings.rec"))
+        return TSettingSource::Changed;
+    return TSettingSource::YourFile;
+}
+
 QString SettingFromWord(QStringView source)
 {
     // Made once: every row of a long list shows one of them. The catalogues are loaded before
@@ -49,12 +60,16 @@ QString SettingFromWord(QStringView source)
     static const QString kChanged = QCoreApplication::translate("TSettingsPage", "changed");
     //: From: where a setting's value comes from
     static const QString kYourFile = QCoreApplication::translate("TSettingsPage", "your file");
-    if (source == u"default")
+    switch (SettingSourceOf(source)) {
+    case TSettingSource::Default:
         return kDefault;
-    if (source.startsWith(u"environment"))
+    case TSettingSource::Environment:
         return kEnvironment;
-    if (source.contains(u"settings.rec"))
+    case TSettingSource::Changed:
         return kChanged;
+    case TSettingSource::YourFile:
+        break;
+    }
     return kYourFile;
 }
 
@@ -236,14 +251,14 @@ QString PrivateLineText(const QString &output)
         .arg(Isolated(RemoveFirst(text, QStringLiteral("vesking: "))));
 }
 
-int PrivateLineMark(const QString &output)
+TLineMark PrivateLineMark(const QString &output)
 {
-    return output.contains(u"nothing is private") ? 0 : 1;
+    return output.contains(u"nothing is private") ? TLineMark::Plain : TLineMark::Warning;
 }
 
 bool IsAtDefault(QStringView source)
 {
-    return source == u"default";
+    return SettingSourceOf(source) == TSettingSource::Default;
 }
 
 qsizetype CountNotAtDefault(const TRawRows &rows)
@@ -283,11 +298,10 @@ QString BrowseStartFolder(const QString &value)
     return folder.path();
 }
 
-bool CameFromChangedSettings(const QString &source)
+// As the column "From" tells them apart, so that an undo gives back the word it showed.
+bool CameFromChangedSettings(QStringView source)
 {
-    // As the column "From" tells them apart, so that an undo gives back the word it showed.
-    return source != u"default" && !source.startsWith(u"environment") &&
-           source.contains(u"settings.rec");
+    return SettingSourceOf(source) == TSettingSource::Changed;
 }
 
 QStringList UndoArguments(const QString &user, const TSettingEntry &before)
@@ -335,7 +349,7 @@ QString ChangedSettingsAsCommands(const TRawRows &rows)
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        if (CameFromChangedSettings(rows.Field(row, kSettingSource).toString()))
+        if (CameFromChangedSettings(rows.Field(row, kSettingSource)))
             lines.append(SettingAsCommand(SettingAt(rows, row)));
     }
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';

@@ -420,9 +420,7 @@ TTask<> TSettingsPage::ReadPrivateMode()
         TRunWords(tr("Reading private mode"), tr("the read of private mode")));
     if (!status.Succeeded())
         co_return;
-    FHost.Facts().SetPrivateMode(PrivateLineText(status.Output), PrivateLineMark(status.Output) == 1
-                                                                     ? TLineMark::Warning
-                                                                     : TLineMark::Plain);
+    FHost.Facts().SetPrivateMode(PrivateLineText(status.Output), PrivateLineMark(status.Output));
 }
 
 // The setting selected before a read stays selected by its key, of two rows with that key the
