@@ -90,14 +90,14 @@ QString AgentsSummary(const TRawRows &rows, bool *problem)
         .arg(notConnected);
 }
 
-bool CanConnect(const QString &shownStatus)
+bool CanConnect(QStringView rawStatus)
 {
-    // The two shown in the window's language, and a status the tool gave that the window does
-    // not know, which is shown as the tool wrote it.
-    return shownStatus == AgentStatusText(QStringLiteral("not connected")) ||
-           shownStatus == AgentStatusText(QStringLiteral("web")) ||
-           shownStatus.contains(QStringLiteral("not connected")) ||
-           shownStatus.contains(QStringLiteral("web chat"));
+    if (rawStatus == u"not connected" || rawStatus == u"web")
+        return true;
+    if (rawStatus == u"connected" || rawStatus == u"not installed")
+        return false;
+    // A status the window does not know, which it shows as the tool wrote it.
+    return rawStatus.contains(u"not connected") || rawStatus.contains(u"web chat");
 }
 
 int FindAgentRow(const TRawRows &rows, QStringView slug)

@@ -20,13 +20,16 @@ namespace {
 
 using TAgentColumn = TRecordModel<TAgentRow>::TColumn;
 
+constexpr int kStatusColumn = 0;
+
 const QList<TAgentColumn> &AgentColumns()
 {
     static const QList<TAgentColumn> columns{
         {TAgentsPage::tr("Status"), 150,
          [](const TRawRows &rows, qsizetype row) {
              return AgentStatusText(rows.Field(row, kAgentStatus));
-         }},
+         },
+         TColumnShape::Plain, kAgentStatus},
         {TAgentsPage::tr("Agent"), 190,
          [](const TRawRows &rows, qsizetype row) {
              return rows.Field(row, kAgentName).toString();
@@ -119,9 +122,9 @@ TTask<> TAgentsPage::AgentsRefreshButtonClick()
 
 void TAgentsPage::AgentsListSelectItem(int row, bool selected)
 {
-    FConnectButton->setEnabled(selected && row >= 0 && !FHost.IsBusy() &&
-                               CanConnect(AgentStatusText(FAgents->Rows().Field(
-                                   FAgentsSorted->SourceRow(row), kAgentStatus))));
+    FConnectButton->setEnabled(
+        selected && row >= 0 && !FHost.IsBusy() &&
+        CanConnect(FAgentsSorted->index(row, kStatusColumn).data(kRawValueRole).toString()));
 }
 
 TTask<> TAgentsPage::ConnectButtonClick()
