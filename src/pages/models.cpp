@@ -56,6 +56,17 @@ TLiveAction DownloadAction(const QString &name)
             {}};
 }
 
+TLiveAction RemoveAction(const QString &name)
+{
+    const QString model = Isolated(name);
+    return {TModelsPage::tr("Removing %1").arg(model),
+            TModelsPage::tr("the removal of %1").arg(model),
+            TModelsPage::tr("Removed: %1").arg(model),
+            TModelsPage::tr("could not remove %1").arg(model),
+            TModelsPage::tr("A removal is running."),
+            {}};
+}
+
 QString QueueDone(int finished, int ran)
 {
     if (finished == ran)
@@ -174,13 +185,19 @@ void TModelsPage::ModelsListSelectItem(int row, bool selected)
                                      rows.Field(source, kModelName).toString()));
 }
 
-TTask<> TModelsPage::DownloadButtonClick()
+QString TModelsPage::FieldModel(const QString &whenEmpty)
 {
     const QString model = TrimControl(FModelEdit->text());
-    if (model.isEmpty()) {
-        FHost.ShowProblem(tr("Type a model name first (see \"Where to find models\")."));
+    if (model.isEmpty())
+        FHost.ShowProblem(whenEmpty);
+    return model;
+}
+
+TTask<> TModelsPage::DownloadButtonClick()
+{
+    const QString model = FieldModel(tr("Type a model name first (see \"Where to find models\")."));
+    if (model.isEmpty())
         co_return;
-    }
     if (FDownloading && (model == FDownloadingModel || FQueue.contains(model))) {
         FHost.ShowMessage(tr("%1 is in the queue already.").arg(Isolated(model)));
         co_return;
@@ -286,11 +303,9 @@ void TModelsPage::ModelEditKeyDown(int &key)
 
 TTask<> TModelsPage::RemoveButtonClick()
 {
-    const QString model = TrimControl(FModelEdit->text());
-    if (model.isEmpty()) {
-        FHost.ShowProblem(tr("Pick a model in the list first."));
+    const QString model = FieldModel(tr("Pick a model in the list first."));
+    if (model.isEmpty())
         co_return;
-    }
     // Checked before the question: a name the tool printed with a byte that is not UTF-8 would
     // reach it changed and remove nothing, or another model.
     const QStringList arguments = VeskArgs::ModelsRm(FHost.Facts().UserName(), model);
@@ -306,11 +321,8 @@ TTask<> TModelsPage::RemoveButtonClick()
                                  : tr("Remove %1 (%2) from this computer?").arg(shown, size);
     if (!Confirm(window(), question, TDefaultAnswer::No))
         co_return;
-    const TLiveAction action{tr("Removing %1").arg(shown), tr("the removal of %1").arg(shown),
-                             tr("Removed: %1").arg(shown), tr("could not remove %1").arg(shown),
-                             tr("A removal is running."),  {}};
     // Stopped or failed, the removal may have gone part of the way.
-    co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());
+    co_await FHost.RunLiveAction(RemoveAction(model), arguments, FModelsOutput, QString());
     co_await LoadModels();
 }
 
