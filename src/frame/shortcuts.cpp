@@ -4,6 +4,7 @@
 
 #include "pages/page.h"
 #include "widgets/focusreturn.h"
+#include "widgets/keys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,8 +43,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & ~Qt::KeypadModifier) != 0)
+        if (!IsPlainEnter(key))
             return false;
         auto *button = qobject_cast<QPushButton *>(watched);
         if (button == nullptr || !button->hasFocus() || !button->isEnabled() ||

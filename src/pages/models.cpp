@@ -10,6 +10,7 @@
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
 #include "widgets/confirm.h"
+#include "widgets/keys.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
 #include "widgets/queuerow.h"
@@ -361,9 +362,7 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
 bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == FModelEdit) {
-        // The keypad's Enter is a key of its own.
-        const int pressed = static_cast<QKeyEvent *>(event)->key();
-        int key = pressed == Qt::Key_Enter ? int(Qt::Key_Return) : pressed;
+        int key = KeyMeant(static_cast<QKeyEvent *>(event));
         ModelEditKeyDown(key);
         if (key == kKeyConsumed)
             return true;

@@ -11,6 +11,7 @@
 #include "pages/pagehost.h"
 #include "platform/accessible.h"
 #include "widgets/builders.h"
+#include "widgets/keys.h"
 #include "widgets/sortheader.h"
 #include "widgets/valuebehaviour.h"
 #include "widgets/valuepicker.h"
@@ -887,9 +888,7 @@ bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
-        const auto *press = static_cast<QKeyEvent *>(event);
-        // Enter on the keypad arrives as its own key; the tool's users mean the same by it.
-        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
+        int key = KeyMeant(static_cast<QKeyEvent *>(event));
         if (watched == FValueEdit)
             ValueEditKeyDown(key);
         else
