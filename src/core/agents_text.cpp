@@ -6,12 +6,12 @@ QString AgentStatusText(QStringView rawStatus)
 {
     // Made once: every row of a long list shows one of them. The catalogues are loaded before
     // the first list is.
-    static const QString kConnected = QCoreApplication::translate("TAgentsPage", "[ok] connected");
+    static const QString kConnected = QCoreApplication::translate("TAgentsText", "[ok] connected");
     static const QString kNotConnected =
-        QCoreApplication::translate("TAgentsPage", "[ ] not connected");
+        QCoreApplication::translate("TAgentsText", "[ ] not connected");
     static const QString kNotInstalled =
-        QCoreApplication::translate("TAgentsPage", "[-] not installed");
-    static const QString kWeb = QCoreApplication::translate("TAgentsPage", "[web] web chat");
+        QCoreApplication::translate("TAgentsText", "[-] not installed");
+    static const QString kWeb = QCoreApplication::translate("TAgentsText", "[web] web chat");
     if (rawStatus == u"connected")
         return kConnected;
     if (rawStatus == u"not connected")
@@ -79,12 +79,12 @@ QString AgentsSummary(const TRawRows &rows, bool *problem)
 {
     *problem = rows.IsEmpty();
     if (rows.IsEmpty())
-        return QCoreApplication::translate("TAgentsPage",
+        return QCoreApplication::translate("TAgentsText",
                                            "No agents listed (is the vesk command found?).");
     qsizetype notConnected = 0;
     for (qsizetype row = 0; row < rows.Size(); ++row)
         notConnected += rows.Field(row, kAgentStatus) == u"not connected" ? 1 : 0;
-    return QCoreApplication::translate("TAgentsPage",
+    return QCoreApplication::translate("TAgentsText",
                                        "%n agents listed, %1 installed but not connected.", nullptr,
                                        int(rows.Size()))
         .arg(notConnected);

@@ -218,10 +218,10 @@ QString ProgressText(double percent, std::optional<qint64> secondsLeft, QStringV
     const qint64 seconds = *secondsLeft;
     text += QStringLiteral("  \u00b7  ");
     if (seconds < 60)
-        text += QCoreApplication::translate("TLiveRun", "about %1 s left")
+        text += QCoreApplication::translate("TProgressText", "about %1 s left")
                     .arg(std::max<qint64>(seconds, 1));
     else
-        text +=
-            QCoreApplication::translate("TLiveRun", "about %1 min left").arg((seconds + 30) / 60);
+        text += QCoreApplication::translate("TProgressText", "about %1 min left")
+                    .arg((seconds + 30) / 60);
     return SeparatedBy(text, rate);
 }
