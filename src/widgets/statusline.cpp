@@ -3,6 +3,8 @@
 #include "platform/accessible.h"
 #include "widgets/theme.h"
 
+#include <utility>
+
 TStatusLine::TStatusLine(QWidget *parent) : TFitLabel(parent)
 {
     setTextFormat(Qt::PlainText); // the tool's texts are shown as they are, never as HTML
