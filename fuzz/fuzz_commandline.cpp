@@ -42,14 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                    !option.startsWith(u"-style="));
     }
 
-    const QString answer = InformationalAnswer(rest);
+    const QList<TPageName> pages = {{"settings", "Settings"}, {"models", "Local models"}};
+    const QString answer = InformationalAnswer(rest, pages);
     const QString first = rest.value(0);
     if (first == u"--version" || first == u"-V")
         FUZZ_CHECK(answer ==
                    QStringLiteral("vesk-settings ") + QLatin1String(kWindowVersion) + u'\n');
     else if (first == u"--help" || first == u"-h")
         // The same text whatever follows, the usage first, the window's keys listed.
-        FUZZ_CHECK(answer == InformationalAnswer({first}) &&
+        FUZZ_CHECK(answer == InformationalAnswer({first}, pages) &&
                    answer.startsWith(u"vesk-settings [--vesk") &&
                    answer.contains(u"Keys in the window:") && answer.endsWith(u'\n'));
     else

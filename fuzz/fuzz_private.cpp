@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                            Isolated(RemoveFirst(joined, QStringLiteral("vesking: "))));
     for (const QChar c : line)
         FUZZ_CHECK(c.unicode() >= 0x20 && c.unicode() != 0x7F);
-    FUZZ_CHECK(PrivateLineMark(output) == (output.contains(u"nothing is private") ? 0 : 1));
+    FUZZ_CHECK(PrivateLineMark(output) ==
+               (output.contains(u"nothing is private") ? TLineMark::Plain : TLineMark::Warning));
     return 0;
 }

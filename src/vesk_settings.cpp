@@ -3,6 +3,7 @@
 #include "core/run.h"
 #include "frame/mainform.h"
 #include "frame/restart.h"
+#include "pages/pagetable.h"
 #include "platform/appicon.h"
 #include "platform/desktop.h"
 #include "platform/quitsignals.h"
@@ -63,11 +64,11 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     arguments = WithoutQtOptions(arguments);
-    if (!InformationalAnswer(arguments).isEmpty()) {
+    if (!InformationalAnswer(arguments, PageNames()).isEmpty()) {
         // A core application only, for the catalogues: the answer needs no display.
         const QCoreApplication core(argc, argv);
         LoadCatalogues();
-        std::fputs(InformationalAnswer(arguments).toLocal8Bit().constData(), stdout);
+        std::fputs(InformationalAnswer(arguments, PageNames()).toLocal8Bit().constData(), stdout);
         return 0;
     }
 

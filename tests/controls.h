@@ -4,7 +4,9 @@
 // test finds it; a list's rows read and chosen through its model, never through widget items;
 // and each page's controls in one object.
 
+#include "message.h"
 #include "widgets/outputpane.h"
+#include "widgets/statusline.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -28,6 +30,13 @@ template <typename T> T *Find(const QObject &window, const char *name)
     if (control == nullptr)
         qFatal("no control %s", name);
     return control;
+}
+
+// The message the status line shows, as the page shown gave it.
+inline TMessage Said(const QObject &window)
+{
+    const auto *line = Find<TStatusLine>(window, "FStatusLabel");
+    return {line->Message(), line->Mark()};
 }
 
 // --- lists -------------------------------------------------------------------------------
@@ -247,6 +256,7 @@ struct TModelsControls
     TOutputPane *Pane() const { return Find<TOutputPane>(*Window, "FModelsOutput"); }
     QLabel *Status() const { return Find<QLabel>(*Window, "FStatusLabel"); }
     int Mark() const { return Status()->property("mark").toInt(); }
+    TMessage Said() const { return ::Said(*Window); }
     QStringList Rows() const { return RowTexts(List()); }
     QWidget *Queue() const { return Find<QWidget>(*Window, "FDownloadQueuePanel"); }
     QString QueueText() const { return Find<QLabel>(*Window, "FQueueLabel")->text(); }

@@ -11,6 +11,7 @@
 #include "core/run.h"
 #include "core/toolfacts.h"
 #include "core/veskrun.h"
+#include "message.h"
 #include "pages/page.h"
 #include "pages/pagehost.h"
 #include "widgets/pane.h"
@@ -28,19 +29,7 @@
 class TFakePageHost : public TPageHost
 {
 public:
-    // One message for the status line, as the page gave it: its text, and a problem's mark.
-    struct TMessage
-    {
-        QString Text;
-        TLineMark Mark = TLineMark::Plain;
-
-        friend bool operator==(const TMessage &, const TMessage &) = default;
-        friend char *toString(const TMessage &message)
-        {
-            const char *kind = message.Mark == TLineMark::Warning ? "problem" : "message";
-            return QTest::toString(QStringLiteral("%1: %2").arg(QLatin1String(kind), message.Text));
-        }
-    };
+    using TMessage = ::TMessage;
 
     // The tool at path, with the version line it would give, and its version as the window reads
     // it. The page that the busy state reaches is set with Serve.
@@ -156,5 +145,3 @@ private:
     TPage *FPage = nullptr;
     bool FBusy = false;
 };
-
-Q_DECLARE_METATYPE(TFakePageHost::TMessage)

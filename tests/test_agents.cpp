@@ -39,18 +39,18 @@ private Q_SLOTS:
 void TestAgents::summary_data()
 {
     QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
 
-    Row("one", "a\tA\tnot connected", "1 agents listed, 1 installed but not connected.");
+    Row("one", "a\tA\tnot connected", AMessage("1 agents listed, 1 installed but not connected."));
     Row("web not counted", "a\tA\tweb\nb\tB\tnot connected\nc\tC\tconnected",
-        "3 agents listed, 1 installed but not connected.");
-    Row("none", "", "Problem: No agents listed (is the vesk command found?).");
+        AMessage("3 agents listed, 1 installed but not connected."));
+    Row("none", "", AProblem("No agents listed (is the vesk command found?)."));
 }
 
 void TestAgents::summary()
 {
     QFETCH(QString, output);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
 
     TFakeVesk fake;
     qputenv("AGENTS", output.toUtf8());
@@ -59,7 +59,7 @@ void TestAgents::summary()
                     QStringLiteral("agents")});
     AwaitRuns();
 
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(), status);
+    QCOMPARE(Said(form), status);
     QCOMPARE(fake.Calls().last(), (QStringList{"agents", "--all", "--raw"}));
 }
 
@@ -198,21 +198,21 @@ void TestAgents::aHeaderSortsTheAgents()
 void TestAgents::connect_data()
 {
     QTest::addColumn<QByteArray>("behaviour");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
     QTest::addColumn<QString>("pane");
 
     Row("started", QByteArray("echo 'opening a terminal'"),
-        "Started: " + Apart("cl") + " (see the text below).",
+        AMessage("Started: " + Apart("cl") + " (see the text below)."),
         "> vesk connect cl\nopening a terminal\n");
     Row("refused", QByteArray("echo 'vesk: no terminal'; exit 1"),
-        "Problem: could not connect " + Apart("cl") + " (see the text below)",
+        AProblem("could not connect " + Apart("cl") + " (see the text below)"),
         "> vesk connect cl\nvesk: no terminal\n");
 }
 
 void TestAgents::connect()
 {
     QFETCH(QByteArray, behaviour);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
     QFETCH(QString, pane);
 
     TFakeVesk fake;
@@ -229,7 +229,7 @@ void TestAgents::connect()
     AwaitRuns();
 
     QCOMPARE(fake.Calls().last(), (QStringList{"connect", "cl"}));
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(), status);
+    QCOMPARE(Said(form), status);
     QCOMPARE(form.findChild<TOutputPane *>(QStringLiteral("FAgentsOutput"))->toPlainText(), pane);
     // The list is not read again and the agent stays selected.
     QCOMPARE(Cell(list, 0, 0), QStringLiteral("[ ] not connected"));
@@ -243,8 +243,7 @@ void TestAgents::connectWithoutSelection()
     AwaitRuns();
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
     AwaitRuns();
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
-             QStringLiteral("Problem: Pick an agent in the list first."));
+    QCOMPARE(Said(form), AProblem(QStringLiteral("Pick an agent in the list first.")));
     QVERIFY(
         form.findChild<TOutputPane *>(QStringLiteral("FAgentsOutput"))->toPlainText().isEmpty());
 }
@@ -283,9 +282,10 @@ void TestAgents::slugGoesBackByteForByte()
         QCOMPARE(fake.RawCalls(), QList<QList<QByteArray>>{(QList<QByteArray>{"connect", slug})});
     } else {
         QCOMPARE(fake.RawCalls().size(), 0);
-        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))->text(),
-                 "Problem: vesk was not run: \"" + Apart(DecodeKeepingBytes(slug)) +
-                     "\" holds a byte that is not UTF-8, which cannot be passed to it unchanged.");
+        QCOMPARE(Said(form),
+                 AProblem("vesk was not run: \"" + Apart(DecodeKeepingBytes(slug)) +
+                          "\" holds a byte that is not UTF-8, which cannot be passed to it "
+                          "unchanged."));
         QCOMPARE(pane->toPlainText(), QString());
     }
 }

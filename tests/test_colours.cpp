@@ -7,6 +7,7 @@
 #include "fakevesk.h"
 #include "frame/liverun.h"
 #include "frame/mainform.h"
+#include "pages/pagetable.h"
 #include "table.h"
 #include "widgets/confirm.h"
 #include "widgets/runbar.h"
@@ -265,9 +266,9 @@ void TestColours::focusMarksEveryControlThatTakesIt_data()
     QTest::addColumn<QString>("tab");
     QTest::addColumn<bool>("dark");
 
-    for (const char *tab : {"settings", "models", "update", "agents"}) {
-        Row((QByteArray(tab) + " dark").constData(), QString::fromLatin1(tab), true);
-        Row((QByteArray(tab) + " light").constData(), QString::fromLatin1(tab), false);
+    for (const TPageName &page : PageNames()) {
+        Row((page.Tab + QStringLiteral(" dark")).toLatin1().constData(), page.Tab, true);
+        Row((page.Tab + QStringLiteral(" light")).toLatin1().constData(), page.Tab, false);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "await.h"
 #include "core/language.h"
 #include "frame/mainform.h"
+#include "pages/pagetable.h"
 #include "shown.h"
 #include "widgets/confirm.h"
 #include "widgets/fitlabel.h"
@@ -330,6 +331,7 @@ private Q_SLOTS:
     void theBarWholeAtTheLeastSizeDuringADownload();
     void theOtherQuestions();
     void aboutBoxAndCommandLog();
+    void coreTextsAreTheirOwn();
 
 private:
     template <typename T> T *Find(const char *name)
@@ -394,11 +396,49 @@ void TestGerman::cleanup()
     SetConfirmAnswers({});
 }
 
+// The core library's texts are translated in contexts of its own: one named after a class of the
+// window's would tie a plain function to a widget it never sees, and move with that class.
+void TestGerman::coreTextsAreTheirOwn()
+{
+    const auto sources = [](const QString &folder) {
+        QStringList texts;
+        QDirIterator files(QStringLiteral(VESK_SOURCE_DIR "/src/") + folder,
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(file.fileName()));
+            texts.append(QString::fromUtf8(file.readAll()));
+        }
+        return texts;
+    };
+    QStringList windowClasses;
+    static const QRegularExpression declared(QStringLiteral(R"(\bclass (T\w+)\s*[:{])"));
+    for (const char *folder : {"frame", "pages", "widgets", "platform"}) {
+        for (const QString &text : sources(QString::fromLatin1(folder))) {
+            for (const QRegularExpressionMatch &match : declared.globalMatch(text))
+                windowClasses.append(match.captured(1));
+        }
+    }
+    QVERIFY(windowClasses.contains(u"TSettingsPage"));
+    QVERIFY(windowClasses.contains(u"TMainForm"));
+    static const QRegularExpression context(
+        QStringLiteral(R"re((?:translate|QT_TRANSLATE_NOOP|QT_TRANSLATE_N_NOOP)\(\s*"(\w+)")re"));
+    QStringList contexts;
+    for (const QString &text : sources(QStringLiteral("core"))) {
+        for (const QRegularExpressionMatch &match : context.globalMatch(text))
+            contexts.append(match.captured(1));
+    }
+    QVERIFY(!contexts.isEmpty());
+    for (const QString &name : std::as_const(contexts))
+        QVERIFY2(!windowClasses.contains(name), qPrintable(name));
+}
+
 void TestGerman::everyPageInBothColourSets_data()
 {
     QTest::addColumn<QString>("tab");
-    for (const char *tab : {"settings", "models", "update", "agents"})
-        QTest::newRow(tab) << QString::fromLatin1(tab);
+    for (const TPageName &page : PageNames())
+        QTest::newRow(page.Tab.toLatin1().constData()) << page.Tab;
 }
 
 void TestGerman::everyPageInBothColourSets()

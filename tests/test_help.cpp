@@ -10,6 +10,7 @@
 #include "fakevesk.h"
 #include "frame/commandlog.h"
 #include "frame/mainform.h"
+#include "pages/pagetable.h"
 #include "shown.h"
 #include "table.h"
 #include "widgets/confirm.h"
@@ -487,7 +488,7 @@ void TestHelp::aboutBoxShowsWhatTheWindowRuns()
     QCOMPARE(spoken.first(), QStringLiteral("F5, Ctrl+R: reload the page shown"));
     QCOMPARE(spoken.last(), QStringLiteral("Ctrl+L: show the command log: every run of vesk "
                                            "since the window opened"));
-    const QString help = InformationalAnswer({QStringLiteral("--help")});
+    const QString help = InformationalAnswer({QStringLiteral("--help")}, PageNames());
     QStringList listed = help.sliced(help.indexOf(u"Keys in the window:\n") + 20).split(u'\n');
     listed.removeLast();
     QCOMPARE(shown, listed);

@@ -2,6 +2,7 @@
 // by CPack as a Debian package, each checked with Debian's own validators.
 
 #include "core/commandline.h"
+#include "pages/pagetable.h"
 #include "table.h"
 
 #include <QDirIterator>
@@ -371,7 +372,7 @@ void TestInstall::installedProgramAnswers()
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     const TRun run = Run(Installed(QStringLiteral("usr/bin/vesk-settings")), {option}, environment);
     QVERIFY2(run.Status == 0, qPrintable(Describe(run)));
-    QCOMPARE(run.Output, InformationalAnswer({option}));
+    QCOMPARE(run.Output, InformationalAnswer({option}, PageNames()));
     QCOMPARE(run.Errors, QString());
 }
 

@@ -1233,39 +1233,35 @@ void TestLive::stopDuringRun_data()
     QTest::addColumn<QString>("action");
     // How the run ends; "fails", "killed", "terminated": on its own, without Stop.
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<bool>("problem");
+    QTest::addColumn<TMessage>("status");
     QTest::addColumn<bool>("reread");
 
-    const QString removeStopped = "Stopped: the removal of " + Apart("x");
-    Row("remove, tool stops on SIGTERM", "remove", "", removeStopped, false, true);
-    Row("remove, tool ignores SIGTERM and is killed", "remove", "ignore", removeStopped, false,
+    const TMessage removeStopped = AMessage("Stopped: the removal of " + Apart("x"));
+    Row("remove, tool stops on SIGTERM", "remove", "", removeStopped, true);
+    Row("remove, tool ignores SIGTERM and is killed", "remove", "ignore", removeStopped, true);
+    Row("remove, tool exits by itself as Stop is pressed", "remove", "exits", removeStopped, true);
+    Row("download", "download", "", AMessage("Stopped: the download of " + Apart("x")), false);
+    Row("update", "update", "", AMessage("Stopped: the update"), false);
+    Row("remove fails on its own", "remove", "fails", AProblem("could not remove " + Apart("x")),
         true);
-    Row("remove, tool exits by itself as Stop is pressed", "remove", "exits", removeStopped, false,
-        true);
-    Row("download", "download", "", "Stopped: the download of " + Apart("x"), false, false);
-    Row("update", "update", "", "Stopped: the update", false, false);
-    Row("remove fails on its own", "remove", "fails", "Problem: could not remove " + Apart("x"),
-        true, true);
     Row("download fails on its own", "download", "fails",
-        "Problem: the download of " + Apart("x") + " did not finish (see the text above)", true,
-        false);
+        AProblem("the download of " + Apart("x") + " did not finish (see the text above)"), false);
     Row("update fails on its own", "update", "fails",
-        "Problem: the update did not finish (see the text below); nothing was changed if the check "
-        "failed",
-        true, false);
+        AProblem("the update did not finish (see the text below); nothing was changed if the "
+                 "check failed"),
+        false);
     // Nothing the tool printed says why it ended; a SIGTERM that the window did not send is no
     // Stop.
     Row("download ended by a signal", "download", "killed",
-        "Problem: the download of " + Apart("x") +
-            " did not finish: the tool was ended by signal 9 (Killed)",
-        true, false);
+        AProblem("the download of " + Apart("x") +
+                 " did not finish: the tool was ended by signal 9 (Killed)"),
+        false);
     Row("remove ended by a signal", "remove", "terminated",
-        "Problem: the removal of " + Apart("x") +
-            " did not finish: the tool was ended by signal 15 (Terminated)",
-        true, true);
+        AProblem("the removal of " + Apart("x") +
+                 " did not finish: the tool was ended by signal 15 (Terminated)"),
+        true);
     Row("update ended by a signal", "update", "killed",
-        "Problem: the update did not finish: the tool was ended by signal 9 (Killed)", true, false);
+        AProblem("the update did not finish: the tool was ended by signal 9 (Killed)"), false);
 }
 
 // Stop ends the tool, the pane says so after the tool's last words, and the page says what was
@@ -1275,8 +1271,7 @@ void TestLive::stopDuringRun()
 {
     QFETCH(QString, action);
     QFETCH(QString, mode);
-    QFETCH(QString, status);
-    QFETCH(bool, problem);
+    QFETCH(TMessage, status);
     QFETCH(bool, reread);
 
     TFakeVesk fake;
@@ -1370,8 +1365,7 @@ while :; do sleep 0.05; done
         QCOMPARE(pane->toPlainText().count(u"Stopped."), 1);
         QVERIFY(label->text().startsWith(u"Stopped: "));
     }
-    QCOMPARE(label->text(), status);
-    QCOMPARE(form.StatusMark(), problem ? TLineMark::Warning : TLineMark::Plain);
+    QCOMPARE(Said(form), status);
     QCOMPARE(fake.CallLines().contains(QStringLiteral("models list --raw")), reread);
     QVERIFY(!form.IsBusy());
     QVERIFY(!form.IsStopping());
@@ -1477,14 +1471,15 @@ void TestLive::runEndStandsOnItsPage_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("ending"); // "go": the tool ends by itself; "fail"; "stop"
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<TMessage>("message");
 
-    Row("download done", "download", "go", "Done: " + Apart("x"));
+    Row("download done", "download", "go", AMessage("Done: " + Apart("x")));
     Row("download failed", "download", "fail",
-        "Problem: the download of " + Apart("x") + " did not finish (see the text above)");
+        AProblem("the download of " + Apart("x") + " did not finish (see the text above)"));
     Row("download stopped from another page", "download", "stop",
-        "Stopped: the download of " + Apart("x"));
-    Row("update done", "update", "go", "Updated. Restart the window to use the new version.");
+        AMessage("Stopped: the download of " + Apart("x")));
+    Row("update done", "update", "go",
+        AMessage("Updated. Restart the window to use the new version."));
 }
 
 // A run that ends while the user is on another page leaves that page's status line alone; its
@@ -1493,7 +1488,7 @@ void TestLive::runEndStandsOnItsPage()
 {
     QFETCH(QString, action);
     QFETCH(QString, ending);
-    QFETCH(QString, message);
+    QFETCH(TMessage, message);
 
     TFakeVesk fake;
     fake.SetBehaviour(kWaitFor + R"sh(
@@ -1542,8 +1537,7 @@ while :; do sleep 0.05; done
 
     ClickTab(form, update ? "FUpdateTab" : "FModelsTab");
     AwaitRuns();
-    QCOMPARE(status->text(), message);
-    QCOMPARE(status->property("mark").toInt(), ending == u"fail" ? 1 : 0);
+    QCOMPARE(Said(form), message);
 }
 
 QTEST_MAIN(TestLive)

@@ -493,11 +493,11 @@ void TestModels::emptyNameRunsNothing_data()
 {
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
 
-    const QString download =
-        QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
-    const QString remove = QStringLiteral("Problem: Pick a model in the list first.");
+    const TMessage download =
+        AProblem(QStringLiteral("Type a model name first (see \"Where to find models\")."));
+    const TMessage remove = AProblem(QStringLiteral("Pick a model in the list first."));
     Row("download, empty", QByteArray("FDownloadButton"), "", download);
     Row("download, blank", QByteArray("FDownloadButton"), " \t ", download);
     Row("remove, empty", QByteArray("FRemoveButton"), "", remove);
@@ -508,15 +508,14 @@ void TestModels::emptyNameRunsNothing()
 {
     QFETCH(QByteArray, button);
     QFETCH(QString, typed);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
 
     TModelsFixture page;
     page.Edit()->setText(typed);
     page.Button(button.constData())->click();
     AwaitRuns();
 
-    QCOMPARE(page.Status()->text(), status);
-    QCOMPARE(page.Mark(), 1);
+    QCOMPARE(page.Said(), status);
     QVERIFY(page.Fake.Calls().isEmpty());
     QVERIFY(AskedConfirmations().isEmpty());
     QVERIFY(page.Pane()->toPlainText().isEmpty());
@@ -633,9 +632,8 @@ void TestModels::failedDownloadKeepsTheList()
              QStringLiteral("> vesk models pull nosuch:7b\nError: pull model manifest: file does "
                             "not exist\n"));
     QCOMPARE(RowCount(page.List()), 2);
-    QCOMPARE(page.Status()->text(), "Problem: the download of " + Apart("nosuch:7b") +
-                                        " did not finish (see the text above)");
-    QCOMPARE(page.Mark(), 1);
+    QCOMPARE(page.Said(), AProblem("the download of " + Apart("nosuch:7b") +
+                                   " did not finish (see the text above)"));
     QVERIFY(page.Idle());
 }
 
@@ -676,20 +674,22 @@ void TestModels::enterInTheFieldDoesWhatDownloadDoes_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("yes");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
 
-    const QString empty =
-        QStringLiteral("Problem: Type a model name first (see \"Where to find models\").");
-    Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true, "Done: " + Apart("llama3.2:3b"));
+    const TMessage empty =
+        AProblem(QStringLiteral("Type a model name first (see \"Where to find models\")."));
+    Row("Return, yes", int(Qt::Key_Return), " llama3.2:3b ", true,
+        AMessage("Done: " + Apart("llama3.2:3b")));
     Row("keypad Enter, yes", int(Qt::Key_Enter), "llama3.2:3b", true,
-        "Done: " + Apart("llama3.2:3b"));
-    Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false, "2 local models, 2.1 GB in all.");
+        AMessage("Done: " + Apart("llama3.2:3b")));
+    Row("Return, no", int(Qt::Key_Return), "llama3.2:3b", false,
+        AMessage("2 local models, 2.1 GB in all."));
     Row("Return, a name that only lists", int(Qt::Key_Return), "hf:bartowski/Llama-3.2-3B-GGUF",
-        false, "Done: " + Apart("hf:bartowski/Llama-3.2-3B-GGUF"));
+        false, AMessage("Done: " + Apart("hf:bartowski/Llama-3.2-3B-GGUF")));
     Row("Return, empty", int(Qt::Key_Return), "", true, empty);
     Row("keypad Enter, blank", int(Qt::Key_Enter), "  ", true, empty);
     Row("Return, the tool fails", int(Qt::Key_Return), "nosuch:7b", true,
-        "Problem: the download of " + Apart("nosuch:7b") + " did not finish (see the text above)");
+        AProblem("the download of " + Apart("nosuch:7b") + " did not finish (see the text above)"));
 }
 
 void TestModels::enterInTheFieldDoesWhatDownloadDoes()
@@ -697,7 +697,7 @@ void TestModels::enterInTheFieldDoesWhatDownloadDoes()
     QFETCH(int, key);
     QFETCH(QString, typed);
     QFETCH(bool, yes);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
 
     QStringList outcomes;
     for (const bool byKey : {false, true}) {
@@ -711,7 +711,7 @@ void TestModels::enterInTheFieldDoesWhatDownloadDoes()
         else
             page.Button("FDownloadButton")->click();
         AwaitRuns();
-        QCOMPARE(page.Status()->text(), status);
+        QCOMPARE(page.Said(), status);
         QVERIFY(page.Idle());
         outcomes.append(Outcome(page));
     }
@@ -973,20 +973,18 @@ void TestModels::closeWhileQueuedAsks()
 void TestModels::removeReadsTheListWhateverTheStatus_data()
 {
     QTest::addColumn<QByteArray>("rm");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<int>("mark");
+    QTest::addColumn<TMessage>("status");
 
     Row("removed", QByteArray("echo deleted; : >\"$d/models\""),
-        "Removed: " + Apart("localai:nomic-embed-text"), 0);
+        AMessage("Removed: " + Apart("localai:nomic-embed-text")));
     Row("failed", QByteArray("echo deleted; : >\"$d/models\"; exit 2"),
-        "Problem: could not remove " + Apart("localai:nomic-embed-text"), 1);
+        AProblem("could not remove " + Apart("localai:nomic-embed-text")));
 }
 
 void TestModels::removeReadsTheListWhateverTheStatus()
 {
     QFETCH(QByteArray, rm);
-    QFETCH(QString, status);
-    QFETCH(int, mark);
+    QFETCH(TMessage, status);
 
     TModelsFixture page;
     page.Write("rm", rm);
@@ -1003,8 +1001,7 @@ void TestModels::removeReadsTheListWhateverTheStatus()
                  {"--as", "ana", "models", "rm", "localai:nomic-embed-text", "--yes"}, kListCall}));
     QCOMPARE(page.Pane()->toPlainText(), QStringLiteral("before\ndeleted\n"));
     QCOMPARE(RowCount(page.List()), 0);
-    QCOMPARE(page.Status()->text(), status);
-    QCOMPARE(page.Mark(), mark);
+    QCOMPARE(page.Said(), status);
     QCOMPARE(page.Edit()->text(), QStringLiteral("localai:nomic-embed-text"));
     QVERIFY(page.Idle());
 }
@@ -1190,8 +1187,8 @@ void TestModels::namesGoBackByteForByte()
     if (sent.isEmpty()) {
         QCOMPARE(page.Fake.RawCalls().size(), 0);
         QCOMPARE(AskedConfirmations(), QStringList());
-        QCOMPARE(page.Status()->text(), "Problem: vesk was not run: \"" +
-                                            Apart(DecodeKeepingBytes(refused)) + "\" " + why);
+        QCOMPARE(page.Said(), AProblem("vesk was not run: \"" + Apart(DecodeKeepingBytes(refused)) +
+                                       "\" " + why));
         QCOMPARE(page.Rows().size(), 1);
     } else {
         QCOMPARE(page.Fake.RawCalls().value(0), sent);

@@ -54,7 +54,7 @@ struct TShownPane
         Pane.setFont(Monospace());
         Pane.resize(size);
         Pane.Text().Append(text);
-        Pane.TextChanged();
+        Pane.ShowTextChanges();
         Pane.ScrollToEnd();
         Pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Pane));
@@ -169,7 +169,7 @@ void TestPane::endStaysInView()
     TShownPane shown{QString(), QSize(width, 150)};
     for (int i = 0; i < lines; ++i) {
         shown.Pane.Text().Append(QStringLiteral("progress line number %1\n").arg(i));
-        shown.Pane.TextChanged();
+        shown.Pane.ShowTextChanges();
         shown.Pane.ScrollToEnd();
     }
     QApplication::processEvents();
@@ -185,7 +185,7 @@ void TestPane::endStaysInView()
     // Scrolled to the top, the first line shows and stays there while text comes.
     bar->setValue(0);
     shown.Pane.Text().Append(u"more\n");
-    shown.Pane.TextChanged();
+    shown.Pane.ShowTextChanges();
     QApplication::processEvents();
     QVERIFY(shown.Pane.viewport()->rect().contains(shown.Pane.CharacterRect(0)));
     QCOMPARE(bar->value(), 0);
@@ -416,7 +416,7 @@ void TestPane::lineOfMegabytesIsShownAtItsEnd()
     line += QStringLiteral("END");
     TShownPane shown{QString()};
     shown.Pane.Text().Append(line);
-    shown.Pane.TextChanged();
+    shown.Pane.ShowTextChanges();
     shown.Pane.ScrollToEnd();
     QApplication::processEvents();
     const QRect end = shown.Pane.CharacterRect(line.size() - 1);

@@ -325,21 +325,24 @@ void TestReaders::privateLine_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("mark");
+    QTest::addColumn<TLineMark>("mark");
 
-    Row("two lines", "vesking: on\nnotes", "Private mode: " + Apart("on  notes"), 1);
-    Row("nothing private", "nothing is private", "Private mode: " + Apart("nothing is private"), 0);
+    Row("two lines", "vesking: on\nnotes", "Private mode: " + Apart("on  notes"),
+        TLineMark::Warning);
+    Row("nothing private", "nothing is private", "Private mode: " + Apart("nothing is private"),
+        TLineMark::Plain);
     Row("first prefix only", "vesking: nothing is private\nvesking: x",
-        "Private mode: " + Apart("nothing is private  vesking: x"), 0);
-    Row("other case", "Nothing is private", "Private mode: " + Apart("Nothing is private"), 1);
-    Row("empty", "", "Private mode: ", 1);
+        "Private mode: " + Apart("nothing is private  vesking: x"), TLineMark::Plain);
+    Row("other case", "Nothing is private", "Private mode: " + Apart("Nothing is private"),
+        TLineMark::Warning);
+    Row("empty", "", "Private mode: ", TLineMark::Warning);
 }
 
 void TestReaders::privateLine()
 {
     QFETCH(QString, output);
     QFETCH(QString, text);
-    QFETCH(int, mark);
+    QFETCH(TLineMark, mark);
     QCOMPARE(PrivateLineText(output), text);
     QCOMPARE(PrivateLineMark(output), mark);
 }

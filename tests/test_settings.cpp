@@ -486,15 +486,14 @@ void TestSettings::failedReadKeepsTheRest()
     form.ReloadButtonClick();
     AwaitRuns();
 
-    const QString problem = QStringLiteral("Problem: vesk: cannot read the settings");
+    const TMessage problem = AProblem(QStringLiteral("vesk: cannot read the settings"));
     QCOMPARE(fake.CallLines(), QStringList{"config --raw"});
     QCOMPARE(RowCount(page.List), 0);
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
     QCOMPARE(page.Private->text(), "Private mode: " + Apart("on"));
     QCOMPARE(page.Private->property("mark").toInt(), 1);
     QCOMPARE(page.Editor(), editor);
-    QCOMPARE(page.Status->text(), problem);
-    QCOMPARE(page.Status->property("mark").toInt(), 1);
+    QCOMPARE(Said(form), problem);
     QVERIFY(page.List->updatesEnabled());
 
     // The user name survives the failed read; the summary does not replace a problem until
@@ -503,7 +502,7 @@ void TestSettings::failedReadKeepsTheRest()
     fake.Write("settings", "threads\t8\ts\tp\tk\td\th\n");
     form.PagesChange();
     AwaitRuns();
-    QCOMPARE(page.Status->text(), problem);
+    QCOMPARE(Said(form), problem);
     form.ReloadButtonClick();
     AwaitRuns();
     QCOMPARE(page.Status->text(), Summary(1, 1, QStringLiteral("Åsa")));
@@ -514,7 +513,7 @@ void TestSettings::missingToolIsAProblem()
     TMainForm form({QStringLiteral("--vesk"), QString()});
     AwaitRuns();
     const TSettingsControls page(form);
-    QCOMPARE(page.Status->text(), QStringLiteral("Problem: The vesk command was not found."));
+    QCOMPARE(Said(form), AProblem(QStringLiteral("The vesk command was not found.")));
     QCOMPARE(page.Location->text(), QStringLiteral("Veskara: not found"));
     QCOMPARE(RowCount(page.List), 0);
 }
@@ -574,31 +573,31 @@ void TestSettings::save_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("refusal"); // empty: the tool accepts
     QTest::addColumn<QStringList>("call");   // empty: the tool is not run
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
     QTest::addColumn<QString>("edit"); // afterwards
 
     const QStringList none;
-    Row("no change", 2, " \t8  ", QByteArray(), none, "No change.", " \t8  ");
+    Row("no change", 2, " \t8  ", QByteArray(), none, AMessage("No change."), " \t8  ");
     Row("new value", 2, "12", QByteArray(),
         QStringList{"--as", "Åsa", "config", "set", "threads", "12"},
-        "Saved: " + Apart("vesk: threads = 12"), "12");
+        AMessage("Saved: " + Apart("vesk: threads = 12")), "12");
     Row("emptied", 2, "", QByteArray(), QStringList{"--as", "Åsa", "config", "set", "threads", ""},
-        "Saved: " + Apart("vesk: threads ="), "");
+        AMessage("Saved: " + Apart("vesk: threads =")), "");
     Row("only blanks", 2, "   ", QByteArray(),
         QStringList{"--as", "Åsa", "config", "set", "threads", ""},
-        "Saved: " + Apart("vesk: threads ="), "");
+        AMessage("Saved: " + Apart("vesk: threads =")), "");
     Row("blanks inside", 3, "  very  high, or  low\t", QByteArray(),
         QStringList{"--as", "Åsa", "config", "set", "level", "very  high, or  low"},
-        "Saved: " + Apart("vesk: level = very  high, or  low"), "very  high, or  low");
+        AMessage("Saved: " + Apart("vesk: level = very  high, or  low")), "very  high, or  low");
     Row("UTF-8 path", 1, "/home/åsa/Ny mapp", QByteArray(),
         QStringList{"--as", "Åsa", "config", "set", "location", "/home/åsa/Ny mapp"},
-        "Saved: " + Apart("vesk: location = /home/åsa/Ny mapp"), "/home/åsa/Ny mapp");
+        AMessage("Saved: " + Apart("vesk: location = /home/åsa/Ny mapp")), "/home/åsa/Ny mapp");
     Row("refused", 2, "99", QByteArray("vesk: no such setting\n"),
-        QStringList{"--as", "Åsa", "config", "set", "threads", "99"}, "Problem: no such setting",
+        QStringList{"--as", "Åsa", "config", "set", "threads", "99"}, AProblem("no such setting"),
         "99");
     Row("vesk: twice", 2, "99", QByteArray("vesk: 99: vesk: out of range"),
         QStringList{"--as", "Åsa", "config", "set", "threads", "99"},
-        "Problem: 99: vesk: out of range", "99");
+        AProblem("99: vesk: out of range"), "99");
 }
 
 void TestSettings::save()
@@ -607,7 +606,7 @@ void TestSettings::save()
     QFETCH(QString, typed);
     QFETCH(QByteArray, refusal);
     QFETCH(QStringList, call);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
     QFETCH(QString, edit);
 
     TSettingsVesk fake;
@@ -631,8 +630,7 @@ void TestSettings::save()
     if (saved)
         expected << QStringList{"config", "--raw"} << QStringList{"private", "status"};
     QCOMPARE(fake.Calls(), expected);
-    QCOMPARE(page.Status->text(), status);
-    QCOMPARE(page.Status->property("mark").toInt(), status.startsWith(u"Problem: ") ? 1 : 0);
+    QCOMPARE(Said(form), status);
     QCOMPARE(page.SelectedRow(), row);
     QCOMPARE(page.Edit->text(), edit);
     if (saved) {
@@ -709,19 +707,19 @@ void TestSettings::reReadFailingAfterASave()
 void TestSettings::reset_data()
 {
     QTest::addColumn<QByteArray>("refusal");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
     QTest::addColumn<QString>("row"); // the threads row afterwards
 
-    Row("reset", QByteArray(), "Reset: " + Apart("vesk: threads back to its default"),
+    Row("reset", QByteArray(), AMessage("Reset: " + Apart("vesk: threads back to its default")),
         "threads|4|default|you only");
-    Row("refused", QByteArray("vesk: not now"), "Problem: not now",
+    Row("refused", QByteArray("vesk: not now"), AProblem("not now"),
         "threads|" + Apart("typed") + " (not saved)|changed|you only");
 }
 
 void TestSettings::reset()
 {
     QFETCH(QByteArray, refusal);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
     QFETCH(QString, row);
 
     TSettingsVesk fake;
@@ -739,7 +737,7 @@ void TestSettings::reset()
 
     QCOMPARE(fake.Calls().first(), (QStringList{"--as", "Åsa", "config", "reset", "threads"}));
     QCOMPARE(fake.Calls().size(), refusal.isEmpty() ? 3 : 1);
-    QCOMPARE(page.Status->text(), status);
+    QCOMPARE(Said(form), status);
     QCOMPARE(page.Rows().at(2), row);
     QCOMPARE(page.SelectedRow(), 2);
     QCOMPARE(page.Edit->text(), refusal.isEmpty() ? QStringLiteral("4") : QStringLiteral("typed"));
@@ -936,8 +934,7 @@ void TestSettings::namesGoBackByteForByte()
 
     if (sent.isEmpty()) {
         QCOMPARE(fake.RawCalls().size(), 0);
-        QCOMPARE(page.Status->text(),
-                 "Problem: vesk was not run: \"" + Apart(refused) + "\" " + why);
+        QCOMPARE(Said(form), AProblem("vesk was not run: \"" + Apart(refused) + "\" " + why));
     } else {
         QCOMPARE(fake.RawCalls().value(0), sent);
     }
@@ -1176,7 +1173,7 @@ void TestSettings::questionBeforeDroppingEdits()
         QCOMPARE(fake.CallLines().contains(QStringLiteral("config --raw")),
                  wentOn || !calls.isEmpty());
     if (!refusal.isEmpty())
-        QCOMPARE(page.Status->text(), QStringLiteral("Problem: level is locked"));
+        QCOMPARE(Said(form), AProblem(QStringLiteral("level is locked")));
     int marked = 0;
     for (int row = 0; row < RowCount(page.List); ++row)
         marked += Cell(page.List, row, 1).endsWith(u" (not saved)") ? 1 : 0;
@@ -1998,7 +1995,7 @@ void TestSettings::undo_data()
     QTest::addColumn<QByteArray>("flag"); // a flag file of the fake's, written before the undo
     QTest::addColumn<QByteArray>("flagText");
     QTest::addColumn<QStringList>("call");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
     QTest::addColumn<QString>("row"); // afterwards; empty when the list is
 
     const QByteArray none;
@@ -2007,35 +2004,38 @@ void TestSettings::undo_data()
         return QStringList{"--as", "Åsa", "config", "reset", QString::fromLatin1(key)};
     };
     Row("a changed value saved", "threads", "12", none, none, setThreads,
-        "Undone: " + Apart("vesk: threads = 8"), "threads|8|changed|you only");
+        AMessage("Undone: " + Apart("vesk: threads = 8")), "threads|8|changed|you only");
     Row("a value at its default saved", "mode", "slow", none, none, reset("mode"),
-        "Undone: " + Apart("vesk: mode back to its default"), "mode|fast|default|every agent");
+        AMessage("Undone: " + Apart("vesk: mode back to its default")),
+        "mode|fast|default|every agent");
     Row("a changed value reset", "threads", "", none, none, setThreads,
-        "Undone: " + Apart("vesk: threads = 8"), "threads|8|changed|you only");
+        AMessage("Undone: " + Apart("vesk: threads = 8")), "threads|8|changed|you only");
     Row("a value at its default reset", "mode", "", none, none, reset("mode"),
-        "Undone: " + Apart("vesk: mode back to its default"), "mode|fast|default|every agent");
+        AMessage("Undone: " + Apart("vesk: mode back to its default")),
+        "mode|fast|default|every agent");
     // Set again, a value from the environment or the user's file would be pinned among the
     // changed settings, where the variable or the file no longer counts.
     Row("a value from the environment saved", "level", "high", none, none, reset("level"),
-        "Undone: " + Apart("vesk: level back to its default"),
+        AMessage("Undone: " + Apart("vesk: level back to its default")),
         "level|medium|environment|every agent");
     Row("a value from your file saved", "style", "bold", none, none, reset("style"),
-        "Undone: " + Apart("vesk: style back to its default"), "style|plain|your file|you only");
+        AMessage("Undone: " + Apart("vesk: style back to its default")),
+        "style|plain|your file|you only");
     // The tool accepted the undo but the setting did not come back as it was.
     Row("the same value from elsewhere", "level", "high", QByteArray("reset-forgets"), none,
         reset("level"),
-        "Problem: " + Apart("level") + " was not put back as it was: now \"" + Apart("medium") +
-            "\" (default), before the change \"" + Apart("medium") + "\" (environment)",
+        AProblem(Apart("level") + " was not put back as it was: now \"" + Apart("medium") +
+                 "\" (default), before the change \"" + Apart("medium") + "\" (environment)"),
         "level|medium|default|every agent");
     Row("another value", "style", "bold", QByteArray("reset-forgets"), none, reset("style"),
-        "Problem: " + Apart("style") + " was not put back as it was: now \"" + Apart("fancy") +
-            "\" (default), before the change \"" + Apart("plain") + "\" (your file)",
+        AProblem(Apart("style") + " was not put back as it was: now \"" + Apart("fancy") +
+                 "\" (default), before the change \"" + Apart("plain") + "\" (your file)"),
         "style|fancy|default|you only");
     // Whether it came back cannot be told: the read says why.
     Row("the re-read failing", "style", "bold", QByteArray("raw-fails-after-change"), none,
-        reset("style"), "Problem: vesk: cannot read the settings", "");
+        reset("style"), AProblem("vesk: cannot read the settings"), "");
     Row("the undo refused", "threads", "12", QByteArray("refuse"),
-        QByteArray("vesk: the file is locked"), setThreads, "Problem: the file is locked",
+        QByteArray("vesk: the file is locked"), setThreads, AProblem("the file is locked"),
         "threads|12|changed|you only");
 }
 
@@ -2046,7 +2046,7 @@ void TestSettings::undo()
     QFETCH(QByteArray, flag);
     QFETCH(QByteArray, flagText);
     QFETCH(QStringList, call);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
     QFETCH(QString, row);
 
     TSettingsVesk fake(kWithDefault + "style\tplain\t/home/åsa/.config/vesk\tyou\t"
@@ -2077,8 +2077,7 @@ void TestSettings::undo()
     QCOMPARE(fake.CallLines().mid(1), refused     ? QStringList()
                                       : readFails ? QStringList{"config --raw"}
                                                   : kReRead);
-    QCOMPARE(page.Status->text(), status);
-    QCOMPARE(page.Status->property("mark").toInt(), status.startsWith(u"Problem: ") ? 1 : 0);
+    QCOMPARE(Said(form), status);
     QCOMPARE(page.Rows().value(at), row);
     // Sent, it is gone: one step back. Refused, nothing was put back, and it may be tried again.
     QCOMPARE(page.Undo->isHidden(), !refused);
@@ -2112,7 +2111,7 @@ void TestSettings::undoIsOfferedUntilTheNextAction()
     save("13");
     fake.Write("refuse", "vesk: not now");
     save("14"); // a refusal offers nothing, and the earlier offer is gone with its message
-    QCOMPARE(page.Status->text(), QStringLiteral("Problem: not now"));
+    QCOMPARE(Said(form), AProblem(QStringLiteral("not now")));
     QVERIFY(page.Undo->isHidden());
     fake.Remove("refuse");
 

@@ -34,6 +34,12 @@ const QString kUsage = QStringLiteral(
     "  F1              show the window's version, the vesk it runs, its licence and these keys\n"
     "  Ctrl+L          show the command log: every run of vesk since the window opened\n");
 
+// The window's pages as the command line names them.
+const QList<TPageName> kPages = {{"settings", "Settings"},
+                                 {"models", "Local models"},
+                                 {"update", "Update"},
+                                 {"agents", "Agents"}};
+
 QString Program()
 {
     return QStringLiteral(VESK_BUILD_DIR "/vesk-settings");
@@ -75,6 +81,8 @@ private Q_SLOTS:
     void withoutQtOptions();
     void informationalAnswer_data();
     void informationalAnswer();
+    void pagesNameTheirKeys_data();
+    void pagesNameTheirKeys();
     void argumentsKeepTheirBytes();
 
     void answersWithoutADisplay_data();
@@ -192,7 +200,35 @@ void TestStartup::informationalAnswer()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
-    QCOMPARE(InformationalAnswer(arguments), expected);
+    QCOMPARE(InformationalAnswer(arguments, kPages), expected);
+}
+
+// --help and the key list name the pages they are given: one page has one key, and a list of
+// them reads as a list.
+void TestStartup::pagesNameTheirKeys_data()
+{
+    QTest::addColumn<QList<TPageName>>("pages");
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QString>("keys");
+
+    Row("one", QList<TPageName>{{"a", "A"}}, "[--tab a]", "  Alt+1           show the A page\n");
+    Row("two", QList<TPageName>{{"a", "A"}, {"b", "B c"}}, "[--tab a|b]",
+        "  Alt+1 to Alt+2  show the A or B c page\n");
+    Row("five", QList<TPageName>{{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}, {"e", "E"}},
+        "[--tab a|b|c|d|e]", "  Alt+1 to Alt+5  show the A, B, C, D or E page\n");
+}
+
+void TestStartup::pagesNameTheirKeys()
+{
+    QFETCH(QList<TPageName>, pages);
+    QFETCH(QString, usage);
+    QFETCH(QString, keys);
+
+    const QString help = InformationalAnswer({QStringLiteral("--help")}, pages);
+    QCOMPARE(help.section(u'\n', 0, 0), "vesk-settings [--vesk <path to vesk>] " + usage);
+    QVERIFY2(help.contains("  Ctrl+C          copy the selected row of a list\n" + keys +
+                           "  Ctrl+W, Ctrl+Q"),
+             qPrintable(help));
 }
 
 // What the window gets once Qt has taken its options off argv: a --vesk path in a Latin-1 folder

@@ -22,8 +22,6 @@
 
 namespace {
 
-using TMessage = TFakePageHost::TMessage;
-
 const QString kIntro = QStringLiteral(
     "The update downloads the new version, checks its sha256 and runs its setup on this "
     "Veskara folder. Your files stay; only the program is replaced (the old one is kept in "
@@ -284,10 +282,10 @@ void TestUpdate::userNameThatIsNotUtf8RunsNothing()
     QCOMPARE(fake.Calls().size(), 0);
     QCOMPARE(AskedConfirmations(), QStringList());
     QCOMPARE(page.Pane(), before);
-    QCOMPARE(page.Label("FStatusLabel")->text(),
-             "Problem: vesk was not run: \"" + Apart(DecodeKeepingBytes("Jos\xe9")) +
-                 QStringLiteral("\" holds a byte that is not UTF-8, which cannot be passed to it "
-                                "unchanged."));
+    QCOMPARE(Said(page.Form),
+             AProblem("vesk was not run: \"" + Apart(DecodeKeepingBytes("Jos\xe9")) +
+                      QStringLiteral("\" holds a byte that is not UTF-8, which cannot be passed "
+                                     "to it unchanged.")));
 }
 
 // Restart now stands on the page only once an update has succeeded, and is off while any run
@@ -466,23 +464,23 @@ void TestUpdate::restartThatCannotStartKeepsTheWindow_data()
 {
     QTest::addColumn<QString>("extra"); // an argument of the window's beside --vesk
     QTest::addColumn<int>("starts");    // the tries at a start
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<TMessage>("status");
 
     Row("the start fails", QStringLiteral("x"), 1,
-        QStringLiteral("Problem: Could not start the window again (execv: No such file or "
-                       "directory). Close this window and open it again."));
+        AProblem(QStringLiteral("Could not start the window again (execv: No such file or "
+                                "directory). Close this window and open it again.")));
     // QProcess would pass it on as U+FFFD.
     Row("an argument that is not UTF-8", DecodeKeepingBytes("caf\xE9"), 0,
-        QStringLiteral("Problem: The window was not started again: \"caf") + QChar(0xDCE9) +
-            QStringLiteral("\" holds a byte that is not UTF-8, which cannot be passed on "
-                           "unchanged. Close this window and open it again."));
+        AProblem(QStringLiteral("The window was not started again: \"caf") + QChar(0xDCE9) +
+                 QStringLiteral("\" holds a byte that is not UTF-8, which cannot be passed on "
+                                "unchanged. Close this window and open it again.")));
 }
 
 void TestUpdate::restartThatCannotStartKeepsTheWindow()
 {
     QFETCH(QString, extra);
     QFETCH(int, starts);
-    QFETCH(QString, status);
+    QFETCH(TMessage, status);
 
     TFakeVesk fake;
     fake.SetBehaviour(NewerVersionTool("echo installed"));
@@ -494,7 +492,7 @@ void TestUpdate::restartThatCannotStartKeepsTheWindow()
 
     QCOMPARE(start.Calls.size(), starts);
     QVERIFY(page.Form.isVisible());
-    QCOMPARE(page.Label("FStatusLabel")->text(), status);
+    QCOMPARE(Said(page.Form), status);
 }
 
 QTEST_MAIN(TestUpdate)

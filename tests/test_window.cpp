@@ -9,6 +9,8 @@
 #include "frame/mainform.h"
 #include "frame/restart.h"
 #include "pages/agents.h"
+#include "pages/pagetable.h"
+#include "platform/accessible.h"
 #include "platform/appicon.h"
 #include "shown.h"
 #include "table.h"
@@ -17,6 +19,7 @@
 #include "widgets/fitlabel.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
+#include "widgets/statusline.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
@@ -330,6 +333,7 @@ private Q_SLOTS:
     void labelsAreReadByTheirText_data();
     void labelsAreReadByTheirText();
     void statusLineIsTheStatusBar();
+    void statusLineIsKnownByItsType();
     void messagesAreNoticesSpokenOnce();
     void pageComingBackSaysItsMessage();
     void windowIsAFrameOfNamedPages();
@@ -353,6 +357,10 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void buttonsNameTheirShortcuts();
+    void everyPageComesFromTheTable();
+    void documentsNameThePagesOfTheTable_data();
+    void documentsNameThePagesOfTheTable();
+    void readmeDescribesEachPageOfTheTable();
     void focusGoesToThePagesFirstControl_data();
     void focusGoesToThePagesFirstControl();
     void enterPressesTheFocusedButton();
@@ -1685,6 +1693,43 @@ void TestWindow::statusLineIsTheStatusBar()
              (QStringList{"Saved: user = bo", "Problem: no such setting"}));
 }
 
+// The status line alone makes a message's look from its text and mark, and is the status bar
+// and the place of every notice by its type, whatever it is called: a window with no other
+// control says it all the same.
+void TestWindow::statusLineIsKnownByItsType()
+{
+    InstallAccessibility();
+    QWidget window;
+    auto *line = new TStatusLine(&window);
+    auto *other = new QLabel(QStringLiteral("Ready"), &window);
+    other->setObjectName(QStringLiteral("FStatusLabel"));
+    line->ApplyColours(ColourSet(true));
+    QVERIFY(ShownActive(window));
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    line->ShowMessage(QStringLiteral("T"), TLineMark::Warning);
+    QCOMPARE(line->text(), QStringLiteral("Problem: T"));
+    QCOMPARE(line->Message(), QStringLiteral("T"));
+    QCOMPARE(line->property("mark").toInt(), 1);
+    QCOMPARE(TextColour(line), ColourSet(true).Warning);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(line);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Problem: T"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(other)->role(), QAccessible::StaticText);
+    line->AnnounceMessage();
+    line->AnnounceMessage(); // said once
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"window: Problem: T"});
+
+    line->ShowMessage(QStringLiteral("T"), TLineMark::Plain);
+    QCOMPARE(line->text(), QStringLiteral("T"));
+    QCOMPARE(line->property("mark").toInt(), 0);
+    QCOMPARE(TextColour(line), ColourSet(true).Accent);
+    Announce(other, QStringLiteral("3 of 15 settings shown"));
+    QTRY_COMPARE(TEvents::Notices(),
+                 (QStringList{"window: Problem: T", "status bar: 3 of 15 settings shown"}));
+}
+
 // Every message is said once as it appears, without the focus moving: an ordinary one as a notice
 // of the status bar, a problem as a notification of the window. The messages of one action are
 // one message, its last; a reader that reads the status bar reads the message, not the notice.
@@ -2045,7 +2090,10 @@ void TestWindow::noReachableControlIsNameless()
         if (tabs->child(i)->role() == QAccessible::PageTab)
             names.append(tabs->child(i)->text(QAccessible::Name));
     }
-    QCOMPARE(names, (QStringList{"Settings", "Local models", "Update", "Agents"}));
+    QStringList captions;
+    for (const TPageName &page : PageNames())
+        captions.append(page.Caption);
+    QCOMPARE(names, captions);
 }
 
 void TestWindow::tabFollowsTheScreen_data()
@@ -2291,8 +2339,126 @@ void TestWindow::buttonsNameTheirShortcuts()
         QVERIFY(!pages->tabText(i).contains(u'&'));
         tips.append(pages->tabToolTip(i));
     }
-    QCOMPARE(tips, (QStringList{"Settings (Alt+1)", "Local models (Alt+2)", "Update (Alt+3)",
-                                "Agents (Alt+4)"}));
+    QStringList expected;
+    for (const TPageName &page : PageNames())
+        expected.append(page.Caption + QStringLiteral(" (Alt+%1)").arg(expected.size() + 1));
+    QCOMPARE(tips.first(), QStringLiteral("Settings (Alt+1)"));
+    QCOMPARE(tips, expected);
+}
+
+// A page is made from its line in the table of pages, or not at all: each page class under
+// src/pages is a tab of the window, in the table's order, named by its line.
+void TestWindow::everyPageComesFromTheTable()
+{
+    QStringList classes;
+    static const QRegularExpression page(QStringLiteral(R"(class (T\w+) : public TPage\b)"));
+    QDirIterator headers(QStringLiteral(VESK_SOURCE_DIR "/src/pages"), {QStringLiteral("*.h")});
+    while (headers.hasNext()) {
+        QFile header(headers.next());
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        for (const QRegularExpressionMatch &match :
+             page.globalMatch(QString::fromUtf8(header.readAll())))
+            classes.append(match.captured(1));
+    }
+    QVERIFY(!classes.isEmpty());
+
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("FPages"));
+    const QList<TPageName> names = PageNames();
+    QStringList made;
+    QCOMPARE(pages->count(), names.size());
+    for (int i = 0; i < pages->count(); ++i) {
+        auto *shown = qobject_cast<TPage *>(pages->widget(i));
+        QVERIFY(shown != nullptr);
+        made.append(QString::fromLatin1(shown->metaObject()->className()));
+        QCOMPARE(shown->TabName(), names.at(i).Tab);
+        QCOMPARE(pages->tabText(i), names.at(i).Caption);
+        QCOMPARE(shown->accessibleName(), names.at(i).Caption);
+    }
+    classes.sort();
+    made.sort();
+    QCOMPARE(made, classes);
+}
+
+// The manual page and the README name the pages as the table has them: their --tab names,
+// their captions, how many there are and the keys that show them.
+void TestWindow::documentsNameThePagesOfTheTable_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("pattern"); // each match's first group is one listing
+    QTest::addColumn<QString>("expected");
+
+    const QList<TPageName> names = PageNames();
+    QStringList tabs;
+    QStringList captions;
+    for (const TPageName &name : names) {
+        tabs.append(name.Tab);
+        captions.append(name.Caption);
+    }
+    const QStringList words{"no",   "one", "two",   "three", "four",
+                            "five", "six", "seven", "eight", "nine"};
+    const QString count = words.value(names.size());
+    const QString last = QString::number(names.size());
+    QString keys;
+    for (const TWindowKey &key : WindowKeys(names)) {
+        if (key.Keys.startsWith(u"Alt+1"))
+            keys = key.What;
+    }
+
+    const QString man = QStringLiteral("data/vesk-settings.1.in");
+    Row("manual page, --tab", man, R"(\[--vesk path\] \[--tab ([^\]]*)\])", tabs.join(u'|'));
+    Row("manual page, captions", man, R"(on \w+ pages \(([^)]*)\))", captions.join(", "));
+    Row("manual page, how many", man, R"(on (\w+) pages \()", count);
+    Row("manual page, keys", man, R"(Alt\+1 " to " Alt\+(\d))", last);
+    Row("manual page, what the keys do", man, R"(\n(Show the [^.\n]* page)\.)",
+        keys.left(1).toUpper() + keys.mid(1));
+    const QString readme = QStringLiteral("README.md");
+    Row("README, --tab", readme, R"(\[--vesk <path to vesk>\] \[--tab ([^\]]*)\])",
+        tabs.join(u'|'));
+    Row("README, how many", readme, R"(Its (\w+) pages)", count);
+    Row("README, keys", readme, R"(Alt\+1 to Alt\+(\d))", last);
+}
+
+void TestWindow::documentsNameThePagesOfTheTable()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+
+    QFile document(QStringLiteral(VESK_SOURCE_DIR "/") + file);
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(document.readAll());
+    // The manual page's fonts and hyphens.
+    for (const char *font : {"\\fB", "\\fR", "\\fI"})
+        text.remove(QLatin1String(font));
+    text.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    int listings = 0;
+    for (const QRegularExpressionMatch &match : QRegularExpression(pattern).globalMatch(text)) {
+        QCOMPARE(match.captured(1), expected);
+        ++listings;
+    }
+    QVERIFY2(listings > 0, qPrintable(pattern));
+}
+
+// The README describes each page under its caption, in the table's order, before it goes on to
+// installing.
+void TestWindow::readmeDescribesEachPageOfTheTable()
+{
+    QFile readme(QStringLiteral(VESK_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).section(QStringLiteral("\n## "), 0, 0);
+    QStringList described;
+    static const QRegularExpression page(QStringLiteral(R"(^- \*\*([^*]+)\*\*:)"),
+                                         QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &match : page.globalMatch(text))
+        described.append(match.captured(1));
+    QStringList captions;
+    for (const TPageName &name : PageNames())
+        captions.append(name.Caption);
+    QCOMPARE(described, captions);
 }
 
 void TestWindow::windowIconFromTheThemeOrTheInstalledFiles_data()

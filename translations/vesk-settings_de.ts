@@ -173,33 +173,6 @@
 <context>
     <name>TAgentsPage</name>
     <message>
-        <source>[ok] connected</source>
-        <translation>[ok] verbunden</translation>
-    </message>
-    <message>
-        <source>[ ] not connected</source>
-        <translation>[ ] nicht verbunden</translation>
-    </message>
-    <message>
-        <source>[-] not installed</source>
-        <translation>[-] nicht installiert</translation>
-    </message>
-    <message>
-        <source>[web] web chat</source>
-        <translation>[web] Web-Chat</translation>
-    </message>
-    <message>
-        <source>No agents listed (is the vesk command found?).</source>
-        <translation>Keine Agenten aufgeführt (wird der Befehl vesk gefunden?).</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n agents listed, %1 installed but not connected.</source>
-        <translation>
-            <numerusform>%n Agent aufgeführt, davon %1 installiert, aber nicht verbunden.</numerusform>
-            <numerusform>%n Agenten aufgeführt, davon %1 installiert, aber nicht verbunden.</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Status</source>
         <translation>Status</translation>
     </message>
@@ -289,6 +262,36 @@
     </message>
 </context>
 <context>
+    <name>TAgentsText</name>
+    <message>
+        <source>[ok] connected</source>
+        <translation>[ok] verbunden</translation>
+    </message>
+    <message>
+        <source>[ ] not connected</source>
+        <translation>[ ] nicht verbunden</translation>
+    </message>
+    <message>
+        <source>[-] not installed</source>
+        <translation>[-] nicht installiert</translation>
+    </message>
+    <message>
+        <source>[web] web chat</source>
+        <translation>[web] Web-Chat</translation>
+    </message>
+    <message>
+        <source>No agents listed (is the vesk command found?).</source>
+        <translation>Keine Agenten aufgeführt (wird der Befehl vesk gefunden?).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n agents listed, %1 installed but not connected.</source>
+        <translation>
+            <numerusform>%n Agent aufgeführt, davon %1 installiert, aber nicht verbunden.</numerusform>
+            <numerusform>%n Agenten aufgeführt, davon %1 installiert, aber nicht verbunden.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TCommandLogWindow</name>
     <message>
         <source>Command log: %1</source>
@@ -358,26 +361,6 @@
         <source>Could not save %1: %2</source>
         <translation>%1 konnte nicht gespeichert werden: %2</translation>
     </message>
-    <message>
-        <source>it is a folder</source>
-        <translation>es ist ein Ordner</translation>
-    </message>
-    <message>
-        <source>it is a named pipe, not a file</source>
-        <translation>es ist eine benannte Pipe, keine Datei</translation>
-    </message>
-    <message>
-        <source>it is a device, not a file</source>
-        <translation>es ist ein Gerät, keine Datei</translation>
-    </message>
-    <message>
-        <source>it is a socket, not a file</source>
-        <translation>es ist ein Socket, keine Datei</translation>
-    </message>
-    <message>
-        <source>it is not a regular file</source>
-        <translation>es ist keine gewöhnliche Datei</translation>
-    </message>
 </context>
 <context>
     <name>TDesktopBus</name>
@@ -433,14 +416,6 @@ Tasten im Fenster:
 <context>
     <name>TLiveRun</name>
     <message>
-        <source>about %1 s left</source>
-        <translation>noch etwa %1 s</translation>
-    </message>
-    <message>
-        <source>about %1 min left</source>
-        <translation>noch etwa %1 min</translation>
-    </message>
-    <message>
         <source>Stopped.</source>
         <translation>Gestoppt.</translation>
     </message>
@@ -452,36 +427,8 @@ Tasten im Fenster:
         <translation>Veskara-Einstellungen</translation>
     </message>
     <message>
-        <source>Veskara Settings %1</source>
-        <translation>Veskara-Einstellungen %1</translation>
-    </message>
-    <message>
-        <source>   (settings window %1)</source>
-        <translation>   (Einstellungsfenster %1)</translation>
-    </message>
-    <message>
-        <source>Veskara: the vesk command was not found</source>
-        <translation>Veskara: Der Befehl vesk wurde nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Veskara %1</source>
-        <translation>Veskara %1</translation>
-    </message>
-    <message>
         <source>Status</source>
         <translation>Status</translation>
-    </message>
-    <message>
-        <source>Agents</source>
-        <translation>Agenten</translation>
-    </message>
-    <message>
-        <source>Local models</source>
-        <translation>Lokale Modelle</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Header</source>
@@ -526,10 +473,6 @@ Tasten im Fenster:
     <message>
         <source>Pages</source>
         <translation>Seiten</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Aktualisierung</translation>
     </message>
     <message>
         <source>Problem: %1</source>
@@ -669,17 +612,6 @@ Tasten im Fenster:
 </context>
 <context>
     <name>TModelsPage</name>
-    <message numerus="yes">
-        <source>%n local models.</source>
-        <translation>
-            <numerusform>%n lokales Modell.</numerusform>
-            <numerusform>%n lokale Modelle.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>No local models found (Ollama not running or empty, no .gguf files). Type one and press Download.</source>
-        <translation>Keine lokalen Modelle gefunden (Ollama läuft nicht oder ist leer, keine .gguf-Dateien). Geben Sie eines ein und klicken Sie auf »Herunterladen«.</translation>
-    </message>
     <message>
         <source>Runner</source>
         <translation>Programm</translation>
@@ -820,20 +752,6 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>A removal is running.</source>
         <translation>Ein Modell wird gerade entfernt.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n local models, %1 in all.</source>
-        <translation>
-            <numerusform>%n lokales Modell, insgesamt %1.</numerusform>
-            <numerusform>%n lokale Modelle, insgesamt %1.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n local models, at least %1 in all.</source>
-        <translation>
-            <numerusform>%n lokales Modell, insgesamt mindestens %1.</numerusform>
-            <numerusform>%n lokale Modelle, insgesamt mindestens %1.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Remove %1 (%2) from this computer?</source>
         <translation>%1 (%2) von diesem Rechner entfernen?</translation>
@@ -870,6 +788,34 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TModelsText</name>
+    <message numerus="yes">
+        <source>%n local models, %1 in all.</source>
+        <translation>
+            <numerusform>%n lokales Modell, insgesamt %1.</numerusform>
+            <numerusform>%n lokale Modelle, insgesamt %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n local models.</source>
+        <translation>
+            <numerusform>%n lokales Modell.</numerusform>
+            <numerusform>%n lokale Modelle.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No local models found (Ollama not running or empty, no .gguf files). Type one and press Download.</source>
+        <translation>Keine lokalen Modelle gefunden (Ollama läuft nicht oder ist leer, keine .gguf-Dateien). Geben Sie eines ein und klicken Sie auf »Herunterladen«.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n local models, at least %1 in all.</source>
+        <translation>
+            <numerusform>%n lokales Modell, insgesamt mindestens %1.</numerusform>
+            <numerusform>%n lokale Modelle, insgesamt mindestens %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TOutputPane</name>
     <message>
         <source>Copy link address</source>
@@ -878,6 +824,36 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>Open link</source>
         <translation>Link öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>TPageTable</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Local models</source>
+        <translation>Lokale Modelle</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Agents</source>
+        <translation>Agenten</translation>
+    </message>
+</context>
+<context>
+    <name>TProgressText</name>
+    <message>
+        <source>about %1 s left</source>
+        <translation>noch etwa %1 s</translation>
+    </message>
+    <message>
+        <source>about %1 min left</source>
+        <translation>noch etwa %1 min</translation>
     </message>
 </context>
 <context>
@@ -1004,104 +980,30 @@ Ausgabe:
     </message>
 </context>
 <context>
+    <name>TSaveFile</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a named pipe, not a file</source>
+        <translation>es ist eine benannte Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>es ist ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>es ist ein Socket, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
     <name>TSettingsPage</name>
-    <message>
-        <source>default</source>
-        <extracomment>From: where a setting&apos;s value comes from</extracomment>
-        <translation>Standard</translation>
-    </message>
-    <message>
-        <source>environment</source>
-        <extracomment>From: where a setting&apos;s value comes from</extracomment>
-        <translation>Umgebung</translation>
-    </message>
-    <message>
-        <source>changed</source>
-        <extracomment>From: where a setting&apos;s value comes from</extracomment>
-        <translation>geändert</translation>
-    </message>
-    <message>
-        <source>your file</source>
-        <extracomment>From: where a setting&apos;s value comes from</extracomment>
-        <translation>Ihre Datei</translation>
-    </message>
-    <message>
-        <source>every agent</source>
-        <extracomment>For: whom a setting applies to</extracomment>
-        <translation>alle Agenten</translation>
-    </message>
-    <message>
-        <source>you only</source>
-        <extracomment>For: whom a setting applies to</extracomment>
-        <translation>nur Sie</translation>
-    </message>
-    <message>
-        <source> to </source>
-        <extracomment>between the two ends of a range of whole numbers: 1 to 10</extracomment>
-        <translation> bis </translation>
-    </message>
-    <message>
-        <source>A whole number from %1</source>
-        <translation>Eine ganze Zahl von %1</translation>
-    </message>
-    <message>
-        <source>Words separated by single spaces, lower case</source>
-        <translation>Wörter in Kleinbuchstaben, durch einzelne Leerzeichen getrennt</translation>
-    </message>
-    <message>
-        <source>Lower case letters, digits, dot, dash, underscore</source>
-        <translation>Kleinbuchstaben, Ziffern, Punkt, Bindestrich, Unterstrich</translation>
-    </message>
-    <message>
-        <source>The full path of a Veskara folder</source>
-        <translation>Der vollständige Pfad eines Veskara-Ordners</translation>
-    </message>
-    <message>
-        <source>An http:// or https:// address</source>
-        <translation>Eine Adresse mit http:// oder https://</translation>
-    </message>
-    <message>
-        <source>A name: letters, digits, dot, dash, underscore, colon, slash</source>
-        <translation>Ein Name: Buchstaben, Ziffern, Punkt, Bindestrich, Unterstrich, Doppelpunkt, Schrägstrich</translation>
-    </message>
-    <message>
-        <source>auto, or the full path of a folder</source>
-        <extracomment>&quot;auto&quot; is a value the user types and stays as it is</extracomment>
-        <translation>auto oder der vollständige Pfad eines Ordners</translation>
-    </message>
-    <message>
-        <source>One of: %1</source>
-        <translation>Eines von: %1</translation>
-    </message>
-    <message>
-        <source>auto, or a whole number from %1</source>
-        <extracomment>&quot;auto&quot; is a value the user types and stays as it is</extracomment>
-        <translation>auto oder eine ganze Zahl von %1</translation>
-    </message>
-    <message>
-        <source>.   No default</source>
-        <translation>.   Kein Standardwert</translation>
-    </message>
-    <message>
-        <source>.   Default: %1</source>
-        <translation>.   Standardwert: %1</translation>
-    </message>
-    <message>
-        <source>.   Stored in: %1</source>
-        <translation>.   Gespeichert in: %1</translation>
-    </message>
-    <message>
-        <source>Veskara at %1</source>
-        <translation>Veskara in %1</translation>
-    </message>
-    <message>
-        <source>Veskara: not found</source>
-        <translation>Veskara: nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Private mode: %1</source>
-        <translation>Privater Modus: %1</translation>
-    </message>
     <message>
         <source>Setting</source>
         <translation>Einstellung</translation>
@@ -1222,22 +1124,6 @@ Ausgabe:
         <source>Shows only the settings that hold this text in their name, value, description, kind, From or For</source>
         <translation>Zeigt nur die Einstellungen, die diesen Text in Name, Wert, Beschreibung, Art, Herkunft oder Gilt für enthalten</translation>
     </message>
-    <message numerus="yes">
-        <source>%1 of %n settings shown</source>
-        <translation>
-            <numerusform>%1 von %n Einstellung angezeigt</numerusform>
-            <numerusform>%1 von %n Einstellungen angezeigt</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 was not put back as it was: vesk no longer lists it</source>
-        <translation>%1 wurde nicht wie vorher wiederhergestellt: vesk führt die Einstellung nicht mehr auf</translation>
-    </message>
-    <message>
-        <source>%1 was not put back as it was: now &quot;%2&quot; (%3), before the change &quot;%4&quot; (%5)</source>
-        <extracomment>%3 and %5: the words of the column From</extracomment>
-        <translation>%1 wurde nicht wie vorher wiederhergestellt: jetzt »%2« (%3), vor der Änderung »%4« (%5)</translation>
-    </message>
     <message>
         <source>Divider between the settings and the editor</source>
         <translation>Trennlinie zwischen den Einstellungen und ihrer Bearbeitung</translation>
@@ -1300,13 +1186,6 @@ Ausgabe:
         <extracomment>what a screen reader says of a value typed and not saved</extracomment>
         <translation>%1, nicht gespeichert</translation>
     </message>
-    <message numerus="yes">
-        <source>%n settings, %1 not at their default. Changes apply to the next vesk command. You change them as &quot;%2&quot;.</source>
-        <translation>
-            <numerusform>%n Einstellung, %1 nicht auf dem Standardwert. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%2«.</numerusform>
-            <numerusform>%n Einstellungen, %1 nicht auf dem Standardwert. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%2«.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Filter row</source>
         <translation>Filterzeile</translation>
@@ -1353,6 +1232,129 @@ Ausgabe:
     </message>
 </context>
 <context>
+    <name>TSettingsText</name>
+    <message>
+        <source>default</source>
+        <extracomment>From: where a setting&apos;s value comes from</extracomment>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>environment</source>
+        <extracomment>From: where a setting&apos;s value comes from</extracomment>
+        <translation>Umgebung</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <extracomment>From: where a setting&apos;s value comes from</extracomment>
+        <translation>geändert</translation>
+    </message>
+    <message>
+        <source>your file</source>
+        <extracomment>From: where a setting&apos;s value comes from</extracomment>
+        <translation>Ihre Datei</translation>
+    </message>
+    <message>
+        <source>every agent</source>
+        <extracomment>For: whom a setting applies to</extracomment>
+        <translation>alle Agenten</translation>
+    </message>
+    <message>
+        <source>you only</source>
+        <extracomment>For: whom a setting applies to</extracomment>
+        <translation>nur Sie</translation>
+    </message>
+    <message>
+        <source> to </source>
+        <extracomment>between the two ends of a range of whole numbers: 1 to 10</extracomment>
+        <translation> bis </translation>
+    </message>
+    <message>
+        <source>A whole number from %1</source>
+        <translation>Eine ganze Zahl von %1</translation>
+    </message>
+    <message>
+        <source>Words separated by single spaces, lower case</source>
+        <translation>Wörter in Kleinbuchstaben, durch einzelne Leerzeichen getrennt</translation>
+    </message>
+    <message>
+        <source>Lower case letters, digits, dot, dash, underscore</source>
+        <translation>Kleinbuchstaben, Ziffern, Punkt, Bindestrich, Unterstrich</translation>
+    </message>
+    <message>
+        <source>The full path of a Veskara folder</source>
+        <translation>Der vollständige Pfad eines Veskara-Ordners</translation>
+    </message>
+    <message>
+        <source>An http:// or https:// address</source>
+        <translation>Eine Adresse mit http:// oder https://</translation>
+    </message>
+    <message>
+        <source>auto, or the full path of a folder</source>
+        <extracomment>&quot;auto&quot; is a value the user types and stays as it is</extracomment>
+        <translation>auto oder der vollständige Pfad eines Ordners</translation>
+    </message>
+    <message>
+        <source>One of: %1</source>
+        <translation>Eines von: %1</translation>
+    </message>
+    <message>
+        <source>auto, or a whole number from %1</source>
+        <extracomment>&quot;auto&quot; is a value the user types and stays as it is</extracomment>
+        <translation>auto oder eine ganze Zahl von %1</translation>
+    </message>
+    <message>
+        <source>.   No default</source>
+        <translation>.   Kein Standardwert</translation>
+    </message>
+    <message>
+        <source>.   Default: %1</source>
+        <translation>.   Standardwert: %1</translation>
+    </message>
+    <message>
+        <source>.   Stored in: %1</source>
+        <translation>.   Gespeichert in: %1</translation>
+    </message>
+    <message>
+        <source>Veskara at %1</source>
+        <translation>Veskara in %1</translation>
+    </message>
+    <message>
+        <source>Veskara: not found</source>
+        <translation>Veskara: nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Private mode: %1</source>
+        <translation>Privater Modus: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n settings, %1 not at their default. Changes apply to the next vesk command. You change them as &quot;%2&quot;.</source>
+        <translation>
+            <numerusform>%n Einstellung, %1 nicht auf dem Standardwert. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%2«.</numerusform>
+            <numerusform>%n Einstellungen, %1 nicht auf dem Standardwert. Änderungen gelten ab dem nächsten vesk-Befehl. Sie ändern sie als »%2«.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n settings shown</source>
+        <translation>
+            <numerusform>%1 von %n Einstellung angezeigt</numerusform>
+            <numerusform>%1 von %n Einstellungen angezeigt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 was not put back as it was: vesk no longer lists it</source>
+        <translation>%1 wurde nicht wie vorher wiederhergestellt: vesk führt die Einstellung nicht mehr auf</translation>
+    </message>
+    <message>
+        <source>%1 was not put back as it was: now &quot;%2&quot; (%3), before the change &quot;%4&quot; (%5)</source>
+        <extracomment>%3 and %5: the words of the column From</extracomment>
+        <translation>%1 wurde nicht wie vorher wiederhergestellt: jetzt »%2« (%3), vor der Änderung »%4« (%5)</translation>
+    </message>
+    <message>
+        <source>A name: letters, digits, dot, dash, underscore, colon, slash</source>
+        <translation>Ein Name: Buchstaben, Ziffern, Punkt, Bindestrich, Unterstrich, Doppelpunkt, Schrägstrich</translation>
+    </message>
+</context>
+<context>
     <name>TStartup</name>
     <message>
         <source>%1 is &quot;%2&quot;</source>
@@ -1382,23 +1384,14 @@ wählt die Plattform. --version und --help funktionieren ohne Anzeige.
     </message>
 </context>
 <context>
+    <name>TStatusLine</name>
+    <message>
+        <source>Problem: %1</source>
+        <translation>Problem: %1</translation>
+    </message>
+</context>
+<context>
     <name>TUpdatePage</name>
-    <message>
-        <source>Installed: %1.  Press &quot;Check for updates&quot; to look for a newer Veskara.</source>
-        <translation>Installiert: %1.  Klicken Sie auf »Nach Aktualisierungen suchen«, um nach einem neueren Veskara zu suchen.</translation>
-    </message>
-    <message>
-        <source>A newer Veskara is available.  Installed: %1.  Press &quot;Update now&quot;.</source>
-        <translation>Ein neueres Veskara ist verfügbar.  Installiert: %1.  Klicken Sie auf »Jetzt aktualisieren«.</translation>
-    </message>
-    <message>
-        <source>Veskara %1 is up to date.</source>
-        <translation>Veskara %1 ist aktuell.</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Aktualisierung</translation>
-    </message>
     <message>
         <source>Installed version</source>
         <translation>Installierte Version</translation>
@@ -1479,6 +1472,21 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     </message>
 </context>
 <context>
+    <name>TUpdateText</name>
+    <message>
+        <source>Veskara %1 is up to date.</source>
+        <translation>Veskara %1 ist aktuell.</translation>
+    </message>
+    <message>
+        <source>Installed: %1.  Press &quot;Check for updates&quot; to look for a newer Veskara.</source>
+        <translation>Installiert: %1.  Klicken Sie auf »Nach Aktualisierungen suchen«, um nach einem neueren Veskara zu suchen.</translation>
+    </message>
+    <message>
+        <source>A newer Veskara is available.  Installed: %1.  Press &quot;Update now&quot;.</source>
+        <translation>Ein neueres Veskara ist verfügbar.  Installiert: %1.  Klicken Sie auf »Jetzt aktualisieren«.</translation>
+    </message>
+</context>
+<context>
     <name>TValuePicker</name>
     <message>
         <source>Values</source>
@@ -1487,6 +1495,29 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>Filter values</source>
         <translation>Werte filtern</translation>
+    </message>
+</context>
+<context>
+    <name>TVersionText</name>
+    <message>
+        <source>Veskara Settings</source>
+        <translation>Veskara-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Veskara Settings %1</source>
+        <translation>Veskara-Einstellungen %1</translation>
+    </message>
+    <message>
+        <source>   (settings window %1)</source>
+        <translation>   (Einstellungsfenster %1)</translation>
+    </message>
+    <message>
+        <source>Veskara: the vesk command was not found</source>
+        <translation>Veskara: Der Befehl vesk wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Veskara %1</source>
+        <translation>Veskara %1</translation>
     </message>
 </context>
 <context>
@@ -1506,14 +1537,6 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>filter the settings</source>
         <translation>die Einstellungen filtern</translation>
-    </message>
-    <message>
-        <source>Alt+1 to Alt+4</source>
-        <translation>Alt+1 bis Alt+4</translation>
-    </message>
-    <message>
-        <source>show the Settings, Local models, Update or Agents page</source>
-        <translation>die Seite Einstellungen, Lokale Modelle, Aktualisierung oder Agenten zeigen</translation>
     </message>
     <message>
         <source>Ctrl+W, Ctrl+Q</source>
@@ -1562,6 +1585,18 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>show only the settings not at their default, or all again</source>
         <translation>nur die Einstellungen zeigen, die nicht auf dem Standardwert sind, oder wieder alle</translation>
+    </message>
+    <message>
+        <source>Alt+1 to Alt+%1</source>
+        <translation>Alt+1 bis Alt+%1</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>show the %1 page</source>
+        <translation>die Seite %1 zeigen</translation>
     </message>
 </context>
 </TS>

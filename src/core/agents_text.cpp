@@ -6,12 +6,12 @@ QString AgentStatusText(QStringView rawStatus)
 {
     // Made once: every row of a long list shows one of them. The catalogues are loaded before
     // the first list is.
-    static const QString kConnected = QCoreApplication::translate("TAgentsPage", "[ok] connected");
+    static const QString kConnected = QCoreApplication::translate("TAgentsText", "[ok] connected");
     static const QString kNotConnected =
-        QCoreApplication::translate("TAgentsPage", "[ ] not connected");
+        QCoreApplication::translate("TAgentsText", "[ ] not connected");
     static const QString kNotInstalled =
-        QCoreApplication::translate("TAgentsPage", "[-] not installed");
-    static const QString kWeb = QCoreApplication::translate("TAgentsPage", "[web] web chat");
+        QCoreApplication::translate("TAgentsText", "[-] not installed");
+    static const QString kWeb = QCoreApplication::translate("TAgentsText", "[web] web chat");
     if (rawStatus == u"connected")
         return kConnected;
     if (rawStatus == u"not connected")
@@ -79,25 +79,25 @@ QString AgentsSummary(const TRawRows &rows, bool *problem)
 {
     *problem = rows.IsEmpty();
     if (rows.IsEmpty())
-        return QCoreApplication::translate("TAgentsPage",
+        return QCoreApplication::translate("TAgentsText",
                                            "No agents listed (is the vesk command found?).");
     qsizetype notConnected = 0;
     for (qsizetype row = 0; row < rows.Size(); ++row)
         notConnected += rows.Field(row, kAgentStatus) == u"not connected" ? 1 : 0;
-    return QCoreApplication::translate("TAgentsPage",
+    return QCoreApplication::translate("TAgentsText",
                                        "%n agents listed, %1 installed but not connected.", nullptr,
                                        int(rows.Size()))
         .arg(notConnected);
 }
 
-bool CanConnect(const QString &shownStatus)
+bool CanConnect(QStringView rawStatus)
 {
-    // The two shown in the window's language, and a status the tool gave that the window does
-    // not know, which is shown as the tool wrote it.
-    return shownStatus == AgentStatusText(QStringLiteral("not connected")) ||
-           shownStatus == AgentStatusText(QStringLiteral("web")) ||
-           shownStatus.contains(QStringLiteral("not connected")) ||
-           shownStatus.contains(QStringLiteral("web chat"));
+    if (rawStatus == u"not connected" || rawStatus == u"web")
+        return true;
+    if (rawStatus == u"connected" || rawStatus == u"not installed")
+        return false;
+    // A status the window does not know, which it shows as the tool wrote it.
+    return rawStatus.contains(u"not connected") || rawStatus.contains(u"web chat");
 }
 
 int FindAgentRow(const TRawRows &rows, QStringView slug)

@@ -49,5 +49,5 @@ QString AgentsSummary(const TRawRows &rows, bool *problem);
 // The first row of that slug, or -1.
 int FindAgentRow(const TRawRows &rows, QStringView slug);
 
-// Whether a row with this shown status can be connected.
-bool CanConnect(const QString &shownStatus);
+// Whether an agent with this status, as the tool gave it, can be connected.
+bool CanConnect(QStringView rawStatus);

@@ -89,35 +89,57 @@ QList<TQtPart> QtParts(const QStringList &arguments)
 
 } // namespace
 
-QList<TWindowKey> WindowKeys()
+QList<TWindowKey> WindowKeys(const QList<TPageName> &pages)
 {
-    return {
-        {QT_TRANSLATE_NOOP("TWindowKeys", "F5, Ctrl+R"),
-         QT_TRANSLATE_NOOP("TWindowKeys", "reload the page shown")},
-        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+F"),
-         QT_TRANSLATE_NOOP("TWindowKeys", "filter the settings")},
-        {QT_TRANSLATE_NOOP("TWindowKeys", "Alt+G"),
-         QT_TRANSLATE_NOOP("TWindowKeys",
-                           "show only the settings not at their default, or all again")},
-        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+Z"),
-         QT_TRANSLATE_NOOP("TWindowKeys", "undo the last Save or Reset, outside a text field")},
-        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+C"),
-         QT_TRANSLATE_NOOP("TWindowKeys", "copy the selected row of a list")},
-        {QT_TRANSLATE_NOOP("TWindowKeys", "Alt+1 to Alt+4"),
-         QT_TRANSLATE_NOOP("TWindowKeys",
-                           "show the Settings, Local models, Update or Agents page")},
-        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+W, Ctrl+Q"),
-         QT_TRANSLATE_NOOP("TWindowKeys",
-                           "close the window, stopping a download or update that runs")},
-        {QT_TRANSLATE_NOOP("TWindowKeys", "F1"),
-         QT_TRANSLATE_NOOP("TWindowKeys",
-                           "show the window's version, the vesk it runs, its licence and "
-                           "these keys")},
-        {QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+L"),
-         QT_TRANSLATE_NOOP("TWindowKeys",
-                           "show the command log: every run of vesk since the window "
-                           "opened")},
+    const auto say = [](const char *text) {
+        return QCoreApplication::translate("TWindowKeys", text);
     };
+    // "Alt+1 to Alt+4" and "show the Settings, Local models, Update or Agents page".
+    QString pageKeys = QStringLiteral("Alt+1");
+    QString shown;
+    if (!pages.isEmpty()) {
+        if (pages.size() > 1)
+            pageKeys = say(QT_TRANSLATE_NOOP("TWindowKeys", "Alt+1 to Alt+%1")).arg(pages.size());
+        shown = pages.last().Caption;
+        if (pages.size() > 1) {
+            QStringList before;
+            for (const TPageName &page : pages.first(pages.size() - 1))
+                before.append(page.Caption);
+            shown = say(QT_TRANSLATE_NOOP("TWindowKeys", "%1 or %2"))
+                        .arg(before.join(QStringLiteral(", ")), shown);
+        }
+    }
+    QList<TWindowKey> keys = {
+        {say(QT_TRANSLATE_NOOP("TWindowKeys", "F5, Ctrl+R")),
+         say(QT_TRANSLATE_NOOP("TWindowKeys", "reload the page shown"))},
+        {say(QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+F")),
+         say(QT_TRANSLATE_NOOP("TWindowKeys", "filter the settings"))},
+        {say(QT_TRANSLATE_NOOP("TWindowKeys", "Alt+G")),
+         say(QT_TRANSLATE_NOOP("TWindowKeys",
+                               "show only the settings not at their default, or all again"))},
+        {say(QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+Z")),
+         say(QT_TRANSLATE_NOOP("TWindowKeys",
+                               "undo the last Save or Reset, outside a text field"))},
+        {say(QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+C")),
+         say(QT_TRANSLATE_NOOP("TWindowKeys", "copy the selected row of a list"))},
+    };
+    if (!pages.isEmpty())
+        keys.append(
+            {pageKeys, say(QT_TRANSLATE_NOOP("TWindowKeys", "show the %1 page")).arg(shown)});
+    keys += QList<TWindowKey>{
+        {say(QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+W, Ctrl+Q")),
+         say(QT_TRANSLATE_NOOP("TWindowKeys",
+                               "close the window, stopping a download or update that runs"))},
+        {say(QT_TRANSLATE_NOOP("TWindowKeys", "F1")),
+         say(QT_TRANSLATE_NOOP("TWindowKeys",
+                               "show the window's version, the vesk it runs, its licence and "
+                               "these keys"))},
+        {say(QT_TRANSLATE_NOOP("TWindowKeys", "Ctrl+L")),
+         say(QT_TRANSLATE_NOOP("TWindowKeys",
+                               "show the command log: every run of vesk since the window "
+                               "opened"))},
+    };
+    return keys;
 }
 
 QStringList WithoutQtOptions(const QStringList &arguments)
@@ -176,7 +198,7 @@ TCommandLine RestartCommandLine(const QStringList &given, const QString &tab)
     for (qsizetype i = 0; i < size; ++i) {
         if (!keep.at(i))
             continue;
-        if (InformationalAnswer({argument(i)}).isEmpty())
+        if (InformationalAnswer({argument(i)}, {}).isEmpty())
             break;
         keep[i] = false;
     }
@@ -196,7 +218,7 @@ TCommandLine RestartCommandLine(const QStringList &given, const QString &tab)
     return {QCoreApplication::applicationFilePath(), rest};
 }
 
-QString InformationalAnswer(const QStringList &arguments)
+QString InformationalAnswer(const QStringList &arguments, const QList<TPageName> &pages)
 {
     if (arguments.isEmpty())
         return {};
@@ -207,23 +229,23 @@ QString InformationalAnswer(const QStringList &arguments)
     if (first == u"--help" || first == u"-h") {
         // The options and their values are the program's; what they are for is in the user's
         // language.
-        QString help =
-            QStringLiteral(
-                "vesk-settings [--vesk <path to vesk>] [--tab settings|models|update|agents]\n") +
-            QCoreApplication::translate("THelp",
-                                        "  a window for Veskara: settings (vesk config), local "
-                                        "models (vesk models), update (vesk update),\n"
-                                        "  agents (vesk agents, vesk connect)\n"
-                                        "Keys in the window:\n");
+        QStringList tabs;
+        for (const TPageName &page : pages)
+            tabs.append(page.Tab);
+        QString help = QStringLiteral("vesk-settings [--vesk <path to vesk>] [--tab %1]\n")
+                           .arg(tabs.join(u'|')) +
+                       QCoreApplication::translate(
+                           "THelp", "  a window for Veskara: settings (vesk config), local "
+                                    "models (vesk models), update (vesk update),\n"
+                                    "  agents (vesk agents, vesk connect)\n"
+                                    "Keys in the window:\n");
         // At least one space more than the longest keys, as the English has.
         qsizetype width = 15;
-        for (const TWindowKey &key : WindowKeys())
-            width =
-                std::max(width, QCoreApplication::translate("TWindowKeys", key.Keys).size() + 1);
-        for (const TWindowKey &key : WindowKeys())
-            help += QStringLiteral("  ") +
-                    QCoreApplication::translate("TWindowKeys", key.Keys).leftJustified(width) +
-                    u' ' + QCoreApplication::translate("TWindowKeys", key.What) + u'\n';
+        const QList<TWindowKey> keys = WindowKeys(pages);
+        for (const TWindowKey &key : keys)
+            width = std::max(width, key.Keys.size() + 1);
+        for (const TWindowKey &key : keys)
+            help += QStringLiteral("  ") + key.Keys.leftJustified(width) + u' ' + key.What + u'\n';
         return help;
     }
     return {};

@@ -14,16 +14,25 @@ inline constexpr auto kApplicationId = "org.veskara.Settings";
 // What the window calls itself: its title and its About box.
 inline constexpr auto kWindowName = "Veskara Settings";
 
-// One key of the window and what it does, as --help lists it and the About box shows it. What
-// it does, and the keys' names, are marked for translation in the context "TWindowKeys".
-struct TWindowKey
+// A page of the window as the command line and the key list name it: its name after --tab, and
+// its caption in the user's language.
+struct TPageName
 {
-    const char *Keys;
-    const char *What;
+    QString Tab;
+    QString Caption;
 };
 
-// Every window-wide key, in the order --help lists them.
-QList<TWindowKey> WindowKeys();
+// One key of the window and what it does, in the user's language, as --help lists it and the
+// About box shows it.
+struct TWindowKey
+{
+    QString Keys;
+    QString What;
+};
+
+// Every window-wide key, in the order --help lists them; the keys that bring a page to the front
+// name the pages given.
+QList<TWindowKey> WindowKeys(const QList<TPageName> &pages);
 
 // The arguments without the options that Qt takes for itself, so that --version and --help
 // can be answered before the GUI starts (and without a display), seeing what the window sees.
@@ -51,8 +60,8 @@ struct TCommandLine
 TCommandLine RestartCommandLine(const QStringList &given, const QString &tab);
 
 // What --version or --help as the first argument prints, or an empty text when the window
-// should open.
-QString InformationalAnswer(const QStringList &arguments);
+// should open. pages: what --tab can name.
+QString InformationalAnswer(const QStringList &arguments, const QList<TPageName> &pages);
 
 // The name of the platform a message of Qt's names (its "Qt platform plugin "xcb""), or an empty
 // text: Qt reports each platform it tried and could not open in such a message.

@@ -145,16 +145,16 @@ QString ModelsSummary(const TRawRows &rows)
     }
     if (count > 0 && total > 0) {
         const QString size = ModelSizeText(total);
-        return allKnown ? QCoreApplication::translate("TModelsPage", "%n local models, %1 in all.",
+        return allKnown ? QCoreApplication::translate("TModelsText", "%n local models, %1 in all.",
                                                       nullptr, count)
                               .arg(size)
                         : QCoreApplication::translate(
-                              "TModelsPage", "%n local models, at least %1 in all.", nullptr, count)
+                              "TModelsText", "%n local models, at least %1 in all.", nullptr, count)
                               .arg(size);
     }
     if (count > 0)
-        return QCoreApplication::translate("TModelsPage", "%n local models.", nullptr, count);
-    return QCoreApplication::translate("TModelsPage",
+        return QCoreApplication::translate("TModelsText", "%n local models.", nullptr, count);
+    return QCoreApplication::translate("TModelsText",
                                        "No local models found (Ollama not running or empty, no "
                                        ".gguf files). Type one and press Download.");
 }

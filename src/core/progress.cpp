@@ -87,17 +87,9 @@ std::optional<double> LastPercentage(QStringView line)
         qsizetype end = sign; // one past the number
         if (line.at(end - 1) == u' ')
             --end;
-        qsizetype start = end;
-        while (start > 0 && IsDigit(line.at(start - 1)))
-            --start;
-        if (start == end)
+        const qsizetype start = NumberStart(line, end);
+        if (start < 0)
             continue;
-        // A decimal part: the digits found so far follow a point that follows digits.
-        if (start >= 2 && line.at(start - 1) == u'.' && IsDigit(line.at(start - 2))) {
-            start -= 2;
-            while (start > 0 && IsDigit(line.at(start - 1)))
-                --start;
-        }
         // "-5%" or "+5%" is a change, not how far the tool has come; ".5%" or "v1.5.5%" is
         // no number to read whole.
         if (start > 0 && IsSignOrPoint(line.at(start - 1)))
@@ -226,10 +218,10 @@ QString ProgressText(double percent, std::optional<qint64> secondsLeft, QStringV
     const qint64 seconds = *secondsLeft;
     text += QStringLiteral("  \u00b7  ");
     if (seconds < 60)
-        text += QCoreApplication::translate("TLiveRun", "about %1 s left")
+        text += QCoreApplication::translate("TProgressText", "about %1 s left")
                     .arg(std::max<qint64>(seconds, 1));
     else
-        text +=
-            QCoreApplication::translate("TLiveRun", "about %1 min left").arg((seconds + 30) / 60);
+        text += QCoreApplication::translate("TProgressText", "about %1 min left")
+                    .arg((seconds + 30) / 60);
     return SeparatedBy(text, rate);
 }

@@ -25,6 +25,10 @@ inline QString CellReadAloud(const QString &caption, const QString &text)
     return QCoreApplication::translate("TRecordModel", "%1: %2").arg(caption, text);
 }
 
+// The role under which a cell gives the tool's own field that it shows, as the tool wrote it and
+// never translated: what code that decides on a row's facts asks for, rather than its text.
+inline constexpr int kRawValueRole = Qt::UserRole + 1;
+
 // How a column takes its share of a list's width and lines its text up: a plain one is as wide
 // as given; the fill column takes what the others leave; figures (sizes) stand right-aligned,
 // so that their digits line up.
@@ -43,6 +47,7 @@ public:
         int Width; // the view's, in pixels; for the fill column its least
         QString (*Text)(const TRawRows &rows, qsizetype row);
         TColumnShape Shape = TColumnShape::Plain;
+        int Field = -1; // the tool's field it shows, for kRawValueRole; -1 for none
     };
     using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
 
@@ -111,10 +116,13 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole &&
-             role != Qt::AccessibleTextRole) ||
+             role != Qt::AccessibleTextRole && role != kRawValueRole) ||
             !checkIndex(index, CheckIndexOption::IndexIsValid))
             return QVariant();
         const TColumn &column = FColumns.at(index.column());
+        if (role == kRawValueRole)
+            return column.Field >= 0 ? QVariant(FRows.Field(index.row(), column.Field).toString())
+                                     : QVariant();
         if (role == Qt::DisplayRole)
             return column.Text(FRows, index.row());
         if (role == Qt::AccessibleTextRole)

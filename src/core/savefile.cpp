@@ -19,14 +19,14 @@ QString RefusedSaveTarget(const QString &path)
     if (S_ISREG(status.st_mode))
         return {};
     if (S_ISDIR(status.st_mode))
-        return QCoreApplication::translate("TCommandLogWindow", "it is a folder");
+        return QCoreApplication::translate("TSaveFile", "it is a folder");
     if (S_ISFIFO(status.st_mode))
-        return QCoreApplication::translate("TCommandLogWindow", "it is a named pipe, not a file");
+        return QCoreApplication::translate("TSaveFile", "it is a named pipe, not a file");
     if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-        return QCoreApplication::translate("TCommandLogWindow", "it is a device, not a file");
+        return QCoreApplication::translate("TSaveFile", "it is a device, not a file");
     if (S_ISSOCK(status.st_mode))
-        return QCoreApplication::translate("TCommandLogWindow", "it is a socket, not a file");
-    return QCoreApplication::translate("TCommandLogWindow", "it is not a regular file");
+        return QCoreApplication::translate("TSaveFile", "it is a socket, not a file");
+    return QCoreApplication::translate("TSaveFile", "it is not a regular file");
 }
 
 QString SaveWhole(const QString &path, QByteArrayView bytes, TWriteCall write)

@@ -37,33 +37,48 @@ QList<TSettingEntry> ReadSettings(const QString &output)
     return entries;
 }
 
+TSettingSource SettingSourceOf(QStringView source)
+{
+    if (source == u"default")
+        return TSettingSource::Default;
+    if (source.startsWith(u"environment"))
+        return TSettingSource::Environment;
+    if (source.contains(u"settings.rec"))
+        return TSettingSource::Changed;
+    return TSettingSource::YourFile;
+}
+
 QString SettingFromWord(QStringView source)
 {
     // Made once: every row of a long list shows one of them. The catalogues are loaded before
     // the first list is.
     //: From: where a setting's value comes from
-    static const QString kDefault = QCoreApplication::translate("TSettingsPage", "default");
+    static const QString kDefault = QCoreApplication::translate("TSettingsText", "default");
     //: From: where a setting's value comes from
-    static const QString kEnvironment = QCoreApplication::translate("TSettingsPage", "environment");
+    static const QString kEnvironment = QCoreApplication::translate("TSettingsText", "environment");
     //: From: where a setting's value comes from
-    static const QString kChanged = QCoreApplication::translate("TSettingsPage", "changed");
+    static const QString kChanged = QCoreApplication::translate("TSettingsText", "changed");
     //: From: where a setting's value comes from
-    static const QString kYourFile = QCoreApplication::translate("TSettingsPage", "your file");
-    if (source == u"default")
+    static const QString kYourFile = QCoreApplication::translate("TSettingsText", "your file");
+    switch (SettingSourceOf(source)) {
+    case TSettingSource::Default:
         return kDefault;
-    if (source.startsWith(u"environment"))
+    case TSettingSource::Environment:
         return kEnvironment;
-    if (source.contains(u"settings.rec"))
+    case TSettingSource::Changed:
         return kChanged;
+    case TSettingSource::YourFile:
+        break;
+    }
     return kYourFile;
 }
 
 QString SettingForWord(QStringView scope)
 {
     //: For: whom a setting applies to
-    static const QString kEveryAgent = QCoreApplication::translate("TSettingsPage", "every agent");
+    static const QString kEveryAgent = QCoreApplication::translate("TSettingsText", "every agent");
     //: For: whom a setting applies to
-    static const QString kYouOnly = QCoreApplication::translate("TSettingsPage", "you only");
+    static const QString kYouOnly = QCoreApplication::translate("TSettingsText", "you only");
     return scope == u"shared" ? kEveryAgent : kYouOnly;
 }
 
@@ -125,7 +140,7 @@ QString RangeText(const QString &range, TPiece piece)
         return piece(text);
     //: between the two ends of a range of whole numbers: 1 to 10
     return piece(QStringView(text).first(dash)) +
-           QCoreApplication::translate("TSettingsPage", " to ") +
+           QCoreApplication::translate("TSettingsText", " to ") +
            piece(QStringView(text).sliced(dash + 1));
 }
 
@@ -135,30 +150,30 @@ QString KindWords(const QString &code, TPiece piece)
     const TSettingKind kind = TSettingKind::Read(code);
     switch (kind.Sort) {
     case TSort::Int:
-        return QCoreApplication::translate("TSettingsPage", "A whole number from %1")
+        return QCoreApplication::translate("TSettingsText", "A whole number from %1")
             .arg(RangeText(kind.After, piece));
     case TSort::List:
-        return QCoreApplication::translate("TSettingsPage",
+        return QCoreApplication::translate("TSettingsText",
                                            "Words separated by single spaces, lower case");
     case TSort::Slug:
-        return QCoreApplication::translate("TSettingsPage",
+        return QCoreApplication::translate("TSettingsText",
                                            "Lower case letters, digits, dot, dash, underscore");
     case TSort::Path:
-        return QCoreApplication::translate("TSettingsPage", "The full path of a Veskara folder");
+        return QCoreApplication::translate("TSettingsText", "The full path of a Veskara folder");
     case TSort::Url:
-        return QCoreApplication::translate("TSettingsPage", "An http:// or https:// address");
+        return QCoreApplication::translate("TSettingsText", "An http:// or https:// address");
     case TSort::Name:
         return QCoreApplication::translate(
-            "TSettingsPage", "A name: letters, digits, dot, dash, underscore, colon, slash");
+            "TSettingsText", "A name: letters, digits, dot, dash, underscore, colon, slash");
     case TSort::Dir:
         //: "auto" is a value the user types and stays as it is
-        return QCoreApplication::translate("TSettingsPage", "auto, or the full path of a folder");
+        return QCoreApplication::translate("TSettingsText", "auto, or the full path of a folder");
     case TSort::Choice:
-        return QCoreApplication::translate("TSettingsPage", "One of: %1")
+        return QCoreApplication::translate("TSettingsText", "One of: %1")
             .arg(OptionsText(kind.After, piece));
     case TSort::AutoInt:
         //: "auto" is a value the user types and stays as it is
-        return QCoreApplication::translate("TSettingsPage", "auto, or a whole number from %1")
+        return QCoreApplication::translate("TSettingsText", "auto, or a whole number from %1")
             .arg(RangeText(kind.After, piece));
     case TSort::Other:
         break;
@@ -187,11 +202,11 @@ QString DescribeKind(const TSettingEntry &entry)
 {
     QString text = KindWords(entry.Kind, Isolated);
     if (entry.DefaultValue.isEmpty())
-        text += QCoreApplication::translate("TSettingsPage", ".   No default");
+        text += QCoreApplication::translate("TSettingsText", ".   No default");
     else
-        text += QCoreApplication::translate("TSettingsPage", ".   Default: %1")
+        text += QCoreApplication::translate("TSettingsText", ".   Default: %1")
                     .arg(Isolated(entry.DefaultValue));
-    text += QCoreApplication::translate("TSettingsPage", ".   Stored in: %1")
+    text += QCoreApplication::translate("TSettingsText", ".   Stored in: %1")
                 .arg(Isolated(entry.Source));
     return text;
 }
@@ -220,30 +235,30 @@ bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter)
 
 QString LocationText(const QString &location)
 {
-    return QCoreApplication::translate("TSettingsPage", "Veskara at %1").arg(Isolated(location));
+    return QCoreApplication::translate("TSettingsText", "Veskara at %1").arg(Isolated(location));
 }
 
 QString LocationNotFoundText()
 {
-    return QCoreApplication::translate("TSettingsPage", "Veskara: not found");
+    return QCoreApplication::translate("TSettingsText", "Veskara: not found");
 }
 
 QString PrivateLineText(const QString &output)
 {
     QString text = output;
     text.replace(u'\n', QStringLiteral("  "));
-    return QCoreApplication::translate("TSettingsPage", "Private mode: %1")
+    return QCoreApplication::translate("TSettingsText", "Private mode: %1")
         .arg(Isolated(RemoveFirst(text, QStringLiteral("vesking: "))));
 }
 
-int PrivateLineMark(const QString &output)
+TLineMark PrivateLineMark(const QString &output)
 {
-    return output.contains(u"nothing is private") ? 0 : 1;
+    return output.contains(u"nothing is private") ? TLineMark::Plain : TLineMark::Warning;
 }
 
 bool IsAtDefault(QStringView source)
 {
-    return source == u"default";
+    return SettingSourceOf(source) == TSettingSource::Default;
 }
 
 qsizetype CountNotAtDefault(const TRawRows &rows)
@@ -258,7 +273,7 @@ qsizetype CountNotAtDefault(const TRawRows &rows)
 
 QString SettingsSummary(qsizetype count, qsizetype notAtDefault, const QString &userName)
 {
-    return QCoreApplication::translate("TSettingsPage",
+    return QCoreApplication::translate("TSettingsText",
                                        "%n settings, %1 not at their default. Changes apply to "
                                        "the next vesk command. You change them as \"%2\".",
                                        nullptr, int(count))
@@ -267,7 +282,7 @@ QString SettingsSummary(qsizetype count, qsizetype notAtDefault, const QString &
 
 QString SettingsShownText(qsizetype shown, qsizetype total)
 {
-    return QCoreApplication::translate("TSettingsPage", "%1 of %n settings shown", nullptr,
+    return QCoreApplication::translate("TSettingsText", "%1 of %n settings shown", nullptr,
                                        int(total))
         .arg(shown);
 }
@@ -283,11 +298,10 @@ QString BrowseStartFolder(const QString &value)
     return folder.path();
 }
 
-bool CameFromChangedSettings(const QString &source)
+// As the column "From" tells them apart, so that an undo gives back the word it showed.
+bool CameFromChangedSettings(QStringView source)
 {
-    // As the column "From" tells them apart, so that an undo gives back the word it showed.
-    return source != u"default" && !source.startsWith(u"environment") &&
-           source.contains(u"settings.rec");
+    return SettingSourceOf(source) == TSettingSource::Changed;
 }
 
 QStringList UndoArguments(const QString &user, const TSettingEntry &before)
@@ -305,7 +319,7 @@ QString NotPutBackText(const TSettingEntry &before, const TRawRows &now)
     while (same < now.Size() && now.Field(same, kSettingKey) != before.Key)
         ++same;
     if (same == now.Size())
-        return QCoreApplication::translate("TSettingsPage",
+        return QCoreApplication::translate("TSettingsText",
                                            "%1 was not put back as it was: vesk no longer lists it")
             .arg(Isolated(before.Key));
     const QString value = now.Field(same, kSettingValue).toString();
@@ -314,7 +328,7 @@ QString NotPutBackText(const TSettingEntry &before, const TRawRows &now)
     if (value == before.Value && from == fromBefore)
         return {};
     //: %3 and %5: the words of the column From
-    return QCoreApplication::translate("TSettingsPage",
+    return QCoreApplication::translate("TSettingsText",
                                        "%1 was not put back as it was: now \"%2\" (%3), before "
                                        "the change \"%4\" (%5)")
         .arg(Isolated(before.Key), Isolated(value), from, Isolated(before.Value), fromBefore);
@@ -335,7 +349,7 @@ QString ChangedSettingsAsCommands(const TRawRows &rows)
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        if (CameFromChangedSettings(rows.Field(row, kSettingSource).toString()))
+        if (CameFromChangedSettings(rows.Field(row, kSettingSource)))
             lines.append(SettingAsCommand(SettingAt(rows, row)));
     }
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';

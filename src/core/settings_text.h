@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/linemark.h"
 #include "core/rawrows.h"
 
 #include <QList>
@@ -43,6 +44,11 @@ TSettingEntry SettingAt(const TRawRows &rows, qsizetype row);
 // Every entry, made whole.
 QList<TSettingEntry> ReadSettings(const QString &output);
 
+// Where a setting's value comes from, as the tool's source field tells it: the default, the
+// environment, the changed settings (its settings.rec) or the user's own file.
+enum class TSettingSource { Default, Environment, Changed, YourFile };
+TSettingSource SettingSourceOf(QStringView source);
+
 // The words of the columns "From" and "For".
 QString SettingFromWord(QStringView source);
 QString SettingForWord(QStringView scope);
@@ -82,12 +88,11 @@ bool SettingMatchesFilter(const TSettingEntry &entry, const QString &filter);
 QString LocationText(const QString &location);
 QString LocationNotFoundText();
 
-// Header line 3 and its mark (1 when something is private) from `vesk private status`.
+// Header line 3 and its mark (a warning when something is private) from `vesk private status`.
 QString PrivateLineText(const QString &output);
-int PrivateLineMark(const QString &output);
+TLineMark PrivateLineMark(const QString &output);
 
-// Whether a value comes from the default (column "From" reads "default"), rather than from a
-// change, the user's file or the environment.
+// Whether a value comes from the default (column "From" reads "default").
 bool IsAtDefault(QStringView source);
 // How many of a read's rows hold a value that does not come from the default.
 qsizetype CountNotAtDefault(const TRawRows &rows);
@@ -102,9 +107,8 @@ QString SettingsShownText(qsizetype shown, qsizetype total);
 // it that exists; the home folder for a value that is not a full path.
 QString BrowseStartFolder(const QString &value);
 
-// Whether a value came from the changed settings (column "From" reads "changed"), rather than
-// from the default, the environment or the user's own file.
-bool CameFromChangedSettings(const QString &source);
+// Whether a value came from the changed settings (column "From" reads "changed").
+bool CameFromChangedSettings(QStringView source);
 
 // The change that puts a setting back as a read showed it, made as user: that value set again
 // when it came from the changed settings, else a reset, which lets the default, the environment

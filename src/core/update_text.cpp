@@ -16,7 +16,7 @@ TUpdateCheck ReadUpdateCheck(const QString &output)
 QString InstalledText(const QString &version)
 {
     return QCoreApplication::translate(
-               "TUpdatePage", "Installed: %1.  Press \"Check for updates\" to look for a newer "
+               "TUpdateText", "Installed: %1.  Press \"Check for updates\" to look for a newer "
                               "Veskara.")
         .arg(Isolated(version));
 }
@@ -24,13 +24,13 @@ QString InstalledText(const QString &version)
 QString NewerVersionText(const QString &version)
 {
     return QCoreApplication::translate(
-               "TUpdatePage",
+               "TUpdateText",
                "A newer Veskara is available.  Installed: %1.  Press \"Update now\".")
         .arg(Isolated(version));
 }
 
 QString UpToDateText(const QString &version)
 {
-    return QCoreApplication::translate("TUpdatePage", "Veskara %1 is up to date.")
+    return QCoreApplication::translate("TUpdateText", "Veskara %1 is up to date.")
         .arg(Isolated(version));
 }

@@ -21,19 +21,19 @@ QString VersionFromOutput(const QString &output)
 
 QString WindowTitleText(const QString &version)
 {
-    return version.isEmpty() ? QCoreApplication::translate("TMainForm", "Veskara Settings")
-                             : QCoreApplication::translate("TMainForm", "Veskara Settings %1")
+    return version.isEmpty() ? QCoreApplication::translate("TVersionText", "Veskara Settings")
+                             : QCoreApplication::translate("TVersionText", "Veskara Settings %1")
                                    .arg(Isolated(version));
 }
 
 QString VersionHeaderText(const QString &version)
 {
-    const QString window = QCoreApplication::translate("TMainForm", "   (settings window %1)")
+    const QString window = QCoreApplication::translate("TVersionText", "   (settings window %1)")
                                .arg(QString::fromLatin1(kWindowVersion));
     return version.isEmpty()
-               ? QCoreApplication::translate("TMainForm",
+               ? QCoreApplication::translate("TVersionText",
                                              "Veskara: the vesk command was not found") +
                      window
-               : QCoreApplication::translate("TMainForm", "Veskara %1").arg(Isolated(version)) +
+               : QCoreApplication::translate("TVersionText", "Veskara %1").arg(Isolated(version)) +
                      window;
 }

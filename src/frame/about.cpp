@@ -1,7 +1,10 @@
 #include "frame/about.h"
 
+#include "pages/pagetable.h"
+
 #include "core/commandline.h"
 #include "core/isolate.h"
+#include "pages/pagetable.h"
 #include "widgets/builders.h"
 
 #include <QCoreApplication>
@@ -69,9 +72,9 @@ TAboutBox::TAboutBox(const QString &versionLine, const QString &toolPath, QWidge
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnStretch(1, 1);
     int row = 0;
-    for (const TWindowKey &key : WindowKeys()) {
-        auto *what = new QLabel(QCoreApplication::translate("TWindowKeys", key.What), keys);
-        auto *which = new QLabel(QCoreApplication::translate("TWindowKeys", key.Keys), keys);
+    for (const TWindowKey &key : WindowKeys(PageNames())) {
+        auto *what = new QLabel(key.What, keys);
+        auto *which = new QLabel(key.Keys, keys);
         // A screen reader reads the box's lines one by one and passes over those of a word or
         // two, as the keys alone are: each half of a row reads as the whole row.
         const QString spoken = tr("%1: %2").arg(which->text(), what->text());

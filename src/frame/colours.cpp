@@ -4,6 +4,7 @@
 #include "core/toolfacts.h"
 #include "frame/commandlog.h"
 #include "pages/page.h"
+#include "widgets/statusline.h"
 #include "widgets/theme.h"
 
 #include <QLabel>
@@ -24,7 +25,7 @@ void TMainForm::ApplyTheme()
     PaintText(FNoVeskHelpLabel, colours.Text);
     PaintText(FLocationLabel, colours.Text);
     PaintText(FPrivateLabel, PrivateColour(colours, FFacts->PrivateMark()));
-    PaintText(FStatusLabel, StatusColour(colours, FStatusMark));
+    FStatusLabel->ApplyColours(colours);
     PaintText(FRunLabel, colours.Text);
     for (TPage *page : FPageList)
         page->ApplyColours(colours);
@@ -36,10 +37,4 @@ void TMainForm::ThemeButtonClick()
 {
     FDarkTheme = !FDarkTheme;
     ApplyTheme();
-}
-
-// A message changes the status line's colour only: the rest of the window keeps its paint.
-void TMainForm::PaintStatus()
-{
-    PaintText(FStatusLabel, StatusColour(ColourSet(FDarkTheme), FStatusMark));
 }

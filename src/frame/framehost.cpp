@@ -40,7 +40,7 @@ void TFrameHost::ShowMessage(const QString &text)
 
 void TFrameHost::ShowProblem(const QString &text)
 {
-    FForm.ShowPageStatus(FPage, TMainForm::ProblemText(text), TLineMark::Warning);
+    FForm.ShowPageStatus(FPage, text, TLineMark::Warning);
 }
 
 TLineMark TFrameHost::StatusMark() const

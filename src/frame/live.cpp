@@ -229,6 +229,7 @@ void TMainForm::AfterShortRuns()
 
 void TMainForm::ReportLiveEnd(int page, const TLiveAction &action, const TRunResult &end)
 {
+    // The notice's title is what the status line says, a problem as a problem.
     QString title;
     if (end.Succeeded()) {
         title = action.Done;
@@ -238,11 +239,12 @@ void TMainForm::ReportLiveEnd(int page, const TLiveAction &action, const TRunRes
         ShowPageStatus(page, title, TLineMark::Plain);
     } else {
         // Nothing the tool printed says why a signal ended it.
-        title = ProblemText(
+        const QString problem =
             end.EndedBy == TEndedBy::Signal
                 ? tr("%1 did not finish: %2").arg(action.What, EndedBySignalText(end.Signal))
-                : action.Failed);
-        ShowPageStatus(page, title, TLineMark::Warning);
+                : action.Failed;
+        ShowPageStatus(page, problem, TLineMark::Warning);
+        title = tr("Problem: %1").arg(problem);
     }
     // The notice carries what the status line says, and goes only to a user who is looking
     // elsewhere. A queue's action says nothing while the next one runs; the last speaks for

@@ -52,7 +52,7 @@ void TLiveRun::Close()
 void TLiveRun::Show(QByteArrayView bytes)
 {
     FLive.AddBytes(bytes);
-    FPane->TextChanged();
+    FPane->ShowTextChanges();
     FPane->ScrollToEnd();
     FProgress.Read(FLive.Output());
 }
@@ -69,7 +69,7 @@ void TLiveRun::Ended()
     }
     if (!FClosing) {
         FLive.Finish();
-        FPane->TextChanged();
+        FPane->ShowTextChanges();
         FPane->ScrollToEnd();
         if (FResult.EndedBy == TEndedBy::Stop)
             AppendLine(FPane, QCoreApplication::translate("TLiveRun", "Stopped."));

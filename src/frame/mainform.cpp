@@ -10,16 +10,15 @@
 #include "frame/framehost.h"
 #include "frame/inputhold.h"
 #include "frame/liverun.h"
-#include "pages/agents.h"
-#include "pages/models.h"
-#include "pages/settings.h"
-#include "pages/update.h"
+#include "pages/page.h"
+#include "pages/pagetable.h"
 #include "platform/accessible.h"
 #include "platform/desktop.h"
 #include "widgets/bartexts.h"
 #include "widgets/builders.h"
 #include "widgets/fitlabel.h"
 #include "widgets/runbar.h"
+#include "widgets/statusline.h"
 #include "widgets/theme.h"
 
 #include <QEventLoopLocker>
@@ -212,14 +211,14 @@ void TMainForm::BuildFrame()
     FRunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FRunLabel->hide();
     BuildUndo(); // beside the status line, which comes next
-    FStatusLabel = NewLabel(FBottomPanel, QStringLiteral("FStatusLabel"), tr("Status"));
+    FStatusLabel = new TStatusLine(FBottomPanel);
+    FStatusLabel->setObjectName(QStringLiteral("FStatusLabel"));
+    FStatusLabel->setAccessibleDescription(tr("Status"));
     FStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SetLineMark(FStatusLabel, FStatusMark);
     // A message wraps onto a second line where its room ends, and the bar grows by that line;
     // beyond two lines it ends in "…", its whole text in its tooltip and to screen readers. A long
     // message never widens the window.
-    FBarTexts = new TBarTexts(FBottomPanel, static_cast<TFitLabel *>(FStatusLabel),
-                              static_cast<TFitLabel *>(FRunLabel));
+    FBarTexts = new TBarTexts(FBottomPanel, FStatusLabel, static_cast<TFitLabel *>(FRunLabel));
     FillRow(FBottomPanel, FBarTexts);
     for (QPushButton *button : FBottomPanel->findChildren<QPushButton *>())
         FBarButtonWidths.insert(button, button->minimumWidth());
@@ -324,28 +323,20 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The one place that knows the pages by their kind. The first reads the tool's facts.
+// The pages as the table of pages has them; the first reads the tool's facts.
 void TMainForm::BuildPages()
 {
-    auto *settings = new TSettingsPage(NextHost(), FPages);
-    FFactsReader = settings;
-    AddPage(settings, tr("Settings"));
-    AddPage(new TModelsPage(NextHost(), FPages), tr("Local models"));
-    AddPage(new TUpdatePage(NextHost(), FPages), tr("Update"));
-    AddPage(new TAgentsPage(NextHost(), FPages), tr("Agents"));
-}
-
-TPageHost &TMainForm::NextHost()
-{
-    FHosts.push_back(std::make_unique<TFrameHost>(*this, int(FHosts.size())));
-    return *FHosts.back();
-}
-
-void TMainForm::AddPage(TPage *page, const QString &caption)
-{
-    FPageList.append(page);
-    FPageStatus.append(TPageStatus());
-    FPages->addTab(page, caption);
+    const QList<TPageName> names = PageNames();
+    for (const TPageKind &kind : PageTable()) {
+        const TPageName &name = names.at(FPageList.size());
+        FHosts.push_back(std::make_unique<TFrameHost>(*this, int(FHosts.size())));
+        TPage *page = kind.Make(*FHosts.back(), FPages);
+        page->SetNames(name.Tab, name.Caption);
+        FPageList.append(page);
+        FPageStatus.append(TPageStatus());
+        FPages->addTab(page, name.Caption);
+    }
+    FFactsReader = FPageList.first();
 }
 
 TPage *TMainForm::ShownPage() const
@@ -387,12 +378,7 @@ void TMainForm::ShowMessage(const QString &text)
 
 void TMainForm::ShowProblem(const QString &text)
 {
-    ShowPageStatus(FPages->currentIndex(), ProblemText(text), TLineMark::Warning);
-}
-
-QString TMainForm::ProblemText(const QString &text)
-{
-    return tr("Problem: %1").arg(text);
+    ShowPageStatus(FPages->currentIndex(), text, TLineMark::Warning);
 }
 
 void TMainForm::ShowPageStatus(int page, const QString &text, TLineMark mark)
@@ -411,16 +397,9 @@ void TMainForm::ShowPageStatus(int page, const QString &text, TLineMark mark)
 void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 {
     WithdrawUndo(); // the offer belongs to the message it stands beside
-    FStatusLabel->setText(text);
-    FStatusMark = mark;
-    SetLineMark(FStatusLabel, mark);
-    // Also a page's message as the page comes back: a run that ended there is news. A page that
-    // has said nothing yet leaves the reader silent.
-    if (!text.isEmpty()) {
-        FAnnouncement = {text, mark == TLineMark::Warning};
-        QTimer::singleShot(0, this, &TMainForm::AnnounceWhenIdle);
-    }
-    PaintStatus();
+    FStatusLabel->ShowMessage(text, mark);
+    // Also a page's message as the page comes back: a run that ended there is news.
+    QTimer::singleShot(0, this, &TMainForm::AnnounceWhenIdle);
 }
 
 // An action that runs the tool more than once may say something before each run ("Saved", then
@@ -428,10 +407,8 @@ void TMainForm::ShowStatus(const QString &text, TLineMark mark)
 // action has ended, as it would had the action not waited.
 void TMainForm::AnnounceWhenIdle()
 {
-    if (!FShortRuns.isEmpty() || !FAnnouncement)
-        return;
-    const auto [text, problem] = *std::exchange(FAnnouncement, std::nullopt);
-    AnnounceStatus(FStatusLabel, text, problem);
+    if (FShortRuns.isEmpty())
+        FStatusLabel->AnnounceMessage();
 }
 
 TTask<> TMainForm::ReloadButtonClick()
@@ -445,9 +422,7 @@ TTask<> TMainForm::ReloadButtonClick()
         co_return;
     }
     // A reload shows the page's summary again, also over a problem.
-    FStatusMark = TLineMark::Plain;
-    FPageStatus[FPages->currentIndex()].Mark = FStatusMark;
-    SetLineMark(FStatusLabel, FStatusMark);
+    FPageStatus[FPages->currentIndex()].Mark = TLineMark::Plain;
     co_await ShownPage()->Load();
 }
 
@@ -502,4 +477,9 @@ void TMainForm::ShowPrivateMode(const QString &text, TLineMark mark)
     FPrivateLabel->setText(text);
     SetLineMark(FPrivateLabel, mark);
     PaintText(FPrivateLabel, PrivateColour(ColourSet(FDarkTheme), mark));
+}
+
+TLineMark TMainForm::StatusMark() const
+{
+    return FStatusLabel->Mark();
 }

@@ -38,6 +38,7 @@ class TInputHold;
 class TLiveRun;
 class TPage;
 class TRunBar;
+class TStatusLine;
 class TToolFacts;
 class TVeskRun;
 
@@ -60,9 +61,8 @@ public:
     // A message or problem of the page shown.
     void ShowMessage(const QString &text);
     void ShowProblem(const QString &text);
-    static QString ProblemText(const QString &text);
     // The status line as it stands now.
-    TLineMark StatusMark() const { return FStatusMark; }
+    TLineMark StatusMark() const;
     // A page's message: kept for it, and shown now when it is the page shown.
     void ShowPageStatus(int page, const QString &text, TLineMark mark);
     TLineMark PageStatusMark(int page) const { return FPageStatus.at(SpeakingPage(page)).Mark; }
@@ -145,10 +145,7 @@ private:
     void BuildUndo();
     void WithdrawUndo();
     void PlaceOnScreen();
-    // The pages in their order on the tabs; the one that reads the tool's facts is first.
     void BuildPages();
-    TPageHost &NextHost(); // the host of the page made next
-    void AddPage(TPage *page, const QString &caption);
     TPage *ShownPage() const;
     // The page that the last --tab naming a later page names; the first page without one.
     TPage *FirstPage(const QStringList &arguments) const;
@@ -160,7 +157,6 @@ private:
     void KeepRoomForLayout();
     // The one writer of the status line.
     void ShowStatus(const QString &text, TLineMark mark);
-    void PaintStatus();
     void AnnounceWhenIdle();
     void ShowLocation(const QString &text);
     void ShowPrivateMode(const QString &text, TLineMark mark);
@@ -212,7 +208,6 @@ private:
     int FChosenToolLimitMs = kChosenToolLimitMs;
     TToolFacts *FFacts = nullptr;
     bool FDarkTheme = true;
-    TLineMark FStatusMark = TLineMark::Plain;
     bool FBusy = false;
     bool FClosing = false;
     bool FAskingUnsaved = false;     // the question about changes not saved is open
@@ -238,8 +233,6 @@ private:
         TRunResult End;
     };
     std::optional<TLiveReport> FLiveReport; // due once the page's next steps have ended
-    std::optional<std::pair<QString, bool>>
-        FAnnouncement; // the status line's, with its problem flag
     TDesktopBus *FDesktopBus = nullptr;
     std::function<void()> FUndo; // what the Undo button runs; empty when nothing is offered
     // Every run of the tool, for the command log; made first, as the constructor runs the tool.
@@ -261,7 +254,7 @@ private:
     QPushButton *FChooseVeskButton = nullptr;
     QPushButton *FLookAgainButton = nullptr;
     QWidget *FBottomPanel = nullptr;
-    QLabel *FStatusLabel = nullptr;
+    TStatusLine *FStatusLabel = nullptr;
     QPushButton *FUndoButton = nullptr; // shown while an undo is offered
     // The run strip, shown only during a live run: what runs, its progress, Stop.
     QLabel *FRunLabel = nullptr;

@@ -176,7 +176,5 @@ TTask<> TMainForm::UseTool()
     // The pages' summaries take the place of the missing tool's problem, on every page.
     for (TPageStatus &status : FPageStatus)
         status = TPageStatus();
-    FStatusMark = TLineMark::Plain;
-    SetLineMark(FStatusLabel, FStatusMark);
     co_await LoadShownPage();
 }

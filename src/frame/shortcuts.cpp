@@ -4,6 +4,7 @@
 
 #include "pages/page.h"
 #include "widgets/focusreturn.h"
+#include "widgets/keys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,8 +43,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & ~Qt::KeypadModifier) != 0)
+        if (!IsPlainEnter(key))
             return false;
         auto *button = qobject_cast<QPushButton *>(watched);
         if (button == nullptr || !button->hasFocus() || !button->isEnabled() ||
@@ -117,9 +117,8 @@ void TMainForm::BuildShortcuts()
     AddShortcut(this, QKeySequence(Qt::Key_F1), [this] { ShowAbout(); });
     AddShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ShowCommandLog(); });
 
-    static constexpr Qt::Key kDigits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
-    for (int page = 0; page < FPages->count() && page < 4; ++page) {
-        AddShortcut(this, QKeySequence(Qt::ALT | kDigits[page]), [this, page] {
+    for (int page = 0; page < FPages->count() && page < 9; ++page) {
+        AddShortcut(this, QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + page)), [this, page] {
             if (FPages->isTabEnabled(page))
                 FPages->setCurrentIndex(page);
         });

@@ -20,13 +20,16 @@ namespace {
 
 using TAgentColumn = TRecordModel<TAgentRow>::TColumn;
 
+constexpr int kStatusColumn = 0;
+
 const QList<TAgentColumn> &AgentColumns()
 {
     static const QList<TAgentColumn> columns{
         {TAgentsPage::tr("Status"), 150,
          [](const TRawRows &rows, qsizetype row) {
              return AgentStatusText(rows.Field(row, kAgentStatus));
-         }},
+         },
+         TColumnShape::Plain, kAgentStatus},
         {TAgentsPage::tr("Agent"), 190,
          [](const TRawRows &rows, qsizetype row) {
              return rows.Field(row, kAgentName).toString();
@@ -46,7 +49,6 @@ const QList<TAgentColumn> &AgentColumns()
 TAgentsPage::TAgentsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FAgentsTab"));
-    setAccessibleName(tr("Agents"));
     const TListPageTop top = NewListPageTop(
         this,
         {QStringLiteral("Agents"), tr("About agents"), tr("Agent actions"),
@@ -120,9 +122,9 @@ TTask<> TAgentsPage::AgentsRefreshButtonClick()
 
 void TAgentsPage::AgentsListSelectItem(int row, bool selected)
 {
-    FConnectButton->setEnabled(selected && row >= 0 && !FHost.IsBusy() &&
-                               CanConnect(AgentStatusText(FAgents->Rows().Field(
-                                   FAgentsSorted->SourceRow(row), kAgentStatus))));
+    FConnectButton->setEnabled(
+        selected && row >= 0 && !FHost.IsBusy() &&
+        CanConnect(FAgentsSorted->index(row, kStatusColumn).data(kRawValueRole).toString()));
 }
 
 TTask<> TAgentsPage::ConnectButtonClick()
@@ -145,11 +147,6 @@ TTask<> TAgentsPage::ConnectButtonClick()
     else
         FHost.ShowProblem(tr("could not connect %1 (see the text below)").arg(Isolated(slug)));
     AppendLine(FAgentsOutput, connect.Output);
-}
-
-QString TAgentsPage::TabName() const
-{
-    return QStringLiteral("agents");
 }
 
 TTask<> TAgentsPage::Load()

@@ -26,7 +26,6 @@ public:
     void AgentsListSelectItem(int row, bool selected);
     TTask<> ConnectButtonClick();
 
-    QString TabName() const override;
     TTask<> Load() override;
     TTask<> Shown() override;
     void ApplyColours(const TColourSet &colours) override;

@@ -10,6 +10,7 @@
 #include "pages/pagehost.h"
 #include "widgets/builders.h"
 #include "widgets/confirm.h"
+#include "widgets/keys.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
 #include "widgets/queuerow.h"
@@ -56,6 +57,17 @@ TLiveAction DownloadAction(const QString &name)
             {}};
 }
 
+TLiveAction RemoveAction(const QString &name)
+{
+    const QString model = Isolated(name);
+    return {TModelsPage::tr("Removing %1").arg(model),
+            TModelsPage::tr("the removal of %1").arg(model),
+            TModelsPage::tr("Removed: %1").arg(model),
+            TModelsPage::tr("could not remove %1").arg(model),
+            TModelsPage::tr("A removal is running."),
+            {}};
+}
+
 QString QueueDone(int finished, int ran)
 {
     if (finished == ran)
@@ -68,7 +80,6 @@ QString QueueDone(int finished, int ran)
 TModelsPage::TModelsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FModelsTab"));
-    setAccessibleName(tr("Local models"));
     const TListPageTop top = NewListPageTop(
         this, {QStringLiteral("Models"), tr("About local models"), tr("Model actions"),
                tr("Type a model and press Download. Ollama: a name such as llama3.2:3b or "
@@ -175,13 +186,19 @@ void TModelsPage::ModelsListSelectItem(int row, bool selected)
                                      rows.Field(source, kModelName).toString()));
 }
 
-TTask<> TModelsPage::DownloadButtonClick()
+QString TModelsPage::FieldModel(const QString &whenEmpty)
 {
     const QString model = TrimControl(FModelEdit->text());
-    if (model.isEmpty()) {
-        FHost.ShowProblem(tr("Type a model name first (see \"Where to find models\")."));
+    if (model.isEmpty())
+        FHost.ShowProblem(whenEmpty);
+    return model;
+}
+
+TTask<> TModelsPage::DownloadButtonClick()
+{
+    const QString model = FieldModel(tr("Type a model name first (see \"Where to find models\")."));
+    if (model.isEmpty())
         co_return;
-    }
     if (FDownloading && (model == FDownloadingModel || FQueue.contains(model))) {
         FHost.ShowMessage(tr("%1 is in the queue already.").arg(Isolated(model)));
         co_return;
@@ -287,11 +304,9 @@ void TModelsPage::ModelEditKeyDown(int &key)
 
 TTask<> TModelsPage::RemoveButtonClick()
 {
-    const QString model = TrimControl(FModelEdit->text());
-    if (model.isEmpty()) {
-        FHost.ShowProblem(tr("Pick a model in the list first."));
+    const QString model = FieldModel(tr("Pick a model in the list first."));
+    if (model.isEmpty())
         co_return;
-    }
     // Checked before the question: a name the tool printed with a byte that is not UTF-8 would
     // reach it changed and remove nothing, or another model.
     const QStringList arguments = VeskArgs::ModelsRm(FHost.Facts().UserName(), model);
@@ -307,11 +322,8 @@ TTask<> TModelsPage::RemoveButtonClick()
                                  : tr("Remove %1 (%2) from this computer?").arg(shown, size);
     if (!Confirm(window(), question, TDefaultAnswer::No))
         co_return;
-    const TLiveAction action{tr("Removing %1").arg(shown), tr("the removal of %1").arg(shown),
-                             tr("Removed: %1").arg(shown), tr("could not remove %1").arg(shown),
-                             tr("A removal is running."),  {}};
     // Stopped or failed, the removal may have gone part of the way.
-    co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());
+    co_await FHost.RunLiveAction(RemoveAction(model), arguments, FModelsOutput, QString());
     co_await LoadModels();
 }
 
@@ -321,11 +333,6 @@ TTask<> TModelsPage::FindModelsButtonClick()
         VeskArgs::ModelsFind(), TRunWords(tr("Looking up where to find models"),
                                           tr("the look-up of where to find models")));
     AppendLine(FModelsOutput, find.Output);
-}
-
-QString TModelsPage::TabName() const
-{
-    return QStringLiteral("models");
 }
 
 TTask<> TModelsPage::Load()
@@ -355,9 +362,7 @@ void TModelsPage::ApplyColours(const TColourSet &colours)
 bool TModelsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == FModelEdit) {
-        // The keypad's Enter is a key of its own.
-        const int pressed = static_cast<QKeyEvent *>(event)->key();
-        int key = pressed == Qt::Key_Enter ? int(Qt::Key_Return) : pressed;
+        int key = KeyMeant(static_cast<QKeyEvent *>(event));
         ModelEditKeyDown(key);
         if (key == kKeyConsumed)
             return true;

@@ -39,7 +39,6 @@ public:
     TTask<> RemoveButtonClick();
     TTask<> FindModelsButtonClick();
 
-    QString TabName() const override;
     TTask<> Load() override;
     TTask<> Shown() override;
     void ApplyColours(const TColourSet &colours) override;
@@ -51,6 +50,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The model the field names, trimmed, for Download or Remove; empty when it names none, and
+    // the status line then says whenEmpty.
+    QString FieldModel(const QString &whenEmpty);
     // The download of model, then of each name in the queue, one after the other.
     TTask<> RunDownloads(QString model);
     void ShowQueue();

@@ -7,6 +7,12 @@ TPage::TPage(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
 }
 
+void TPage::SetNames(const QString &tabName, const QString &caption)
+{
+    FTabName = tabName;
+    setAccessibleName(caption);
+}
+
 bool TPage::hasHeightForWidth() const
 {
     return layout() != nullptr;

@@ -21,8 +21,10 @@ class TPage : public QWidget
 public:
     explicit TPage(QWidget *parent);
 
-    // Its name after --tab on the command line: "settings", "models"...
-    virtual QString TabName() const = 0;
+    // Its name after --tab on the command line ("settings", "models"...) and its caption, as the
+    // table of pages gives them once it is made; the caption is its name to a screen reader too.
+    void SetNames(const QString &tabName, const QString &caption);
+    QString TabName() const { return FTabName; }
     // Reads again from the tool what the page shows: Reload while it is shown, and start-up.
     virtual TTask<> Load() = 0;
     // The user brought the page to the front.
@@ -55,4 +57,7 @@ public:
     // A long action begins or ends: the buttons that could start another run go off, and come
     // back at its end unless a rule of their own keeps them off.
     virtual void BusyChanged(bool busy) = 0;
+
+private:
+    QString FTabName;
 };

@@ -11,6 +11,7 @@
 #include "pages/pagehost.h"
 #include "platform/accessible.h"
 #include "widgets/builders.h"
+#include "widgets/keys.h"
 #include "widgets/sortheader.h"
 #include "widgets/valuebehaviour.h"
 #include "widgets/valuepicker.h"
@@ -75,7 +76,6 @@ const QList<TSettingColumn> &SettingColumns()
 TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FSettingsTab"));
-    setAccessibleName(tr("Settings"));
     auto *page = NewColumn(this, QMargins(4, 4, 4, 0), 4);
 
     FFilterRow = NewPanel(this, QStringLiteral("FFilterRow"), tr("Filter row"));
@@ -421,9 +421,7 @@ TTask<> TSettingsPage::ReadPrivateMode()
         TRunWords(tr("Reading private mode"), tr("the read of private mode")));
     if (!status.Succeeded())
         co_return;
-    FHost.Facts().SetPrivateMode(PrivateLineText(status.Output), PrivateLineMark(status.Output) == 1
-                                                                     ? TLineMark::Warning
-                                                                     : TLineMark::Plain);
+    FHost.Facts().SetPrivateMode(PrivateLineText(status.Output), PrivateLineMark(status.Output));
 }
 
 // The setting selected before a read stays selected by its key, of two rows with that key the
@@ -832,11 +830,6 @@ void TSettingsPage::SettingsFilterEditKeyDown(int &key)
     }
 }
 
-QString TSettingsPage::TabName() const
-{
-    return QStringLiteral("settings");
-}
-
 TTask<> TSettingsPage::Load()
 {
     return LoadSettings();
@@ -895,9 +888,7 @@ bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress &&
         (watched == FValueEdit || watched == FSettingsFilterEdit)) {
-        const auto *press = static_cast<QKeyEvent *>(event);
-        // Enter on the keypad arrives as its own key; the tool's users mean the same by it.
-        int key = press->key() == Qt::Key_Enter ? int(Qt::Key_Return) : press->key();
+        int key = KeyMeant(static_cast<QKeyEvent *>(event));
         if (watched == FValueEdit)
             ValueEditKeyDown(key);
         else

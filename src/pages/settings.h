@@ -58,7 +58,6 @@ public:
     // The filter with the focus and its text selected, to type over.
     void FocusFilter();
 
-    QString TabName() const override;
     TTask<> Load() override;
     TTask<> Shown() override;
     bool HasFind() const override { return true; }

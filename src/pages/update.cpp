@@ -19,7 +19,6 @@
 TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
     setObjectName(QStringLiteral("FUpdateTab"));
-    setAccessibleName(tr("Update"));
     auto *page = NewColumn(this, QMargins(4, 4, 4, 4), 4);
 
     FUpdateTopPanel = NewPanel(this, QStringLiteral("FUpdateTopPanel"), tr("Installed version"));
@@ -127,11 +126,6 @@ void TUpdatePage::ShowInstalled()
 {
     FInstalledLabel->setText(FHost.Facts().HasTool() ? InstalledText(FHost.Facts().Version())
                                                      : NotFoundText());
-}
-
-QString TUpdatePage::TabName() const
-{
-    return QStringLiteral("update");
 }
 
 // The page shows the facts of the last settings read, which Reload renews.

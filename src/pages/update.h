@@ -21,7 +21,6 @@ public:
     TTask<> UpdateNowButtonClick();
     void RestartButtonClick();
 
-    QString TabName() const override;
     TTask<> Load() override;
     TTask<> Shown() override;
     void ApplyColours(const TColourSet &colours) override;

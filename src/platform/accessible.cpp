@@ -1,6 +1,7 @@
 #include "platform/accessible.h"
 
 #include "widgets/outputpane.h"
+#include "widgets/statusline.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -171,7 +172,7 @@ QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
     if (!object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (key == u"QLabel" && object->objectName() == u"FStatusLabel")
+    if (key == u"TStatusLine")
         return new TNoticeOwnerAccessible(widget, QAccessible::StatusBar, true);
     // A window of plain widgets is a frame, as one of a main-window class would be: a reader
     // looks for the status bar and the title in the frame.
@@ -441,6 +442,6 @@ void AnnounceStatus(QLabel *statusLine, const QString &text, bool problem)
 
 void Announce(const QWidget *widget, const QString &text)
 {
-    if (auto *statusLine = widget->window()->findChild<QLabel *>(QStringLiteral("FStatusLabel")))
+    if (auto *statusLine = widget->window()->findChild<TStatusLine *>())
         AnnouncerOf(statusLine)->Say(text, false);
 }

@@ -1,5 +1,7 @@
 #include "widgets/outputpane.h"
 
+#include "widgets/keys.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -280,7 +282,7 @@ void TOutputPane::setPlainText(const QString &text)
     FText.Append(text);
     FAnchor = FCursor = 0;
     FAtEnd = false;
-    TextChanged();
+    ShowTextChanges();
     verticalScrollBar()->setValue(0);
 }
 
@@ -295,7 +297,7 @@ void TOutputPane::copy()
         QGuiApplication::clipboard()->setText(SelectedText());
 }
 
-void TOutputPane::TextChanged()
+void TOutputPane::ShowTextChanges()
 {
     const qsizetype oldSize = FAnnouncedSize;
     const qsizetype from = FText.TakeChangedFrom();
@@ -939,8 +941,7 @@ void TOutputPane::keyPressEvent(QKeyEvent *event)
     } else if ((how =
                     moves(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))) {
         MoveCaret(FText.Size(), how == 2);
-    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-               (event->modifiers() & ~Qt::KeypadModifier) == 0 && !LinkAtCaret().IsEmpty()) {
+    } else if (IsPlainEnter(event) && !LinkAtCaret().IsEmpty()) {
         QDesktopServices::openUrl(LinkAtCaret().Url);
     } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         // The menu key's other form, which the toolkit leaves to the program.

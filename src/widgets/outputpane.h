@@ -42,10 +42,11 @@ public:
     void selectAll();
     void copy();
 
-    // For a writer that changes the text in place (a live run): TextChanged() after each change.
+    // For a writer that changes the text in place (a live run): ShowTextChanges() after each
+    // change lays out and shows what changed, and then signals textChanged.
     TPaneText &Text() { return FText; }
     const TPaneText &Text() const { return FText; }
-    void TextChanged();
+    void ShowTextChanges();
     // The end of the text in view, and the cursor there unless text is selected.
     void ScrollToEnd();
 

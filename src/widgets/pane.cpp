@@ -9,6 +9,6 @@ void AppendLine(TOutputPane *pane, const QString &line)
         text.Append(u"\n");
     text.Append(line);
     text.Append(u"\n");
-    pane->TextChanged();
+    pane->ShowTextChanges();
     pane->ScrollToEnd();
 }
