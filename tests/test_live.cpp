@@ -1484,7 +1484,7 @@ void TestLive::runEndStandsOnItsPage_data()
         "Problem: the download of " + Apart("x") + " did not finish (see the text above)");
     Row("download stopped from another page", "download", "stop",
         "Stopped: the download of " + Apart("x"));
-    Row("update done", "update", "go", "Updated. Restart the window to use the new version.");
+    Row("update done", "update", "go", "Updated. Restart now opens the new version.");
 }
 
 // A run that ends while the user is on another page leaves that page's status line alone; its

@@ -334,6 +334,33 @@ void TestOrca::heardByKeysAlone()
     Press({"Escape"});
     HEARD(mark, "Veskara Settings");
 
+    // The Update page speaks for itself on its first visit and on Reload, from what the window
+    // knows, where the settings' summary was said before.
+    mark = Mark();
+    Press({"alt+3"});
+    HEARD(mark, "Update page tab");
+    HEARD(mark, "Veskara 2.3.1 is installed.");
+    mark = Mark();
+    Press({"F5"});
+    HEARD(mark, "Veskara 2.3.1 is installed.");
+
+    // Update now and Restart now are off, out of the Tab order, until the check and the update:
+    // the message says when each can be reached, and the focus goes to Restart now.
+    TabTo(QStringLiteral("Check for updates push button"));
+    mark = Mark();
+    Press({"space"});
+    HEARD(mark, "A newer version is available. Update now is ready.");
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Update now push button");
+    mark = Mark();
+    Press({"space"});
+    HEARD(mark, "Update Veskara now?");
+    mark = Mark();
+    Press({"alt+y"});
+    HEARD(mark, "Updated. Restart now opens the new version.");
+    HEARD(mark, "Restart now push button");
+
     // The Save was said once, and nothing said the focus left the value field for the list.
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Saved: ")).size(), 1);
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Settings tree")).size(), 0);

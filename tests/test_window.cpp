@@ -194,6 +194,8 @@ const QString kSettingsSummary = "2 settings, 0 not at their default. Changes ap
                                  "vesk command. You change them as \"" +
                                  Apart("ana") + "\".";
 
+const QString kUpdateSummary = "Veskara " + Apart("2.4.1") + " is installed.";
+
 // The handle dragged by dy pixels, as the mouse does it.
 void DragHandle(QSplitterHandle *handle, int dy)
 {
@@ -1133,11 +1135,13 @@ void TestWindow::messagesStayOnTheirPage()
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
     AwaitRuns();
     QCOMPARE(status->text(), started);
-    // Nothing was said on the Update page yet.
+    // The first visit to Update says what the window knows of the version, and runs nothing.
+    const qsizetype calls = fake.Calls().size();
     ClickTab(form, "FUpdateTab");
     AwaitRuns();
-    QCOMPARE(status->text(), QString());
+    QCOMPARE(status->text(), kUpdateSummary);
     QCOMPARE(status->property("mark").toInt(), 0);
+    QCOMPARE(fake.Calls().size(), calls);
     ClickTab(form, "FModelsTab");
     AwaitRuns();
     QCOMPARE(status->text(), models);
@@ -1166,10 +1170,10 @@ void TestWindow::reloadShowsThePageSummaryAgain_data()
     QTest::newRow("agents") << "agents"
                             << "Problem: Pick an agent in the list first."
                             << "1 agents listed, 0 installed but not connected.";
-    // Reload there reads the settings, whose summary it then shows.
+    // Reload there reads the settings, and the page then speaks for itself.
     QTest::newRow("update") << "update"
                             << "Problem: could not check for updates (see the text below)"
-                            << kSettingsSummary;
+                            << kUpdateSummary;
 }
 
 // A problem from the page's own action gives way to its summary once Reload has read it again,
@@ -1739,8 +1743,8 @@ true
     QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 2 settings."));
 }
 
-// A page brought to the front says its own message again, as the status line shows it anew; a
-// page that has said nothing yet says nothing.
+// A page brought to the front says its own message again, as the status line shows it anew; one
+// shown for the first time says its summary.
 void TestWindow::pageComingBackSaysItsMessage()
 {
     TFakeVesk fake;
@@ -1762,7 +1766,8 @@ void TestWindow::pageComingBackSaysItsMessage()
     QCoreApplication::processEvents();
     ClickTab(form, "FAgentsTab");
     AwaitRuns();
-    QTRY_COMPARE(TEvents::Notices(), (QStringList{started, started}));
+    QTRY_COMPARE(TEvents::Notices(),
+                 (QStringList{started, "status bar: " + kUpdateSummary, started}));
 }
 
 // The window is a frame, where a reader looks for its title and status bar; each page a page

@@ -1460,10 +1460,6 @@ Your files stay; only the program is replaced. When it is done, Restart now open
 Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu starten« das Fenster erneut mit der neuen Version.</translation>
     </message>
     <message>
-        <source>Updated. Restart the window to use the new version.</source>
-        <translation>Aktualisiert. Starten Sie das Fenster neu, um die neue Version zu verwenden.</translation>
-    </message>
-    <message>
         <source>Updated. Press Restart now to use the new version.</source>
         <translation>Aktualisiert. Klicken Sie auf »Jetzt neu starten«, um die neue Version zu verwenden.</translation>
     </message>
@@ -1476,6 +1472,18 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
 </source>
         <translation>Die Aktualisierung lädt die neue Version herunter, prüft ihre SHA-256-Summe und führt ihre Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm wird ersetzt (das alte bleibt in vesk/old/).
 </translation>
+    </message>
+    <message>
+        <source>A newer version is available. Update now is ready.</source>
+        <translation>Eine neuere Version ist verfügbar. »Jetzt aktualisieren« ist bereit.</translation>
+    </message>
+    <message>
+        <source>Updated. Restart now opens the new version.</source>
+        <translation>Aktualisiert. »Jetzt neu starten« öffnet die neue Version.</translation>
+    </message>
+    <message>
+        <source>Veskara %1 is installed.</source>
+        <translation>Veskara %1 ist installiert.</translation>
     </message>
 </context>
 <context>
