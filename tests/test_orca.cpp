@@ -276,16 +276,17 @@ void TestOrca::heardByKeysAlone()
     HEARD(mark, "Download llama3.2:1b?");
     HEARD(mark, "Yes push button");
     // During its own run Download stays, to add to the queue, and keeps the focus: its new
-    // caption is said.
+    // caption is said, and that the download began. Its end is said at once on the page in
+    // front, though the status line keeps it for its own page.
     mark = Mark();
     Press({"alt+y"});
     HEARD(mark, "Add to queue push button");
+    HEARD(mark, "Downloading llama3.2:1b");
+    Press({"alt+1"});
+    HEARD(mark, "Settings page tab");
     HEARD(mark, "Done: llama3.2:1b");
 
     // The output pane, its text after a download and "Where to find models".
-    mark = Mark();
-    Press({"alt+1"});
-    HEARD(mark, "Settings page tab");
     mark = Mark();
     Press({"alt+2"});
     HEARD(mark, "Local models page tab");

@@ -334,6 +334,7 @@ private Q_SLOTS:
     void statusLineIsTheStatusBar();
     void messagesAreNoticesSpokenOnce();
     void pageComingBackSaysItsMessage();
+    void liveRunIsSaidAsItBeginsAndAsItEnds();
     void windowIsAFrameOfNamedPages();
     void valueFieldNamesItsSetting();
     void listsAreEnteredAtTheirCurrentRow();
@@ -1768,6 +1769,49 @@ void TestWindow::pageComingBackSaysItsMessage()
     AwaitRuns();
     QTRY_COMPARE(TEvents::Notices(),
                  (QStringList{started, "status bar: " + kUpdateSummary, started}));
+}
+
+// A download is said as it begins, and its bar is named for it, with the time left and the rate
+// beyond its percentage; its end is said at once while another page is in front, though the
+// status line keeps it for its own page.
+void TestWindow::liveRunIsSaidAsItBeginsAndAsItEnds()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + R"sh(
+case "$*" in
+  "--as ana models pull"*)
+    printf 'pulling  42%%  3.1 MB/s\n'
+    until [ -e "$FAKE_VESK_DIR/go" ]; do sleep 0.01; done ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    QAccessibleInterface *bar =
+        QAccessible::queryAccessibleInterface(Find<QProgressBar>(form, "FRunProgress"));
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("new:1b"));
+    SetConfirmAnswers({true});
+    Find<QPushButton>(form, "FDownloadButton")->click();
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Downloading " + Apart("new:1b")});
+    QCOMPARE(bar->text(QAccessible::Name), "Download of " + Apart("new:1b"));
+    QTRY_COMPARE(bar->text(QAccessible::Description), QStringLiteral("3.1 MB/s"));
+
+    ClickTab(form, "FSettingsTab");
+    QTRY_COMPARE(status->text(), kSettingsSummary);
+    QFile go(fake.Dir() + QStringLiteral("/go"));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    AwaitRuns();
+    QTRY_VERIFY(TEvents::Notices().contains("status bar: Done: " + Apart("new:1b")));
+    QCOMPARE(status->text(), kSettingsSummary);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Progress"));
+    ClickTab(form, "FModelsTab");
+    AwaitRuns();
+    QCOMPARE(status->text(), "Done: " + Apart("new:1b"));
 }
 
 // The window is a frame, where a reader looks for its title and status bar; each page a page

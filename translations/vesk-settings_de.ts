@@ -868,6 +868,14 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>Add to queue</source>
         <translation>Einreihen</translation>
     </message>
+    <message>
+        <source>Download of %1</source>
+        <translation>Herunterladen von %1</translation>
+    </message>
+    <message>
+        <source>Removal of %1</source>
+        <translation>Entfernen von %1</translation>
+    </message>
 </context>
 <context>
     <name>TOutputPane</name>
@@ -1484,6 +1492,10 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>Veskara %1 is installed.</source>
         <translation>Veskara %1 ist installiert.</translation>
+    </message>
+    <message>
+        <source>Update of Veskara</source>
+        <translation>Aktualisierung von Veskara</translation>
     </message>
 </context>
 <context>

@@ -53,7 +53,8 @@ TLiveAction DownloadAction(const QString &name)
             TModelsPage::tr("Done: %1").arg(model),
             TModelsPage::tr("the download of %1 did not finish (see the text above)").arg(model),
             TModelsPage::tr("A download is running."),
-            {}};
+            {},
+            TModelsPage::tr("Download of %1").arg(model)};
 }
 
 QString QueueDone(int finished, int ran)
@@ -307,9 +308,10 @@ TTask<> TModelsPage::RemoveButtonClick()
                                  : tr("Remove %1 (%2) from this computer?").arg(shown, size);
     if (!Confirm(window(), question, TDefaultAnswer::No))
         co_return;
-    const TLiveAction action{tr("Removing %1").arg(shown), tr("the removal of %1").arg(shown),
-                             tr("Removed: %1").arg(shown), tr("could not remove %1").arg(shown),
-                             tr("A removal is running."),  {}};
+    const TLiveAction action{tr("Removing %1").arg(shown),  tr("the removal of %1").arg(shown),
+                             tr("Removed: %1").arg(shown),  tr("could not remove %1").arg(shown),
+                             tr("A removal is running."),   {},
+                             tr("Removal of %1").arg(shown)};
     // Stopped or failed, the removal may have gone part of the way.
     co_await FHost.RunLiveAction(action, arguments, FModelsOutput, QString());
     co_await LoadModels();

@@ -112,7 +112,8 @@ TTask<> TUpdatePage::UpdateNowButtonClick()
                              tr("the update did not finish (see the text below); nothing "
                                 "was changed if the check failed"),
                              tr("An update is running."),
-                             {}};
+                             {},
+                             tr("Update of Veskara")};
     const TRunResult end = co_await FHost.RunLiveAction(action, arguments, FUpdateOutput,
                                                         QStringLiteral("> vesk update --yes"));
     if (end.Succeeded()) {
