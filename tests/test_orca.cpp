@@ -371,6 +371,30 @@ void TestOrca::heardByKeysAlone()
     QVERIFY(window.waitForFinished(60'000));
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 0);
+
+    // Without vesk the notice comes first: its first button says what the notice says, and Tab
+    // goes on to the second, in their order on the screen.
+    environment.insert(QStringLiteral("HOME"), FHome.path());
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    environment.remove(QStringLiteral("VESK_BIN"));
+    QProcess bare;
+    bare.setProcessEnvironment(environment);
+    bare.setProcessChannelMode(QProcess::ForwardedChannels);
+    mark = Mark();
+    bare.start(QStringLiteral(VESK_BUILD_DIR "/vesk-settings"), {QStringLiteral("--vesk"), {}});
+    QVERIFY2(bare.waitForStarted(30'000), qPrintable(bare.errorString()));
+    const auto stopBare = qScopeGuard([&bare] {
+        bare.terminate();
+        if (!bare.waitForFinished(30'000)) {
+            bare.kill();
+            bare.waitForFinished(-1);
+        }
+    });
+    HEARD(mark, "Choose vesk... push button");
+    HEARD(mark, "The vesk command was not found. Veskara keeps a folder that your AI agents share");
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Look again push button");
 }
 
 QTEST_GUILESS_MAIN(TestOrca)

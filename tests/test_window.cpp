@@ -490,6 +490,23 @@ void TestWindow::missingToolShowsTheWayIn()
              QStringLiteral("Problem: The vesk command was not found."));
     QCOMPARE(Find<QLabel>(form, "FInstalledLabel")->text(),
              QStringLiteral("The vesk command was not found."));
+
+    // The notice comes first, its buttons in their order on the screen, and its first button
+    // says what the notice says.
+    QVERIFY(ShownActive(form));
+    auto *choose = Find<QPushButton>(form, "FChooseVeskButton");
+    QCOMPARE(QApplication::focusWidget(), choose);
+    QCOMPARE(QAccessible::queryAccessibleInterface(choose)->text(QAccessible::Description),
+             "The vesk command was not found. " + Find<QLabel>(form, "FNoVeskHelpLabel")->text());
+    QStringList visited;
+    for (const Qt::Key key :
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, (QStringList{"FLookAgainButton",
+                                   Find<QTabWidget>(form, "FPages")->tabBar()->objectName(),
+                                   "FLookAgainButton", "FChooseVeskButton", "FHelpButton"}));
 }
 
 void TestWindow::chosenToolIsUsedForTheSession_data()
@@ -740,6 +757,10 @@ void TestWindow::namedToolThatCannotRunOffersTheWayIn()
         const QString notice = Find<QLabel>(form, "FNoVeskLabel")->text();
         QVERIFY2(saysWhy(notice), qPrintable(notice));
         QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(), QStringLiteral("Problem: ") + notice);
+        // As the notice appears, its first button takes the focus and says why.
+        auto *choose = Find<QPushButton>(form, "FChooseVeskButton");
+        QCOMPARE(form.focusWidget(), choose);
+        QVERIFY(choose->accessibleDescription().startsWith(notice + u' '));
         QVERIFY(Find<QPushButton>(form, "FChooseVeskButton")->isEnabled());
         QVERIFY(Find<QPushButton>(form, "FLookAgainButton")->isEnabled());
         for (const char *name :
