@@ -362,6 +362,17 @@ void TestOrca::heardByKeysAlone()
     HEARD(mark, "Updated. Restart now opens the new version.");
     HEARD(mark, "Restart now push button");
 
+    // Connect, above the list, turns on as the user moves to an agent that is not connected.
+    mark = Mark();
+    Press({"alt+4"});
+    HEARD(mark, "Agents page tab");
+    HEARD(mark, "6 agents listed, 2 installed but not connected.");
+    TabTo(QStringLiteral("Agents tree"));
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "Agent: Codex CLI");
+    HEARD(mark, "Connect is ready.");
+
     // The Save was said once, and nothing said the focus left the value field for the list.
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Saved: ")).size(), 1);
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Settings tree")).size(), 0);

@@ -335,6 +335,7 @@ private Q_SLOTS:
     void messagesAreNoticesSpokenOnce();
     void pageComingBackSaysItsMessage();
     void liveRunIsSaidAsItBeginsAndAsItEnds();
+    void connectSaysWhenItCanBeReached();
     void windowIsAFrameOfNamedPages();
     void valueFieldNamesItsSetting();
     void listsAreEnteredAtTheirCurrentRow();
@@ -1833,6 +1834,37 @@ esac
     ClickTab(form, "FModelsTab");
     AwaitRuns();
     QCOMPARE(status->text(), "Done: " + Apart("new:1b"));
+}
+
+// Connect stands above the list and is out of the Tab order while off: a move through the list
+// that turns it on says so, once; a move that keeps it on, or a read that selects a row, does not.
+void TestWindow::connectSaysWhenItCanBeReached()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "agents --all --raw") printf 'claude\tClaude\tconnected\t1\t/c\ncodex\tCodex\tnot connected\t1\t/x\ngemini\tGemini\tnot connected\t1\t/g\n' ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *list = Find<QTreeView>(form, "FAgentsList");
+    list->setFocus(Qt::TabFocusReason);
+    SelectRow(list, 0);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(Find<QPushButton>(form, "FConnectButton")->isEnabled());
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Connect is ready."});
+    Find<QPushButton>(form, "FAgentsRefreshButton")->click();
+    AwaitRuns();
+    QCoreApplication::processEvents();
+    QCOMPARE(TEvents::Notices().filter(QStringLiteral("Connect")).size(), 1);
 }
 
 // The window is a frame, where a reader looks for its title and status bar; each page a page

@@ -287,6 +287,10 @@
         <source>the connection of %1</source>
         <translation>das Verbinden von %1</translation>
     </message>
+    <message>
+        <source>Connect is ready.</source>
+        <translation>»Verbinden« ist bereit.</translation>
+    </message>
 </context>
 <context>
     <name>TCommandLogWindow</name>
