@@ -291,7 +291,10 @@ void TestOrca::heardByKeysAlone()
     Press({"alt+2"});
     HEARD(mark, "Local models page tab");
     TabTo(QStringLiteral("Where to find models push button"));
+    // Its text goes to the pane, where the focus is not: how much is said.
+    mark = Mark();
     Press({"space"});
+    HEARD(mark, "Where to find models: 6 lines in the output below");
     mark = Mark();
     Press({"Tab", "Tab"});
     HEARD(mark, "Models output read only text");

@@ -336,6 +336,7 @@ private Q_SLOTS:
     void pageComingBackSaysItsMessage();
     void liveRunIsSaidAsItBeginsAndAsItEnds();
     void connectSaysWhenItCanBeReached();
+    void findModelsSaysHowMuchItAdded();
     void windowIsAFrameOfNamedPages();
     void valueFieldNamesItsSetting();
     void listsAreEnteredAtTheirCurrentRow();
@@ -1865,6 +1866,29 @@ esac
     AwaitRuns();
     QCoreApplication::processEvents();
     QCOMPARE(TEvents::Notices().filter(QStringLiteral("Connect")).size(), 1);
+}
+
+// The look-up adds its text to the pane, where the focus is not, and says nothing else: how many
+// lines it added is said.
+void TestWindow::findModelsSaysHowMuchItAdded()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + R"sh(
+case "$*" in
+  "models find") printf 'Ollama  https://ollama.com/library\nllama.cpp  https://huggingface.co\nLocalAI\n' ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    Find<QPushButton>(form, "FFindModelsButton")->click();
+    AwaitRuns();
+    QTRY_COMPARE(TEvents::Notices(),
+                 QStringList{"status bar: Where to find models: 3 lines in the output below"});
 }
 
 // The window is a frame, where a reader looks for its title and status bar; each page a page

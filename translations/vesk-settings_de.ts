@@ -880,6 +880,13 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>Removal of %1</source>
         <translation>Entfernen von %1</translation>
     </message>
+    <message numerus="yes">
+        <source>Where to find models: %n lines in the output below</source>
+        <translation>
+            <numerusform>»Wo gibt es Modelle?«: %n Zeile in der Ausgabe unten</numerusform>
+            <numerusform>»Wo gibt es Modelle?«: %n Zeilen in der Ausgabe unten</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TOutputPane</name>

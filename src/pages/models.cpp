@@ -8,6 +8,7 @@
 #include "core/recordsort.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
+#include "platform/accessible.h"
 #include "widgets/builders.h"
 #include "widgets/confirm.h"
 #include "widgets/outputpane.h"
@@ -323,6 +324,10 @@ TTask<> TModelsPage::FindModelsButtonClick()
         VeskArgs::ModelsFind(), TRunWords(tr("Looking up where to find models"),
                                           tr("the look-up of where to find models")));
     AppendLine(FModelsOutput, find.Output);
+    // Nothing else says that the text came, where the focus is not.
+    if (!FModelsOutput->hasFocus())
+        Announce(FModelsOutput, tr("Where to find models: %n lines in the output below", nullptr,
+                                   int(find.Output.count(u'\n')) + 1));
 }
 
 QString TModelsPage::TabName() const
