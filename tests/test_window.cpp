@@ -1213,6 +1213,8 @@ void TestWindow::reloadShowsThePageSummaryAgain()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
     AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
+    // The first page speaks for itself, as after a restart on it.
+    QCOMPARE(status->text(), summary);
     if (page == u"settings") {
         Find<QLineEdit>(form, "FValueEdit")->setText(QStringLiteral("bad"));
         Find<QPushButton>(form, "FSaveButton")->click();
