@@ -136,13 +136,13 @@ void TestEndToEnd::checkAndApplyAnUpdate()
 
     Find<QPushButton>("FCheckUpdateButton")->click();
     AwaitRuns();
-    QCOMPARE(Status(), QStringLiteral("A newer version is available."));
+    QCOMPARE(Status(), QStringLiteral("A newer version is available. Update now is ready."));
     QVERIFY(updateNow->isEnabled());
 
     SetConfirmAnswers({true});
     updateNow->click();
     AwaitRuns();
-    QCOMPARE(Status(), QStringLiteral("Updated. Restart the window to use the new version."));
+    QCOMPARE(Status(), QStringLiteral("Updated. Restart now opens the new version."));
     QCOMPARE(label->text(), QStringLiteral("Updated. Press Restart now to use the new version."));
     QVERIFY(!updateNow->isEnabled());
     QVERIFY(Find<TOutputPane>("FUpdateOutput")

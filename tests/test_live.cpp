@@ -1479,7 +1479,7 @@ void TestLive::runEndStandsOnItsPage_data()
     Row("download stopped from another page", "download", "stop",
         AMessage("Stopped: the download of " + Apart("x")));
     Row("update done", "update", "go",
-        AMessage("Updated. Restart the window to use the new version."));
+        AMessage("Updated. Restart now opens the new version."));
 }
 
 // A run that ends while the user is on another page leaves that page's status line alone; its

@@ -275,16 +275,17 @@ void TestOrca::heardByKeysAlone()
     HEARD(mark, "Download llama3.2:1b?");
     HEARD(mark, "Yes push button");
     // During its own run Download stays, to add to the queue, and keeps the focus: its new
-    // caption is said.
+    // caption is said, and that the download began. Its end is said at once on the page in
+    // front, though the status line keeps it for its own page.
     mark = Mark();
     Press({"alt+y"});
     HEARD(mark, "Add to queue push button");
+    HEARD(mark, "Downloading llama3.2:1b");
+    Press({"alt+1"});
+    HEARD(mark, "Settings page tab");
     HEARD(mark, "Done: llama3.2:1b");
 
     // The output pane, its text after a download and "Where to find models".
-    mark = Mark();
-    Press({"alt+1"});
-    HEARD(mark, "Settings page tab");
     mark = Mark();
     Press({"alt+2"});
     HEARD(mark, "Local models page tab");
@@ -294,7 +295,10 @@ void TestOrca::heardByKeysAlone()
     mark = Mark();
     Tabs(3);
     HEARD(mark, "Where to find models push button");
+    // Its text goes to the pane, where the focus is not: how much is said.
+    mark = Mark();
     Press({"space"});
+    HEARD(mark, "Where to find models: 6 lines in the output below");
     mark = Mark();
     Press({"Tab", "Tab"});
     HEARD(mark, "Models output read only text");
@@ -338,6 +342,49 @@ void TestOrca::heardByKeysAlone()
     Press({"Escape"});
     HEARD(mark, "Veskara Settings");
 
+    // The Update page speaks for itself on its first visit and on Reload, from what the window
+    // knows, where the settings' summary was said before.
+    // The page's first control takes the focus.
+    mark = Mark();
+    Press({"alt+3"});
+    HEARD(mark, "Update page tab");
+    HEARD(mark, "Check for updates push button");
+    HEARD(mark, "Veskara 2.3.1 is installed.");
+    mark = Mark();
+    Press({"F5"});
+    HEARD(mark, "Veskara 2.3.1 is installed.");
+
+    // Update now and Restart now are off, out of the Tab order, until the check and the update:
+    // the message says when each can be reached, and the focus goes to Restart now.
+    mark = Mark();
+    Press({"space"});
+    HEARD(mark, "A newer version is available. Update now is ready.");
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Update now push button");
+    mark = Mark();
+    Press({"space"});
+    HEARD(mark, "Update Veskara now?");
+    mark = Mark();
+    Press({"alt+y"});
+    HEARD(mark, "Updated. Restart now opens the new version.");
+    HEARD(mark, "Restart now push button");
+
+    // Connect, above the list, turns on as the user moves to an agent that is not connected.
+    mark = Mark();
+    Press({"alt+4"});
+    HEARD(mark, "Agents page tab");
+    HEARD(mark, "6 agents listed, 2 installed but not connected.");
+    // Connect is off: the first control is Refresh, and the list comes after it.
+    HEARD(mark, "Refresh agents push button");
+    mark = Mark();
+    Tabs(1);
+    HEARD(mark, "Agents tree");
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "Agent: Codex CLI");
+    HEARD(mark, "Connect is ready.");
+
     // The Save was said once, and nothing said the focus left the value field for the list.
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Saved: ")).size(), 1);
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Settings tree")).size(), 0);
@@ -347,6 +394,30 @@ void TestOrca::heardByKeysAlone()
     QVERIFY(window.waitForFinished(60'000));
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 0);
+
+    // Without vesk the notice comes first: its first button says what the notice says, and Tab
+    // goes on to the second, in their order on the screen.
+    environment.insert(QStringLiteral("HOME"), FHome.path());
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    environment.remove(QStringLiteral("VESK_BIN"));
+    QProcess bare;
+    bare.setProcessEnvironment(environment);
+    bare.setProcessChannelMode(QProcess::ForwardedChannels);
+    mark = Mark();
+    bare.start(QStringLiteral(VESK_BUILD_DIR "/vesk-settings"), {QStringLiteral("--vesk"), {}});
+    QVERIFY2(bare.waitForStarted(30'000), qPrintable(bare.errorString()));
+    const auto stopBare = qScopeGuard([&bare] {
+        bare.terminate();
+        if (!bare.waitForFinished(30'000)) {
+            bare.kill();
+            bare.waitForFinished(-1);
+        }
+    });
+    HEARD(mark, "Choose vesk... push button");
+    HEARD(mark, "The vesk command was not found. Veskara keeps a folder that your AI agents share");
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Look again push button");
 }
 
 QTEST_GUILESS_MAIN(TestOrca)

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void check_data();
     void check();
     void checkTwiceKeepsBothOutputs();
+    void summarySaysWhatThePageKnows_data();
+    void summarySaysWhatThePageKnows();
     void updateNow_data();
     void updateNow();
     void declinedUpdateRunsNothing();
@@ -128,14 +130,14 @@ void TestUpdate::check_data()
                            "  Press \"Check for updates\" to look for a newer Veskara.");
     Row("newer", QStringLiteral("1.9"), QByteArray("echo 'A newer version is available: 2.0'"),
         "A newer Veskara is available.  Installed: " + Apart("1.9") + ".  Press \"Update now\".",
-        true, TMessage{"A newer version is available."});
+        true, TMessage{"A newer version is available. Update now is ready."});
     Row("both phrases", QStringLiteral("1.9"),
         QByteArray("echo 'up to date? no: newer version is "
                    "available'"),
         "A newer Veskara is available.  Installed: " + Apart("1.9") + "." +
             "  Press "
             "\"Update now\".",
-        true, TMessage{"A newer version is available."});
+        true, TMessage{"A newer version is available. Update now is ready."});
     Row("current, failing", QStringLiteral("1.9"),
         QByteArray("echo 'Veskara is up to date'; exit 4"),
         "Veskara " + Apart("1.9") + " is up to date.", false, TMessage{"Up to date."});
@@ -169,6 +171,70 @@ void TestUpdate::check()
     QVERIFY(page.Button("FCheckUpdateButton")->isEnabled());
 }
 
+void TestUpdate::summarySaysWhatThePageKnows_data()
+{
+    QTest::addColumn<QByteArray>("update"); // the tool's answers; empty for no check
+    QTest::addColumn<bool>("busyAfter");    // a run went on after the check
+    QTest::addColumn<bool>("updateNow");
+    QTest::addColumn<QString>("summary");
+
+    const QString installed = "Veskara " + Apart("1.9") + " is installed.";
+    Row("no check", QByteArray(), false, false, installed);
+    Row("newer", QByteArray("echo 'newer version is available'"), false, false,
+        "A newer version is available. Update now is ready.");
+    // Another update needs another check first.
+    Row("newer, then a run", QByteArray("echo 'newer version is available'"), true, false,
+        "A newer version is available.");
+    Row("up to date", QByteArray("echo 'up to date'"), false, false,
+        "Veskara " + Apart("1.9") + " is up to date.");
+    Row("no answer", QByteArray("echo 'no network'; exit 1"), false, false, installed);
+    Row("updated",
+        QByteArray("case \"$*\" in *--yes) echo installed ;; *) echo 'newer version is "
+                   "available' ;; esac"),
+        false, true, "Updated. Restart now opens the new version.");
+}
+
+// The first visit and each Reload say the page's own state, from what the window knows: the
+// visit runs nothing, and a later visit leaves the page's last message standing.
+void TestUpdate::summarySaysWhatThePageKnows()
+{
+    QFETCH(QByteArray, update);
+    QFETCH(bool, busyAfter);
+    QFETCH(bool, updateNow);
+    QFETCH(QString, summary);
+
+    TFakeVesk fake;
+    fake.SetBehaviour("case \"$1\" in update) " + (update.isEmpty() ? "true" : update) +
+                      " ;; esac; true");
+    TUpdatePageFixture page;
+    if (!update.isEmpty()) {
+        page.Button("FCheckUpdateButton")->click();
+        AwaitRuns();
+    }
+    if (updateNow) {
+        SetConfirmAnswers({true});
+        page.Button("FUpdateNowButton")->click();
+        AwaitRuns();
+    }
+    if (busyAfter) {
+        page.Host.SetBusy(true);
+        page.Host.SetBusy(false);
+    }
+    const qsizetype calls = fake.Calls().size();
+    page.Host.Messages.clear();
+
+    Await(page.Page.Shown());
+    QCOMPARE(page.Host.Messages, QList<TMessage>{TMessage{summary}});
+    Await(page.Page.Shown());
+    QCOMPARE(page.Host.Messages.size(), 1);
+    QCOMPARE(fake.Calls().size(), calls);
+
+    page.Host.Messages.clear();
+    Await(page.Page.Load());
+    QCOMPARE(page.Host.Messages, QList<TMessage>{TMessage{summary}});
+    QCOMPARE(page.Host.FactsReads, 1);
+}
+
 void TestUpdate::checkTwiceKeepsBothOutputs()
 {
     TFakeVesk fake;
@@ -191,7 +257,7 @@ void TestUpdate::updateNow_data()
     QTest::addColumn<bool>("restart"); // Restart now offered
 
     Row("done", QByteArray("echo installed"), kUpdated,
-        TMessage{"Updated. Restart the window to use the new version."}, true);
+        TMessage{"Updated. Restart now opens the new version."}, true);
     Row("failed", QByteArray("echo 'vesk: checksum mismatch'; exit 1"),
         "A newer Veskara is available.  Installed: " + Apart("1.9") + "." +
             "  Press \"Update "
@@ -414,10 +480,12 @@ void TestUpdate::restartStartsTheWindowAgainAndCloses()
     page.Button("FUpdateNowButton")->click();
     AwaitRuns();
     QCOMPARE(page.Label("FStatusLabel")->text(),
-             QStringLiteral("Updated. Restart the window to use the new version."));
+             QStringLiteral("Updated. Restart now opens the new version."));
     QCOMPARE(page.Form.windowTitle(), "Veskara Settings " + Apart("1.9"));
     QPushButton *restart = page.Button("FRestartButton");
     QVERIFY(restart->isVisible());
+    // The step that comes next takes the focus, as the message names it.
+    QCOMPARE(page.Form.focusWidget(), restart);
     page.Form.SetBusy(true);
     QVERIFY(!restart->isEnabled());
     page.Form.SetBusy(false);

@@ -197,6 +197,8 @@ const QString kSettingsSummary = "2 settings, 0 not at their default. Changes ap
                                  "vesk command. You change them as \"" +
                                  Apart("ana") + "\".";
 
+const QString kUpdateSummary = "Veskara " + Apart("2.4.1") + " is installed.";
+
 // The handle dragged by dy pixels, as the mouse does it.
 void DragHandle(QSplitterHandle *handle, int dy)
 {
@@ -336,6 +338,9 @@ private Q_SLOTS:
     void statusLineIsKnownByItsType();
     void messagesAreNoticesSpokenOnce();
     void pageComingBackSaysItsMessage();
+    void liveRunIsSaidAsItBeginsAndAsItEnds();
+    void connectSaysWhenItCanBeReached();
+    void findModelsSaysHowMuchItAdded();
     void windowIsAFrameOfNamedPages();
     void valueFieldNamesItsSetting();
     void listsAreEnteredAtTheirCurrentRow();
@@ -495,6 +500,23 @@ void TestWindow::missingToolShowsTheWayIn()
              QStringLiteral("Problem: The vesk command was not found."));
     QCOMPARE(Find<QLabel>(form, "FInstalledLabel")->text(),
              QStringLiteral("The vesk command was not found."));
+
+    // The notice comes first, its buttons in their order on the screen, and its first button
+    // says what the notice says.
+    QVERIFY(ShownActive(form));
+    auto *choose = Find<QPushButton>(form, "FChooseVeskButton");
+    QCOMPARE(QApplication::focusWidget(), choose);
+    QCOMPARE(QAccessible::queryAccessibleInterface(choose)->text(QAccessible::Description),
+             "The vesk command was not found. " + Find<QLabel>(form, "FNoVeskHelpLabel")->text());
+    QStringList visited;
+    for (const Qt::Key key :
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, (QStringList{"FLookAgainButton",
+                                   Find<QTabWidget>(form, "FPages")->tabBar()->objectName(),
+                                   "FLookAgainButton", "FChooseVeskButton", "FHelpButton"}));
 }
 
 void TestWindow::chosenToolIsUsedForTheSession_data()
@@ -745,6 +767,10 @@ void TestWindow::namedToolThatCannotRunOffersTheWayIn()
         const QString notice = Find<QLabel>(form, "FNoVeskLabel")->text();
         QVERIFY2(saysWhy(notice), qPrintable(notice));
         QCOMPARE(Find<QLabel>(form, "FStatusLabel")->text(), QStringLiteral("Problem: ") + notice);
+        // As the notice appears, its first button takes the focus and says why.
+        auto *choose = Find<QPushButton>(form, "FChooseVeskButton");
+        QCOMPARE(form.focusWidget(), choose);
+        QVERIFY(choose->accessibleDescription().startsWith(notice + u' '));
         QVERIFY(Find<QPushButton>(form, "FChooseVeskButton")->isEnabled());
         QVERIFY(Find<QPushButton>(form, "FLookAgainButton")->isEnabled());
         for (const char *name :
@@ -1141,11 +1167,13 @@ void TestWindow::messagesStayOnTheirPage()
     Find<TAgentsPage>(form, "FAgentsTab")->ConnectButtonClick();
     AwaitRuns();
     QCOMPARE(status->text(), started);
-    // Nothing was said on the Update page yet.
+    // The first visit to Update says what the window knows of the version, and runs nothing.
+    const qsizetype calls = fake.Calls().size();
     ClickTab(form, "FUpdateTab");
     AwaitRuns();
-    QCOMPARE(status->text(), QString());
+    QCOMPARE(status->text(), kUpdateSummary);
     QCOMPARE(status->property("mark").toInt(), 0);
+    QCOMPARE(fake.Calls().size(), calls);
     ClickTab(form, "FModelsTab");
     AwaitRuns();
     QCOMPARE(status->text(), models);
@@ -1174,10 +1202,10 @@ void TestWindow::reloadShowsThePageSummaryAgain_data()
     QTest::newRow("agents") << "agents"
                             << "Problem: Pick an agent in the list first."
                             << "1 agents listed, 0 installed but not connected.";
-    // Reload there reads the settings, whose summary it then shows.
+    // Reload there reads the settings, and the page then speaks for itself.
     QTest::newRow("update") << "update"
                             << "Problem: could not check for updates (see the text below)"
-                            << kSettingsSummary;
+                            << kUpdateSummary;
 }
 
 // A problem from the page's own action gives way to its summary once Reload has read it again,
@@ -1193,6 +1221,8 @@ void TestWindow::reloadShowsThePageSummaryAgain()
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"), page});
     AwaitRuns();
     auto *status = Find<QLabel>(form, "FStatusLabel");
+    // The first page speaks for itself, as after a restart on it.
+    QCOMPARE(status->text(), summary);
     if (page == u"settings") {
         Find<QLineEdit>(form, "FValueEdit")->setText(QStringLiteral("bad"));
         Find<QPushButton>(form, "FSaveButton")->click();
@@ -1784,8 +1814,8 @@ true
     QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 2 settings."));
 }
 
-// A page brought to the front says its own message again, as the status line shows it anew; a
-// page that has said nothing yet says nothing.
+// A page brought to the front says its own message again, as the status line shows it anew; one
+// shown for the first time says its summary.
 void TestWindow::pageComingBackSaysItsMessage()
 {
     TFakeVesk fake;
@@ -1807,7 +1837,105 @@ void TestWindow::pageComingBackSaysItsMessage()
     QCoreApplication::processEvents();
     ClickTab(form, "FAgentsTab");
     AwaitRuns();
-    QTRY_COMPARE(TEvents::Notices(), (QStringList{started, started}));
+    QTRY_COMPARE(TEvents::Notices(),
+                 (QStringList{started, "status bar: " + kUpdateSummary, started}));
+}
+
+// A download is said as it begins, and its bar is named for it, with the time left and the rate
+// beyond its percentage; its end is said at once while another page is in front, though the
+// status line keeps it for its own page.
+void TestWindow::liveRunIsSaidAsItBeginsAndAsItEnds()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + R"sh(
+case "$*" in
+  "--as ana models pull"*)
+    printf 'pulling  42%%  3.1 MB/s\n'
+    until [ -e "$FAKE_VESK_DIR/go" ]; do sleep 0.01; done ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *status = Find<QLabel>(form, "FStatusLabel");
+    QAccessibleInterface *bar =
+        QAccessible::queryAccessibleInterface(Find<QProgressBar>(form, "FRunProgress"));
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    Find<QLineEdit>(form, "FModelEdit")->setText(QStringLiteral("new:1b"));
+    SetConfirmAnswers({true});
+    Find<QPushButton>(form, "FDownloadButton")->click();
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Downloading " + Apart("new:1b")});
+    QCOMPARE(bar->text(QAccessible::Name), "Download of " + Apart("new:1b"));
+    QTRY_COMPARE(bar->text(QAccessible::Description), QStringLiteral("3.1 MB/s"));
+
+    ClickTab(form, "FSettingsTab");
+    QTRY_COMPARE(status->text(), kSettingsSummary);
+    QFile go(fake.Dir() + QStringLiteral("/go"));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    AwaitRuns();
+    QTRY_VERIFY(TEvents::Notices().contains("status bar: Done: " + Apart("new:1b")));
+    QCOMPARE(status->text(), kSettingsSummary);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Progress"));
+    ClickTab(form, "FModelsTab");
+    AwaitRuns();
+    QCOMPARE(status->text(), "Done: " + Apart("new:1b"));
+}
+
+// Connect stands above the list and is out of the Tab order while off: a move through the list
+// that turns it on says so, once; a move that keeps it on, or a read that selects a row, does not.
+void TestWindow::connectSaysWhenItCanBeReached()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "agents --all --raw") printf 'claude\tClaude\tconnected\t1\t/c\ncodex\tCodex\tnot connected\t1\t/x\ngemini\tGemini\tnot connected\t1\t/g\n' ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *list = Find<QTreeView>(form, "FAgentsList");
+    list->setFocus(Qt::TabFocusReason);
+    SelectRow(list, 0);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(Find<QPushButton>(form, "FConnectButton")->isEnabled());
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Connect is ready."});
+    Find<QPushButton>(form, "FAgentsRefreshButton")->click();
+    AwaitRuns();
+    QCoreApplication::processEvents();
+    QCOMPARE(TEvents::Notices().filter(QStringLiteral("Connect")).size(), 1);
+}
+
+// The look-up adds its text to the pane, where the focus is not, and says nothing else: how many
+// lines it added is said.
+void TestWindow::findModelsSaysHowMuchItAdded()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage + R"sh(
+case "$*" in
+  "models find") printf 'Ollama  https://ollama.com/library\nllama.cpp  https://huggingface.co\nLocalAI\n' ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("models")});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    Find<QPushButton>(form, "FFindModelsButton")->click();
+    AwaitRuns();
+    QTRY_COMPARE(TEvents::Notices(),
+                 QStringList{"status bar: Where to find models: 3 lines in the output below"});
 }
 
 // The window is a frame, where a reader looks for its title and status bar; each page a page

@@ -260,6 +260,10 @@
         <source>the connection of %1</source>
         <translation>das Verbinden von %1</translation>
     </message>
+    <message>
+        <source>Connect is ready.</source>
+        <translation>»Verbinden« ist bereit.</translation>
+    </message>
 </context>
 <context>
     <name>TAgentsText</name>
@@ -785,6 +789,21 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>Add to queue</source>
         <translation>Einreihen</translation>
+    </message>
+    <message>
+        <source>Download of %1</source>
+        <translation>Herunterladen von %1</translation>
+    </message>
+    <message>
+        <source>Removal of %1</source>
+        <translation>Entfernen von %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Where to find models: %n lines in the output below</source>
+        <translation>
+            <numerusform>»Wo gibt es Modelle?«: %n Zeile in der Ausgabe unten</numerusform>
+            <numerusform>»Wo gibt es Modelle?«: %n Zeilen in der Ausgabe unten</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1453,10 +1472,6 @@ Your files stay; only the program is replaced. When it is done, Restart now open
 Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu starten« das Fenster erneut mit der neuen Version.</translation>
     </message>
     <message>
-        <source>Updated. Restart the window to use the new version.</source>
-        <translation>Aktualisiert. Starten Sie das Fenster neu, um die neue Version zu verwenden.</translation>
-    </message>
-    <message>
         <source>Updated. Press Restart now to use the new version.</source>
         <translation>Aktualisiert. Klicken Sie auf »Jetzt neu starten«, um die neue Version zu verwenden.</translation>
     </message>
@@ -1469,6 +1484,22 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
 </source>
         <translation>Die Aktualisierung lädt die neue Version herunter, prüft ihre SHA-256-Summe und führt ihre Einrichtung in diesem Veskara-Ordner aus. Ihre Dateien bleiben; nur das Programm wird ersetzt (das alte bleibt in vesk/old/).
 </translation>
+    </message>
+    <message>
+        <source>A newer version is available. Update now is ready.</source>
+        <translation>Eine neuere Version ist verfügbar. »Jetzt aktualisieren« ist bereit.</translation>
+    </message>
+    <message>
+        <source>Updated. Restart now opens the new version.</source>
+        <translation>Aktualisiert. »Jetzt neu starten« öffnet die neue Version.</translation>
+    </message>
+    <message>
+        <source>Veskara %1 is installed.</source>
+        <translation>Veskara %1 ist installiert.</translation>
+    </message>
+    <message>
+        <source>Update of Veskara</source>
+        <translation>Aktualisierung von Veskara</translation>
     </message>
 </context>
 <context>

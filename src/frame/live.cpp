@@ -9,6 +9,7 @@
 #include "frame/inputhold.h"
 #include "frame/liverun.h"
 #include "pages/page.h"
+#include "platform/accessible.h"
 #include "platform/desktop.h"
 #include "widgets/confirm.h"
 #include "widgets/outputpane.h"
@@ -188,10 +189,14 @@ TTask<TRunResult> TMainForm::RunLiveAction(int page, TLiveAction action, QString
     {
         SetBusy(true);
         FLiveRunning = action.Running;
+        FRunProgress->setAccessibleName(action.Bar.isEmpty() ? action.Doing : action.Bar);
         const auto unbusy = qScopeGuard([this] {
             FLiveRunning.clear();
+            FRunProgress->setAccessibleName(tr("Progress"));
             SetBusy(false);
         });
+        // The strip shows the run where the focus is not: a reader hears that it began.
+        Announce(this, action.Doing);
         if (!echo.isEmpty())
             AppendLine(pane, echo);
         end = co_await RunVeskLive(arguments, pane, action.Doing, action.Queue.Share);
@@ -230,22 +235,24 @@ void TMainForm::AfterShortRuns()
 void TMainForm::ReportLiveEnd(int page, const TLiveAction &action, const TRunResult &end)
 {
     // The notice's title is what the status line says, a problem as a problem.
+    QString message;
     QString title;
+    const bool problem = !end.Succeeded() && end.EndedBy != TEndedBy::Stop;
     if (end.Succeeded()) {
-        title = action.Done;
-        ShowPageStatus(page, title, TLineMark::Plain);
+        message = title = action.Done;
     } else if (end.EndedBy == TEndedBy::Stop) {
-        title = tr("Stopped: %1").arg(action.What);
-        ShowPageStatus(page, title, TLineMark::Plain);
+        message = title = tr("Stopped: %1").arg(action.What);
     } else {
         // Nothing the tool printed says why a signal ended it.
-        const QString problem =
-            end.EndedBy == TEndedBy::Signal
-                ? tr("%1 did not finish: %2").arg(action.What, EndedBySignalText(end.Signal))
-                : action.Failed;
-        ShowPageStatus(page, problem, TLineMark::Warning);
-        title = tr("Problem: %1").arg(problem);
+        message = end.EndedBy == TEndedBy::Signal
+                      ? tr("%1 did not finish: %2").arg(action.What, EndedBySignalText(end.Signal))
+                      : action.Failed;
+        title = tr("Problem: %1").arg(message);
     }
+    ShowPageStatus(page, message, problem ? TLineMark::Warning : TLineMark::Plain);
+    // The status line keeps it for its page, but a reader hears the end as it comes.
+    if (SpeakingPage(page) != FPages->currentIndex())
+        AnnounceStatus(FStatusLabel, title, problem);
     // The notice carries what the status line says, and goes only to a user who is looking
     // elsewhere. A queue's action says nothing while the next one runs; the last speaks for
     // them all.

@@ -62,10 +62,16 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     // Each page orders Tab through its own controls. The bar comes before the pages in the chain,
     // so Tab goes from a page's last control to it, and from it by the header's help button, above
     // the page tabs, back to them.
-    SetTabOrder({FUndoButton, FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton});
+    SetTabOrder({FUndoButton, FStopButton, FReloadButton, FThemeButton, FCloseButton, FHelpButton,
+                 FChooseVeskButton, FLookAgainButton, FPages});
 
     PlaceOnScreen();
-    FPages->setFocus(); // the page tabs take the first focus, where Tab would begin
+    // The page tabs take the first focus, where Tab would begin; the notice, when no vesk is
+    // found, comes before them.
+    if (FNoVeskPanel->isHidden())
+        FPages->setFocus();
+    else
+        FChooseVeskButton->setFocus();
 
     // The first page from --tab: chosen with the signals blocked, so PagesChange does not run.
     TPage *first = FirstPage(arguments);
@@ -102,10 +108,8 @@ TTask<> TMainForm::StartUp()
     const TRunResult version =
         co_await RunVesk(VeskArgs::Version(), TRunWords(tr("Reading the version of vesk"),
                                                         tr("the read of the version")));
-    if (FFacts->HasTool() && !TakeTool(path, version)) {
-        FNoVeskLabel->setText(MissingToolText());
-        FNoVeskPanel->show();
-    }
+    if (FFacts->HasTool() && !TakeTool(path, version))
+        ShowNoVeskNotice();
     ShowVersion();
     co_await LoadShownPage();
 }

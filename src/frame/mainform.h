@@ -127,6 +127,9 @@ private:
     QHash<QPushButton *, int> FBarButtonWidths; // as the bar was laid out for them
     TBarTexts *FBarTexts = nullptr;
     void BuildNoVeskPanel();
+    // The notice shown, its text renewed; it takes the focus as it appears.
+    void ShowNoVeskNotice();
+    void ExplainNoVesk();
     // The version of the tool, then what it shows on the page shown.
     TTask<> StartUp();
     // The tool at path as its `vesk version` run answered; false when it could not be started,

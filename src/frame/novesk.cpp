@@ -43,7 +43,28 @@ void TMainForm::BuildNoVeskPanel()
     column->addWidget(FNoVeskLabel);
     column->addWidget(FNoVeskHelpLabel);
     column->addWidget(buttons);
+    // In their order on the screen, before the page tabs: the way in comes first.
+    SetTabOrder({FChooseVeskButton, FLookAgainButton});
     FNoVeskPanel->setVisible(!FFacts->HasTool());
+    ExplainNoVesk();
+}
+
+// The notice's first button says what the notice says, so that a reader hears it as the focus
+// comes to the notice, and again with its "where am I".
+void TMainForm::ExplainNoVesk()
+{
+    FChooseVeskButton->setAccessibleDescription(FNoVeskLabel->text() + u' ' +
+                                                FNoVeskHelpLabel->text());
+}
+
+void TMainForm::ShowNoVeskNotice()
+{
+    FNoVeskLabel->setText(MissingToolText());
+    ExplainNoVesk();
+    if (!FNoVeskPanel->isHidden())
+        return;
+    FNoVeskPanel->show();
+    FChooseVeskButton->setFocus(Qt::OtherFocusReason);
 }
 
 // A search as at start, passing over a name given or found that still cannot be run, so that a
@@ -163,7 +184,7 @@ QString TMainForm::MissingToolText() const
 
 void TMainForm::ShowMissingTool()
 {
-    FNoVeskLabel->setText(MissingToolText());
+    ShowNoVeskNotice();
     ShowProblem(MissingToolText());
 }
 

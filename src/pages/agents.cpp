@@ -6,6 +6,7 @@
 #include "core/recordsort.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
+#include "platform/accessible.h"
 #include "widgets/builders.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
@@ -14,6 +15,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 namespace {
@@ -99,10 +101,14 @@ TTask<> TAgentsPage::LoadAgents()
     const int before = FAgentsSorted->SourceRow(SelectedListRow(FAgentsList));
     const QString slug =
         before >= 0 ? FAgents->Rows().Field(before, kAgentSlug).toString() : QString();
-    FAgents->Reset(list.Succeeded() ? ReadAgentRows(list.Output) : TRawRows());
-    FConnectButton->setEnabled(false);
-    if (before >= 0)
-        SelectListRow(FAgentsList, FAgentsSorted->ShownRow(FindAgentRow(FAgents->Rows(), slug)));
+    {
+        const QScopedValueRollback reading(FReading, true);
+        FAgents->Reset(list.Succeeded() ? ReadAgentRows(list.Output) : TRawRows());
+        FConnectButton->setEnabled(false);
+        if (before >= 0)
+            SelectListRow(FAgentsList,
+                          FAgentsSorted->ShownRow(FindAgentRow(FAgents->Rows(), slug)));
+    }
     if (!list.Succeeded()) {
         FHost.ShowProblem(list.Problem());
         co_return;
@@ -122,9 +128,14 @@ TTask<> TAgentsPage::AgentsRefreshButtonClick()
 
 void TAgentsPage::AgentsListSelectItem(int row, bool selected)
 {
+    const bool before = FConnectButton->isEnabled();
     FConnectButton->setEnabled(
         selected && row >= 0 && !FHost.IsBusy() &&
         CanConnect(FAgentsSorted->index(row, kStatusColumn).data(kRawValueRole).toString()));
+    // Off, Connect was out of the Tab order: a user moving through the list learns that it can
+    // be reached now, above the list.
+    if (!before && FConnectButton->isEnabled() && FAgentsList->hasFocus() && !FReading)
+        Announce(FAgentsList, tr("Connect is ready."));
 }
 
 TTask<> TAgentsPage::ConnectButtonClick()

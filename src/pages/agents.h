@@ -34,6 +34,7 @@ public:
 
 private:
     TPageHost &FHost;
+    bool FReading = false; // a read puts the chosen agent back: no move of the user's
     TRecordModel<TAgentRow> *FAgents = nullptr; // the list's rows, as the last read gave them
     TRecordSort *FAgentsSorted = nullptr;       // the rows in the order the user chose
 

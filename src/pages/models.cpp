@@ -8,6 +8,7 @@
 #include "core/recordsort.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
+#include "platform/accessible.h"
 #include "widgets/builders.h"
 #include "widgets/confirm.h"
 #include "widgets/keys.h"
@@ -54,7 +55,8 @@ TLiveAction DownloadAction(const QString &name)
             TModelsPage::tr("Done: %1").arg(model),
             TModelsPage::tr("the download of %1 did not finish (see the text above)").arg(model),
             TModelsPage::tr("A download is running."),
-            {}};
+            {},
+            TModelsPage::tr("Download of %1").arg(model)};
 }
 
 TLiveAction RemoveAction(const QString &name)
@@ -65,7 +67,8 @@ TLiveAction RemoveAction(const QString &name)
             TModelsPage::tr("Removed: %1").arg(model),
             TModelsPage::tr("could not remove %1").arg(model),
             TModelsPage::tr("A removal is running."),
-            {}};
+            {},
+            TModelsPage::tr("Removal of %1").arg(model)};
 }
 
 QString QueueDone(int finished, int ran)
@@ -333,6 +336,10 @@ TTask<> TModelsPage::FindModelsButtonClick()
         VeskArgs::ModelsFind(), TRunWords(tr("Looking up where to find models"),
                                           tr("the look-up of where to find models")));
     AppendLine(FModelsOutput, find.Output);
+    // Nothing else says that the text came, where the focus is not.
+    if (!FModelsOutput->hasFocus())
+        Announce(FModelsOutput, tr("Where to find models: %n lines in the output below", nullptr,
+                                   int(find.Output.count(u'\n')) + 1));
 }
 
 TTask<> TModelsPage::Load()

@@ -38,6 +38,9 @@ struct TLiveAction
     // running."
     QString Running;
     TLiveQueue Queue;
+    // The run bar's name to a screen reader while it runs: "Download of llama3.2:3b"; the
+    // strip's words when empty.
+    QString Bar;
 };
 
 // A short run in the words the window shows for it: in the run strip once it has lasted a second

@@ -2,6 +2,7 @@
 #include "pages/update.h"
 
 #include "core/invocations.h"
+#include "core/isolate.h"
 #include "core/toolfacts.h"
 #include "core/update_text.h"
 #include "pages/pagehost.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <utility>
 
 TUpdatePage::TUpdatePage(TPageHost &host, QWidget *parent) : TPage(parent), FHost(host)
 {
@@ -74,12 +77,15 @@ TTask<> TUpdatePage::CheckUpdateButtonClick()
     switch (ReadUpdateCheck(check.Output)) {
     case TUpdateCheck::Newer:
         FInstalledLabel->setText(NewerVersionText(version));
+        FChecked = TUpdateCheck::Newer;
         FNewerFound = true;
         FUpdateNowButton->setEnabled(true);
-        FHost.ShowMessage(tr("A newer version is available."));
+        // The button was off, out of the Tab order: a reader learns here that it can be reached.
+        FHost.ShowMessage(tr("A newer version is available. Update now is ready."));
         break;
     case TUpdateCheck::UpToDate:
         FInstalledLabel->setText(UpToDateText(version));
+        FChecked = TUpdateCheck::UpToDate;
         FHost.ShowMessage(tr("Up to date."));
         break;
     case TUpdateCheck::Unknown:
@@ -101,11 +107,12 @@ TTask<> TUpdatePage::UpdateNowButtonClick()
         co_return;
     const TLiveAction action{tr("Updating Veskara"),
                              tr("the update"),
-                             tr("Updated. Restart the window to use the new version."),
+                             tr("Updated. Restart now opens the new version."),
                              tr("the update did not finish (see the text below); nothing "
                                 "was changed if the check failed"),
                              tr("An update is running."),
-                             {}};
+                             {},
+                             tr("Update of Veskara")};
     const TRunResult end = co_await FHost.RunLiveAction(action, arguments, FUpdateOutput,
                                                         QStringLiteral("> vesk update --yes"));
     if (end.Succeeded()) {
@@ -113,6 +120,9 @@ TTask<> TUpdatePage::UpdateNowButtonClick()
         FUpdated = true;
         FRestartButton->show();
         BusyChanged(FHost.IsBusy());
+        // The next step, where a keyboard user would look for it; not on a page not in front.
+        if (FRestartButton->isVisible() && FRestartButton->isEnabled())
+            FRestartButton->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -128,14 +138,34 @@ void TUpdatePage::ShowInstalled()
                                                      : NotFoundText());
 }
 
-// The page shows the facts of the last settings read, which Reload renews.
-TTask<> TUpdatePage::Load()
+QString TUpdatePage::Summary() const
 {
-    return FHost.ReadFacts();
+    if (FUpdated)
+        return tr("Updated. Restart now opens the new version.");
+    const QString &version = FHost.Facts().Version();
+    if (FChecked == TUpdateCheck::Newer)
+        return FNewerFound ? tr("A newer version is available. Update now is ready.")
+                           : tr("A newer version is available.");
+    if (FChecked == TUpdateCheck::UpToDate)
+        return UpToDateText(version);
+    return tr("Veskara %1 is installed.").arg(Isolated(version));
 }
 
+// The page shows the facts of the last settings read, which Reload renews; a read that failed
+// leaves its problem standing.
+TTask<> TUpdatePage::Load()
+{
+    co_await FHost.ReadFacts();
+    if (FHost.Facts().HasTool() && FHost.StatusMark() != TLineMark::Warning)
+        FHost.ShowMessage(Summary());
+}
+
+// The first visit speaks for the page; a later one brings back the page's last message.
 TTask<> TUpdatePage::Shown()
 {
+    if (!std::exchange(FVisited, true) && FHost.Facts().HasTool() &&
+        FHost.StatusMark() != TLineMark::Warning)
+        FHost.ShowMessage(Summary());
     co_return;
 }
 

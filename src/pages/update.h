@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/update_text.h"
 #include "pages/page.h"
+
 #include <QString>
+
+#include <optional>
 
 class QLabel;
 class TOutputPane;
@@ -28,12 +32,18 @@ public:
     // run, once an update has succeeded.
     void BusyChanged(bool busy) override;
 
+    // What the page says of itself when it comes to the front or is read again: from what the
+    // window knows already (the version, the last check, an update), so it runs nothing.
+    QString Summary() const;
+
 private:
     void ShowInstalled();
 
     TPageHost &FHost;
     bool FNewerFound = false; // the last check found a newer version, and no run came since
     bool FUpdated = false;    // an update succeeded: the new version shows after a restart
+    bool FVisited = false;    // the page has been shown
+    std::optional<TUpdateCheck> FChecked; // what the last check that answered found
 
     QWidget *FUpdateTopPanel = nullptr;
     QLabel *FInstalledLabel = nullptr;

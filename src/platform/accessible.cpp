@@ -1,6 +1,7 @@
 #include "platform/accessible.h"
 
 #include "widgets/outputpane.h"
+#include "widgets/runbar.h"
 #include "widgets/statusline.h"
 
 #include <QAbstractItemView>
@@ -146,6 +147,12 @@ public:
     {
         if (kind == QAccessible::Value)
             return Known() ? Bar()->text() : QString();
+        // A reader's own word for an update of the bar is its percentage alone; the rest of the
+        // text goes with the bar where the reader reads it whole.
+        if (kind == QAccessible::Description) {
+            if (const auto *run = dynamic_cast<const TRunBar *>(Bar()))
+                return Known() ? run->Detail() : QString();
+        }
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The pulse's block is this share of the bar, and crosses it in this many steps.
@@ -54,6 +56,15 @@ void TRunBar::ShowPercent(double percent, const QString &text)
     }
     setValue(int(std::lround(percent * kBarRange / 100)));
     setFormat(text);
+}
+
+QString TRunBar::Detail() const
+{
+    if (FPulsing)
+        return QString();
+    static const QString separator = QStringLiteral("  \u00b7  ");
+    const qsizetype at = format().indexOf(separator);
+    return at < 0 ? QString() : format().mid(at + separator.size()).replace(separator, u", "_s);
 }
 
 void TRunBar::paintEvent(QPaintEvent *event)

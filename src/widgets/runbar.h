@@ -21,6 +21,8 @@ public:
     QString PulseText() const { return FPulseText; }
     // A percentage from 0 to 100 and the text that says it; the pulse ends.
     void ShowPercent(double percent, const QString &text);
+    // What the text says beyond the percentage ("about 11 s left, 3.1 MB/s"); empty for nothing.
+    QString Detail() const;
 
     // The width it asks for, from which it gives way before the texts beside it are cut.
     void SetPreferredWidth(int width)
