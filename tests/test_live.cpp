@@ -1478,8 +1478,7 @@ void TestLive::runEndStandsOnItsPage_data()
         AProblem("the download of " + Apart("x") + " did not finish (see the text above)"));
     Row("download stopped from another page", "download", "stop",
         AMessage("Stopped: the download of " + Apart("x")));
-    Row("update done", "update", "go",
-        AMessage("Updated. Restart now opens the new version."));
+    Row("update done", "update", "go", AMessage("Updated. Restart now opens the new version."));
 }
 
 // A run that ends while the user is on another page leaves that page's status line alone; its

@@ -26,11 +26,11 @@ public:
 
     bool Open() { return FFile.open(QIODevice::ReadOnly); }
 
-    // The keys that Orca has seen let go, by their names.
-    const QStringList &Released()
+    // The keys that Orca has seen pressed or let go, by their names, in turn.
+    const QStringList &Keys()
     {
         Said();
-        return FReleased;
+        return FKeys;
     }
 
     const QStringList &Said()
@@ -50,10 +50,10 @@ private:
         static const QRegularExpression head(
             QStringLiteral(R"(^[0-9:.]+ - SPEECH OUTPUT: '(.*)$)"));
         static const QRegularExpression tail(QStringLiteral(R"(^(.*)' ?(\{.*\})?$)"));
-        static const QRegularExpression released(
-            QStringLiteral(R"(^vvvvv PROCESS ATSPI_KEY_RELEASED_EVENT: '(.*)' \()"));
-        if (const QRegularExpressionMatch key = released.match(line); key.hasMatch())
-            FReleased.append(key.captured(1));
+        static const QRegularExpression key(
+            QStringLiteral(R"(^vvvvv PROCESS ATSPI_KEY_(PRESSED|RELEASED)_EVENT: '(.*)' \()"));
+        if (const QRegularExpressionMatch seen = key.match(line); seen.hasMatch())
+            FKeys.append(seen.captured(2));
         QString text;
         if (FOpen) {
             if (!line.startsWith(QString(18, u' '))) {
@@ -84,7 +84,7 @@ private:
     QFile FFile;
     QByteArray FRest;
     QStringList FSaid;
-    QStringList FReleased;
+    QStringList FKeys;
     QStringList FPart;
     bool FOpen = false;
 };
@@ -127,13 +127,15 @@ void TestOrca::initTestCase()
     QVERIFY(FHome.isValid());
 }
 
-// Each key is pressed once Orca has seen the one before it let go. The toolkit hands a key to
-// the window when Orca has not answered for it within 100 ms; a key that the window has
-// handled before Orca heard of it is one whose effect Orca takes for another key's.
+// Each key is pressed once Orca has seen the one before it, pressed or let go. The toolkit hands
+// a key to the window when Orca has not answered for it within 100 ms; a key that the window has
+// handled before Orca heard of it is one whose effect Orca takes for another key's. Either is
+// enough: a key that a shortcut takes is never seen pressed, and the letting go of one that
+// closes a menu or a box can go to the window that has gone.
 void TestOrca::Press(const QStringList &keys)
 {
     for (const QString &key : keys) {
-        const qsizetype released = FLog->Released().size();
+        const qsizetype seen = FLog->Keys().size();
         const qsizetype said = Mark();
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", "80", key});
@@ -141,11 +143,10 @@ void TestOrca::Press(const QStringList &keys)
         QCOMPARE(xdotool.exitCode(), 0);
         const QString name = key == u"KP_Add" ? QStringLiteral("+") : key.section(u'+', -1);
         QTRY_VERIFY2_WITH_TIMEOUT(
-            FLog->Released().mid(released).contains(name),
-            qPrintable(
-                QStringLiteral("Orca never saw %1; it saw let go since: %2; it said since: %3")
-                    .arg(key, FLog->Released().mid(released).join(u' '),
-                         SaidSince(said).join(QStringLiteral(" | ")))),
+            FLog->Keys().mid(seen).contains(name),
+            qPrintable(QStringLiteral("Orca never saw %1; it saw since: %2; it said since: %3")
+                           .arg(key, FLog->Keys().mid(seen).join(u' '),
+                                SaidSince(said).join(QStringLiteral(" | ")))),
             kHeardMs);
     }
 }

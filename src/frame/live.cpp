@@ -15,6 +15,7 @@
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
 #include "widgets/runbar.h"
+#include "widgets/statusline.h"
 
 #include <QApplication>
 #include <QCloseEvent>
