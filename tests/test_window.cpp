@@ -14,6 +14,7 @@
 #include "platform/appicon.h"
 #include "shown.h"
 #include "table.h"
+#include "widgets/bartexts.h"
 #include "widgets/celldelegate.h"
 #include "widgets/confirm.h"
 #include "widgets/fitlabel.h"
@@ -354,6 +355,7 @@ private Q_SLOTS:
     void statusLineTakesASecondLineAndNoMore();
     void longTextsAreDrawnWholeOrOnOneLine_data();
     void longTextsAreDrawnWholeOrOnOneLine();
+    void aWordWiderThanItsRoomIsCut();
     void labelHeightsFollowWhatTheyDependOn_data();
     void labelHeightsFollowWhatTheyDependOn();
     void toolTipsShowTheToolsWordsAsTheyAre();
@@ -1457,6 +1459,40 @@ void TestWindow::statusLineTakesASecondLineAndNoMore()
         status->fontMetrics().boundingRect(QRect(0, 0, status->contentsRect().width(), 100'000),
                                            (cut ? 0 : int(Qt::TextWordWrap)), shown);
     QVERIFY(needed.height() <= status->contentsRect().height());
+}
+
+// The toolkit lets a word wider than a wrapped label run past its edge, where it was drawn cut
+// through ("ng" of "Downloading" beside the run bar): such a label is elided like any other, asks
+// for the width of its widest word, and beside the status line the run's name gives way whole.
+void TestWindow::aWordWiderThanItsRoomIsCut()
+{
+    TFitLabel label(QStringLiteral("Downloading llama3.2:1b"));
+    label.setWordWrap(true);
+    label.SetMostLines(2);
+    const int widest = label.fontMetrics().horizontalAdvance(QStringLiteral("Downloading"));
+    QVERIFY(label.WidthForLines(2) >= widest);
+    label.resize(widest / 2, 2 * label.fontMetrics().lineSpacing() + 4);
+    const QString shown = label.ShownText();
+    QVERIFY2(shown != label.text() && shown.contains(u'…'), qPrintable(shown));
+    for (const QString &line : shown.split(u'\n'))
+        QVERIFY2(label.fontMetrics().horizontalAdvance(line) <= label.contentsRect().width(),
+                 qPrintable(line));
+
+    QWidget bar;
+    auto *status = new TFitLabel(QStringLiteral("7 local models, 11.8 GB in all."));
+    auto *running = new TFitLabel(label.text());
+    auto *texts = new TBarTexts(&bar, status, running);
+    bar.show();
+    // Room for the status line's two lines and two letters more.
+    texts->setGeometry(0, 0,
+                       status->WidthForLines(2) +
+                           running->fontMetrics().horizontalAdvance(QStringLiteral("Do")),
+                       40);
+    QCOMPARE(status->ShownText(), status->text());
+    QCOMPARE(running->width(), 0);
+    texts->setGeometry(0, 0, status->WidthForLines(2) + running->WidthForLines(2) + 20, 40);
+    QCOMPARE(status->ShownText(), status->text());
+    QCOMPARE(running->ShownText(), running->text());
 }
 
 void TestWindow::longTextsAreDrawnWholeOrOnOneLine_data()

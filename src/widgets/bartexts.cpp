@@ -45,12 +45,17 @@ void TBarTexts::LayOut()
     const int room = width() - (FRunning->isHidden() ? 0 : kSpacing);
     int runningWidth = 0;
     if (!FRunning->isHidden()) {
-        // One line where the status line leaves room for it, two where not, or its share
-        // where the two are short of room even so.
-        if (status + running > room)
-            runningWidth = room * running / (status + running);
-        else
+        // One line where the status line leaves room for it, two where not; where the two are
+        // short of room even so, the status line keeps its own and the run's name, which the
+        // run bar and the pane say too, has what is left, or nothing where that would show
+        // no more than a letter or two.
+        if (status + running > room) {
+            runningWidth = qMax(0, room - status);
+            if (runningWidth < FRunning->fontMetrics().horizontalAdvance(QStringLiteral("Dow…")))
+                runningWidth = 0;
+        } else {
             runningWidth = qMax(running, qMin(FRunning->WidthForLines(1), room - status));
+        }
     }
     const int statusWidth = qMax(0, room - runningWidth);
     FStatus->setGeometry(0, 0, statusWidth, height());

@@ -9,6 +9,8 @@
 #include <QTextLayout>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 
 // Each run of line ends becomes one space. By hand: a regular expression here, the only one a
@@ -42,7 +44,9 @@ int TFitLabel::WidthForLines(int lines) const
     const QMargins margins = contentsMargins();
     const int extra = margins.left() + margins.right() + 2 * margin();
     int fits = fontMetrics().horizontalAdvance(text()) + extra + 1;
-    int short_ = fontMetrics().horizontalAdvance(u'…') + extra;
+    // The toolkit lets a word wider than the label run past its edge rather than break it.
+    int short_ =
+        std::max(fontMetrics().horizontalAdvance(u'…'), wordWrap() ? WidestWord() : 0) + extra - 1;
     const int height = LinesHeight(lines);
     while (fits - short_ > 1) {
         const int width = (fits + short_) / 2;
@@ -54,6 +58,14 @@ int TFitLabel::WidthForLines(int lines) const
     return fits;
 }
 
+int TFitLabel::WidestWord() const
+{
+    int widest = 0;
+    for (const QString &word : OneLine(text()).split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, fontMetrics().horizontalAdvance(word));
+    return widest;
+}
+
 int TFitLabel::LinesHeight(int lines) const
 {
     const QMargins margins = contentsMargins();
@@ -62,8 +74,10 @@ int TFitLabel::LinesHeight(int lines) const
 
 bool TFitLabel::Fits() const
 {
-    if (wordWrap())
-        return QLabel::heightForWidth(width()) <= height();
+    if (wordWrap()) {
+        return QLabel::heightForWidth(width()) <= height() &&
+               WidestWord() <= contentsRect().width() - 2 * margin();
+    }
     const QSize needed = sizeHint();
     return needed.width() <= width() && needed.height() <= height();
 }
@@ -99,7 +113,9 @@ QString TFitLabel::ElidedLines(int lines) const
                                                   Qt::ElideRight, width));
             break;
         }
-        shown.append(whole.mid(line.textStart(), line.textLength()).trimmed());
+        // A word longer than the room stands alone on its line and is cut there too.
+        shown.append(fontMetrics().elidedText(
+            whole.mid(line.textStart(), line.textLength()).trimmed(), Qt::ElideRight, width));
     }
     layout.endLayout();
     return shown.join(u'\n');

@@ -40,6 +40,7 @@ private:
     bool Fits() const;
     QString ElidedLines(int lines) const;
     int LinesHeight(int lines) const;
+    int WidestWord() const;
 
     int FMostLines = 0;
 
