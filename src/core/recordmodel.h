@@ -45,6 +45,9 @@ public:
         TColumnShape Shape = TColumnShape::Plain;
     };
     using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
+    // What a page adds to a row's cell while it is shown (a font, a longer text, what a screen
+    // reader hears) for a role, or an invalid value to leave the cell as the output gives it.
+    using TMark = std::function<QVariant(int row, int column, int role)>;
 
     // search: what a filter of the list looks through, if it has one.
     TRecordModel(QList<TColumn> columns, TMakeRecord make, QObject *parent,
@@ -66,6 +69,14 @@ public:
     }
     // Whether the row's keyed field may be key (TSearchIndex::KeyMayBe).
     bool KeyMayBe(qsizetype row, QStringView key) const { return FSearch.KeyMayBe(row, key); }
+
+    void SetMarks(TMark mark) { FMark = std::move(mark); }
+    // A mark changed: the views draw the rows again.
+    void MarksChanged()
+    {
+        if (FRows.Size() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(int(FRows.Size()) - 1, Columns() - 1));
+    }
 
     QList<int> Widths() const
     {
@@ -110,6 +121,10 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if (FMark && checkIndex(index, CheckIndexOption::IndexIsValid)) {
+            if (QVariant marked = FMark(index.row(), index.column(), role); marked.isValid())
+                return marked;
+        }
         if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole &&
              role != Qt::AccessibleTextRole) ||
             !checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -145,6 +160,7 @@ public:
 private:
     QList<TColumn> FColumns;
     TMakeRecord FMake;
+    TMark FMark;
     std::optional<TSearchFields> FSearchFields;
     TRawRows FRows;
     TSearchIndex FSearch;
@@ -169,6 +185,17 @@ public:
             Take(Match());
             endResetModel();
         });
+        // A mark of the model's changed: the rows it shows of those are drawn again.
+        QObject::connect(records, &QAbstractItemModel::dataChanged, this,
+                         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                const QList<int> &roles) {
+                             const int first = FAll ? topLeft.row() : FirstShownFrom(topLeft.row());
+                             const int last = FAll ? bottomRight.row()
+                                                   : FirstShownFrom(bottomRight.row() + 1) - 1;
+                             if (first <= last)
+                                 Q_EMIT dataChanged(index(first, topLeft.column()),
+                                                    index(last, bottomRight.column()), roles);
+                         });
         Take(Match());
     }
 
@@ -264,6 +291,12 @@ private:
             return sourceRow >= 0 && sourceRow < FRecords->Size() ? sourceRow : -1;
         const auto found = std::lower_bound(FRows.cbegin(), FRows.cend(), sourceRow);
         return found != FRows.cend() && *found == sourceRow ? int(found - FRows.cbegin()) : -1;
+    }
+
+    // The first place that shows the model's row or one after it.
+    int FirstShownFrom(int sourceRow) const
+    {
+        return int(std::lower_bound(FRows.cbegin(), FRows.cend(), sourceRow) - FRows.cbegin());
     }
 
     // From the rows the filter showed before where it held the text it now holds, as it does
