@@ -452,7 +452,7 @@ int TSettingsPage::ShownRowOf(const QString &key) const
             continue;
         const QStringView rest = text.sliced(rows.LineStart(source));
         if (rest.size() > key.size() && rest.at(key.size()) == u'\t' && rest.startsWith(key))
-            return row;
+            return FSortedSettings->ShownRow(row);
     }
     return -1;
 }

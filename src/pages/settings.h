@@ -80,7 +80,8 @@ private:
     void TakeUserAndLocation();
     TTask<> ReadPrivateMode();
     void SelectByKey(const QString &key);
-    // The first row the filter shows with the key; -1 for none.
+    // The list's row of the first the filter shows with the key, in the tool's order; -1 for
+    // none.
     int ShownRowOf(const QString &key) const;
     // The key of a row the list shows.
     QStringView ShownKey(int row) const;
