@@ -72,7 +72,7 @@ void TRecordSort::Reorder(int column, Qt::SortOrder order)
     QList<int> sourceRows;
     for (const QModelIndex &index : before)
         sourceRows.append(SourceRow(index.row()));
-    FColumn = column >= 0 && column < FSource->columnCount() ? column : -1;
+    FColumn = column >= 0 && column < FColumns ? column : -1;
     FOrder = order;
     Sort();
     QModelIndexList after;
@@ -118,6 +118,8 @@ int TRecordSort::Compare(const TKey &a, int rowA, const TKey &b, int rowB) const
 // comparison of a long list.
 void TRecordSort::Sort()
 {
+    FSourceRows = FSource->rowCount();
+    FColumns = FSource->columnCount();
     FRows.clear();
     FRowOfMade = false;
     if (!Sorted())
@@ -176,6 +178,7 @@ void TRecordSort::SourceRowsAboutToBeRemoved(int first, int last)
 
 void TRecordSort::SourceRowsRemoved(int first, int last)
 {
+    FSourceRows = FSource->rowCount();
     if (!Sorted()) {
         endRemoveRows();
         return;
@@ -192,6 +195,7 @@ void TRecordSort::SourceRowsRemoved(int first, int last)
 // search of the order for a few, by one walk along it for many.
 void TRecordSort::SourceRowsInserted(int first, int last)
 {
+    FSourceRows = FSource->rowCount();
     if (!Sorted()) {
         endInsertRows();
         return;
@@ -344,9 +348,9 @@ int TRecordSort::SourceRow(int row) const
 
 int TRecordSort::ShownRow(int sourceRow) const
 {
-    if (sourceRow < 0 || sourceRow >= FSource->rowCount())
+    if (sourceRow < 0 || sourceRow >= FSourceRows)
         return -1;
-    return Sorted() ? RowOf().at(sourceRow) : sourceRow;
+    return Sorted() ? RowOf().value(sourceRow, -1) : sourceRow;
 }
 
 QModelIndex TRecordSort::index(int row, int column, const QModelIndex &parent) const
@@ -360,12 +364,12 @@ int TRecordSort::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return Sorted() ? int(FRows.size()) : FSource->rowCount();
+    return Sorted() ? int(FRows.size()) : FSourceRows;
 }
 
 int TRecordSort::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FSource->columnCount();
+    return parent.isValid() ? 0 : FColumns;
 }
 
 bool TRecordSort::hasChildren(const QModelIndex &parent) const
@@ -386,9 +390,13 @@ QModelIndex TRecordSort::mapFromSource(const QModelIndex &source) const
     return row >= 0 ? createIndex(row, source.column()) : QModelIndex();
 }
 
+// A record list's cells are each selectable, never edited and without children, as its model
+// has them: asked of every row a view lays out, they are not asked of the model by way of its
+// index, most of what laying out a long list cost.
 Qt::ItemFlags TRecordSort::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? FSource->flags(mapToSource(index)) : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 QVariant TRecordSort::headerData(int section, Qt::Orientation orientation, int role) const

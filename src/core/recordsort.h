@@ -82,6 +82,9 @@ private:
 
     QAbstractItemModel *FSource;
     TSortKey FKey;
+    // The model's rows and columns as it last told them: asked of every row a view lays out.
+    int FSourceRows = 0;
+    int FColumns = 0;
     int FColumn = -1;
     Qt::SortOrder FOrder = Qt::AscendingOrder;
     QList<int> FRows; // the model's rows in the order shown, while sorted
