@@ -67,8 +67,11 @@ public:
     {
         return FSearch.Narrowed(FRows, filter, shown);
     }
-    // Whether the row's keyed field may be key (TSearchIndex::KeyMayBe).
-    bool KeyMayBe(qsizetype row, QStringView key) const { return FSearch.KeyMayBe(row, key); }
+    // Whether the row's keyed field may be the key of the byte (TSearchIndex::KeyByteMayBe).
+    bool KeyByteMayBe(qsizetype row, char keyByte) const
+    {
+        return FSearch.KeyByteMayBe(row, keyByte);
+    }
 
     void SetMarks(TMark mark) { FMark = std::move(mark); }
     // A mark changed: the views draw the rows again.
@@ -394,6 +397,22 @@ private:
                                        return index.row() >= run.first && index.row() <= run.second;
                                    });
             });
+        // One run needs no list between the rows before and after: a long list's first key, which
+        // takes a row or two away from every row, makes none.
+        if (changes.Gone.size() + changes.Come.size() == 1 && !heldGoes) {
+            const auto [first, last] =
+                changes.Gone.isEmpty() ? changes.Come.first() : changes.Gone.first();
+            if (changes.Gone.isEmpty())
+                beginInsertRows(QModelIndex(), first, last);
+            else
+                beginRemoveRows(QModelIndex(), first, last);
+            Take(std::move(after));
+            if (changes.Gone.isEmpty())
+                endInsertRows();
+            else
+                endRemoveRows();
+            return;
+        }
         if (changes.Come.isEmpty() && changes.Gone.size() <= kMostRuns && !heldGoes) {
             if (FAll) {
                 FRows.resize(FRecords->Size());

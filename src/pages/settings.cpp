@@ -446,9 +446,11 @@ int TSettingsPage::ShownRowOf(const QString &key) const
     // whose key's hash has the key's byte is read, where the output holds it.
     const TRawRows &rows = FSettings->Rows();
     const QStringView text = rows.Text();
-    for (int row = 0; row < FShownSettings->rowCount(); ++row) {
+    const char keyByte = TSearchIndex::KeyByte(key);
+    const int shown = FShownSettings->rowCount();
+    for (int row = 0; row < shown; ++row) {
         const int source = FShownSettings->SourceRow(row);
-        if (!FSettings->KeyMayBe(source, key))
+        if (!FSettings->KeyByteMayBe(source, keyByte))
             continue;
         const QStringView rest = text.sliced(rows.LineStart(source));
         if (rest.size() > key.size() && rest.at(key.size()) == u'\t' && rest.startsWith(key))
