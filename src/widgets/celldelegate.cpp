@@ -11,6 +11,8 @@ namespace {
 
 // About two screens of cells: what a list shows, and what it showed before a key.
 constexpr qsizetype kMostLaidOut = 512;
+// The sizes of a few thousand texts: those of the rows a list measures at a read, and more.
+constexpr qsizetype kMostSized = 4096;
 
 } // namespace
 
@@ -28,6 +30,31 @@ TCellDelegate::LaidOut(const QString &text, const QFont &font, int width, int sh
     if (kept == FLaidOut.end() || kept->Width != width || kept->Shape != shape)
         kept = FLaidOut.insert(text, {width, shape, make()});
     return *kept;
+}
+
+QSize TCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (const QVariant own = index.data(Qt::SizeHintRole); own.isValid())
+        return qvariant_cast<QSize>(own);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget *widget = cell.widget;
+    const QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
+    // Only a cell of one line of text is sized by its text and font alone.
+    if ((cell.features & QStyleOptionViewItem::WrapText) ||
+        (cell.features & QStyleOptionViewItem::HasDecoration) ||
+        (cell.features & QStyleOptionViewItem::HasCheckIndicator))
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget);
+    if (style != FSizedBy || FSized.size() >= kMostSized) {
+        FSized.clear();
+        FSizedBy = style;
+    }
+    const std::pair<QString, QFont> key{cell.text, cell.font};
+    if (const auto kept = FSized.constFind(key); kept != FSized.cend())
+        return *kept;
+    const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget);
+    FSized.insert(key, size);
+    return size;
 }
 
 QRect TCellDelegate::TextRoom(const QStyle *style, const QWidget *widget, const QRect &cell)
