@@ -1,5 +1,7 @@
 #include "widgets/celldelegate.h"
 
+#include "widgets/focusstyle.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -13,6 +15,15 @@ namespace {
 constexpr qsizetype kMostLaidOut = 512;
 // The sizes of a few thousand texts: those of the rows a list measures at a read, and more.
 constexpr qsizetype kMostSized = 4096;
+
+// The name of the style that draws an item's text: our focus style only rings buttons and tabs
+// and draws the rest as the style under it, whose name is the one that tells how.
+QString TextStyleName(const QStyle *style)
+{
+    if (const auto *focus = dynamic_cast<const TFocusStyle *>(style); focus != nullptr)
+        style = focus->baseStyle();
+    return style->name();
+}
 
 } // namespace
 
@@ -73,7 +84,7 @@ void TCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     // A cell with anything but one line of text goes the style's whole way, and so does every
     // cell under a style that may draw an item's text its own way: only the toolkit's own
     // styles are known to draw it as below.
-    const QString styleName = style->name();
+    const QString styleName = TextStyleName(style);
     const bool known = styleName.compare(u"fusion", Qt::CaseInsensitive) == 0 ||
                        styleName.compare(u"windows", Qt::CaseInsensitive) == 0;
     if (!known || cell.text.isEmpty() || (cell.features & QStyleOptionViewItem::WrapText) ||
