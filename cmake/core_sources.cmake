@@ -2,7 +2,6 @@
 # own build (fuzz/, with clang) both compile this list, so a file added here reaches both.
 set(VESK_CORE_SOURCES
   src/core/agents_text.cpp
-  src/core/cellmarks.h
   src/core/commandline.cpp
   src/core/invocations.cpp
   src/core/isolate.cpp
@@ -12,7 +11,6 @@ set(VESK_CORE_SOURCES
   src/core/markup.cpp
   src/core/models_text.cpp
   src/core/naturalorder.cpp
-  src/core/sortedrows.h
   src/core/panetext.cpp
   src/core/progress.cpp
   src/core/rawoutput.cpp

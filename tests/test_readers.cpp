@@ -6,6 +6,7 @@
 #include "core/naturalorder.h"
 #include "core/rawoutput.h"
 #include "core/recordmodel.h"
+#include "core/recordsort.h"
 #include "core/searchindex.h"
 #include "core/settings_text.h"
 #include "core/weblinks.h"
@@ -15,9 +16,11 @@
 #include <initializer_list>
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <QMap>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <clocale>
@@ -52,6 +55,9 @@ private Q_SLOTS:
     void filterAsTheUserTypes();
     void filterTellsOnlyWhatChanged_data();
     void filterTellsOnlyWhatChanged();
+    void sortFollowsTheFilter_data();
+    void sortFollowsTheFilter();
+    void unsortedTellsTheFilterRunsOn();
     void longListSearchedInPlace();
     void foldingIntoAscii();
 
@@ -527,6 +533,151 @@ void TestReaders::filterTellsOnlyWhatChanged()
         if (kept.isValid())
             QCOMPARE(filter.Record(kept.row()), keptName);
     }
+}
+
+namespace {
+
+// Names whose order sorted is far from the tool's: ten in no order, fifty even and fifty odd
+// numbers apart, then three hundred in order.
+QStringList SortFixture()
+{
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names.append(QStringLiteral("x%1").arg((i * 3) % 10));
+    for (int i = 0; i < 50; ++i)
+        names.append(QStringLiteral("z%1 even").arg(2 * i));
+    for (int i = 0; i < 50; ++i)
+        names.append(QStringLiteral("z%1 odd").arg(2 * i + 1));
+    for (int i = 0; i < 300; ++i)
+        names.append(QStringLiteral("y%1").arg(i));
+    return names;
+}
+
+QStringList Shown(const QAbstractItemModel &rows)
+{
+    QStringList shown;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        shown.append(rows.index(row, 0).data().toString());
+    return shown;
+}
+
+} // namespace
+
+// Whatever the filter in front of it does, the sort shows the rows a fresh filter finds, in the
+// order chosen, and the row selected and current stays so while the filter shows it.
+void TestReaders::sortFollowsTheFilter_data()
+{
+    QTest::addColumn<int>("clicks"); // on the header: none, ascending, descending
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("reRead");  // the model read again, its rows the other way round
+    QTest::addColumn<QString>("held"); // selected and current before; empty for none
+
+    for (const int clicks : {0, 1, 2}) {
+        const QByteArray order = clicks == 0   ? "unsorted"
+                                 : clicks == 1 ? "ascending"
+                                               : "descending";
+        const auto row = [&order](const char *change) { return order + ", " + change; };
+        // Runs that go in the model's order, and in the order shown too.
+        Row(row("narrowing to a few runs").constData(), clicks, "", "y1", false, "y15");
+        // One run of the model's, fifty places apart sorted.
+        Row(row("narrowing to every other").constData(), clicks, "", "even", false, "z40 even");
+        Row(row("widening, many come").constData(), clicks, "y1", "y", false, "y150");
+        // Ten rows come among three hundred, a hundred among them elsewhere.
+        Row(row("widening, a few come").constData(), clicks, "y", "", false, "y7");
+        Row(row("widening, every other comes").constData(), clicks, "even", "z", false, "z2 even");
+        Row(row("cleared").constData(), clicks, "y1", "", false, "y1");
+        Row(row("some go, some come").constData(), clicks, "even", "2", false, "z12 even");
+        Row(row("a held row goes").constData(), clicks, "", "odd", false, "z40 even");
+        Row(row("rows re-read").constData(), clicks, "y1", "y1", true, "");
+    }
+}
+
+void TestReaders::sortFollowsTheFilter()
+{
+    QFETCH(int, clicks);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, reRead);
+    QFETCH(QString, held);
+
+    QStringList names = SortFixture();
+    QObject owner;
+    TRecordFilter<QString> filter(NewNameModel(names, &owner), &owner);
+    TRecordSort sort(&filter, nullptr, &owner);
+    // Every change it tells a view of is one the view can follow.
+    QAbstractItemModelTester tester(&sort, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (int click = 0; click < clicks; ++click)
+        sort.NextOrder(0);
+    filter.SetFilter(from);
+    QItemSelectionModel selection(&sort);
+    if (!held.isEmpty()) {
+        const int at = int(Shown(sort).indexOf(held));
+        QVERIFY(at >= 0);
+        selection.setCurrentIndex(sort.index(at, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    QSignalSpy resets(&sort, &QAbstractItemModel::modelReset);
+
+    if (reRead) {
+        std::reverse(names.begin(), names.end());
+        static_cast<TNameModel *>(filter.sourceModel())->Reset(TRawRows(names.join(u'\n'), 1));
+    }
+    filter.SetFilter(to);
+
+    TRecordFilter<QString> fresh(NewNameModel(names, &owner), &owner);
+    fresh.SetFilter(to);
+    QStringList expected = Shown(fresh);
+    if (clicks > 0)
+        std::stable_sort(
+            expected.begin(), expected.end(), [clicks](const QString &a, const QString &b) {
+                return clicks == 1 ? NaturalCompare(a, b) < 0 : NaturalCompare(b, a) < 0;
+            });
+    QCOMPARE(Shown(sort), expected);
+    for (int row = 0; row < sort.rowCount(); ++row)
+        QCOMPARE(filter.Record(sort.SourceRow(row)), expected.at(row));
+    QCOMPARE(resets.size(), reRead ? 1 : 0);
+    if (held.isEmpty())
+        return;
+    // A row that goes is let go; where the current row moves then is the view's to say.
+    const bool stays = expected.contains(held);
+    QCOMPARE(selection.currentIndex().data().toString() == held, stays);
+    QCOMPARE(selection.selectedRows().size(), stays ? 1 : 0);
+    if (stays)
+        QCOMPARE(selection.selectedRows().first().data().toString(), held);
+}
+
+// In the tool's order the filter's runs reach the view as the filter told them: the same rows
+// going and coming, never a change of the whole list the filter did not make.
+void TestReaders::unsortedTellsTheFilterRunsOn()
+{
+    QObject owner;
+    TRecordFilter<QString> filter(NewNameModel(SortFixture(), &owner), &owner);
+    TRecordSort sort(&filter, nullptr, &owner);
+    QAbstractItemModelTester tester(&sort, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto told = [](QAbstractItemModel *rows) {
+        auto *said = new QStringList;
+        const auto add = [said](const char *what) {
+            return [said, what](const QModelIndex &, int first, int last) {
+                said->append(QStringLiteral("%1 %2-%3").arg(what).arg(first).arg(last));
+            };
+        };
+        QObject::connect(rows, &QAbstractItemModel::rowsRemoved, rows, add("removed"));
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted, rows, add("inserted"));
+        QObject::connect(rows, &QObject::destroyed, [said] { delete said; });
+        return said;
+    };
+    const QStringList *byFilter = told(&filter);
+    const QStringList *bySort = told(&sort);
+    QSignalSpy layouts(&sort, &QAbstractItemModel::layoutChanged);
+    QSignalSpy resets(&sort, &QAbstractItemModel::modelReset);
+    for (const char *text : {"y", "y1", "y12", "y1", "", "z", "even", "z"})
+        filter.SetFilter(QString::fromLatin1(text));
+    QVERIFY(byFilter->size() > 4);
+    QCOMPARE(*bySort, *byFilter);
+    QCOMPARE(layouts.size(), 0);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(Shown(sort), Shown(filter));
 }
 
 // A long list is searched where the output holds it: the rows found are those where a plain

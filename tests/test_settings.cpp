@@ -257,6 +257,7 @@ private Q_SLOTS:
 
     // Sorting
     void headerSortsTheList();
+    void sortedListActsOnTheSettingShown();
 
     // Copy
     void copyFromTheSettingsList();
@@ -2293,6 +2294,35 @@ void TestSettings::headerSortsTheList()
     QCOMPARE(column(0), (QStringList{"gpu_layers", "level", "location", "threads", "user"}));
     QCOMPARE(header->sortIndicatorSection(), 0);
     QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+}
+
+// Sorted, every row still stands for its own setting: a value typed and not saved marks the
+// row of the setting it was typed for, and an undo selects the setting it put back.
+void TestSettings::sortedListActsOnTheSettingShown()
+{
+    TSettingsVesk fake;
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    const TSettingsControls page(form);
+    const QString name = page.List->model()->headerData(0, Qt::Horizontal).toString();
+    QVERIFY(ChooseFromSortMenu(page.List, name));
+    QVERIFY(ChooseFromSortMenu(page.List, name));
+    const QStringList descending{"user", "threads", "location", "level"};
+    QCOMPARE(page.Shown(), descending);
+
+    page.Select(1);
+    page.Edit->setText(QStringLiteral("12"));
+    QCOMPARE(Cell(page.List, 1, 1), Apart("12") + QStringLiteral(" (not saved)"));
+    QCOMPARE(Cell(page.List, 2, 1), QStringLiteral("/home/åsa/Väskara"));
+    page.Save->click();
+    AwaitRuns();
+    QCOMPARE(page.Shown(), descending);
+    page.Select(0);
+    page.Undo->click();
+    AwaitRuns();
+    QCOMPARE(page.Status->text(), "Undone: " + Apart("vesk: threads = 8"));
+    QCOMPARE(page.SelectedKey(), QStringLiteral("threads"));
+    QCOMPARE(page.Edit->text(), QStringLiteral("8"));
 }
 
 void TestSettings::copyFromTheSettingsList()

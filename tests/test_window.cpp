@@ -18,6 +18,7 @@
 #include "widgets/celldelegate.h"
 #include "widgets/confirm.h"
 #include "widgets/fitlabel.h"
+#include "widgets/focusstyle.h"
 #include "widgets/outputpane.h"
 #include "widgets/pane.h"
 #include "widgets/statusline.h"
@@ -2864,8 +2865,9 @@ void TestWindow::cellsLookAsTheStyleDrawsThem_data()
         {"right to left", QStringLiteral("שלום עולם"), left, false, false},
         {"empty", QString(), left, false, false},
     };
-    // The toolkit's own styles, whose drawing of a cell's text the delegate does itself.
-    for (const char *style : {"Fusion", "Windows"}) {
+    // The toolkit's own styles, whose drawing of a cell's text the delegate does itself, and the
+    // window's, which rings the focus over one of them.
+    for (const char *style : {"Fusion", "Windows", "Fusion, ringed"}) {
         for (const TCase &cell : cases) {
             QTest::addRow("%s, %s", style, cell.Name)
                 << cell.Text << cell.Alignment << cell.Selected << cell.Dark
@@ -2882,8 +2884,10 @@ void TestWindow::cellsLookAsTheStyleDrawsThem()
     QFETCH(bool, dark);
     QFETCH(QString, style);
 
-    const std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
-    QVERIFY(drawing != nullptr);
+    const bool ringed = style.endsWith(QStringLiteral(", ringed"));
+    QStyle *base = QStyleFactory::create(style.section(u',', 0, 0));
+    QVERIFY(base != nullptr);
+    const std::unique_ptr<QStyle> drawing(ringed ? new TFocusStyle(base) : base);
     QStandardItemModel model(3, 2);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 2; ++column) {

@@ -50,6 +50,9 @@ public:
         int Field = -1; // the tool's field it shows, for kRawValueRole; -1 for none
     };
     using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
+    // What a page adds to a row's cell while it is shown (a font, a longer text, what a screen
+    // reader hears) for a role, or an invalid value to leave the cell as the output gives it.
+    using TMark = std::function<QVariant(int row, int column, int role)>;
 
     // search: what a filter of the list looks through, if it has one.
     TRecordModel(QList<TColumn> columns, TMakeRecord make, QObject *parent,
@@ -69,8 +72,19 @@ public:
     {
         return FSearch.Narrowed(FRows, filter, shown);
     }
-    // Whether the row's keyed field may be key (TSearchIndex::KeyMayBe).
-    bool KeyMayBe(qsizetype row, QStringView key) const { return FSearch.KeyMayBe(row, key); }
+    // Whether the row's keyed field may be the key of the byte (TSearchIndex::KeyByteMayBe).
+    bool KeyByteMayBe(qsizetype row, char keyByte) const
+    {
+        return FSearch.KeyByteMayBe(row, keyByte);
+    }
+
+    void SetMarks(TMark mark) { FMark = std::move(mark); }
+    // A mark changed: the views draw the rows again.
+    void MarksChanged()
+    {
+        if (FRows.Size() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(int(FRows.Size()) - 1, Columns() - 1));
+    }
 
     QList<int> Widths() const
     {
@@ -115,6 +129,10 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if (FMark && checkIndex(index, CheckIndexOption::IndexIsValid)) {
+            if (QVariant marked = FMark(index.row(), index.column(), role); marked.isValid())
+                return marked;
+        }
         if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole &&
              role != Qt::AccessibleTextRole && role != kRawValueRole) ||
             !checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -153,6 +171,7 @@ public:
 private:
     QList<TColumn> FColumns;
     TMakeRecord FMake;
+    TMark FMark;
     std::optional<TSearchFields> FSearchFields;
     TRawRows FRows;
     TSearchIndex FSearch;
@@ -177,6 +196,17 @@ public:
             Take(Match());
             endResetModel();
         });
+        // A mark of the model's changed: the rows it shows of those are drawn again.
+        QObject::connect(records, &QAbstractItemModel::dataChanged, this,
+                         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                const QList<int> &roles) {
+                             const int first = FAll ? topLeft.row() : FirstShownFrom(topLeft.row());
+                             const int last = FAll ? bottomRight.row()
+                                                   : FirstShownFrom(bottomRight.row() + 1) - 1;
+                             if (first <= last)
+                                 Q_EMIT dataChanged(index(first, topLeft.column()),
+                                                    index(last, bottomRight.column()), roles);
+                         });
         Take(Match());
     }
 
@@ -274,6 +304,12 @@ private:
         return found != FRows.cend() && *found == sourceRow ? int(found - FRows.cbegin()) : -1;
     }
 
+    // The first place that shows the model's row or one after it.
+    int FirstShownFrom(int sourceRow) const
+    {
+        return int(std::lower_bound(FRows.cbegin(), FRows.cend(), sourceRow) - FRows.cbegin());
+    }
+
     // From the rows the filter showed before where it held the text it now holds, as it does
     // while the user types on; from every row after a new read or any other change.
     TShown Match(const QString &earlier = QString()) const
@@ -369,6 +405,22 @@ private:
                                        return index.row() >= run.first && index.row() <= run.second;
                                    });
             });
+        // One run needs no list between the rows before and after: a long list's first key, which
+        // takes a row or two away from every row, makes none.
+        if (changes.Gone.size() + changes.Come.size() == 1 && !heldGoes) {
+            const auto [first, last] =
+                changes.Gone.isEmpty() ? changes.Come.first() : changes.Gone.first();
+            if (changes.Gone.isEmpty())
+                beginInsertRows(QModelIndex(), first, last);
+            else
+                beginRemoveRows(QModelIndex(), first, last);
+            Take(std::move(after));
+            if (changes.Gone.isEmpty())
+                endInsertRows();
+            else
+                endRemoveRows();
+            return;
+        }
         if (changes.Come.isEmpty() && changes.Gone.size() <= kMostRuns && !heldGoes) {
             if (FAll) {
                 FRows.resize(FRecords->Size());

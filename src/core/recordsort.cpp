@@ -1,11 +1,30 @@
 #include "core/recordsort.h"
 
+#include "core/naturalorder.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// More runs of places than this are told as one change of the whole list: the view lays the
+// list out again either way, and each run costs it and the selection a pass.
+constexpr qsizetype kMostRuns = 32;
+
+void AddToRuns(QList<std::pair<int, int>> &runs, int place)
+{
+    if (!runs.isEmpty() && runs.last().second == place - 1)
+        runs.last().second = place;
+    else
+        runs.append({place, place});
+}
+
+} // namespace
 
 TRecordSort::TRecordSort(QAbstractItemModel *source, TSortKey key, QObject *parent)
     : QAbstractProxyModel(parent), FSource(source), FKey(std::move(key))
@@ -16,6 +35,24 @@ TRecordSort::TRecordSort(QAbstractItemModel *source, TSortKey key, QObject *pare
         Sort();
         endResetModel();
     });
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                SourceRowsAboutToBeRemoved(first, last);
+            });
+    connect(source, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { SourceRowsRemoved(first, last); });
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                if (!Sorted())
+                    beginInsertRows(QModelIndex(), first, last);
+            });
+    connect(source, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { SourceRowsInserted(first, last); });
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this] { SourceLayoutAboutToBeChanged(); });
+    connect(source, &QAbstractItemModel::layoutChanged, this, [this] { SourceLayoutChanged(); });
+    connect(source, &QAbstractItemModel::dataChanged, this, &TRecordSort::SourceDataChanged);
+    Sort();
 }
 
 void TRecordSort::NextOrder(int column)
@@ -35,7 +72,7 @@ void TRecordSort::Reorder(int column, Qt::SortOrder order)
     QList<int> sourceRows;
     for (const QModelIndex &index : before)
         sourceRows.append(SourceRow(index.row()));
-    FColumn = column;
+    FColumn = column >= 0 && column < FColumns ? column : -1;
     FOrder = order;
     Sort();
     QModelIndexList after;
@@ -45,101 +82,275 @@ void TRecordSort::Reorder(int column, Qt::SortOrder order)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-namespace {
-
-// Natural order in any case: runs of digits compare as the numbers they write, the rest letter
-// by letter, case-folded. Made by hand, so that the order is the same whatever the locale and
-// whichever collation the toolkit was built with.
-int NaturalCompare(QStringView left, QStringView right)
+TRecordSort::TKey TRecordSort::KeyOf(int sourceRow) const
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < left.size() && j < right.size()) {
-        if (left[i].isDigit() && right[j].isDigit()) {
-            qsizetype iEnd = i;
-            qsizetype jEnd = j;
-            while (iEnd < left.size() && left[iEnd].isDigit())
-                ++iEnd;
-            while (jEnd < right.size() && right[jEnd].isDigit())
-                ++jEnd;
-            // Leading zeros say nothing of the number.
-            while (i + 1 < iEnd && left[i] == u'0')
-                ++i;
-            while (j + 1 < jEnd && right[j] == u'0')
-                ++j;
-            if (iEnd - i != jEnd - j)
-                return iEnd - i < jEnd - j ? -1 : 1;
-            const int digits = left.sliced(i, iEnd - i).compare(right.sliced(j, jEnd - j));
-            if (digits != 0)
-                return digits;
-            i = iEnd;
-            j = jEnd;
-            continue;
-        }
-        const char16_t a = left[i].toCaseFolded().unicode();
-        const char16_t b = right[j].toCaseFolded().unicode();
-        if (a != b)
-            return a < b ? -1 : 1;
-        ++i;
-        ++j;
+    TKey key;
+    const QVariant own = FKey ? FKey(sourceRow, FColumn) : QVariant();
+    if (own.typeId() == QMetaType::LongLong) {
+        key.IsNumber = true;
+        key.Number = own.toLongLong();
+    } else if (own.typeId() == QMetaType::QString) {
+        key.Text = own.toString();
+    } else {
+        key.Text = FSource->index(sourceRow, FColumn).data(Qt::DisplayRole).toString();
     }
-    if (i < left.size() || j < right.size())
-        return i < left.size() ? 1 : -1;
-    return 0;
+    return key;
 }
 
-} // namespace
+int TRecordSort::Compare(const TKey &a, int rowA, const TKey &b, int rowB) const
+{
+    int order = 0;
+    // A column of texts with a few numbers among them: the numbers first.
+    if (a.IsNumber != b.IsNumber)
+        order = a.IsNumber ? -1 : 1;
+    else if (a.IsNumber)
+        order = a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
+    else
+        order = NaturalCompare(a.Text, b.Text);
+    if (FOrder == Qt::DescendingOrder)
+        order = -order;
+    if (order != 0)
+        return order;
+    return rowA < rowB ? -1 : rowA > rowB ? 1 : 0;
+}
 
 // Each row's key is made once: the texts are taken from the model once, not for every
 // comparison of a long list.
 void TRecordSort::Sort()
 {
+    FSourceRows = FSource->rowCount();
+    FColumns = FSource->columnCount();
     FRows.clear();
-    FRowOf.clear();
-    const int count = FSource->rowCount();
-    if (FColumn < 0 || FColumn >= FSource->columnCount() || count == 0)
+    FRowOfMade = false;
+    if (!Sorted())
         return;
+    const int count = FSource->rowCount();
     FRows.resize(count);
     std::iota(FRows.begin(), FRows.end(), 0);
-    std::vector<qint64> numbers(count);
-    std::vector<QString> texts(count);
-    std::vector<bool> isNumber(count);
-    for (int row = 0; row < count; ++row) {
-        const QVariant key = FKey ? FKey(row, FColumn) : QVariant();
-        isNumber[row] = key.typeId() == QMetaType::LongLong;
-        if (isNumber[row])
-            numbers[row] = key.toLongLong();
-        else
-            texts[row] = FSource->index(row, FColumn).data(Qt::DisplayRole).toString();
+    std::vector<TKey> keys(count);
+    for (int row = 0; row < count; ++row)
+        keys[row] = KeyOf(row);
+    std::sort(FRows.begin(), FRows.end(), [this, &keys](int left, int right) {
+        return Compare(keys[left], left, keys[right], right) < 0;
+    });
+}
+
+const QList<int> &TRecordSort::RowOf() const
+{
+    if (!FRowOfMade) {
+        FRowOf.fill(-1, FSource->rowCount());
+        for (int shown = 0; shown < FRows.size(); ++shown) {
+            if (FRows.at(shown) < FRowOf.size())
+                FRowOf[FRows.at(shown)] = shown;
+        }
+        FRowOfMade = true;
     }
-    const auto less = [&](int left, int right) {
-        // A column of texts with a few numbers among them: the numbers first.
-        if (isNumber[left] != isNumber[right])
-            return bool(isNumber[left]);
-        if (isNumber[left])
-            return numbers[left] < numbers[right];
-        return NaturalCompare(texts[left], texts[right]) < 0;
-    };
-    if (FOrder == Qt::AscendingOrder)
-        std::stable_sort(FRows.begin(), FRows.end(), less);
-    else
-        std::stable_sort(FRows.begin(), FRows.end(),
-                         [&less](int left, int right) { return less(right, left); });
-    FRowOf.resize(count);
-    for (int shown = 0; shown < count; ++shown)
-        FRowOf[FRows.at(shown)] = shown;
+    return FRowOf;
+}
+
+// While sorted the rows go before the model lets go of them, while the rows shown still stand
+// on the model's rows as they were.
+void TRecordSort::SourceRowsAboutToBeRemoved(int first, int last)
+{
+    if (!Sorted()) {
+        beginRemoveRows(QModelIndex(), first, last);
+        return;
+    }
+    TRuns runs;
+    for (int shown = 0; shown < FRows.size(); ++shown) {
+        if (FRows.at(shown) >= first && FRows.at(shown) <= last)
+            AddToRuns(runs, shown);
+    }
+    if (runs.size() > kMostRuns) {
+        QList<int> rows = FRows;
+        rows.removeIf([first, last](int row) { return row >= first && row <= last; });
+        Relayout(std::move(rows));
+        return;
+    }
+    // From the last, so that the places of those before stay as they were.
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->second);
+        FRows.remove(run->first, run->second - run->first + 1);
+        FRowOfMade = false;
+        endRemoveRows();
+    }
+}
+
+void TRecordSort::SourceRowsRemoved(int first, int last)
+{
+    FSourceRows = FSource->rowCount();
+    if (!Sorted()) {
+        endRemoveRows();
+        return;
+    }
+    const int count = last - first + 1;
+    for (int &row : FRows) {
+        if (row > last)
+            row -= count;
+    }
+    FRowOfMade = false;
+}
+
+// The rows that came each take the place the order gives them among those shown: found by a
+// search of the order for a few, by one walk along it for many.
+void TRecordSort::SourceRowsInserted(int first, int last)
+{
+    FSourceRows = FSource->rowCount();
+    if (!Sorted()) {
+        endInsertRows();
+        return;
+    }
+    const int count = last - first + 1;
+    for (int &row : FRows) {
+        if (row >= first)
+            row += count;
+    }
+    FRowOfMade = false;
+    std::vector<TKey> keys(count);
+    QList<int> added(count);
+    for (int i = 0; i < count; ++i) {
+        keys[i] = KeyOf(first + i);
+        added[i] = first + i;
+    }
+    std::sort(added.begin(), added.end(), [this, &keys, first](int left, int right) {
+        return Compare(keys[left - first], left, keys[right - first], right) < 0;
+    });
+    // For each row that came, in the order shown, how many of those shown come before it.
+    QList<int> before(count);
+    const int shown = int(FRows.size());
+    if (double(count) * std::log2(double(shown) + 2) < double(shown)) {
+        auto from = FRows.cbegin();
+        for (int i = 0; i < count; ++i) {
+            const int row = added.at(i);
+            const TKey &key = keys[row - first];
+            from = std::partition_point(from, FRows.cend(), [this, &key, row](int other) {
+                return Compare(KeyOf(other), other, key, row) < 0;
+            });
+            before[i] = int(from - FRows.cbegin());
+        }
+    } else {
+        std::vector<TKey> shownKeys(shown);
+        for (int i = 0; i < shown; ++i)
+            shownKeys[i] = KeyOf(FRows.at(i));
+        int at = 0;
+        for (int i = 0; i < count; ++i) {
+            const int row = added.at(i);
+            while (at < shown && Compare(shownKeys[at], FRows.at(at), keys[row - first], row) < 0)
+                ++at;
+            before[i] = at;
+        }
+    }
+    qsizetype runs = 0;
+    for (int i = 0; i < count; ++i)
+        runs += i == 0 || before.at(i) != before.at(i - 1) ? 1 : 0;
+    if (runs > kMostRuns) {
+        QList<int> rows;
+        rows.reserve(shown + count);
+        int at = 0;
+        for (int i = 0; i < count; ++i) {
+            while (at < before.at(i))
+                rows.append(FRows.at(at++));
+            rows.append(added.at(i));
+        }
+        while (at < shown)
+            rows.append(FRows.at(at++));
+        Relayout(std::move(rows));
+        return;
+    }
+    // From the first, so that the rows before each run are in their places already.
+    int place = 0;
+    for (int i = 0; i < count;) {
+        int end = i + 1;
+        while (end < count && before.at(end) == before.at(i))
+            ++end;
+        const int at = before.at(i) + place;
+        beginInsertRows(QModelIndex(), at, at + (end - i) - 1);
+        FRows.insert(at, end - i, 0);
+        for (int j = i; j < end; ++j)
+            FRows[at + (j - i)] = added.at(j);
+        FRowOfMade = false;
+        endInsertRows();
+        place += end - i;
+        i = end;
+    }
+}
+
+void TRecordSort::Relayout(QList<int> rows)
+{
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QList<int> sourceRows;
+    for (const QModelIndex &index : before)
+        sourceRows.append(SourceRow(index.row()));
+    FRows = std::move(rows);
+    FRowOfMade = false;
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = ShownRow(sourceRows.at(i));
+        after.append(row >= 0 ? createIndex(row, before.at(i).column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
+}
+
+void TRecordSort::SourceLayoutAboutToBeChanged()
+{
+    Q_EMIT layoutAboutToBeChanged();
+    FHeld = persistentIndexList();
+    FHeldSources.clear();
+    for (const QModelIndex &index : std::as_const(FHeld))
+        FHeldSources.append(QPersistentModelIndex(mapToSource(index)));
+}
+
+// The model keeps its own indexes over the change; ours follow the rows they stand on.
+void TRecordSort::SourceLayoutChanged()
+{
+    Sort();
+    QModelIndexList after;
+    for (qsizetype i = 0; i < FHeld.size(); ++i) {
+        const QModelIndex shown = mapFromSource(FHeldSources.at(i));
+        after.append(shown.isValid() ? createIndex(shown.row(), FHeld.at(i).column())
+                                     : QModelIndex());
+    }
+    changePersistentIndexList(FHeld, after);
+    FHeld.clear();
+    FHeldSources.clear();
+    Q_EMIT layoutChanged();
+}
+
+// A cell's data changes only in what a page adds to it, never in what it sorts by: it is told
+// on, and the order stays.
+void TRecordSort::SourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                    const QList<int> &roles)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid() || rowCount() == 0)
+        return;
+    int first = topLeft.row();
+    int last = bottomRight.row();
+    if (Sorted() && first == last) {
+        first = ShownRow(first);
+        last = first;
+    } else if (Sorted()) {
+        first = 0;
+        last = rowCount() - 1;
+    }
+    if (first >= 0)
+        Q_EMIT dataChanged(index(first, topLeft.column()), index(last, bottomRight.column()),
+                           roles);
 }
 
 int TRecordSort::SourceRow(int row) const
 {
-    return FRows.isEmpty() ? row : FRows.value(row, -1);
+    if (row < 0 || row >= rowCount())
+        return -1;
+    return Sorted() ? FRows.at(row) : row;
 }
 
 int TRecordSort::ShownRow(int sourceRow) const
 {
-    if (sourceRow < 0 || sourceRow >= FSource->rowCount())
+    if (sourceRow < 0 || sourceRow >= FSourceRows)
         return -1;
-    return FRowOf.isEmpty() ? sourceRow : FRowOf.at(sourceRow);
+    return Sorted() ? RowOf().value(sourceRow, -1) : sourceRow;
 }
 
 QModelIndex TRecordSort::index(int row, int column, const QModelIndex &parent) const
@@ -151,12 +362,14 @@ QModelIndex TRecordSort::index(int row, int column, const QModelIndex &parent) c
 
 int TRecordSort::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FSource->rowCount();
+    if (parent.isValid())
+        return 0;
+    return Sorted() ? int(FRows.size()) : FSourceRows;
 }
 
 int TRecordSort::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FSource->columnCount();
+    return parent.isValid() ? 0 : FColumns;
 }
 
 bool TRecordSort::hasChildren(const QModelIndex &parent) const
@@ -177,9 +390,13 @@ QModelIndex TRecordSort::mapFromSource(const QModelIndex &source) const
     return row >= 0 ? createIndex(row, source.column()) : QModelIndex();
 }
 
+// A record list's cells are each selectable, never edited and without children, as its model
+// has them: asked of every row a view lays out, they are not asked of the model by way of its
+// index, most of what laying out a long list cost.
 Qt::ItemFlags TRecordSort::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? FSource->flags(mapToSource(index)) : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 QVariant TRecordSort::headerData(int section, Qt::Orientation orientation, int role) const

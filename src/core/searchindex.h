@@ -73,9 +73,11 @@ public:
     QList<int> Narrowed(const TRawRows &rows, QStringView filter, const QList<int> &shown) const;
     // Whether the row's keyed field may be key: false only when it cannot, by the byte kept of its
     // hash, so that a row is found by it without reading every row's line.
-    bool KeyMayBe(qsizetype row, QStringView key) const
+    bool KeyMayBe(qsizetype row, QStringView key) const { return KeyByteMayBe(row, KeyByte(key)); }
+    // The same by the key's byte, made once for a look through many rows.
+    bool KeyByteMayBe(qsizetype row, char keyByte) const
     {
-        return FKeys.isEmpty() || row < 0 || row >= FKeys.size() || FKeys.at(row) == KeyByte(key);
+        return FKeys.isEmpty() || row < 0 || row >= FKeys.size() || FKeys.at(row) == keyByte;
     }
     static char KeyByte(QStringView key);
 

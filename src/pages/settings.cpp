@@ -1,18 +1,16 @@
 // The Settings page: its list and editor, reading the settings, saving and resetting one.
 #include "pages/settings.h"
 
-#include "core/cellmarks.h"
 #include "core/invocations.h"
 #include "core/isolate.h"
 #include "core/rawoutput.h"
+#include "core/recordsort.h"
 #include "core/run.h"
-#include "core/sortedrows.h"
 #include "core/toolfacts.h"
 #include "pages/pagehost.h"
 #include "platform/accessible.h"
 #include "widgets/builders.h"
 #include "widgets/keys.h"
-#include "widgets/sortheader.h"
 #include "widgets/valuebehaviour.h"
 #include "widgets/valuepicker.h"
 
@@ -103,13 +101,19 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FSettings =
         new TRecordModel<TSettingEntry>(SettingColumns(), SettingAt, this, SettingSearchFields());
     FShownSettings = new TRecordFilter<TSettingEntry>(FSettings, this);
-    FSortedSettings = new TSortedRows(FShownSettings, this);
-    FSettingRows = new TMarkedCells(
-        FSortedSettings,
-        [this](const QModelIndex &source, int role) { return SettingMark(source, role); }, this);
+    FSettings->SetMarks(
+        [this](int row, int column, int role) { return SettingMark(row, column, role); });
+    // By the texts the cells show, not by a value typed and not saved that stands in one.
+    FSortedSettings = new TRecordSort(
+        FShownSettings,
+        [this](int row, int column) {
+            return QVariant(SettingColumns().at(column).Text(FSettings->Rows(),
+                                                             FShownSettings->SourceRow(row)));
+        },
+        this);
     FSettingsList = NewReportList(this, QStringLiteral("FSettingsList"), tr("Settings"),
-                                  FSettingRows, FSettings->Widths(), FSettings->FillColumn());
-    SortByHeader(FSettingsList, FSortedSettings);
+                                  FSortedSettings, FSettings->Widths(), FSettings->FillColumn());
+    MakeSortable(FSettingsList, FSortedSettings);
     FSettingsList->setAccessibleDescription(
         tr("Every setting of vesk config; the one chosen is shown below, to change or reset"));
     FNoMatchLabel = NewLabel(FSettingsList->viewport(), QStringLiteral("FNoMatchLabel"),
@@ -292,7 +296,7 @@ QString TSettingsPage::TakeReadIntoPending()
     if (!gone.isEmpty())
         notes.append(tr("No longer listed by vesk: %1. What you typed for it is dropped.")
                          .arg(gone.join(QStringLiteral(", "))));
-    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+    FSettings->MarksChanged();
     return notes.join(u' ');
 }
 
@@ -308,29 +312,24 @@ int TSettingsPage::EntryOf(const QString &key) const
 
 int TSettingsPage::RecordRow(int shownRow) const
 {
-    return FShownSettings->SourceRow(
-        FSortedSettings->mapToSource(FSettingRows->mapToSource(FSettingRows->index(shownRow, 0)))
-            .row());
+    const int filtered = FSortedSettings->SourceRow(shownRow);
+    return filtered >= 0 ? FShownSettings->SourceRow(filtered) : -1;
 }
 
-QVariant TSettingsPage::SettingMark(const QModelIndex &source, int role) const
+QVariant TSettingsPage::SettingMark(int row, int column, int role) const
 {
-    // The row of the filter's the sorted one stands for.
-    const int shown = FSortedSettings->mapToSource(source).row();
-    if (source.column() == kFromColumn &&
-        (role == Qt::FontRole || role == Qt::AccessibleDescriptionRole) &&
-        !IsAtDefault(FSettings->Rows().Field(FShownSettings->SourceRow(shown), kSettingSource))) {
+    if (column == kFromColumn && (role == Qt::FontRole || role == Qt::AccessibleDescriptionRole) &&
+        !IsAtDefault(FSettings->Rows().Field(row, kSettingSource))) {
         if (role == Qt::AccessibleDescriptionRole)
             return tr("Not at its default");
         QFont font = FSettingsList->font();
         font.setWeight(QFont::DemiBold);
         return font;
     }
-    if (FPending.isEmpty() || source.column() != kValueColumn ||
+    if (FPending.isEmpty() || column != kValueColumn ||
         (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::AccessibleTextRole))
         return QVariant();
-    const auto edit = FPending.constFind(
-        FSettings->Rows().Field(FShownSettings->SourceRow(shown), kSettingKey).toString());
+    const auto edit = FPending.constFind(FSettings->Rows().Field(row, kSettingKey).toString());
     if (edit == FPending.cend())
         return QVariant();
     if (role == Qt::FontRole) {
@@ -360,19 +359,19 @@ void TSettingsPage::ValueEditChanged()
         FPending.remove(FEditedKey);
     else
         FPending.insert(FEditedKey, {typed, stored});
-    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+    FSettings->MarksChanged();
 }
 
 void TSettingsPage::DropPending(const QString &key)
 {
     if (FPending.remove(key))
-        FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+        FSettings->MarksChanged();
 }
 
 void TSettingsPage::DropUnsaved()
 {
     FPending.clear();
-    FSettingRows->MarksChanged(0, FSettingRows->rowCount() - 1);
+    FSettings->MarksChanged();
     if (SelectedSettingIndex() >= 0)
         ShowSelectedSetting();
 }
@@ -445,13 +444,15 @@ int TSettingsPage::ShownRowOf(const QString &key) const
     // whose key's hash has the key's byte is read, where the output holds it.
     const TRawRows &rows = FSettings->Rows();
     const QStringView text = rows.Text();
-    for (int row = 0; row < FShownSettings->rowCount(); ++row) {
+    const char keyByte = TSearchIndex::KeyByte(key);
+    const int shown = FShownSettings->rowCount();
+    for (int row = 0; row < shown; ++row) {
         const int source = FShownSettings->SourceRow(row);
-        if (!FSettings->KeyMayBe(source, key))
+        if (!FSettings->KeyByteMayBe(source, keyByte))
             continue;
         const QStringView rest = text.sliced(rows.LineStart(source));
         if (rest.size() > key.size() && rest.at(key.size()) == u'\t' && rest.startsWith(key))
-            return row;
+            return FSortedSettings->ShownRow(row);
     }
     return -1;
 }
@@ -464,8 +465,8 @@ QStringView TSettingsPage::ShownKey(int row) const
 // A row past the end selects none.
 void TSettingsPage::SelectShownRow(int row)
 {
-    if (row >= 0 && row < FSettingRows->rowCount())
-        FSettingsList->setCurrentIndex(FSettingRows->index(row, 0));
+    if (row >= 0 && row < FSortedSettings->rowCount())
+        FSettingsList->setCurrentIndex(FSortedSettings->index(row, 0));
 }
 
 int TSettingsPage::SelectedSettingIndex() const

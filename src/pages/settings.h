@@ -22,8 +22,7 @@ class TPageHost;
 struct TRunWords;
 class TValuePicker;
 
-class TMarkedCells;
-class TSortedRows;
+class TRecordSort;
 
 // The Settings page: every setting the tool reports, a filter over them, and the editor of the
 // selected one, which saves or resets it. Its reads also give the header's folder and
@@ -80,7 +79,8 @@ private:
     void TakeUserAndLocation();
     TTask<> ReadPrivateMode();
     void SelectByKey(const QString &key);
-    // The first row the filter shows with the key; -1 for none.
+    // The list's row of the first the filter shows with the key, in the tool's order; -1 for
+    // none.
     int ShownRowOf(const QString &key) const;
     // The key of a row the list shows.
     QStringView ShownKey(int row) const;
@@ -101,8 +101,9 @@ private:
     // After a read: the edits of settings whose stored value changed meanwhile are kept, and
     // the user told once; those of settings no longer listed go, with a word.
     QString TakeReadIntoPending();
-    // What a row adds to its model's cells: the value typed and not saved.
-    QVariant SettingMark(const QModelIndex &source, int role) const;
+    // What a setting's row adds to its cells: the value typed and not saved, and a From not at
+    // its default.
+    QVariant SettingMark(int row, int column, int role) const;
     // The first entry with the key; -1 for none.
     int EntryOf(const QString &key) const;
     // The record's row of a row the list shows.
@@ -117,8 +118,8 @@ private:
     TRecordModel<TSettingEntry> *FSettings = nullptr; // every setting, as the last read gave them
     // The list's rows: those of FSettings that the filter finds.
     TRecordFilter<TSettingEntry> *FShownSettings = nullptr;
-    TSortedRows *FSortedSettings = nullptr; // FShownSettings in the order the user chose
-    TMarkedCells *FSettingRows = nullptr;   // what the list shows: FSortedSettings, marked
+    // What the list shows: FShownSettings in the order the user chose.
+    TRecordSort *FSortedSettings = nullptr;
     QString FEditedKey; // the key of the setting in the editor; empty when it is empty
     // The values typed and not saved, by key, with the stored value each was typed over.
     struct TPendingEdit

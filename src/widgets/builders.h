@@ -57,9 +57,9 @@ QPushButton *AddButton(QWidget *row, const QString &name, const QString &caption
 void SizeButton(QPushButton *button, int width = 0);
 
 // A report list over a table model: whole rows, one selected at a time, in the model's order
-// (unless SortByHeader or MakeSortable lets the user sort it), never edited, the columns as wide
-// as given, and the fill column as wide as the others leave room for (at least as given). A cell
-// cut short shows its whole text as its tooltip.
+// (unless MakeSortable lets the user sort it), never edited, the columns as wide as given, and
+// the fill column as wide as the others leave room for (at least as given). A cell cut short
+// shows its whole text as its tooltip.
 QTreeView *NewReportList(QWidget *page, const QString &name, const QString &accessibleName,
                          QAbstractItemModel *model, const QList<int> &widths, int fillColumn);
 // Such a list with the edge of every field but none of a report list's own ways (copying, the

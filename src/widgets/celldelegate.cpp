@@ -1,5 +1,7 @@
 #include "widgets/celldelegate.h"
 
+#include "widgets/focusstyle.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -11,6 +13,17 @@ namespace {
 
 // About two screens of cells: what a list shows, and what it showed before a key.
 constexpr qsizetype kMostLaidOut = 512;
+// The sizes of a few thousand texts: those of the rows a list measures at a read, and more.
+constexpr qsizetype kMostSized = 4096;
+
+// The name of the style that draws an item's text: our focus style only rings buttons and tabs
+// and draws the rest as the style under it, whose name is the one that tells how.
+QString TextStyleName(const QStyle *style)
+{
+    if (const auto *focus = dynamic_cast<const TFocusStyle *>(style); focus != nullptr)
+        style = focus->baseStyle();
+    return style->name();
+}
 
 } // namespace
 
@@ -30,6 +43,31 @@ TCellDelegate::LaidOut(const QString &text, const QFont &font, int width, int sh
     return *kept;
 }
 
+QSize TCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (const QVariant own = index.data(Qt::SizeHintRole); own.isValid())
+        return qvariant_cast<QSize>(own);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget *widget = cell.widget;
+    const QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
+    // Only a cell of one line of text is sized by its text and font alone.
+    if ((cell.features & QStyleOptionViewItem::WrapText) ||
+        (cell.features & QStyleOptionViewItem::HasDecoration) ||
+        (cell.features & QStyleOptionViewItem::HasCheckIndicator))
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget);
+    if (style != FSizedBy || FSized.size() >= kMostSized) {
+        FSized.clear();
+        FSizedBy = style;
+    }
+    const std::pair<QString, QFont> key{cell.text, cell.font};
+    if (const auto kept = FSized.constFind(key); kept != FSized.cend())
+        return *kept;
+    const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget);
+    FSized.insert(key, size);
+    return size;
+}
+
 QRect TCellDelegate::TextRoom(const QStyle *style, const QWidget *widget, const QRect &cell)
 {
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
@@ -46,7 +84,7 @@ void TCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     // A cell with anything but one line of text goes the style's whole way, and so does every
     // cell under a style that may draw an item's text its own way: only the toolkit's own
     // styles are known to draw it as below.
-    const QString styleName = style->name();
+    const QString styleName = TextStyleName(style);
     const bool known = styleName.compare(u"fusion", Qt::CaseInsensitive) == 0 ||
                        styleName.compare(u"windows", Qt::CaseInsensitive) == 0;
     if (!known || cell.text.isEmpty() || (cell.features & QStyleOptionViewItem::WrapText) ||

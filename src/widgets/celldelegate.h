@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,9 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    // As the style sizes the cell, kept by its text and font: a list fits its columns to the
+    // texts of a thousand rows at each read, where a column of a few words has only a few sizes.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Where a cell's text stands: within the margins of the style's focus frame, as the style
     // puts it; a text wider is cut.
@@ -40,4 +45,6 @@ private:
                             const std::function<std::shared_ptr<QTextLayout>()> &make) const;
     mutable QHash<QString, TLaidOut> FLaidOut;
     mutable QFont FLaidOutFont;
+    mutable QHash<std::pair<QString, QFont>, QSize> FSized;
+    mutable const QStyle *FSizedBy = nullptr;
 };
