@@ -108,6 +108,8 @@ private:
     // The utterances since the mark, and whether one holds the phrase.
     QStringList SaidSince(qsizetype mark);
     bool Heard(qsizetype mark, const QString &phrase);
+    // The first utterance since the mark that holds the phrase; -1: none.
+    qsizetype HeardAt(qsizetype mark, const QString &phrase);
     // Whether one utterance is that and nothing more.
     bool HeardAlone(qsizetype mark, const QString &utterance);
     qsizetype Mark() { return FLog->Said().size(); }
@@ -162,6 +164,16 @@ bool TestOrca::HeardAlone(qsizetype mark, const QString &utterance)
     return std::any_of(said.cbegin(), said.cend(), [&utterance](QString text) {
         return text.remove(QChar(0x2068)).remove(QChar(0x2069)).trimmed() == utterance;
     });
+}
+
+qsizetype TestOrca::HeardAt(qsizetype mark, const QString &phrase)
+{
+    const QStringList said = SaidSince(mark);
+    for (qsizetype at = 0; at < said.size(); ++at) {
+        if (QString(said.at(at)).remove(QChar(0x2068)).remove(QChar(0x2069)).contains(phrase))
+            return at;
+    }
+    return -1;
 }
 
 bool TestOrca::Heard(qsizetype mark, const QString &phrase)
@@ -337,6 +349,33 @@ void TestOrca::heardByKeysAlone()
     // The Save was said once, and nothing said the focus left the value field for the list.
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Saved: ")).size(), 1);
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Settings tree")).size(), 0);
+
+    // A menu says its name and size as it opens, and starts at the value the setting has.
+    mark = Mark();
+    Press({"alt+1"});
+    HEARD(mark, "Settings page tab");
+    Press({"ctrl+f"});
+    Type(QStringLiteral("log_l"));
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "Setting: log_level");
+    // The list's menu, named after the list.
+    mark = Mark();
+    Press({"shift+F10"});
+    HEARD(mark, "Settings, 6 items");
+    Press({"Escape"});
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Value of log_level text");
+    mark = Mark();
+    Press({"alt+Down"});
+    HEARD(mark, "Values of log_level, 4 items");
+    HEARD(mark, "normal checked");
+    QVERIFY(HeardAt(mark, QStringLiteral("Values of log_level")) <
+            HeardAt(mark, QStringLiteral("normal checked")));
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Value of log_level text");
 
     QVERIFY2(window.state() == QProcess::Running, "the window ended on its own");
     window.terminate(); // as a desktop's logout closes it

@@ -45,6 +45,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -337,6 +338,7 @@ private Q_SLOTS:
     void listsAreEnteredAtTheirCurrentRow();
     void fieldsHaveTheFocusBeforeTheirCaretMoves();
     void filterSaysHowManyItShowsWhenTheTypingPauses();
+    void menusSayTheirNameAndSizeAndOpenAtTheCheckedEntry();
     void readersAreSparedWhatTheyDoNotSay();
     void reachableControlsHaveNameAndRole_data();
     void reachableControlsHaveNameAndRole();
@@ -1892,6 +1894,66 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
     QCOMPARE(value->text(), QStringLiteral("/home/ana/V"));
     QVERIFY(!order(value, false).isEmpty());
     QCOMPARE(order(value, false).first(), QStringLiteral("focus"));
+}
+
+// A menu opening is said with its name and the entries it holds, and starts at its checked
+// entry; its closing gives the focus back to the reader.
+void TestWindow::menusSayTheirNameAndSizeAndOpenAtTheCheckedEntry()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "config --raw") printf 'log_level\tverbose\tchanged\tpersonal\tchoice:quiet,normal,verbose,debug\t\tHow much\n' ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
+    auto *field = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    AwaitRuns();
+    QCoreApplication::processEvents();
+
+    TEvents::All.clear();
+    QMenu *menu = OpenContextMenu(list, QContextMenuEvent::Keyboard);
+    QVERIFY(menu != nullptr);
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Settings, 6 items"});
+    QCOMPARE(menu->activeAction(), nullptr); // nothing checked: no entry is taken for the user
+    menu->close();
+
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+    QString active;
+    // The menu's own loop runs until it closes; the timer fires in it, once the menu is shown.
+    QTimer::singleShot(0, field, [&] {
+        auto *values = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(values != nullptr);
+        QTRY_VERIFY(values->activeAction() != nullptr);
+        active = values->activeAction()->text();
+        QTest::keyClick(values, Qt::Key_Escape);
+    });
+    QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+    AwaitRuns();
+    QCOMPARE(active, QStringLiteral("verbose"));
+    QTRY_COMPARE(TEvents::Notices(),
+                 QStringList{"status bar: Values of " + Apart("log_level") + ", 4 items"});
+    QTRY_COMPARE(TEvents::Focused().value(TEvents::Focused().size() - 1),
+                 QStringLiteral("Value of ") + Apart("log_level"));
+
+    auto *help = form.findChild<QToolButton *>(QStringLiteral("FHelpButton"));
+    TEvents::All.clear();
+    QTimer::singleShot(0, help, [] {
+        QVERIFY(QApplication::activePopupWidget() != nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    });
+    help->showMenu();
+    AwaitRuns();
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Help, 2 items"});
 }
 
 // A pause in the typing says how many settings the filter leaves, once.

@@ -668,6 +668,16 @@ Tasten im Fenster:
     </message>
 </context>
 <context>
+    <name>TMenu</name>
+    <message numerus="yes">
+        <source>%1, %n items</source>
+        <translation>
+            <numerusform>%1, %n Eintrag</numerusform>
+            <numerusform>%1, %n Einträge</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TModelsPage</name>
     <message numerus="yes">
         <source>%n local models.</source>
@@ -1350,6 +1360,10 @@ Ausgabe:
     <message>
         <source>Copy changed settings as commands</source>
         <translation>Geänderte Einstellungen als Befehle kopieren</translation>
+    </message>
+    <message>
+        <source>Values of %1</source>
+        <translation>Werte von %1</translation>
     </message>
 </context>
 <context>

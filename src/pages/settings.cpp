@@ -148,6 +148,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FValueChoicesMenu = new QMenu(FValueChoices);
     FValueChoicesMenu->setObjectName(QStringLiteral("FValueChoicesMenu"));
     FValueChoicesMenu->setAccessibleName(tr("Values"));
+    ReadMenuOnOpening(FValueChoicesMenu);
     FValueChoices->setMenu(FValueChoicesMenu);
     FValueChoices->hide();
     FValueChoicesPopup = new TValuePicker(this);
@@ -546,6 +547,7 @@ void TSettingsPage::ShowValuePicker(const QString &kind)
 void TSettingsPage::FillValueChoices()
 {
     FValueChoicesMenu->clear();
+    FValueChoicesMenu->setAccessibleName(tr("Values of %1").arg(Isolated(FEditedKey)));
     const QString current = TrimControl(FValueEdit->text());
     for (const QString &value : FChoiceValues) {
         // The entry reads as the value itself: a "&" would otherwise mark the next letter.

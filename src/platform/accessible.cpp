@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -443,4 +444,79 @@ void Announce(const QWidget *widget, const QString &text)
 {
     if (auto *statusLine = widget->window()->findChild<QLabel *>(QStringLiteral("FStatusLabel")))
         AnnouncerOf(statusLine)->Say(text, false);
+}
+
+namespace {
+
+class TMenuOpening : public QObject
+{
+public:
+    explicit TMenuOpening(QMenu *menu) : QObject(menu) { menu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent())
+            Opened(static_cast<QMenu *>(watched));
+        else if (event->type() == QEvent::Hide && watched == parent())
+            QTimer::singleShot(0, qApp, &TMenuOpening::Closed);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void Opened(QMenu *menu)
+    {
+        int entries = 0;
+        QAction *checked = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            ++entries;
+            if (checked == nullptr && action->isChecked() && action->isEnabled())
+                checked = action;
+        }
+        // The window's status line says it: a menu is a window of its own, and a submenu's
+        // parent is its menu.
+        const QWidget *owner = menu->parentWidget();
+        while (qobject_cast<const QMenu *>(owner) != nullptr)
+            owner = owner->parentWidget();
+        const QString name = menu->accessibleName().isEmpty() ? QString(menu->title()).remove(u'&')
+                                                              : menu->accessibleName();
+        if (owner != nullptr && !name.isEmpty())
+            Announce(
+                owner,
+                QCoreApplication::translate("TMenu", "%1, %n items", nullptr, entries).arg(name));
+        // After the name, which the status line says from a timer of its own started before
+        // this one (a zero single shot would be a posted call, run before any timer).
+        if (checked != nullptr) {
+            auto *later = new QTimer(menu);
+            later->setSingleShot(true);
+            QObject::connect(later, &QTimer::timeout, menu,
+                             [menu, later, checked = QPointer<QAction>(checked)] {
+                                 later->deleteLater();
+                                 if (checked != nullptr && menu->isVisible())
+                                     menu->setActiveAction(checked);
+                             });
+            later->start(0);
+        }
+    }
+
+    // The focus comes back from the menu to where it was, of which the toolkit tells a reader
+    // nothing: the focus widget never changed. The reader would stay in the menu that has gone.
+    static void Closed()
+    {
+        if (!QAccessible::isActive() || QApplication::activePopupWidget() != nullptr)
+            return;
+        if (QWidget *focus = QApplication::focusWidget()) {
+            QAccessibleEvent back(focus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&back);
+        }
+    }
+};
+
+} // namespace
+
+void ReadMenuOnOpening(QMenu *menu)
+{
+    new TMenuOpening(menu);
 }

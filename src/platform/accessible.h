@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class QMenu;
 class QWidget;
 
 // What the window tells screen readers beyond what the toolkit's own interfaces say: the window
@@ -20,3 +21,9 @@ void AnnounceStatus(QLabel *statusLine, const QString &text, bool problem);
 // shows it nowhere: what a control would have heard that the screen shows in its own way (how
 // many rows a filter leaves). widget: any widget of the window.
 void Announce(const QWidget *widget, const QString &text);
+
+// A menu that says, as it opens, its accessible name and how many entries it holds ("Values of
+// log_level, 4 items"), and that opens at its checked entry, which the reader then reads, rather
+// than at its first. The toolkit tells a reader of the entry alone: its menu has no place among
+// the application's windows, so a reader says nothing of it.
+void ReadMenuOnOpening(QMenu *menu);

@@ -1,6 +1,8 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "widgets/builders.h"
 
+#include "platform/accessible.h"
+
 #include "core/recordsort.h"
 
 #include "core/markup.h"
@@ -262,6 +264,15 @@ protected:
             event->accept();
             return;
         }
+        // The menu key's other form, which the toolkit leaves to the program.
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            const QRect row = visualRect(currentIndex());
+            const QPoint at = row.isValid() ? row.center() : QPoint();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+            contextMenuEvent(&menu);
+            event->accept();
+            return;
+        }
         QTreeView::keyPressEvent(event);
     }
 
@@ -270,6 +281,8 @@ protected:
     {
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setAccessibleName(accessibleName());
+        ReadMenuOnOpening(menu);
         QAction *copy = menu->addAction(tr("Copy"), this, [this] { CopyRow(); });
         copy->setShortcut(QKeySequence::Copy);
         for (const TCopyEntry &entry : CopyEntries)
@@ -281,6 +294,7 @@ protected:
         if (header()->sectionsClickable()) {
             menu->addSeparator();
             QMenu *sortBy = menu->addMenu(tr("Sort by"));
+            ReadMenuOnOpening(sortBy);
             for (int column = 0; column < model()->columnCount(); ++column) {
                 QAction *action =
                     sortBy->addAction(model()->headerData(column, Qt::Horizontal).toString(), this,
