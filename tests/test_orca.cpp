@@ -364,9 +364,12 @@ void TestOrca::heardByKeysAlone()
     Press({"shift+F10"});
     HEARD(mark, "Settings, 6 items");
     Press({"Escape"});
+    // The field reads its text whole and once, with its selection.
     mark = Mark();
     Press({"Tab"});
     HEARD(mark, "Value of log_level text");
+    HEARD_ALONE(mark, "normal selected.");
+    QCOMPARE(SaidSince(mark).filter(QRegularExpression(QStringLiteral("^norma"))).size(), 1);
     mark = Mark();
     Press({"alt+Down"});
     HEARD(mark, "Values of log_level, 4 items");

@@ -9,6 +9,7 @@
 #include "frame/mainform.h"
 #include "frame/restart.h"
 #include "pages/agents.h"
+#include "platform/accessible.h"
 #include "platform/appicon.h"
 #include "shown.h"
 #include "table.h"
@@ -337,6 +338,8 @@ private Q_SLOTS:
     void valueFieldNamesItsSetting();
     void listsAreEnteredAtTheirCurrentRow();
     void fieldsHaveTheFocusBeforeTheirCaretMoves();
+    void fieldsGiveTheirTextAndSelectionByTheirOffsets_data();
+    void fieldsGiveTheirTextAndSelectionByTheirOffsets();
     void filterSaysHowManyItShowsWhenTheTypingPauses();
     void menusSayTheirNameAndSizeAndOpenAtTheCheckedEntry();
     void readersAreSparedWhatTheyDoNotSay();
@@ -1849,6 +1852,71 @@ void TestWindow::listsAreEnteredAtTheirCurrentRow()
 
 // A field that takes the focus moves its caret as it selects its text; a reader would take that
 // move for the field being entered and then not say the field. The move comes after the focus.
+void TestWindow::fieldsGiveTheirTextAndSelectionByTheirOffsets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectedFrom"); // -1: nothing selected
+    QTest::addColumn<int>("selectedLength");
+    QTest::newRow("all selected, as Tab leaves it") << "robin" << 0 << 5;
+    QTest::newRow("one character") << "8" << 0 << 1;
+    QTest::newRow("part selected") << "folder one" << 2 << 4;
+    QTest::newRow("nothing selected") << "quiet" << -1 << 0;
+    QTest::newRow("empty") << "" << -1 << 0;
+    QTest::newRow("beyond one unit") << QStringLiteral("f\u00fcr \U0001F600") << 0 << 6;
+}
+
+// A reader reads a field's line where its caret stands, the end of the text included, and its
+// selection by the same offsets.
+void TestWindow::fieldsGiveTheirTextAndSelectionByTheirOffsets()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selectedFrom);
+    QFETCH(int, selectedLength);
+    InstallAccessibility();
+    // Shown: the toolkit finds a field's lines by where its characters stand.
+    QLineEdit field;
+    field.resize(200, field.sizeHint().height());
+    field.setText(text);
+    QVERIFY(Shown(field));
+    if (selectedFrom >= 0)
+        field.setSelection(selectedFrom, selectedLength);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&field);
+    QVERIFY(reader != nullptr);
+    QAccessibleTextInterface *read = reader->textInterface();
+    QVERIFY(read != nullptr);
+    QCOMPARE(read->characterCount(), text.size());
+    QCOMPARE(read->text(0, read->characterCount()), text);
+    for (const int at : {0, int(text.size()) - 1, int(text.size())}) {
+        int start = -2;
+        int end = -2;
+        QCOMPARE(read->textAtOffset(qMax(at, 0), QAccessible::LineBoundary, &start, &end), text);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, text.size());
+    }
+    // By words too, to the end, where the caret stands after typing.
+    int start = -2;
+    int end = -2;
+    QCOMPARE(read->textAtOffset(int(text.size()), QAccessible::WordBoundary, &start, &end),
+             QString());
+    QCOMPARE(start, text.size());
+    if (!text.isEmpty()) {
+        const QString first = text.section(u' ', 0, 0);
+        QCOMPARE(read->textAtOffset(0, QAccessible::WordBoundary, &start, &end), first);
+        QCOMPARE(end, first.size());
+    }
+    QCOMPARE(read->selectionCount(), selectedFrom >= 0 ? 1 : 0);
+    if (selectedFrom >= 0) {
+        int start = -2;
+        int end = -2;
+        read->selection(0, &start, &end);
+        QCOMPARE(start, selectedFrom);
+        QCOMPARE(end, selectedFrom + selectedLength);
+        QCOMPARE(read->text(start, end), text.mid(selectedFrom, selectedLength));
+    }
+    QCOMPARE(read->cursorPosition(), field.cursorPosition());
+    QCOMPARE(reader->text(QAccessible::Value), text);
+}
+
 void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
 {
     TFakeVesk fake;
@@ -1876,15 +1944,26 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
         return order;
     };
 
-    // The first time a field takes the focus its caret moves, if only to where it is. (The
-    // selection may go first: a reader says the text selected, and then the field.)
+    // The first time a field takes the focus its caret moves, if only to where it is.
     QTest::keyClick(tabs, Qt::Key_Tab);
     AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), filter);
     QCOMPARE(order(filter, false), (QStringList{"focus", "caret"}));
 
+    // Tab selects a field's text: the reader hears it with the field, not once before it too.
+    auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
+    list->setFocus();
+    AwaitRuns();
+    TEvents::All.clear();
+    QTest::keyClick(list, Qt::Key_Tab);
+    AwaitRuns();
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("FValueEdit"));
+    QVERIFY(QApplication::focusWidget()->property("selectedText").toString().size() > 0);
+    QCOMPARE(order(QApplication::focusWidget(), true), QStringList{"focus"});
+
     // Enter in the filter fills the value field and then puts the focus there.
     auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    filter->setFocus();
     QTest::keyClicks(filter, QStringLiteral("loc"));
     AwaitRuns();
     TEvents::All.clear();

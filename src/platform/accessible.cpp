@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -162,6 +163,209 @@ public:
     QVariant minimumStepSize() const override { return 0; }
 };
 
+// A field's text as the toolkit's own interface gives it, but for what that gets wrong: asked
+// for the line at an offset, it gives the text without its last character, which a reader says
+// on every focus ("robi selected" of "robin"). A field holds one line, so the line is its text.
+class TFieldAccessible : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface
+{
+public:
+    explicit TFieldAccessible(QLineEdit *field)
+        : QAccessibleWidget(field, QAccessible::EditableText)
+    {}
+
+    QLineEdit *Field() const { return static_cast<QLineEdit *>(widget()); }
+    QString Shown() const
+    {
+        return Field()->echoMode() == QLineEdit::Normal ? Field()->text() : Field()->displayText();
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return Field()->echoMode() == QLineEdit::Normal ? Field()->text()
+                                                            : Field()->displayText();
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind).isEmpty() ? Field()->placeholderText()
+                                                           : QAccessibleWidget::text(kind);
+        return QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString &text) override
+    {
+        if (kind == QAccessible::Value && !Field()->isReadOnly())
+            Field()->setText(text);
+        else
+            QAccessibleWidget::setText(kind, text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (Field()->isReadOnly())
+            state.readOnly = true;
+        else
+            state.editable = true;
+        state.selectableText = true;
+        if (Field()->echoMode() != QLineEdit::Normal)
+            state.passwordEdit = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    int characterCount() const override { return int(Shown().size()); }
+    int cursorPosition() const override { return Field()->cursorPosition(); }
+    void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
+    int selectionCount() const override { return Field()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index != 0 || !Field()->hasSelectedText())
+            return;
+        *startOffset = Field()->selectionStart();
+        *endOffset = Field()->selectionEnd();
+    }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            Field()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index == 0)
+            Field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString shown = Shown();
+        startOffset = qBound(0, startOffset, int(shown.size()));
+        endOffset =
+            endOffset < 0 ? int(shown.size()) : qBound(startOffset, endOffset, int(shown.size()));
+        return shown.mid(startOffset, endOffset - startOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                         int *endOffset) const override
+    {
+        Unit(offset, boundary, startOffset, endOffset);
+        return text(*startOffset, *endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                             int *endOffset) const override
+    {
+        int start = 0;
+        int end = 0;
+        Unit(offset, boundary, &start, &end);
+        if (start <= 0) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
+        Unit(start - 1, boundary, startOffset, endOffset);
+        return text(*startOffset, *endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                            int *endOffset) const override
+    {
+        int start = 0;
+        int end = 0;
+        Unit(offset, boundary, &start, &end);
+        if (end >= characterCount() || end <= offset) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
+        Unit(end, boundary, startOffset, endOffset);
+        return text(*startOffset, *endOffset);
+    }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+    // From where the caret stands, by the widths of the text between it and the offset.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = Shown();
+        if (offset < 0 || offset >= shown.size())
+            return QRect();
+        const QRect caret = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QFontMetrics metrics = Field()->fontMetrics();
+        const int caretAt = Field()->cursorPosition();
+        const int x = caret.x() - metrics.horizontalAdvance(shown.left(caretAt)) +
+                      metrics.horizontalAdvance(shown.left(offset));
+        const QRect character(x, caret.y(), metrics.horizontalAdvance(shown.at(offset)),
+                              caret.height());
+        return QRect(Field()->mapToGlobal(character.topLeft()), character.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint local = Field()->mapFromGlobal(point);
+        return Field()->rect().contains(local) ? Field()->cursorPositionAt(local) : -1;
+    }
+    void scrollToSubstring(int, int endIndex) override { Field()->setCursorPosition(endIndex); }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (Field()->isReadOnly())
+            return;
+        Field()->setSelection(startOffset, endOffset - startOffset);
+        Field()->insert(text);
+    }
+
+private:
+    // The character, word or sentence at the offset, by the text's own boundaries; a field
+    // holds one line, so a line or paragraph is its whole text. (The toolkit's own search for a
+    // word at the end of the text never ends, and holds the window with it.)
+    void Unit(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+              int *endOffset) const
+    {
+        const QString shown = Shown();
+        const int length = int(shown.size());
+        QTextBoundaryFinder::BoundaryType type = QTextBoundaryFinder::Grapheme;
+        switch (boundary) {
+        case QAccessible::CharBoundary:
+            break;
+        case QAccessible::WordBoundary:
+            type = QTextBoundaryFinder::Word;
+            break;
+        case QAccessible::SentenceBoundary:
+            type = QTextBoundaryFinder::Sentence;
+            break;
+        default:
+            *startOffset = 0;
+            *endOffset = length;
+            return;
+        }
+        if (offset < 0 || offset >= length) {
+            *startOffset = *endOffset = length;
+            return;
+        }
+        QTextBoundaryFinder finder(type, shown);
+        finder.setPosition(offset);
+        const qsizetype start = finder.isAtBoundary() ? offset : finder.toPreviousBoundary();
+        finder.setPosition(offset);
+        const qsizetype end = finder.toNextBoundary();
+        *startOffset = int(qMax<qsizetype>(start, 0));
+        *endOffset = int(end < 0 ? length : end);
+    }
+};
+
 QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
 {
     if (key == u"QObject") {
@@ -184,6 +388,8 @@ QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::Client);
     if (key == u"TPage")
         return new QAccessibleWidget(widget, QAccessible::PropertyPage);
+    if (key == u"QLineEdit" && object->objectName() != u"qt_spinbox_lineedit")
+        return new TFieldAccessible(static_cast<QLineEdit *>(widget));
     if (key == u"QProgressBar")
         return new TProgressAccessible(static_cast<QProgressBar *>(widget));
     return nullptr;
@@ -285,10 +491,11 @@ public:
     }
 
 protected:
-    // A field that takes the focus moves its caret before the toolkit says it has the focus; a
-    // reader takes the move for the field being entered, and then says nothing of the field
-    // when the focus arrives. So the move waits for the focus. (The selection of its text may
-    // go first: the reader says the text selected, and the field once the focus arrives.)
+    // A field that takes the focus moves its caret and selects its text before the toolkit says
+    // it has the focus; a reader takes the move for the field being entered, and then says
+    // nothing of the field when the focus arrives, and it says the text selected once alone
+    // and once more with the field. So the move waits for the focus, and the selection is said
+    // with the field only.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn && QAccessible::isActive() &&
@@ -351,6 +558,9 @@ private:
                 FCaretMoved = true;
                 return;
             }
+            if (event->type() == QAccessible::TextSelectionChanged && object != nullptr &&
+                object == FEntering)
+                return;
             break;
         case QAccessible::ValueChanged:
             // A bar's value moves by thousandths; a reader speaks it at its own pace, so it
