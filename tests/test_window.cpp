@@ -342,6 +342,7 @@ private Q_SLOTS:
     void fieldsGiveTheirTextAndSelectionByTheirOffsets();
     void filterSaysHowManyItShowsWhenTheTypingPauses();
     void menusSayTheirNameAndSizeAndOpenAtTheCheckedEntry();
+    void listOfManyValuesSaysWhatItHolds();
     void readersAreSparedWhatTheyDoNotSay();
     void reachableControlsHaveNameAndRole_data();
     void reachableControlsHaveNameAndRole();
@@ -2033,6 +2034,46 @@ esac
     help->showMenu();
     AwaitRuns();
     QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Help, 2 items"});
+}
+
+// The list of many values says on opening how many it holds, which is checked and how to go
+// on; after each change of its filter how many are left; and is entered at its current value,
+// read as the value alone.
+void TestWindow::listOfManyValuesSaysWhatItHolds()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "config --raw") printf 'colour\topt25\tchanged\tpersonal\tchoice:%s\t\tWhich\n' "$(seq -s, -f 'opt%g' 1 40)" ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *field = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+    AwaitRuns();
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup != nullptr);
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Values, 40 items, " + Apart("opt25") +
+                                                 " checked; type to narrow, Down to go in"});
+    auto *filter = popup->findChild<QLineEdit *>(QStringLiteral("FValueChoicesFilter"));
+    QTest::keyClicks(filter, QStringLiteral("3"));
+    AwaitRuns();
+    QTRY_COMPARE(TEvents::Notices().size(), 2);
+    QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 13 items"));
+    TEvents::All.clear();
+    QTest::keyClick(filter, Qt::Key_Down);
+    AwaitRuns();
+    QCOMPARE(TEvents::Focused(), QStringList{"opt3"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    AwaitRuns();
 }
 
 // A pause in the typing says how many settings the filter leaves, once.

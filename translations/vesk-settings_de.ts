@@ -1502,6 +1502,27 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
         <source>Filter values</source>
         <translation>Werte filtern</translation>
     </message>
+    <message numerus="yes">
+        <source>Values, %n items, %1 checked; type to narrow, Down to go in</source>
+        <translation>
+            <numerusform>Werte, %n Eintrag, %1 gewählt; tippen zum Filtern, Pfeil nach unten für die Liste</numerusform>
+            <numerusform>Werte, %n Einträge, %1 gewählt; tippen zum Filtern, Pfeil nach unten für die Liste</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Values, %n items; type to narrow, Down to go in</source>
+        <translation>
+            <numerusform>Werte, %n Eintrag; tippen zum Filtern, Pfeil nach unten für die Liste</numerusform>
+            <numerusform>Werte, %n Einträge; tippen zum Filtern, Pfeil nach unten für die Liste</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <translation>
+            <numerusform>%n Eintrag</numerusform>
+            <numerusform>%n Einträge</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TWindowKeys</name>

@@ -19,9 +19,12 @@
 #include <utility>
 
 // A cell as a screen reader reads it: after its column's caption, for a reader reads a row's
-// cells one after the other and names no column.
+// cells one after the other and names no column. A column without a caption (a list of one)
+// reads as its text alone.
 inline QString CellReadAloud(const QString &caption, const QString &text)
 {
+    if (caption.isEmpty())
+        return text;
     return QCoreApplication::translate("TRecordModel", "%1: %2").arg(caption, text);
 }
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
@@ -459,9 +460,30 @@ private:
     QElapsedTimer FGiven; // since the message not yet said was given
 };
 
-// The child of a tree view that its current cell is, as the view's own interface counts its
-// children: the header's cells first, then the shown rows' cells, row by row.
-int CurrentCellChild(const QTreeView *view)
+int CurrentTreeCellChild(const QTreeView *view);
+
+// The child of a list that its current cell is, as the view's own interface counts its
+// children: a tree view's header's cells first, then the shown rows' cells, row by row.
+int CurrentCellChild(const QAbstractItemView *view)
+{
+    if (const auto *list = qobject_cast<const QListView *>(view)) {
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid() || list->isRowHidden(current.row()))
+            return -1;
+        int row = 0;
+        for (int above = 0; above < current.row(); ++above) {
+            if (!list->isRowHidden(above))
+                ++row;
+        }
+        return row;
+    }
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    if (tree == nullptr)
+        return -1;
+    return CurrentTreeCellChild(tree);
+}
+
+int CurrentTreeCellChild(const QTreeView *view)
 {
     const QModelIndex current = view->currentIndex();
     if (!current.isValid() || view->isRowHidden(current.row(), current.parent()))
@@ -518,7 +540,7 @@ private:
         QObject *object = event->object();
         switch (event->type()) {
         case QAccessible::Focus:
-            if (auto *view = qobject_cast<QTreeView *>(object)) {
+            if (auto *view = qobject_cast<QAbstractItemView *>(object)) {
                 // The toolkit says the focus went to each new current row, also while the view
                 // does not hold the focus: the reader would leave the field the user is in.
                 if (!view->hasFocus())
