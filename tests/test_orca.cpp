@@ -380,6 +380,23 @@ void TestOrca::heardByKeysAlone()
     Press({"Escape"});
     HEARD(mark, "Value of log_level text");
 
+    // Changes that the screen shows in place are said: Escape putting the stored value back,
+    // a copy from the list, the theme button's new caption.
+    Type(QStringLiteral("x"));
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Put back: normal");
+    mark = Mark();
+    Press({"shift+Tab"});
+    HEARD(mark, "Setting: log_level");
+    mark = Mark();
+    Press({"ctrl+c"});
+    HEARD(mark, "Copied");
+    TabTo(QStringLiteral("Light theme push button"));
+    mark = Mark();
+    Press({"space"});
+    HEARD(mark, "Dark theme");
+
     QVERIFY2(window.state() == QProcess::Running, "the window ended on its own");
     window.terminate(); // as a desktop's logout closes it
     QVERIFY(window.waitForFinished(60'000));

@@ -6,6 +6,7 @@
 #include "core/rawoutput.h"
 #include "core/runlog.h"
 #include "fakevesk.h"
+#include "frame/commandlog.h"
 #include "frame/mainform.h"
 #include "frame/restart.h"
 #include "pages/agents.h"
@@ -343,6 +344,7 @@ private Q_SLOTS:
     void filterSaysHowManyItShowsWhenTheTypingPauses();
     void menusSayTheirNameAndSizeAndOpenAtTheCheckedEntry();
     void listOfManyValuesSaysWhatItHolds();
+    void commandLogSaysWhereItSaved();
     void readersAreSparedWhatTheyDoNotSay();
     void reachableControlsHaveNameAndRole_data();
     void reachableControlsHaveNameAndRole();
@@ -2074,6 +2076,26 @@ esac
     QCOMPARE(TEvents::Focused(), QStringList{"opt3"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     AwaitRuns();
+}
+
+// The command log has no status line of its own: its window says where it saved.
+void TestWindow::commandLogSaysWhereItSaved()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    AwaitRuns();
+    auto *log = form.findChild<TCommandLogWindow *>(QStringLiteral("FCommandLogWindow"));
+    QVERIFY(log != nullptr);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("runs.txt"));
+    TEvents::All.clear();
+    log->SaveTo(path);
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"window: Saved to " + path});
+    log->close();
 }
 
 // A pause in the typing says how many settings the filter leaves, once.

@@ -937,6 +937,10 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
         <source>Sort by</source>
         <translation>Sortieren nach</translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
 </context>
 <context>
     <name>TRunLog</name>
@@ -1364,6 +1368,10 @@ Ausgabe:
     <message>
         <source>Values of %1</source>
         <translation>Werte von %1</translation>
+    </message>
+    <message>
+        <source>Put back: %1</source>
+        <translation>Wiederhergestellt: %1</translation>
     </message>
 </context>
 <context>

@@ -738,8 +738,12 @@ void TSettingsPage::ValueEditKeyDown(int &key)
         SaveButtonClick();
         key = kKeyConsumed;
     } else if (key == Qt::Key_Escape) {
+        const QString typed = FValueEdit->text();
         DropPending(FEditedKey);
         ShowSelectedSetting();
+        // The field changes under the caret without a word: the reader hears what it holds now.
+        if (FValueEdit->text() != typed)
+            Announce(FValueEdit, tr("Put back: %1").arg(Isolated(FValueEdit->text())));
         key = kKeyConsumed;
     }
 }

@@ -402,7 +402,9 @@ QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
 class TAnnouncer : public QObject, public QAccessible::ActivationObserver
 {
 public:
-    explicit TAnnouncer(QLabel *statusLine) : QObject(statusLine), FStatusLine(statusLine)
+    // statusLine: the window's status line, or a window that has none (the command log), whose
+    // notices are its own.
+    explicit TAnnouncer(QWidget *statusLine) : QObject(statusLine), FStatusLine(statusLine)
     {
         FLater.setSingleShot(true);
         FLater.setInterval(0);
@@ -447,13 +449,14 @@ private:
         if (!QAccessible::isActive())
             return;
         FGiven.invalidate(); // said
-        TNotice *notice = NoticeOf(FProblem ? FStatusLine->window() : FStatusLine);
+        TNotice *notice =
+            NoticeOf(FProblem || FStatusLine->isWindow() ? FStatusLine->window() : FStatusLine);
         notice->Text = FText;
         QAccessibleEvent shown(notice, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
 
-    QLabel *FStatusLine;
+    QWidget *FStatusLine;
     QTimer FLater;
     QString FText;
     bool FProblem = false;
@@ -656,7 +659,7 @@ void InstallAccessibility()
 
 namespace {
 
-TAnnouncer *AnnouncerOf(QLabel *statusLine)
+TAnnouncer *AnnouncerOf(QWidget *statusLine)
 {
     for (QObject *child : statusLine->children()) {
         if (auto *announcer = dynamic_cast<TAnnouncer *>(child))
@@ -674,8 +677,8 @@ void AnnounceStatus(QLabel *statusLine, const QString &text, bool problem)
 
 void Announce(const QWidget *widget, const QString &text)
 {
-    if (auto *statusLine = widget->window()->findChild<QLabel *>(QStringLiteral("FStatusLabel")))
-        AnnouncerOf(statusLine)->Say(text, false);
+    auto *statusLine = widget->window()->findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    AnnouncerOf(statusLine != nullptr ? statusLine : widget->window())->Say(text, false);
 }
 
 namespace {

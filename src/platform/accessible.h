@@ -19,7 +19,8 @@ void AnnounceStatus(QLabel *statusLine, const QString &text, bool problem);
 
 // Says text once to a screen reader as an ordinary message of the status line is said, and
 // shows it nowhere: what a control would have heard that the screen shows in its own way (how
-// many rows a filter leaves). widget: any widget of the window.
+// many rows a filter leaves). widget: any widget of the window; in a window without a status
+// line, the window says it as its own notice.
 void Announce(const QWidget *widget, const QString &text);
 
 // A menu that says, as it opens, its accessible name and how many entries it holds ("Values of

@@ -332,8 +332,10 @@ private:
     void Copy(const std::function<QString(int row)> &copied)
     {
         const int row = SelectedListRow(this);
-        if (row >= 0)
-            QGuiApplication::clipboard()->setText(copied(row));
+        if (row < 0)
+            return;
+        QGuiApplication::clipboard()->setText(copied(row));
+        Announce(this, tr("Copied"));
     }
 };
 
