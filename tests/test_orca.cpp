@@ -234,8 +234,12 @@ void TestOrca::heardByKeysAlone()
         }
     });
 
-    // The window comes up with the page tabs holding the focus.
+    // The window comes up with the page tabs holding the focus, its name said before the
+    // summary of the settings.
     HEARD(mark, "Settings page tab list");
+    HEARD(mark, "15 settings, ");
+    QVERIFY(HeardAt(mark, QStringLiteral("Veskara Settings")) <
+            HeardAt(mark, QStringLiteral("15 settings, ")));
 
     // The filter, and a pause in the typing; Down into the list reads the row with its columns.
     mark = Mark();
@@ -359,6 +363,10 @@ void TestOrca::heardByKeysAlone()
     mark = Mark();
     Press({"Down"});
     HEARD(mark, "Setting: log_level");
+    HEARD(mark, "row 1 of 1");
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "end of list");
     // The list's menu, named after the list.
     mark = Mark();
     Press({"shift+F10"});

@@ -287,6 +287,22 @@
         <source>the connection of %1</source>
         <translation>das Verbinden von %1</translation>
     </message>
+    <message>
+        <source>connected</source>
+        <translation>verbunden</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>nicht verbunden</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>nicht installiert</translation>
+    </message>
+    <message>
+        <source>web chat</source>
+        <translation>Web-Chat</translation>
+    </message>
 </context>
 <context>
     <name>TCommandLogWindow</name>
@@ -910,6 +926,13 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TReaderEvents</name>
+    <message>
+        <source>row %1 of %2</source>
+        <translation>Zeile %1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>TRecordModel</name>
     <message>
         <source>%1: %2</source>
@@ -940,6 +963,10 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>Copied</source>
         <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>end of list</source>
+        <translation>Ende der Liste</translation>
     </message>
 </context>
 <context>

@@ -46,6 +46,9 @@ public:
         int Width; // the view's, in pixels; for the fill column its least
         QString (*Text)(const TRawRows &rows, qsizetype row);
         TColumnShape Shape = TColumnShape::Plain;
+        // What a screen reader says of a cell whose text shows a sign it would read out as
+        // punctuation; none: its text.
+        QString (*Spoken)(const TRawRows &rows, qsizetype row) = nullptr;
     };
     using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
 
@@ -121,7 +124,9 @@ public:
         if (role == Qt::DisplayRole)
             return column.Text(FRows, index.row());
         if (role == Qt::AccessibleTextRole)
-            return CellReadAloud(column.Caption, column.Text(FRows, index.row()));
+            return CellReadAloud(column.Caption, column.Spoken != nullptr
+                                                     ? column.Spoken(FRows, index.row())
+                                                     : column.Text(FRows, index.row()));
         if (role == Qt::TextAlignmentRole && column.Shape == TColumnShape::Figures)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();

@@ -26,6 +26,10 @@ const QList<TAgentColumn> &AgentColumns()
         {TAgentsPage::tr("Status"), 150,
          [](const TRawRows &rows, qsizetype row) {
              return AgentStatusText(rows.Field(row, kAgentStatus));
+         },
+         TColumnShape::Plain,
+         [](const TRawRows &rows, qsizetype row) {
+             return AgentStatusSpoken(rows.Field(row, kAgentStatus));
          }},
         {TAgentsPage::tr("Agent"), 190,
          [](const TRawRows &rows, qsizetype row) {

@@ -413,6 +413,9 @@ public:
     }
     ~TAnnouncer() override { QAccessible::removeActivationObserver(this); }
 
+    // A message given and not yet said, which a new one would take the place of.
+    bool Waiting() const { return FLater.isActive(); }
+
     void Say(const QString &text, bool problem)
     {
         FText = text;
@@ -464,6 +467,28 @@ private:
 };
 
 int CurrentTreeCellChild(const QTreeView *view);
+
+// The current row's place among the rows shown, from 1, and how many are shown; 0: none current.
+std::pair<int, int> RowPosition(const QAbstractItemView *view)
+{
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const auto *list = qobject_cast<const QListView *>(view);
+    const auto hidden = [&](int row) {
+        return tree != nullptr ? tree->isRowHidden(row, QModelIndex())
+                               : list != nullptr && list->isRowHidden(row);
+    };
+    const QModelIndex current = view->currentIndex();
+    int place = 0;
+    int shown = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        if (hidden(row))
+            continue;
+        ++shown;
+        if (row == current.row())
+            place = shown;
+    }
+    return {current.isValid() ? place : 0, shown};
+}
 
 // The child of a list that its current cell is, as the view's own interface counts its
 // children: a tree view's header's cells first, then the shown rows' cells, row by row.
@@ -555,6 +580,13 @@ private:
                         QAccessibleEvent entered(view, QAccessible::Focus);
                         entered.setChild(cell);
                         Forward(&entered);
+                        // Where in the list, as a reader that counts rows would say.
+                        const auto [row, rows] = RowPosition(view);
+                        if (row > 0)
+                            AnnounceAside(
+                                view, QCoreApplication::translate("TReaderEvents", "row %1 of %2")
+                                          .arg(row)
+                                          .arg(rows));
                         return;
                     }
                 }
@@ -679,6 +711,14 @@ void Announce(const QWidget *widget, const QString &text)
 {
     auto *statusLine = widget->window()->findChild<QLabel *>(QStringLiteral("FStatusLabel"));
     AnnouncerOf(statusLine != nullptr ? statusLine : widget->window())->Say(text, false);
+}
+
+void AnnounceAside(const QWidget *widget, const QString &text)
+{
+    auto *statusLine = widget->window()->findChild<QLabel *>(QStringLiteral("FStatusLabel"));
+    TAnnouncer *announcer = AnnouncerOf(statusLine != nullptr ? statusLine : widget->window());
+    if (!announcer->Waiting())
+        announcer->Say(text, false);
 }
 
 namespace {

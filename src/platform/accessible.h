@@ -28,3 +28,7 @@ void Announce(const QWidget *widget, const QString &text);
 // than at its first. The toolkit tells a reader of the entry alone: its menu has no place among
 // the application's windows, so a reader says nothing of it.
 void ReadMenuOnOpening(QMenu *menu);
+
+// As Announce, unless a message is waiting to be said, which keeps its place: for what a reader
+// may well miss (where in a list the focus went).
+void AnnounceAside(const QWidget *widget, const QString &text);

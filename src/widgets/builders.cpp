@@ -264,6 +264,13 @@ protected:
             event->accept();
             return;
         }
+        // The view stays where it is; a reader would hear nothing at all.
+        if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
+            currentIndex().isValid() && AtLastShownRow()) {
+            Announce(this, tr("end of list"));
+            event->accept();
+            return;
+        }
         // The menu key's other form, which the toolkit leaves to the program.
         if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
             const QRect row = visualRect(currentIndex());
@@ -309,6 +316,15 @@ protected:
     }
 
 private:
+    bool AtLastShownRow() const
+    {
+        for (int row = model()->rowCount() - 1; row > currentIndex().row(); --row) {
+            if (!isRowHidden(row, QModelIndex()))
+                return false;
+        }
+        return true;
+    }
+
     // As the toolkit's delegate lays a cell out: its text between two margins, on one line.
     void ShowCutCell(const QHelpEvent *event)
     {
