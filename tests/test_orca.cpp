@@ -405,6 +405,35 @@ void TestOrca::heardByKeysAlone()
     Press({"space"});
     HEARD(mark, "Dark theme");
 
+    // The settings' filter: a filter that leaves none says so; Changed only by its key says
+    // how many it leaves; a value typed and not saved is heard as such in the list.
+    mark = Mark();
+    Press({"ctrl+f"});
+    HEARD(mark, "Filter settings text");
+    Press({"ctrl+a"});
+    mark = Mark();
+    Type(QStringLiteral("zzz"));
+    HEARD(mark, "0 of 15 settings shown");
+    HEARD(mark, "No setting matches \"zzz\".");
+    Press({"Escape"});
+    mark = Mark();
+    Press({"alt+g"});
+    HEARD(mark, "5 of 15 settings shown");
+    mark = Mark();
+    Press({"alt+g"});
+    HEARD(mark, "15 of 15 settings shown");
+    Type(QStringLiteral("log_l"));
+    Press({"Return"});
+    Type(QStringLiteral("quiet"));
+    mark = Mark();
+    Press({"shift+Tab"});
+    HEARD(mark, "Value: quiet, not saved");
+    // Dropped again, so that the window closes without asking.
+    Press({"Tab"});
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Put back: normal");
+
     QVERIFY2(window.state() == QProcess::Running, "the window ended on its own");
     window.terminate(); // as a desktop's logout closes it
     QVERIFY(window.waitForFinished(60'000));

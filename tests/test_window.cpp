@@ -2118,7 +2118,9 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     QTest::keyClicks(filter, QStringLiteral("zz"));
     AwaitRuns();
     QTRY_COMPARE(TEvents::Notices().size(), 2);
-    QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 0 of 2 settings shown"));
+    // The list's place says that none is left; the reader hears it with the count.
+    QCOMPARE(TEvents::Notices().last(),
+             "status bar: 0 of 2 settings shown. No setting matches \"" + Apart("loczz") + "\".");
     QCOMPARE(filter->accessibleDescription(),
              QStringLiteral("Shows only the settings that hold this text in their name, value, "
                             "description, kind, From or For\nNo setting matches the filter"));
@@ -2126,6 +2128,16 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     QVERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
                 ->text()
                 .startsWith(QStringLiteral("2 settings, ")));
+
+    // Changed only, by its key, says what it leaves at once: the typing has not paused.
+    filter->clear();
+    AwaitRuns();
+    TEvents::All.clear();
+    QTest::keyClick(filter, Qt::Key_G, Qt::AltModifier);
+    AwaitRuns();
+    QTRY_COMPARE(TEvents::Notices(),
+                 QStringList{"status bar: 0 of 2 settings shown. No setting differs from its "
+                             "default."});
 }
 
 // A reader says nothing of the text of a field the user is not in, and speaks a bar's progress at

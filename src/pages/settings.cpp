@@ -178,8 +178,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     connect(filterPause, &QTimer::timeout, this, [this] {
         if (!FSettingsFilterEdit->hasFocus())
             return; // the user has gone on, and hears where to
-        Announce(FSettingsFilterEdit,
-                 SettingsShownText(FShownSettings->rowCount(), FSettings->Size()));
+        AnnounceFilterOutcome();
     });
     connect(FChangedOnlyButton, &QPushButton::clicked, this, [this] { ChangedOnlyButtonClick(); });
     // The captions carry no mnemonics; this stands in for one.
@@ -787,6 +786,16 @@ void TSettingsPage::ApplySettingsFilter()
 void TSettingsPage::ChangedOnlyButtonClick()
 {
     ApplySettingsFilter();
+    AnnounceFilterOutcome();
+}
+
+void TSettingsPage::AnnounceFilterOutcome()
+{
+    QString heard = SettingsShownText(FShownSettings->rowCount(), FSettings->Size());
+    // The list's place says it on the screen, where a reader does not look.
+    if (!FNoMatchLabel->isHidden())
+        heard += QStringLiteral(". ") + FNoMatchLabel->text();
+    Announce(FSettingsFilterEdit, heard);
 }
 
 void TSettingsPage::DescribeFilterOutcome()
