@@ -34,6 +34,7 @@ private Q_SLOTS:
     void slugGoesBackByteForByte();
 
     void rowIsCopiedAsShown();
+    void statusIsReadInWords();
 };
 
 void TestAgents::summary_data()
@@ -306,6 +307,30 @@ void TestAgents::rowIsCopiedAsShown()
     QVERIFY(ChooseFromContextMenu(list, QStringLiteral("Copy")));
     // The status and version as the list shows them; an empty last cell still has its tab.
     QCOMPARE(Clipboard(), QStringLiteral("[ ] not connected\tClaude Code\tcl\t-\t"));
+}
+
+// The cell shows its sign; a screen reader hears the status in words alone, as the tool's own
+// word when the window knows no other.
+void TestAgents::statusIsReadInWords()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour("case \"$1\" in agents) printf 'a\\tA\\tconnected\\nb\\tB\\tnot connected\\n"
+                      "c\\tC\\tnot installed\\nd\\tD\\tweb\\ne\\tE\\t[x] odd\\n' ;; esac; true");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path(), QStringLiteral("--tab"),
+                    QStringLiteral("agents")});
+    AwaitRuns();
+    auto *list = Find<QTreeView>(form, "FAgentsList");
+    QStringList shown;
+    QStringList heard;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex cell = list->model()->index(row, 0);
+        shown.append(cell.data().toString());
+        heard.append(cell.data(Qt::AccessibleTextRole).toString());
+    }
+    QCOMPARE(shown, (QStringList{"[ok] connected", "[ ] not connected", "[-] not installed",
+                                 "[web] web chat", "[x] odd"}));
+    QCOMPARE(heard, (QStringList{"Status: connected", "Status: not connected",
+                                 "Status: not installed", "Status: web chat", "Status: [x] odd"}));
 }
 
 QTEST_MAIN(TestAgents)

@@ -33,6 +33,14 @@ public:
         return FKeys;
     }
 
+    // The controls that Orca has seen take the focus, each as its name and role ("Save push
+    // button"), in turn.
+    const QStringList &Focused()
+    {
+        Said();
+        return FFocused;
+    }
+
     const QStringList &Said()
     {
         FRest += FFile.readAll();
@@ -52,8 +60,12 @@ private:
         static const QRegularExpression tail(QStringLiteral(R"(^(.*)' ?(\{.*\})?$)"));
         static const QRegularExpression key(
             QStringLiteral(R"(^vvvvv PROCESS ATSPI_KEY_(PRESSED|RELEASED)_EVENT: '(.*)' \()"));
+        static const QRegularExpression focused(QStringLiteral(
+            R"(OBJECT EVENT: object:state-changed:focused \(1, 0, \[([^|]*) \| (.*)\]\)$)"));
         if (const QRegularExpressionMatch seen = key.match(line); seen.hasMatch())
             FKeys.append(seen.captured(2));
+        if (const QRegularExpressionMatch seen = focused.match(line); seen.hasMatch())
+            FFocused.append(seen.captured(2) + u' ' + seen.captured(1));
         QString text;
         if (FOpen) {
             if (!line.startsWith(QString(18, u' '))) {
@@ -85,6 +97,7 @@ private:
     QByteArray FRest;
     QStringList FSaid;
     QStringList FKeys;
+    QStringList FFocused;
     QStringList FPart;
     bool FOpen = false;
 };
@@ -103,13 +116,17 @@ private:
     // Keys as xdotool names them, pressed in turn.
     void Press(const QStringList &keys);
     void Type(const QString &text);
-    // Tab that many times; the caller then waits for Orca to say where the focus went. The count
-    // is known, not found by listening: Orca may say where an earlier Tab went only after a
-    // later one was pressed.
+    // Tab that many times; the caller then waits for Orca to say where the focus went.
     void Tabs(int count);
+    // Tab until Orca has seen the control take the focus ("Light theme push button"). Each Tab
+    // waits for Orca to have seen the focus move, not to have said something: Orca may say
+    // where one Tab went only after the next was pressed.
+    void TabTo(const QString &control);
     // The utterances since the mark, and whether one holds the phrase.
     QStringList SaidSince(qsizetype mark);
     bool Heard(qsizetype mark, const QString &phrase);
+    // The first utterance since the mark that holds the phrase; -1: none.
+    qsizetype HeardAt(qsizetype mark, const QString &phrase);
     // Whether one utterance is that and nothing more.
     bool HeardAlone(qsizetype mark, const QString &utterance);
     qsizetype Mark() { return FLog->Said().size(); }
@@ -172,6 +189,16 @@ bool TestOrca::HeardAlone(qsizetype mark, const QString &utterance)
     });
 }
 
+qsizetype TestOrca::HeardAt(qsizetype mark, const QString &phrase)
+{
+    const QStringList said = SaidSince(mark);
+    for (qsizetype at = 0; at < said.size(); ++at) {
+        if (QString(said.at(at)).remove(QChar(0x2068)).remove(QChar(0x2069)).contains(phrase))
+            return at;
+    }
+    return -1;
+}
+
 bool TestOrca::Heard(qsizetype mark, const QString &phrase)
 {
     // The isolates that set the tool's text apart in the window's sentences are not sounds: a
@@ -192,6 +219,19 @@ bool TestOrca::Heard(qsizetype mark, const QString &phrase)
 void TestOrca::Tabs(int count)
 {
     Press(QStringList(count, QStringLiteral("Tab")));
+}
+
+void TestOrca::TabTo(const QString &control)
+{
+    for (int tabs = 0; tabs < 30; ++tabs) {
+        const qsizetype moves = FLog->Focused().size();
+        Press({"Tab"});
+        QTRY_VERIFY_WITH_TIMEOUT(FLog->Focused().size() > moves, kHeardMs);
+        QString focused = FLog->Focused().last();
+        if (focused.remove(QChar(0x2068)).remove(QChar(0x2069)) == control)
+            return;
+    }
+    QFAIL(qPrintable(QStringLiteral("Tab never reached \"%1\"").arg(control)));
 }
 
 #define HEARD(mark, phrase)                                                                        \
@@ -222,8 +262,12 @@ void TestOrca::heardByKeysAlone()
         }
     });
 
-    // The window comes up with the page tabs holding the focus.
+    // The window comes up with the page tabs holding the focus, its name said before the
+    // summary of the settings.
     HEARD(mark, "Settings page tab list");
+    HEARD(mark, "15 settings, ");
+    QVERIFY(HeardAt(mark, QStringLiteral("Veskara Settings")) <
+            HeardAt(mark, QStringLiteral("15 settings, ")));
 
     // The filter, and a pause in the typing; Down into the list reads the row with its columns.
     mark = Mark();
@@ -389,6 +433,86 @@ void TestOrca::heardByKeysAlone()
     // The Save was said once, and nothing said the focus left the value field for the list.
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Saved: ")).size(), 1);
     QCOMPARE(SaidSince(saved).filter(QStringLiteral("Settings tree")).size(), 0);
+
+    // A menu says its name and size as it opens, and starts at the value the setting has.
+    mark = Mark();
+    Press({"alt+1"});
+    HEARD(mark, "Settings page tab");
+    Press({"ctrl+f"});
+    Type(QStringLiteral("log_l"));
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "Setting: log_level");
+    HEARD(mark, "row 1 of 1");
+    mark = Mark();
+    Press({"Down"});
+    HEARD(mark, "end of list");
+    // The list's menu, named after the list.
+    mark = Mark();
+    Press({"shift+F10"});
+    HEARD(mark, "Settings, 6 items");
+    Press({"Escape"});
+    // The field reads its text whole and once, with its selection.
+    mark = Mark();
+    Press({"Tab"});
+    HEARD(mark, "Value of log_level text");
+    HEARD_ALONE(mark, "normal selected.");
+    QCOMPARE(SaidSince(mark).filter(QRegularExpression(QStringLiteral("^norma"))).size(), 1);
+    mark = Mark();
+    Press({"alt+Down"});
+    HEARD(mark, "Values of log_level, 4 items");
+    HEARD(mark, "normal checked");
+    QVERIFY(HeardAt(mark, QStringLiteral("Values of log_level")) <
+            HeardAt(mark, QStringLiteral("normal checked")));
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Value of log_level text");
+
+    // Changes that the screen shows in place are said: Escape putting the stored value back,
+    // a copy from the list, the theme button's new caption.
+    Type(QStringLiteral("x"));
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Put back: normal");
+    mark = Mark();
+    Press({"shift+Tab"});
+    HEARD(mark, "Setting: log_level");
+    mark = Mark();
+    Press({"ctrl+c"});
+    HEARD(mark, "Copied");
+    TabTo(QStringLiteral("Light theme push button"));
+    mark = Mark();
+    Press({"space"});
+    HEARD(mark, "Dark theme");
+
+    // The settings' filter: a filter that leaves none says so; Changed only by its key says
+    // how many it leaves; a value typed and not saved is heard as such in the list.
+    mark = Mark();
+    Press({"ctrl+f"});
+    HEARD(mark, "Filter settings text");
+    Press({"ctrl+a"});
+    mark = Mark();
+    Type(QStringLiteral("zzz"));
+    HEARD(mark, "0 of 15 settings shown");
+    HEARD(mark, "No setting matches \"zzz\".");
+    Press({"Escape"});
+    mark = Mark();
+    Press({"alt+g"});
+    HEARD(mark, "5 of 15 settings shown");
+    mark = Mark();
+    Press({"alt+g"});
+    HEARD(mark, "15 of 15 settings shown");
+    Type(QStringLiteral("log_l"));
+    Press({"Return"});
+    Type(QStringLiteral("quiet"));
+    mark = Mark();
+    Press({"shift+Tab"});
+    HEARD(mark, "Value: quiet, not saved");
+    // Dropped again, so that the window closes without asking.
+    Press({"Tab"});
+    mark = Mark();
+    Press({"Escape"});
+    HEARD(mark, "Put back: normal");
 
     QVERIFY2(window.state() == QProcess::Running, "the window ended on its own");
     window.terminate(); // as a desktop's logout closes it

@@ -6,6 +6,7 @@
 #include "core/rawoutput.h"
 #include "core/runlog.h"
 #include "fakevesk.h"
+#include "frame/commandlog.h"
 #include "frame/mainform.h"
 #include "frame/restart.h"
 #include "pages/agents.h"
@@ -50,6 +51,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -347,7 +349,12 @@ private Q_SLOTS:
     void valueFieldNamesItsSetting();
     void listsAreEnteredAtTheirCurrentRow();
     void fieldsHaveTheFocusBeforeTheirCaretMoves();
+    void fieldsGiveTheirTextAndSelectionByTheirOffsets_data();
+    void fieldsGiveTheirTextAndSelectionByTheirOffsets();
     void filterSaysHowManyItShowsWhenTheTypingPauses();
+    void menusSayTheirNameAndSizeAndOpenAtTheCheckedEntry();
+    void listOfManyValuesSaysWhatItHolds();
+    void commandLogSaysWhereItSaved();
     void readersAreSparedWhatTheyDoNotSay();
     void reachableControlsHaveNameAndRole_data();
     void reachableControlsHaveNameAndRole();
@@ -2057,6 +2064,71 @@ void TestWindow::listsAreEnteredAtTheirCurrentRow()
 
 // A field that takes the focus moves its caret as it selects its text; a reader would take that
 // move for the field being entered and then not say the field. The move comes after the focus.
+void TestWindow::fieldsGiveTheirTextAndSelectionByTheirOffsets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectedFrom"); // -1: nothing selected
+    QTest::addColumn<int>("selectedLength");
+    QTest::newRow("all selected, as Tab leaves it") << "robin" << 0 << 5;
+    QTest::newRow("one character") << "8" << 0 << 1;
+    QTest::newRow("part selected") << "folder one" << 2 << 4;
+    QTest::newRow("nothing selected") << "quiet" << -1 << 0;
+    QTest::newRow("empty") << "" << -1 << 0;
+    QTest::newRow("beyond one unit") << QStringLiteral("f\u00fcr \U0001F600") << 0 << 6;
+}
+
+// A reader reads a field's line where its caret stands, the end of the text included, and its
+// selection by the same offsets.
+void TestWindow::fieldsGiveTheirTextAndSelectionByTheirOffsets()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selectedFrom);
+    QFETCH(int, selectedLength);
+    InstallAccessibility();
+    // Shown: the toolkit finds a field's lines by where its characters stand.
+    QLineEdit field;
+    field.resize(200, field.sizeHint().height());
+    field.setText(text);
+    QVERIFY(Shown(field));
+    if (selectedFrom >= 0)
+        field.setSelection(selectedFrom, selectedLength);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&field);
+    QVERIFY(reader != nullptr);
+    QAccessibleTextInterface *read = reader->textInterface();
+    QVERIFY(read != nullptr);
+    QCOMPARE(read->characterCount(), text.size());
+    QCOMPARE(read->text(0, read->characterCount()), text);
+    for (const int at : {0, int(text.size()) - 1, int(text.size())}) {
+        int start = -2;
+        int end = -2;
+        QCOMPARE(read->textAtOffset(qMax(at, 0), QAccessible::LineBoundary, &start, &end), text);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, text.size());
+    }
+    // By words too, to the end, where the caret stands after typing.
+    int start = -2;
+    int end = -2;
+    QCOMPARE(read->textAtOffset(int(text.size()), QAccessible::WordBoundary, &start, &end),
+             QString());
+    QCOMPARE(start, text.size());
+    if (!text.isEmpty()) {
+        const QString first = text.section(u' ', 0, 0);
+        QCOMPARE(read->textAtOffset(0, QAccessible::WordBoundary, &start, &end), first);
+        QCOMPARE(end, first.size());
+    }
+    QCOMPARE(read->selectionCount(), selectedFrom >= 0 ? 1 : 0);
+    if (selectedFrom >= 0) {
+        int start = -2;
+        int end = -2;
+        read->selection(0, &start, &end);
+        QCOMPARE(start, selectedFrom);
+        QCOMPARE(end, selectedFrom + selectedLength);
+        QCOMPARE(read->text(start, end), text.mid(selectedFrom, selectedLength));
+    }
+    QCOMPARE(read->cursorPosition(), field.cursorPosition());
+    QCOMPARE(reader->text(QAccessible::Value), text);
+}
+
 void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
 {
     TFakeVesk fake;
@@ -2084,15 +2156,26 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
         return order;
     };
 
-    // The first time a field takes the focus its caret moves, if only to where it is. (The
-    // selection may go first: a reader says the text selected, and then the field.)
+    // The first time a field takes the focus its caret moves, if only to where it is.
     QTest::keyClick(tabs, Qt::Key_Tab);
     AwaitRuns();
     QCOMPARE(QApplication::focusWidget(), filter);
     QCOMPARE(order(filter, false), (QStringList{"focus", "caret"}));
 
+    // Tab selects a field's text: the reader hears it with the field, not once before it too.
+    auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
+    list->setFocus();
+    AwaitRuns();
+    TEvents::All.clear();
+    QTest::keyClick(list, Qt::Key_Tab);
+    AwaitRuns();
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("FValueEdit"));
+    QVERIFY(QApplication::focusWidget()->property("selectedText").toString().size() > 0);
+    QCOMPARE(order(QApplication::focusWidget(), true), QStringList{"focus"});
+
     // Enter in the filter fills the value field and then puts the focus there.
     auto *value = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    filter->setFocus();
     QTest::keyClicks(filter, QStringLiteral("loc"));
     AwaitRuns();
     TEvents::All.clear();
@@ -2102,6 +2185,126 @@ void TestWindow::fieldsHaveTheFocusBeforeTheirCaretMoves()
     QCOMPARE(value->text(), QStringLiteral("/home/ana/V"));
     QVERIFY(!order(value, false).isEmpty());
     QCOMPARE(order(value, false).first(), QStringLiteral("focus"));
+}
+
+// A menu opening is said with its name and the entries it holds, and starts at its checked
+// entry; its closing gives the focus back to the reader.
+void TestWindow::menusSayTheirNameAndSizeAndOpenAtTheCheckedEntry()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "config --raw") printf 'log_level\tverbose\tchanged\tpersonal\tchoice:quiet,normal,verbose,debug\t\tHow much\n' ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *list = form.findChild<QTreeView *>(QStringLiteral("FSettingsList"));
+    auto *field = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    AwaitRuns();
+    QCoreApplication::processEvents();
+
+    TEvents::All.clear();
+    QMenu *menu = OpenContextMenu(list, QContextMenuEvent::Keyboard);
+    QVERIFY(menu != nullptr);
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Settings, 6 items"});
+    QCOMPARE(menu->activeAction(), nullptr); // nothing checked: no entry is taken for the user
+    menu->close();
+
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+    QString active;
+    // The menu's own loop runs until it closes; the timer fires in it, once the menu is shown.
+    QTimer::singleShot(0, field, [&] {
+        auto *values = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(values != nullptr);
+        QTRY_VERIFY(values->activeAction() != nullptr);
+        active = values->activeAction()->text();
+        QTest::keyClick(values, Qt::Key_Escape);
+    });
+    QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+    AwaitRuns();
+    QCOMPARE(active, QStringLiteral("verbose"));
+    QTRY_COMPARE(TEvents::Notices(),
+                 QStringList{"status bar: Values of " + Apart("log_level") + ", 4 items"});
+    QTRY_COMPARE(TEvents::Focused().value(TEvents::Focused().size() - 1),
+                 QStringLiteral("Value of ") + Apart("log_level"));
+
+    auto *help = form.findChild<QToolButton *>(QStringLiteral("FHelpButton"));
+    TEvents::All.clear();
+    QTimer::singleShot(0, help, [] {
+        QVERIFY(QApplication::activePopupWidget() != nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    });
+    help->showMenu();
+    AwaitRuns();
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Help, 2 items"});
+}
+
+// The list of many values says on opening how many it holds, which is checked and how to go
+// on; after each change of its filter how many are left; and is entered at its current value,
+// read as the value alone.
+void TestWindow::listOfManyValuesSaysWhatItHolds()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(R"sh(
+case "$*" in
+  version) echo "vesk 2.4.1 (Veskara)" ;;
+  "config --raw") printf 'colour\topt25\tchanged\tpersonal\tchoice:%s\t\tWhich\n' "$(seq -s, -f 'opt%g' 1 40)" ;;
+esac
+)sh");
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    auto *field = form.findChild<QLineEdit *>(QStringLiteral("FValueEdit"));
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCoreApplication::processEvents();
+    TEvents::All.clear();
+
+    QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+    AwaitRuns();
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup != nullptr);
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"status bar: Values, 40 items, " + Apart("opt25") +
+                                                 " checked; type to narrow, Down to go in"});
+    auto *filter = popup->findChild<QLineEdit *>(QStringLiteral("FValueChoicesFilter"));
+    QTest::keyClicks(filter, QStringLiteral("3"));
+    AwaitRuns();
+    QTRY_COMPARE(TEvents::Notices().size(), 2);
+    QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 13 items"));
+    TEvents::All.clear();
+    QTest::keyClick(filter, Qt::Key_Down);
+    AwaitRuns();
+    QCOMPARE(TEvents::Focused(), QStringList{"opt3"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    AwaitRuns();
+}
+
+// The command log has no status line of its own: its window says where it saved.
+void TestWindow::commandLogSaysWhereItSaved()
+{
+    TFakeVesk fake;
+    fake.SetBehaviour(kEveryPage);
+    TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});
+    AwaitRuns();
+    QVERIFY(ShownActive(form));
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    AwaitRuns();
+    auto *log = form.findChild<TCommandLogWindow *>(QStringLiteral("FCommandLogWindow"));
+    QVERIFY(log != nullptr);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("runs.txt"));
+    TEvents::All.clear();
+    log->SaveTo(path);
+    QTRY_COMPARE(TEvents::Notices(), QStringList{"window: Saved to " + path});
+    log->close();
 }
 
 // A pause in the typing says how many settings the filter leaves, once.
@@ -2124,7 +2327,9 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     QTest::keyClicks(filter, QStringLiteral("zz"));
     AwaitRuns();
     QTRY_COMPARE(TEvents::Notices().size(), 2);
-    QCOMPARE(TEvents::Notices().last(), QStringLiteral("status bar: 0 of 2 settings shown"));
+    // The list's place says that none is left; the reader hears it with the count.
+    QCOMPARE(TEvents::Notices().last(),
+             "status bar: 0 of 2 settings shown. No setting matches \"" + Apart("loczz") + "\".");
     QCOMPARE(filter->accessibleDescription(),
              QStringLiteral("Shows only the settings that hold this text in their name, value, "
                             "description, kind, From or For\nNo setting matches the filter"));
@@ -2132,6 +2337,16 @@ void TestWindow::filterSaysHowManyItShowsWhenTheTypingPauses()
     QVERIFY(form.findChild<QLabel *>(QStringLiteral("FStatusLabel"))
                 ->text()
                 .startsWith(QStringLiteral("2 settings, ")));
+
+    // Changed only, by its key, says what it leaves at once: the typing has not paused.
+    filter->clear();
+    AwaitRuns();
+    TEvents::All.clear();
+    QTest::keyClick(filter, Qt::Key_G, Qt::AltModifier);
+    AwaitRuns();
+    QTRY_COMPARE(TEvents::Notices(),
+                 QStringList{"status bar: 0 of 2 settings shown. No setting differs from its "
+                             "default."});
 }
 
 // A reader says nothing of the text of a field the user is not in, and speaks a bar's progress at

@@ -284,6 +284,22 @@
         <translation>[web] Web-Chat</translation>
     </message>
     <message>
+        <source>connected</source>
+        <translation>verbunden</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>nicht verbunden</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>nicht installiert</translation>
+    </message>
+    <message>
+        <source>web chat</source>
+        <translation>Web-Chat</translation>
+    </message>
+    <message>
         <source>No agents listed (is the vesk command found?).</source>
         <translation>Keine Agenten aufgeführt (wird der Befehl vesk gefunden?).</translation>
     </message>
@@ -615,6 +631,16 @@ Tasten im Fenster:
     </message>
 </context>
 <context>
+    <name>TMenu</name>
+    <message numerus="yes">
+        <source>%1, %n items</source>
+        <translation>
+            <numerusform>%1, %n Eintrag</numerusform>
+            <numerusform>%1, %n Einträge</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TModelsPage</name>
     <message>
         <source>Runner</source>
@@ -895,6 +921,13 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     </message>
 </context>
 <context>
+    <name>TReaderEvents</name>
+    <message>
+        <source>row %1 of %2</source>
+        <translation>Zeile %1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>TRecordModel</name>
     <message>
         <source>%1: %2</source>
@@ -921,6 +954,14 @@ Modelle können groß sein (ein Modell mit 7–8 Milliarden Parametern hat etwa 
     <message>
         <source>Sort by</source>
         <translation>Sortieren nach</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>end of list</source>
+        <translation>Ende der Liste</translation>
     </message>
 </context>
 <context>
@@ -1249,6 +1290,14 @@ Ausgabe:
         <source>Copy changed settings as commands</source>
         <translation>Geänderte Einstellungen als Befehle kopieren</translation>
     </message>
+    <message>
+        <source>Values of %1</source>
+        <translation>Werte von %1</translation>
+    </message>
+    <message>
+        <source>Put back: %1</source>
+        <translation>Wiederhergestellt: %1</translation>
+    </message>
 </context>
 <context>
     <name>TSettingsText</name>
@@ -1526,6 +1575,27 @@ Ihre Dateien bleiben; nur das Programm wird ersetzt. Danach öffnet »Jetzt neu 
     <message>
         <source>Filter values</source>
         <translation>Werte filtern</translation>
+    </message>
+    <message numerus="yes">
+        <source>Values, %n items, %1 checked; type to narrow, Down to go in</source>
+        <translation>
+            <numerusform>Werte, %n Eintrag, %1 gewählt; tippen zum Filtern, Pfeil nach unten für die Liste</numerusform>
+            <numerusform>Werte, %n Einträge, %1 gewählt; tippen zum Filtern, Pfeil nach unten für die Liste</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Values, %n items; type to narrow, Down to go in</source>
+        <translation>
+            <numerusform>Werte, %n Eintrag; tippen zum Filtern, Pfeil nach unten für die Liste</numerusform>
+            <numerusform>Werte, %n Einträge; tippen zum Filtern, Pfeil nach unten für die Liste</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <translation>
+            <numerusform>%n Eintrag</numerusform>
+            <numerusform>%n Einträge</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,19 @@ QString AgentStatusText(QStringView rawStatus)
     return rawStatus.toString();
 }
 
+QString AgentStatusSpoken(QStringView rawStatus)
+{
+    if (rawStatus == u"connected")
+        return QCoreApplication::translate("TAgentsText", "connected");
+    if (rawStatus == u"not connected")
+        return QCoreApplication::translate("TAgentsText", "not connected");
+    if (rawStatus == u"not installed")
+        return QCoreApplication::translate("TAgentsText", "not installed");
+    if (rawStatus == u"web")
+        return QCoreApplication::translate("TAgentsText", "web chat");
+    return rawStatus.toString();
+}
+
 QString AgentFoundAtText(QStringView location, QStringView note)
 {
     if (note.isEmpty())

@@ -21,6 +21,8 @@ struct TAgentRow
 Q_DECLARE_TYPEINFO(TAgentRow, Q_RELOCATABLE_TYPE);
 
 QString AgentStatusText(QStringView rawStatus);
+// The status in words, as a screen reader says it: without the sign that the cell shows first.
+QString AgentStatusSpoken(QStringView rawStatus);
 QString AgentFoundAtText(QStringView location, QStringView note);
 
 // The fields of a line of `vesk agents --all --raw`; a line needs the first three to be a row.

@@ -19,9 +19,12 @@
 #include <utility>
 
 // A cell as a screen reader reads it: after its column's caption, for a reader reads a row's
-// cells one after the other and names no column.
+// cells one after the other and names no column. A column without a caption (a list of one)
+// reads as its text alone.
 inline QString CellReadAloud(const QString &caption, const QString &text)
 {
+    if (caption.isEmpty())
+        return text;
     return QCoreApplication::translate("TRecordModel", "%1: %2").arg(caption, text);
 }
 
@@ -48,6 +51,9 @@ public:
         QString (*Text)(const TRawRows &rows, qsizetype row);
         TColumnShape Shape = TColumnShape::Plain;
         int Field = -1; // the tool's field it shows, for kRawValueRole; -1 for none
+        // What a screen reader says of a cell whose text shows a sign it would read out as
+        // punctuation; none: its text.
+        QString (*Spoken)(const TRawRows &rows, qsizetype row) = nullptr;
     };
     using TMakeRecord = TRecord (*)(const TRawRows &rows, qsizetype row);
     // What a page adds to a row's cell while it is shown (a font, a longer text, what a screen
@@ -144,7 +150,9 @@ public:
         if (role == Qt::DisplayRole)
             return column.Text(FRows, index.row());
         if (role == Qt::AccessibleTextRole)
-            return CellReadAloud(column.Caption, column.Text(FRows, index.row()));
+            return CellReadAloud(column.Caption, column.Spoken != nullptr
+                                                     ? column.Spoken(FRows, index.row())
+                                                     : column.Text(FRows, index.row()));
         if (role == Qt::TextAlignmentRole && column.Shape == TColumnShape::Figures)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();

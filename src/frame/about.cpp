@@ -5,6 +5,7 @@
 #include "core/commandline.h"
 #include "core/isolate.h"
 #include "pages/pagetable.h"
+#include "platform/accessible.h"
 #include "widgets/builders.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,8 @@ QToolButton *NewHelpButton(QWidget *parent, const std::function<void()> &about,
 
     auto *menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("FHelpMenu"));
+    menu->setAccessibleName(button->accessibleName());
+    ReadMenuOnOpening(menu);
     // The keys are the window's own shortcuts; here they are only named, beside the caption.
     QAction *aboutAction =
         menu->addAction(QCoreApplication::translate("THelpButton", "About %1")

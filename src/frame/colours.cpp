@@ -1,6 +1,8 @@
 // The frame's colours: the set shown, painted over the frame and handed to every page.
 #include "frame/mainform.h"
 
+#include "platform/accessible.h"
+
 #include "core/toolfacts.h"
 #include "frame/commandlog.h"
 #include "pages/page.h"
@@ -37,4 +39,6 @@ void TMainForm::ThemeButtonClick()
 {
     FDarkTheme = !FDarkTheme;
     ApplyTheme();
+    // The button keeps the focus under its new caption, which a reader is not told of.
+    Announce(FThemeButton, FThemeButton->text());
 }

@@ -4,6 +4,7 @@
 #include "core/rawoutput.h"
 #include "core/runlog.h"
 #include "core/savefile.h"
+#include "platform/accessible.h"
 #include "widgets/builders.h"
 #include "widgets/outputpane.h"
 #include "widgets/theme.h"
@@ -176,6 +177,7 @@ void TCommandLogWindow::SaveTo(const QString &path)
                                                 : tr("Could not save %1: %2").arg(shown, why));
     FSaveMark = why.isEmpty() ? TLineMark::Plain : TLineMark::Warning;
     SetLineMark(FCommandLogSaveLabel, FSaveMark);
+    Announce(FCommandLogSaveLabel, FCommandLogSaveLabel->text());
     if (FColours != nullptr)
         ApplyColours(*FColours);
 }

@@ -31,7 +31,10 @@ const QList<TAgentColumn> &AgentColumns()
          [](const TRawRows &rows, qsizetype row) {
              return AgentStatusText(rows.Field(row, kAgentStatus));
          },
-         TColumnShape::Plain, kAgentStatus},
+         TColumnShape::Plain, kAgentStatus,
+         [](const TRawRows &rows, qsizetype row) {
+             return AgentStatusSpoken(rows.Field(row, kAgentStatus));
+         }},
         {TAgentsPage::tr("Agent"), 190,
          [](const TRawRows &rows, qsizetype row) {
              return rows.Field(row, kAgentName).toString();

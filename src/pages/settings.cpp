@@ -152,6 +152,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     FValueChoicesMenu = new QMenu(FValueChoices);
     FValueChoicesMenu->setObjectName(QStringLiteral("FValueChoicesMenu"));
     FValueChoicesMenu->setAccessibleName(tr("Values"));
+    ReadMenuOnOpening(FValueChoicesMenu);
     FValueChoices->setMenu(FValueChoicesMenu);
     FValueChoices->hide();
     FValueChoicesPopup = new TValuePicker(this);
@@ -181,8 +182,7 @@ TSettingsPage::TSettingsPage(TPageHost &host, QWidget *parent) : TPage(parent), 
     connect(filterPause, &QTimer::timeout, this, [this] {
         if (!FSettingsFilterEdit->hasFocus())
             return; // the user has gone on, and hears where to
-        Announce(FSettingsFilterEdit,
-                 SettingsShownText(FShownSettings->rowCount(), FSettings->Size()));
+        AnnounceFilterOutcome();
     });
     connect(FChangedOnlyButton, &QPushButton::clicked, this, [this] { ChangedOnlyButtonClick(); });
     // The captions carry no mnemonics; this stands in for one.
@@ -545,6 +545,7 @@ void TSettingsPage::ShowValuePicker(const QString &kind)
 void TSettingsPage::FillValueChoices()
 {
     FValueChoicesMenu->clear();
+    FValueChoicesMenu->setAccessibleName(tr("Values of %1").arg(Isolated(FEditedKey)));
     const QString current = TrimControl(FValueEdit->text());
     for (const QString &value : FChoiceValues) {
         // The entry reads as the value itself: a "&" would otherwise mark the next letter.
@@ -735,8 +736,12 @@ void TSettingsPage::ValueEditKeyDown(int &key)
         SaveButtonClick();
         key = kKeyConsumed;
     } else if (key == Qt::Key_Escape) {
+        const QString typed = FValueEdit->text();
         DropPending(FEditedKey);
         ShowSelectedSetting();
+        // The field changes under the caret without a word: the reader hears what it holds now.
+        if (FValueEdit->text() != typed)
+            Announce(FValueEdit, tr("Put back: %1").arg(Isolated(FValueEdit->text())));
         key = kKeyConsumed;
     }
 }
@@ -780,6 +785,16 @@ void TSettingsPage::ApplySettingsFilter()
 void TSettingsPage::ChangedOnlyButtonClick()
 {
     ApplySettingsFilter();
+    AnnounceFilterOutcome();
+}
+
+void TSettingsPage::AnnounceFilterOutcome()
+{
+    QString heard = SettingsShownText(FShownSettings->rowCount(), FSettings->Size());
+    // The list's place says it on the screen, where a reader does not look.
+    if (!FNoMatchLabel->isHidden())
+        heard += QStringLiteral(". ") + FNoMatchLabel->text();
+    Announce(FSettingsFilterEdit, heard);
 }
 
 void TSettingsPage::DescribeFilterOutcome()

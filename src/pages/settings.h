@@ -86,6 +86,8 @@ private:
     QStringView ShownKey(int row) const;
     void SelectShownRow(int row);
     void DescribeFilterOutcome();
+    // What a screen reader hears of the list as the filter or Changed only leaves it.
+    void AnnounceFilterOutcome();
     // The values FValueChoices offers and whether Browse is shown, for the kind of the setting
     // in the editor; an empty kind hides both.
     void ShowValuePicker(const QString &kind);

@@ -14,9 +14,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -169,6 +172,209 @@ public:
     QVariant minimumStepSize() const override { return 0; }
 };
 
+// A field's text as the toolkit's own interface gives it, but for what that gets wrong: asked
+// for the line at an offset, it gives the text without its last character, which a reader says
+// on every focus ("robi selected" of "robin"). A field holds one line, so the line is its text.
+class TFieldAccessible : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface
+{
+public:
+    explicit TFieldAccessible(QLineEdit *field)
+        : QAccessibleWidget(field, QAccessible::EditableText)
+    {}
+
+    QLineEdit *Field() const { return static_cast<QLineEdit *>(widget()); }
+    QString Shown() const
+    {
+        return Field()->echoMode() == QLineEdit::Normal ? Field()->text() : Field()->displayText();
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return Field()->echoMode() == QLineEdit::Normal ? Field()->text()
+                                                            : Field()->displayText();
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind).isEmpty() ? Field()->placeholderText()
+                                                           : QAccessibleWidget::text(kind);
+        return QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString &text) override
+    {
+        if (kind == QAccessible::Value && !Field()->isReadOnly())
+            Field()->setText(text);
+        else
+            QAccessibleWidget::setText(kind, text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (Field()->isReadOnly())
+            state.readOnly = true;
+        else
+            state.editable = true;
+        state.selectableText = true;
+        if (Field()->echoMode() != QLineEdit::Normal)
+            state.passwordEdit = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    int characterCount() const override { return int(Shown().size()); }
+    int cursorPosition() const override { return Field()->cursorPosition(); }
+    void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
+    int selectionCount() const override { return Field()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index != 0 || !Field()->hasSelectedText())
+            return;
+        *startOffset = Field()->selectionStart();
+        *endOffset = Field()->selectionEnd();
+    }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            Field()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index == 0)
+            Field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString shown = Shown();
+        startOffset = qBound(0, startOffset, int(shown.size()));
+        endOffset =
+            endOffset < 0 ? int(shown.size()) : qBound(startOffset, endOffset, int(shown.size()));
+        return shown.mid(startOffset, endOffset - startOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                         int *endOffset) const override
+    {
+        Unit(offset, boundary, startOffset, endOffset);
+        return text(*startOffset, *endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                             int *endOffset) const override
+    {
+        int start = 0;
+        int end = 0;
+        Unit(offset, boundary, &start, &end);
+        if (start <= 0) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
+        Unit(start - 1, boundary, startOffset, endOffset);
+        return text(*startOffset, *endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                            int *endOffset) const override
+    {
+        int start = 0;
+        int end = 0;
+        Unit(offset, boundary, &start, &end);
+        if (end >= characterCount() || end <= offset) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
+        Unit(end, boundary, startOffset, endOffset);
+        return text(*startOffset, *endOffset);
+    }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+    // From where the caret stands, by the widths of the text between it and the offset.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = Shown();
+        if (offset < 0 || offset >= shown.size())
+            return QRect();
+        const QRect caret = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QFontMetrics metrics = Field()->fontMetrics();
+        const int caretAt = Field()->cursorPosition();
+        const int x = caret.x() - metrics.horizontalAdvance(shown.left(caretAt)) +
+                      metrics.horizontalAdvance(shown.left(offset));
+        const QRect character(x, caret.y(), metrics.horizontalAdvance(shown.at(offset)),
+                              caret.height());
+        return QRect(Field()->mapToGlobal(character.topLeft()), character.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint local = Field()->mapFromGlobal(point);
+        return Field()->rect().contains(local) ? Field()->cursorPositionAt(local) : -1;
+    }
+    void scrollToSubstring(int, int endIndex) override { Field()->setCursorPosition(endIndex); }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (Field()->isReadOnly())
+            return;
+        Field()->setSelection(startOffset, endOffset - startOffset);
+        Field()->insert(text);
+    }
+
+private:
+    // The character, word or sentence at the offset, by the text's own boundaries; a field
+    // holds one line, so a line or paragraph is its whole text. (The toolkit's own search for a
+    // word at the end of the text never ends, and holds the window with it.)
+    void Unit(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+              int *endOffset) const
+    {
+        const QString shown = Shown();
+        const int length = int(shown.size());
+        QTextBoundaryFinder::BoundaryType type = QTextBoundaryFinder::Grapheme;
+        switch (boundary) {
+        case QAccessible::CharBoundary:
+            break;
+        case QAccessible::WordBoundary:
+            type = QTextBoundaryFinder::Word;
+            break;
+        case QAccessible::SentenceBoundary:
+            type = QTextBoundaryFinder::Sentence;
+            break;
+        default:
+            *startOffset = 0;
+            *endOffset = length;
+            return;
+        }
+        if (offset < 0 || offset >= length) {
+            *startOffset = *endOffset = length;
+            return;
+        }
+        QTextBoundaryFinder finder(type, shown);
+        finder.setPosition(offset);
+        const qsizetype start = finder.isAtBoundary() ? offset : finder.toPreviousBoundary();
+        finder.setPosition(offset);
+        const qsizetype end = finder.toNextBoundary();
+        *startOffset = int(qMax<qsizetype>(start, 0));
+        *endOffset = int(end < 0 ? length : end);
+    }
+};
+
 QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
 {
     if (key == u"QObject") {
@@ -191,6 +397,8 @@ QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::Client);
     if (key == u"TPage")
         return new QAccessibleWidget(widget, QAccessible::PropertyPage);
+    if (key == u"QLineEdit" && object->objectName() != u"qt_spinbox_lineedit")
+        return new TFieldAccessible(static_cast<QLineEdit *>(widget));
     if (key == u"QProgressBar")
         return new TProgressAccessible(static_cast<QProgressBar *>(widget));
     return nullptr;
@@ -202,7 +410,9 @@ QAccessibleInterface *WindowFactory(const QString &key, QObject *object)
 class TAnnouncer : public QObject, public QAccessible::ActivationObserver
 {
 public:
-    explicit TAnnouncer(QLabel *statusLine) : QObject(statusLine), FStatusLine(statusLine)
+    // statusLine: the window's status line, or a window that has none (the command log), whose
+    // notices are its own.
+    explicit TAnnouncer(QWidget *statusLine) : QObject(statusLine), FStatusLine(statusLine)
     {
         FLater.setSingleShot(true);
         FLater.setInterval(0);
@@ -210,6 +420,9 @@ public:
         QAccessible::installActivationObserver(this);
     }
     ~TAnnouncer() override { QAccessible::removeActivationObserver(this); }
+
+    // A message given and not yet said, which a new one would take the place of.
+    bool Waiting() const { return FLater.isActive(); }
 
     void Say(const QString &text, bool problem)
     {
@@ -247,22 +460,66 @@ private:
         if (!QAccessible::isActive())
             return;
         FGiven.invalidate(); // said
-        TNotice *notice = NoticeOf(FProblem ? FStatusLine->window() : FStatusLine);
+        TNotice *notice =
+            NoticeOf(FProblem || FStatusLine->isWindow() ? FStatusLine->window() : FStatusLine);
         notice->Text = FText;
         QAccessibleEvent shown(notice, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
 
-    QLabel *FStatusLine;
+    QWidget *FStatusLine;
     QTimer FLater;
     QString FText;
     bool FProblem = false;
     QElapsedTimer FGiven; // since the message not yet said was given
 };
 
-// The child of a tree view that its current cell is, as the view's own interface counts its
-// children: the header's cells first, then the shown rows' cells, row by row.
-int CurrentCellChild(const QTreeView *view)
+int CurrentTreeCellChild(const QTreeView *view);
+
+// The current row's place among the rows shown, from 1, and how many are shown; 0: none current.
+std::pair<int, int> RowPosition(const QAbstractItemView *view)
+{
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const auto *list = qobject_cast<const QListView *>(view);
+    const auto hidden = [&](int row) {
+        return tree != nullptr ? tree->isRowHidden(row, QModelIndex())
+                               : list != nullptr && list->isRowHidden(row);
+    };
+    const QModelIndex current = view->currentIndex();
+    int place = 0;
+    int shown = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        if (hidden(row))
+            continue;
+        ++shown;
+        if (row == current.row())
+            place = shown;
+    }
+    return {current.isValid() ? place : 0, shown};
+}
+
+// The child of a list that its current cell is, as the view's own interface counts its
+// children: a tree view's header's cells first, then the shown rows' cells, row by row.
+int CurrentCellChild(const QAbstractItemView *view)
+{
+    if (const auto *list = qobject_cast<const QListView *>(view)) {
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid() || list->isRowHidden(current.row()))
+            return -1;
+        int row = 0;
+        for (int above = 0; above < current.row(); ++above) {
+            if (!list->isRowHidden(above))
+                ++row;
+        }
+        return row;
+    }
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    if (tree == nullptr)
+        return -1;
+    return CurrentTreeCellChild(tree);
+}
+
+int CurrentTreeCellChild(const QTreeView *view)
 {
     const QModelIndex current = view->currentIndex();
     if (!current.isValid() || view->isRowHidden(current.row(), current.parent()))
@@ -292,10 +549,11 @@ public:
     }
 
 protected:
-    // A field that takes the focus moves its caret before the toolkit says it has the focus; a
-    // reader takes the move for the field being entered, and then says nothing of the field
-    // when the focus arrives. So the move waits for the focus. (The selection of its text may
-    // go first: the reader says the text selected, and the field once the focus arrives.)
+    // A field that takes the focus moves its caret and selects its text before the toolkit says
+    // it has the focus; a reader takes the move for the field being entered, and then says
+    // nothing of the field when the focus arrives, and it says the text selected once alone
+    // and once more with the field. So the move waits for the focus, and the selection is said
+    // with the field only.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn && QAccessible::isActive() &&
@@ -318,7 +576,7 @@ private:
         QObject *object = event->object();
         switch (event->type()) {
         case QAccessible::Focus:
-            if (auto *view = qobject_cast<QTreeView *>(object)) {
+            if (auto *view = qobject_cast<QAbstractItemView *>(object)) {
                 // The toolkit says the focus went to each new current row, also while the view
                 // does not hold the focus: the reader would leave the field the user is in.
                 if (!view->hasFocus())
@@ -330,6 +588,13 @@ private:
                         QAccessibleEvent entered(view, QAccessible::Focus);
                         entered.setChild(cell);
                         Forward(&entered);
+                        // Where in the list, as a reader that counts rows would say.
+                        const auto [row, rows] = RowPosition(view);
+                        if (row > 0)
+                            AnnounceAside(
+                                view, QCoreApplication::translate("TReaderEvents", "row %1 of %2")
+                                          .arg(row)
+                                          .arg(rows));
                         return;
                     }
                 }
@@ -358,6 +623,9 @@ private:
                 FCaretMoved = true;
                 return;
             }
+            if (event->type() == QAccessible::TextSelectionChanged && object != nullptr &&
+                object == FEntering)
+                return;
             break;
         case QAccessible::ValueChanged:
             // A bar's value moves by thousandths; a reader speaks it at its own pace, so it
@@ -431,7 +699,7 @@ void InstallAccessibility()
 
 namespace {
 
-TAnnouncer *AnnouncerOf(QLabel *statusLine)
+TAnnouncer *AnnouncerOf(QWidget *statusLine)
 {
     for (QObject *child : statusLine->children()) {
         if (auto *announcer = dynamic_cast<TAnnouncer *>(child))
@@ -449,6 +717,91 @@ void AnnounceStatus(QLabel *statusLine, const QString &text, bool problem)
 
 void Announce(const QWidget *widget, const QString &text)
 {
-    if (auto *statusLine = widget->window()->findChild<TStatusLine *>())
-        AnnouncerOf(statusLine)->Say(text, false);
+    auto *statusLine = widget->window()->findChild<TStatusLine *>();
+    AnnouncerOf(statusLine != nullptr ? static_cast<QWidget *>(statusLine) : widget->window())
+        ->Say(text, false);
+}
+
+void AnnounceAside(const QWidget *widget, const QString &text)
+{
+    auto *statusLine = widget->window()->findChild<TStatusLine *>();
+    TAnnouncer *announcer =
+        AnnouncerOf(statusLine != nullptr ? static_cast<QWidget *>(statusLine) : widget->window());
+    if (!announcer->Waiting())
+        announcer->Say(text, false);
+}
+
+namespace {
+
+class TMenuOpening : public QObject
+{
+public:
+    explicit TMenuOpening(QMenu *menu) : QObject(menu) { menu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent())
+            Opened(static_cast<QMenu *>(watched));
+        else if (event->type() == QEvent::Hide && watched == parent())
+            QTimer::singleShot(0, qApp, &TMenuOpening::Closed);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void Opened(QMenu *menu)
+    {
+        int entries = 0;
+        QAction *checked = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            ++entries;
+            if (checked == nullptr && action->isChecked() && action->isEnabled())
+                checked = action;
+        }
+        // The window's status line says it: a menu is a window of its own, and a submenu's
+        // parent is its menu.
+        const QWidget *owner = menu->parentWidget();
+        while (qobject_cast<const QMenu *>(owner) != nullptr)
+            owner = owner->parentWidget();
+        const QString name = menu->accessibleName().isEmpty() ? QString(menu->title()).remove(u'&')
+                                                              : menu->accessibleName();
+        if (owner != nullptr && !name.isEmpty())
+            Announce(
+                owner,
+                QCoreApplication::translate("TMenu", "%1, %n items", nullptr, entries).arg(name));
+        // After the name, which the status line says from a timer of its own started before
+        // this one (a zero single shot would be a posted call, run before any timer).
+        if (checked != nullptr) {
+            auto *later = new QTimer(menu);
+            later->setSingleShot(true);
+            QObject::connect(later, &QTimer::timeout, menu,
+                             [menu, later, checked = QPointer<QAction>(checked)] {
+                                 later->deleteLater();
+                                 if (checked != nullptr && menu->isVisible())
+                                     menu->setActiveAction(checked);
+                             });
+            later->start(0);
+        }
+    }
+
+    // The focus comes back from the menu to where it was, of which the toolkit tells a reader
+    // nothing: the focus widget never changed. The reader would stay in the menu that has gone.
+    static void Closed()
+    {
+        if (!QAccessible::isActive() || QApplication::activePopupWidget() != nullptr)
+            return;
+        if (QWidget *focus = QApplication::focusWidget()) {
+            QAccessibleEvent back(focus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&back);
+        }
+    }
+};
+
+} // namespace
+
+void ReadMenuOnOpening(QMenu *menu)
+{
+    new TMenuOpening(menu);
 }

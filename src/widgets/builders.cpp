@@ -1,6 +1,8 @@
 // The builders every page and the frame use, so each kind of control is made one way.
 #include "widgets/builders.h"
 
+#include "platform/accessible.h"
+
 #include "core/recordsort.h"
 
 #include "core/markup.h"
@@ -262,6 +264,22 @@ protected:
             event->accept();
             return;
         }
+        // The view stays where it is; a reader would hear nothing at all.
+        if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
+            currentIndex().isValid() && AtLastShownRow()) {
+            Announce(this, tr("end of list"));
+            event->accept();
+            return;
+        }
+        // The menu key's other form, which the toolkit leaves to the program.
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            const QRect row = visualRect(currentIndex());
+            const QPoint at = row.isValid() ? row.center() : QPoint();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+            contextMenuEvent(&menu);
+            event->accept();
+            return;
+        }
         QTreeView::keyPressEvent(event);
     }
 
@@ -270,6 +288,8 @@ protected:
     {
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setAccessibleName(accessibleName());
+        ReadMenuOnOpening(menu);
         QAction *copy = menu->addAction(tr("Copy"), this, [this] { CopyRow(); });
         copy->setShortcut(QKeySequence::Copy);
         for (const TCopyEntry &entry : CopyEntries)
@@ -281,6 +301,7 @@ protected:
         if (header()->sectionsClickable()) {
             menu->addSeparator();
             QMenu *sortBy = menu->addMenu(tr("Sort by"));
+            ReadMenuOnOpening(sortBy);
             for (int column = 0; column < model()->columnCount(); ++column) {
                 QAction *action =
                     sortBy->addAction(model()->headerData(column, Qt::Horizontal).toString(), this,
@@ -295,6 +316,15 @@ protected:
     }
 
 private:
+    bool AtLastShownRow() const
+    {
+        for (int row = model()->rowCount() - 1; row > currentIndex().row(); --row) {
+            if (!isRowHidden(row, QModelIndex()))
+                return false;
+        }
+        return true;
+    }
+
     // As the toolkit's delegate lays a cell out: its text between two margins, on one line.
     void ShowCutCell(const QHelpEvent *event)
     {
@@ -318,8 +348,10 @@ private:
     void Copy(const std::function<QString(int row)> &copied)
     {
         const int row = SelectedListRow(this);
-        if (row >= 0)
-            QGuiApplication::clipboard()->setText(copied(row));
+        if (row < 0)
+            return;
+        QGuiApplication::clipboard()->setText(copied(row));
+        Announce(this, tr("Copied"));
     }
 };
 

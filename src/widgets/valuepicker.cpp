@@ -1,6 +1,8 @@
 #include "widgets/valuepicker.h"
 
+#include "core/isolate.h"
 #include "core/searchindex.h"
+#include "platform/accessible.h"
 #include "widgets/builders.h"
 #include "widgets/theme.h"
 
@@ -151,6 +153,13 @@ void TValuePicker::Open(const QWidget *anchor, const QStringList &values, const 
     show();
     FFilterEdit->setFocus(Qt::PopupFocusReason);
     FList->scrollTo(FList->currentIndex(), QAbstractItemView::PositionAtCenter);
+    // What a reader would learn of a list of values that it has not entered yet.
+    Announce(parentWidget(), marked >= 0
+                                 ? tr("Values, %n items, %1 checked; type to narrow, Down to go in",
+                                      nullptr, int(values.size()))
+                                       .arg(Isolated(current))
+                                 : tr("Values, %n items; type to narrow, Down to go in", nullptr,
+                                      int(values.size())));
 }
 
 void TValuePicker::ApplyColours(const TColourSet &colours)
@@ -167,6 +176,7 @@ void TValuePicker::FilterEditChanged()
 {
     FShown->SetFilter(FFilterEdit->text());
     FList->setCurrentIndex(FShown->index(0, 0));
+    Announce(parentWidget(), tr("%n items", nullptr, FShown->rowCount()));
 }
 
 void TValuePicker::Take(const QModelIndex &row)
