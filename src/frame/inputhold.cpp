@@ -78,6 +78,10 @@ void TInputHold::GiveKeysBack()
             QCoreApplication::sendEvent(window, &event);
         }
         FGiving = false;
+        // What a typed key sets going runs before the next key, as between two keys typed by
+        // hand: a list lays out the rows a filter left before a Down moves into them. Keys
+        // typed meanwhile stay in the display's queue, or are held behind these.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     // Gone with the window, or to nowhere the window could take them.
     if (FHolds == 0)
