@@ -35,8 +35,8 @@ QStringList Lines(const QString &path)
 
 // Packages only the tests need; the demo must not ask for any of them.
 const QStringList kTestPackages{
-    "qt6-base-private-dev", "dbus-daemon", "lintian",           "weston", "xvfb", "clang",
-    "clang-format-14",      "appstream",   "desktop-file-utils"};
+    "dbus-daemon", "lintian",         "weston",    "xvfb",
+    "clang",       "clang-format-14", "appstream", "desktop-file-utils"};
 
 } // namespace
 
@@ -171,6 +171,7 @@ void TestScripts::demoBuildsOnlyTheWindowAndTheBuildAllOfIt()
     QVERIFY2(demo.Status == 0, qPrintable(demo.Output));
     QVERIFY(Packages().contains(QStringLiteral("qt6-base-dev")));
     QVERIFY(Packages().contains(QStringLiteral("qt6-tools-dev")));
+    QVERIFY(Packages().contains(QStringLiteral("qt6-base-private-dev")));
     for (const QString &package : kTestPackages)
         QVERIFY2(!Packages().contains(package), qPrintable(package));
     QCOMPARE(Refused(), QStringList());
