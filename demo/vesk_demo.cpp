@@ -161,10 +161,23 @@ bool Fast()
     return fast && *fast && std::string_view(fast) != "0";
 }
 
+// How many times slower than usual the slow commands go, from 1 to 20: a screen reader's test on
+// a slow machine needs a download that outlasts the reader's own pace. Anything else is 1.
+int Pace()
+{
+    const char *pace = std::getenv("VESK_DEMO_PACE");
+    int times = 1;
+    if (pace == nullptr || *pace == '\0')
+        return times;
+    const char *end = pace + std::char_traits<char>::length(pace);
+    const auto [rest, error] = std::from_chars(pace, end, times);
+    return error == std::errc() && rest == end && times >= 1 && times <= 20 ? times : 1;
+}
+
 void Pause(std::chrono::milliseconds length)
 {
     if (!Fast())
-        std::this_thread::sleep_for(length);
+        std::this_thread::sleep_for(length * Pace());
 }
 
 // One line redrawn in place with carriage returns, as a terminal shows a download.

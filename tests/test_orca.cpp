@@ -244,6 +244,9 @@ void TestOrca::heardByKeysAlone()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VESK_DEMO_HOME"), FHome.filePath(QStringLiteral("demo")));
+    // The download's new caption is said while it runs: on a slow machine Orca says it seconds
+    // after the window shows it, and the demo's three seconds can be over by then.
+    environment.insert(QStringLiteral("VESK_DEMO_PACE"), QStringLiteral("4"));
     // As a desktop with a screen reader on tells the program.
     environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
