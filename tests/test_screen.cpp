@@ -42,6 +42,18 @@ private Q_SLOTS:
 
 namespace {
 
+// The window's font at that many points until the scope ends; 0 keeps it as it is.
+[[nodiscard]] auto FontOfSize(int points)
+{
+    const QFont before = QApplication::font();
+    if (points > 0) {
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    return qScopeGuard([before] { QApplication::setFont(before); });
+}
+
 QString Where(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3x%4")
@@ -224,13 +236,7 @@ void TestScreen::showsEveryPanesLastLineAndEveryHelpText()
     QFETCH(int, points);
     QFETCH(bool, least);
 
-    const QFont before = QApplication::font();
-    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
-    if (points > 0) {
-        QFont font = before;
-        font.setPointSize(points);
-        QApplication::setFont(font);
-    }
+    const auto restore = FontOfSize(points);
     QTemporaryDir home;
     qputenv("VESK_DEMO_HOME", home.path().toLocal8Bit());
     TMainForm form({QStringLiteral("--vesk"), QStringLiteral(VESK_BUILD_DIR "/demo/vesk")});
@@ -367,13 +373,7 @@ void TestScreen::staysOnTheScreenWhateverItShows()
     QFETCH(QByteArray, version);
     QFETCH(int, points);
 
-    const QFont before = QApplication::font();
-    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
-    if (points > 0) {
-        QFont font = before;
-        font.setPointSize(points);
-        QApplication::setFont(font);
-    }
+    const auto restore = FontOfSize(points);
     TFakeVesk fake;
     fake.SetBehaviour("[ \"$1\" = version ] && { " + version + "; }\ntrue\n");
     TMainForm form({QStringLiteral("--vesk"), TFakeVesk::Path()});

@@ -6,8 +6,6 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
-#include <utility>
-
 TInputHold::TInputHold(QWidget *window, QWidget *letThrough)
     : QObject(window), FWindow(window), FLetThrough(letThrough)
 {}
